@@ -1,0 +1,25 @@
+# One QtTest executable per unit, registered with ctest. Each test runs offscreen, in a pinned
+# locale and with its own empty settings folder, so no test sees the machine's or another test's state.
+function(anticoag_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test anticoag_warnings)
+    add_test(NAME ${name} COMMAND ${name})
+    set(settings_dir ${CMAKE_CURRENT_BINARY_DIR}/settings/${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;ANTICOAG_SETTINGS_DIR=${settings_dir};${ARG_ENV}"
+        FIXTURES_REQUIRED anticoag_clean_settings_${name})
+    add_test(NAME ${name}_clean_settings COMMAND ${CMAKE_COMMAND} -E rm -rf ${settings_dir})
+    set_tests_properties(${name}_clean_settings PROPERTIES FIXTURES_SETUP anticoag_clean_settings_${name})
+endfunction()
+
+# Every tst_*.cpp of a folder becomes one test; the folder's support sources come from the
+# anticoag_testsupport library, so a new test needs no edit to any CMake file.
+function(anticoag_add_tests_in_folder)
+    cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(src IN LISTS tests)
+        get_filename_component(base ${src} NAME_WE)
+        anticoag_add_test(${base} SOURCES ${src} LIBS ${ARG_LIBS} ENV ${ARG_ENV})
+    endforeach()
+endfunction()
