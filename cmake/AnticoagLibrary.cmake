@@ -1,9 +1,19 @@
-# One static library per source folder. Sources are collected from the folder so that
-# adding a module needs no edit here; a folder without sources yet is an interface library.
+# One static library per source folder. Sources are collected from the folder so that adding a
+# module needs no edit here; a folder without sources yet is an interface library.
+#   SOURCES  take only these files (for a small library carved out of a folder, such as the wire
+#            codec that the server links without the rest of the broker)
+#   EXCLUDE  leave these files out of the folder's glob (the ones a carved-out library owns)
 function(anticoag_add_library name)
-    cmake_parse_arguments(ARG "" "" "LIBS;QT" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    cmake_parse_arguments(ARG "" "" "SOURCES;EXCLUDE;LIBS;QT" ${ARGN})
+    if(ARG_SOURCES)
+        list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+        list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+        foreach(ex IN LISTS ARG_EXCLUDE)
+            list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+        endforeach()
+    endif()
     set(qtlibs)
     foreach(q IN LISTS ARG_QT)
         list(APPEND qtlibs Qt6::${q})
@@ -14,6 +24,7 @@ function(anticoag_add_library name)
         target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${qtlibs} PRIVATE anticoag_warnings)
     else()
         add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
         target_link_libraries(${name} INTERFACE ${ARG_LIBS} ${qtlibs})
     endif()
 endfunction()
