@@ -19,4 +19,10 @@ void setNow(const QDateTime &moment);
 void advanceNow(qint64 milliseconds);
 void resetNow();
 
+// The interval to give a QTimer that stands for time the user waits through (the inactivity
+// interval, the countdown). Tests speed these timers up instead of waiting minutes; the factor is
+// 1 outside tests. Never below 1 ms.
+int timerInterval(qint64 milliseconds);
+void setTimerSpeed(int factor);
+
 } // namespace Clock

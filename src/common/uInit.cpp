@@ -1,0 +1,149 @@
+#include "uInit.h"
+
+#include "Clock.h"
+#include "fTimeout.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace {
+
+QPointer<TACTimeoutTimer> timeoutTimer;
+bool TimedOut = false;
+
+class KeyboardHook : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // A key counts when it is released, as the keyboard's transition bit says.
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            RestartInactivityTimer();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class MouseHook : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        // Buttons, double-clicks and the wheel count; plain movement does not.
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            RestartInactivityTimer();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+TACTimeoutTimer::TACTimeoutTimer(QObject *owner) : QTimer(owner) {
+    // A coarse timer may fire up to 5% early; the user is promised the whole interval.
+    setTimerType(Qt::PreciseTimer);
+    connect(this, &QTimer::timeout, this, &TACTimeoutTimer::expired);
+}
+
+TACTimeoutTimer::~TACTimeoutTimer() {
+    removeHooks();
+}
+
+void TACTimeoutTimer::installHooks() {
+    if (FHooked || !qApp)
+        return;
+    uTimeoutKeyHandle = new KeyboardHook(this);
+    uTimeoutMouseHandle = new MouseHook(this);
+    qApp->installEventFilter(uTimeoutKeyHandle);
+    qApp->installEventFilter(uTimeoutMouseHandle);
+    FHooked = true;
+}
+
+void TACTimeoutTimer::removeHooks() {
+    if (!FHooked)
+        return;
+    for (QObject *hook : {uTimeoutKeyHandle, uTimeoutMouseHandle}) {
+        if (qApp)
+            qApp->removeEventFilter(hook);
+        delete hook;
+    }
+    uTimeoutKeyHandle = uTimeoutMouseHandle = nullptr;
+    FHooked = false;
+}
+
+void TACTimeoutTimer::expired() {
+    stop();
+    if (FUserCondition) {
+        TimedOut = FUserCondition();
+        if (!TimedOut)
+            TimedOut = ShowTimeoutCountdown();
+    } else {
+        TimedOut = ShowTimeoutCountdown();
+    }
+    if (!TimedOut) {
+        start(Clock::timerInterval(uTimeoutInterval));
+        return;
+    }
+    if (FUserAction)
+        FUserAction();
+}
+
+void StartInactivityTimer(TACTimeoutTimerAction action, TACTimeoutTimerCondition condition) {
+    if (timeoutTimer)
+        return;
+    timeoutTimer = new TACTimeoutTimer(qApp);
+    timeoutTimer->FUserAction = std::move(action);
+    timeoutTimer->FUserCondition = std::move(condition);
+    timeoutTimer->uTimeoutInterval = 120000;
+    timeoutTimer->installHooks();
+    if (qApp)
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, timeoutTimer, &StopInactivityTimer);
+    timeoutTimer->start(Clock::timerInterval(timeoutTimer->uTimeoutInterval));
+}
+
+void SetInactivityInterval(quint32 milliseconds) {
+    if (!timeoutTimer)
+        return;
+    timeoutTimer->uTimeoutInterval = milliseconds;
+    timeoutTimer->start(Clock::timerInterval(milliseconds));
+}
+
+void RestartInactivityTimer() {
+    if (!timeoutTimer)
+        return;
+    timeoutTimer->stop();
+    timeoutTimer->start(Clock::timerInterval(timeoutTimer->uTimeoutInterval));
+}
+
+bool InactivityTimedOut() {
+    return TimedOut;
+}
+
+void StopInactivityTimer() {
+    if (!timeoutTimer)
+        return;
+    timeoutTimer->stop();
+    timeoutTimer->removeHooks();
+    timeoutTimer->deleteLater();
+    timeoutTimer = nullptr;
+}
+
+bool ShowTimeoutCountdown() {
+    TfrmTimeout countdown(QApplication::activeWindow());
+    countdown.exec();
+    return !countdown.FContinue;
+}
+
+TACTimeoutTimer *InactivityTimer() {
+    return timeoutTimer;
+}
