@@ -1,0 +1,109 @@
+#include "Clock.h"
+#include "SettingsStore.h"
+#include "TemporarySettings.h"
+#include "VersionInfo.h"
+#include "WorkstationFormats.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <memory>
+
+using namespace WorkstationFormats;
+
+class TestWorkstationFormats : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        settings = std::make_unique<TemporarySettings>();
+        Clock::setNow(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+    }
+    void cleanup() {
+        Clock::resetNow();
+        settings.reset();
+    }
+
+    void formatsAreFixed();
+    void parseShortDate_data();
+    void parseShortDate();
+    void storedShortDateFormat();
+    void parseNumber_data();
+    void parseNumber();
+    void ownVersionAndLinkDate();
+
+private:
+    std::unique_ptr<TemporarySettings> settings;
+};
+
+void TestWorkstationFormats::formatsAreFixed() {
+    QCOMPARE(shortDate(QDate(2024, 1, 5)), "01/05/24");
+    QCOMPARE(shortDate(QDate(1999, 12, 31)), "12/31/99");
+    QCOMPARE(longDate(QDate(2024, 1, 5)), "Friday, January 5, 2024");
+    QCOMPARE(longTime(QTime(13, 5, 9)), "1:05:09 PM");
+    QCOMPARE(longTime(QTime(0, 0, 0)), "12:00:00 AM");
+    QCOMPARE(decimalSeparator(), u'.');
+    QCOMPARE(thousandsSeparator(), u',');
+}
+
+void TestWorkstationFormats::parseShortDate_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("this century") << "01/05/24" << QDate(2024, 1, 5);
+    QTest::newRow("last year of the window ahead") << "12/31/45" << QDate(2045, 12, 31);
+    QTest::newRow("past the window ahead") << "01/01/46" << QDate(1946, 1, 1);
+    QTest::newRow("birth date") << "07/04/50" << QDate(1950, 7, 4);
+    QTest::newRow("leap day of 2000") << "02/29/00" << QDate(2000, 2, 29);
+    QTest::newRow("one-digit month and day") << "1/5/24" << QDate(2024, 1, 5);
+    QTest::newRow("four-digit year") << "03/15/1931" << QDate(1931, 3, 15);
+    QTest::newRow("blanks around") << " 03/15/26 " << QDate(2026, 3, 15);
+    QTest::newRow("no such day") << "02/30/24" << QDate();
+    QTest::newRow("no such month") << "13/01/24" << QDate();
+    QTest::newRow("three-digit year") << "01/01/123" << QDate();
+    QTest::newRow("other separator") << "01-05-24" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+}
+
+void TestWorkstationFormats::parseShortDate() {
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QCOMPARE(WorkstationFormats::parseShortDate(text).value_or(QDate()), expected);
+}
+
+void TestWorkstationFormats::storedShortDateFormat() {
+    QVERIFY(SettingsStore::writeValue(SettingsStore::Store::Machine, "Software\\Tarsa\\Anticoag",
+                                      "ShortDateFormat", "dd.MM.yyyy"));
+    QCOMPARE(shortDate(QDate(2024, 1, 5)), "05.01.2024");
+    QCOMPARE(WorkstationFormats::parseShortDate("5.1.2024").value_or(QDate()), QDate(2024, 1, 5));
+}
+
+void TestWorkstationFormats::parseNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("decimal") << "2.75" << true << 2.75;
+    QTest::newRow("blanks") << "  7 " << true << 7.0;
+    QTest::newRow("thousands") << "1,500" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("text") << "two" << false << 0.0;
+}
+
+void TestWorkstationFormats::parseNumber() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, expected);
+    const auto value = WorkstationFormats::parseNumber(text);
+    QCOMPARE(value.has_value(), valid);
+    if (valid)
+        QCOMPARE(*value, expected);
+}
+
+void TestWorkstationFormats::ownVersionAndLinkDate() {
+    QCOMPARE(VersionInfo::ownValue("ProductName"), "Anticoagulation Management");
+    QCOMPARE(VersionInfo::ownValue("FileVersion"),
+             VersionInfo::fileValue(VersionInfo::executablePath(), "FileVersion"));
+    QCOMPARE(VersionInfo::executablePath(), QCoreApplication::applicationFilePath());
+    QVERIFY(VersionInfo::linkDate().isValid());
+    QVERIFY(VersionInfo::linkDate() <= QDate::currentDate());
+}
+
+QTEST_GUILESS_MAIN(TestWorkstationFormats)
+#include "tst_workstationformats.moc"
