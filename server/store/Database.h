@@ -1,0 +1,94 @@
+// A thin owner of one SQLite connection: cached prepared statements, transactions, and errors
+// raised as StoreError. Every value from outside reaches SQL only as a bound parameter.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class StoreError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Database;
+
+// One run of a prepared statement. Parameters are numbered from 1, columns from 0. The statement
+// goes back to the connection's cache, reset, when the query ends.
+class Query {
+public:
+    Query(Query &&other) noexcept;
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+    ~Query();
+
+    Query &bind(int index, qint64 value);
+    Query &bind(int index, int value) { return bind(index, qint64(value)); }
+    Query &bind(int index, const QString &value);
+    Query &bind(int index, const char *value) { return bind(index, QString::fromUtf8(value)); }
+    Query &bind(int index, const QByteArray &blob);
+    Query &bind(int index, std::nullopt_t);
+    Query &bind(int index, const std::optional<QString> &value);
+
+    // Steps to the next row; false when there is none.
+    bool next();
+    // Runs a statement that returns no rows.
+    void exec();
+
+    qint64 integer(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+    bool isNull(int column) const;
+
+private:
+    friend class Database;
+    Query(Database &db, sqlite3_stmt *statement);
+    void check(int rc) const;
+
+    Database *db;
+    sqlite3_stmt *statement;
+};
+
+class Database {
+public:
+    // Opens (or, with create, makes) the file; WAL journal, foreign keys on, a busy wait.
+    Database(const QString &path, bool create);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    Query query(const char *sql);
+    // Runs fixed statements of this program (schema changes); never text from outside.
+    void execScript(const char *sql);
+    qint64 lastInsertId() const;
+    int userVersion();
+
+    [[noreturn]] void fail(const QString &what) const;
+
+private:
+    friend class Query;
+    void release(sqlite3_stmt *statement);
+
+    sqlite3 *handle = nullptr;
+    QHash<QByteArray, sqlite3_stmt *> cache;
+};
+
+// BEGIN IMMEDIATE on construction; rolls back unless commit() ran, so a filing is all or nothing.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &db;
+    bool done = false;
+};

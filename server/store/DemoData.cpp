@@ -1,0 +1,108 @@
+#include "DemoData.h"
+
+#include "Store.h"
+#include "Users.h"
+
+#include "Clock.h"
+
+namespace {
+
+const QString anticoagContext = QStringLiteral("QXAM ANTICOAGULATION CONTEXT");
+
+struct DemoSpec {
+    DemoUser shown;
+    qint64 duz;
+    QString standardName;
+    QString title;
+    QString serviceSection;
+    QStringList keys;
+    QStringList options;
+    QStringList stations;
+    bool expired;
+};
+
+QList<DemoSpec> demoSpecs() {
+    return {
+        {{QStringLiteral("provider, holds the programmer key"), QStringLiteral("PROVIDER,DEMO"),
+          QStringLiteral("DEMOPROV1"), QStringLiteral("PROVIDER#1"), QStringLiteral("PROVSIG1")},
+         101,
+         QStringLiteral("Demo Provider"),
+         QStringLiteral("PHYSICIAN"),
+         QStringLiteral("MEDICINE"),
+         {QStringLiteral("KNPROGMODE"), QStringLiteral("PROVIDER")},
+         {anticoagContext},
+         {QStringLiteral("500")},
+         false},
+        {{QStringLiteral("nurse whose verify code has expired"), QStringLiteral("NURSE,EXPIRED"),
+          QStringLiteral("DEMOEXP1"), QStringLiteral("EXPIRED#1"), QStringLiteral("NURSESIG1")},
+         102,
+         QStringLiteral("Expired Nurse"),
+         QStringLiteral("NURSE"),
+         QStringLiteral("ANTICOAGULATION CLINIC"),
+         {},
+         {anticoagContext},
+         {QStringLiteral("500")},
+         true},
+        {{QStringLiteral("pharmacist working in two divisions"), QStringLiteral("PHARMACIST,TWODIV"),
+          QStringLiteral("DEMODIV1"), QStringLiteral("DIVISION#1"), QStringLiteral("PHARMSIG1")},
+         103,
+         QStringLiteral("Twodiv Pharmacist"),
+         QStringLiteral("CLINICAL PHARMACIST"),
+         QStringLiteral("PHARMACY"),
+         {},
+         {anticoagContext},
+         {QStringLiteral("500"), QStringLiteral("500A")},
+         false},
+        {{QStringLiteral("clerk without the anticoagulation context"), QStringLiteral("CLERK,NOCONTEXT"),
+          QStringLiteral("DEMOCLERK1"), QStringLiteral("NOCONTEXT#1"), QString()},
+         104,
+         QStringLiteral("Nocontext Clerk"),
+         QStringLiteral("CLERK"),
+         QStringLiteral("MEDICAL ADMINISTRATION"),
+         {},
+         {},
+         {QStringLiteral("500")},
+         false},
+    };
+}
+
+} // namespace
+
+QList<DemoUser> addDemoData(Store &store) {
+    store.setSiteValue("server_name", "ANTICOAG-DEMO");
+    store.setSiteValue("volume", "DEMO");
+    store.setSiteValue("uci", "ACM");
+    store.setSiteValue("domain_name", "DEMO.ANTICOAG.LOCAL");
+    store.setSiteValue("intro_text", "Anticoagulation Management demonstration server.\n"
+                                     "\n"
+                                     "Every patient and user on this server is invented. Do not enter\n"
+                                     "real patient information.");
+
+    Users users(store);
+    users.addDivision("ANTICOAG CLINIC MAIN", "500");
+    users.addDivision("ANTICOAG CLINIC NORTH", "500A");
+
+    QList<DemoUser> made;
+    for (const DemoSpec &spec : demoSpecs()) {
+        NewUser user;
+        user.record.duz = spec.duz;
+        user.record.name = spec.shown.name;
+        user.record.standardName = spec.standardName;
+        user.record.title = spec.title;
+        user.record.serviceSection = spec.serviceSection;
+        user.record.language = QStringLiteral("ENGLISH");
+        user.record.kpid = QString::number(1000000000 + spec.duz);
+        // Demo codes never expire on their own, so the demo keeps working; one user starts expired.
+        if (spec.expired)
+            user.record.verifyExpires = Clock::today().addDays(-1);
+        user.accessCode = spec.shown.accessCode;
+        user.verifyCode = spec.shown.verifyCode;
+        user.signatureCode = spec.shown.signatureCode;
+        user.keys = spec.keys;
+        user.options = spec.options;
+        user.stationNumbers = spec.stations;
+        users.add(user);
+        made.append(spec.shown);
+    }
+    return made;
+}

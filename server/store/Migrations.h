@@ -1,0 +1,16 @@
+// The store's schema as a list of numbered steps. A database records the last step it ran
+// (SQLite's user_version); opening it runs the steps that are newer, each in one transaction.
+// A later feature adds its tables by appending a step to the list in Migrations.cpp.
+#pragma once
+
+class Database;
+
+namespace Migrations {
+
+int latestVersion();
+
+// Brings the database up to latestVersion(). Throws StoreError when the database comes from a
+// newer server than this one.
+void migrate(Database &db);
+
+} // namespace Migrations

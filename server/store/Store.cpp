@@ -1,0 +1,89 @@
+#include "Store.h"
+
+#include "Migrations.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+const char *const accessKeyName = "access_lookup";
+
+int wholeNumber(const QHash<QString, QString> &raw, const QString &name, int minimum) {
+    bool ok = false;
+    const int value = raw.value(name).toInt(&ok);
+    if (!ok || value < minimum)
+        throw StoreError(QStringLiteral("the site value %1 is \"%2\", not a whole number of at least %3")
+                             .arg(name, raw.value(name))
+                             .arg(minimum)
+                             .toStdString());
+    return value;
+}
+
+} // namespace
+
+Store::Store(const QString &path, bool create) : database(path, create) {
+    Migrations::migrate(database);
+}
+
+std::unique_ptr<Store> Store::create(const QString &path) {
+    if (QFileInfo::exists(path))
+        throw StoreError(QStringLiteral("%1 already exists").arg(path).toStdString());
+    std::unique_ptr<Store> store(new Store(path, true));
+    store->database.query("INSERT INTO store_keys (name, key) VALUES (?1, ?2)")
+        .bind(1, accessKeyName)
+        .bind(2, CodeHasher::newLookupKey())
+        .exec();
+    store->load();
+    return store;
+}
+
+std::unique_ptr<Store> Store::open(const QString &path) {
+    if (!QFileInfo(path).isFile())
+        throw StoreError(QStringLiteral("%1 does not exist; create it with init").arg(path).toStdString());
+    std::unique_ptr<Store> store(new Store(path, false));
+    store->load();
+    return store;
+}
+
+void Store::load() {
+    QHash<QString, QString> raw;
+    Query q = database.query("SELECT name, value FROM site_values");
+    while (q.next())
+        raw.insert(q.text(0), q.text(1));
+
+    SiteValues site;
+    site.serverName = raw.value("server_name");
+    site.volume = raw.value("volume");
+    site.uci = raw.value("uci");
+    site.domainName = raw.value("domain_name");
+    site.production = wholeNumber(raw, "production", 0) != 0;
+    site.brokerTimeoutSeconds = wholeNumber(raw, "broker_timeout", 1);
+    site.introText = raw.value("intro_text");
+    site.attemptLimit = wholeNumber(raw, "attempt_limit", 1);
+    site.verifyMinLength = wholeNumber(raw, "verify_min_length", 1);
+    site.verifyMaxLength = wholeNumber(raw, "verify_max_length", site.verifyMinLength);
+    site.verifyHistory = wholeNumber(raw, "verify_history", 0);
+    site.verifyLifetimeDays = wholeNumber(raw, "verify_lifetime_days", 0);
+    site.hashCost = {quint64(wholeNumber(raw, "hash_opslimit", 1)),
+                     quint64(wholeNumber(raw, "hash_memlimit", 1))};
+
+    Query key = database.query("SELECT key FROM store_keys WHERE name = ?1");
+    key.bind(1, accessKeyName);
+    if (!key.next())
+        throw StoreError("the database has no access-code key; it was not made by init");
+    CodeHasher hasher(key.blob(0), site.hashCost);
+    codeHasher = hasher;
+    values = site;
+}
+
+void Store::setSiteValue(const QString &name, const QString &value) {
+    Transaction transaction(database);
+    if (!database.query("SELECT 1 FROM site_values WHERE name = ?1").bind(1, name).next())
+        throw StoreError(QStringLiteral("there is no site value named %1").arg(name).toStdString());
+    database.query("UPDATE site_values SET value = ?2 WHERE name = ?1").bind(1, name).bind(2, value).exec();
+    // Reading the values back inside the transaction refuses a value that does not parse before
+    // it is kept.
+    load();
+    transaction.commit();
+}

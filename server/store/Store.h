@@ -1,0 +1,52 @@
+// The server's SQLite store: the schema brought up to date on opening, the site's values, and the
+// hasher for codes under this database's own key.
+#pragma once
+
+#include "CodeHash.h"
+#include "Database.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct SiteValues {
+    QString serverName;
+    QString volume;
+    QString uci;
+    QString domainName;
+    bool production = false;
+    int brokerTimeoutSeconds = 180;
+    QString introText;
+    int attemptLimit = 3;
+    int verifyMinLength = 8;
+    int verifyMaxLength = 20;
+    int verifyHistory = 5;
+    int verifyLifetimeDays = 90; // 0: verify codes never expire
+    HashCost hashCost{2, 16u << 20};
+};
+
+class Store {
+public:
+    // A new database at path (the file must not exist): schema, default site values and a fresh
+    // access-code key. Throws StoreError.
+    static std::unique_ptr<Store> create(const QString &path);
+    // An existing database, migrated to this server's schema. Throws StoreError.
+    static std::unique_ptr<Store> open(const QString &path);
+
+    Database &db() { return database; }
+    const SiteValues &site() const { return values; }
+    const CodeHasher &hasher() const { return *codeHasher; }
+
+    // Changes one site value (names as in the site_values table) and re-reads them all; throws
+    // StoreError for an unknown name or a value that does not parse.
+    void setSiteValue(const QString &name, const QString &value);
+
+private:
+    Store(const QString &path, bool create);
+    void load();
+
+    Database database;
+    SiteValues values;
+    std::optional<CodeHasher> codeHasher;
+};
