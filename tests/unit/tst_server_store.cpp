@@ -1,0 +1,238 @@
+#include "store/DemoData.h"
+#include "store/Migrations.h"
+#include "store/Store.h"
+#include "store/Users.h"
+
+#include "Clock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+NewUser sampleUser(const QString &access, const QString &verify) {
+    NewUser user;
+    user.record.name = "SAMPLE,USER";
+    user.record.standardName = "User Sample";
+    user.accessCode = access;
+    user.verifyCode = verify;
+    user.signatureCode = "SIGNME1";
+    user.keys = {"PROVIDER"};
+    user.options = {"QXAM ANTICOAGULATION CONTEXT"};
+    return user;
+}
+
+// Cheapest argon2id cost, so the tests spend their time on behaviour rather than hashing.
+void makeHashingCheap(Store &store) {
+    store.setSiteValue("hash_opslimit", "1");
+    store.setSiteValue("hash_memlimit", "8192");
+}
+
+} // namespace
+
+class TestServerStore : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString path;
+
+private slots:
+    void init() {
+        path = dir.filePath(
+            QStringLiteral("%1-%2.db")
+                .arg(QTest::currentTestFunction(), QString(QTest::currentDataTag()).replace(' ', '_')));
+        Clock::resetNow();
+    }
+
+    void createMakesTheCurrentSchemaInWalMode() {
+        auto store = Store::create(path);
+        QCOMPARE(store->db().userVersion(), Migrations::latestVersion());
+        Query mode = store->db().query("PRAGMA journal_mode");
+        QVERIFY(mode.next());
+        QCOMPARE(mode.text(0), QStringLiteral("wal"));
+        QCOMPARE(store->site().attemptLimit, 3);
+        QCOMPARE(store->site().brokerTimeoutSeconds, 180);
+        QCOMPARE(store->site().verifyHistory, 5);
+    }
+
+    void createRefusesAnExistingFileAndOpenAMissingOne() {
+        Store::create(path);
+        QVERIFY_THROWS_EXCEPTION(StoreError, Store::create(path));
+        QVERIFY_THROWS_EXCEPTION(StoreError, Store::open(dir.filePath("missing.db")));
+    }
+
+    void openRefusesADatabaseFromANewerServer() {
+        Store::create(path)->db().execScript("PRAGMA user_version = 999");
+        try {
+            Store::open(path);
+            QFAIL("opened a newer database");
+        } catch (const StoreError &e) {
+            QVERIFY2(QString(e.what()).contains("newer than this server"), e.what());
+        }
+    }
+
+    void openRefusesAFileThatInitDidNotMake() {
+        { Database plain(path, true); }
+        try {
+            Store::open(path);
+            QFAIL("opened a database without a key");
+        } catch (const StoreError &e) {
+            QVERIFY2(QString(e.what()).contains("no access-code key"), e.what());
+        }
+    }
+
+    void eachDatabaseHasItsOwnLookupKey() {
+        auto first = Store::create(path);
+        auto second = Store::create(dir.filePath("second.db"));
+        QVERIFY(first->hasher().lookup("SAMECODE") != second->hasher().lookup("SAMECODE"));
+        QCOMPARE(first->hasher().lookup("SAMECODE"), first->hasher().lookup("SAMECODE"));
+    }
+
+    void codesAreNeverStoredInTheClear() {
+        {
+            auto store = Store::create(path);
+            makeHashingCheap(*store);
+            Users(*store).add(sampleUser("CLEARACCESS1", "CLEARVERIFY#1"));
+        }
+        QByteArray bytes;
+        for (const QString &file : {path, path + "-wal"}) {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly))
+                bytes += f.readAll();
+        }
+        QVERIFY(bytes.contains("SAMPLE,USER")); // the scan does see the rows
+        for (const char *code : {"CLEARACCESS1", "CLEARVERIFY#1", "SIGNME1"})
+            QVERIFY2(!bytes.contains(code), code);
+    }
+
+    void usersAreFoundByAccessCodeAndCheckedByVerifyCode() {
+        auto store = Store::create(path);
+        makeHashingCheap(*store);
+        Users users(*store);
+        const qint64 duz = users.add(sampleUser("FINDME1", "VERIFY#01"));
+        QCOMPARE(users.findByAccessCode("FINDME1"), std::optional<qint64>(duz));
+        QCOMPARE(users.findByAccessCode("FINDME2"), std::nullopt);
+        QVERIFY(users.verifyCodeMatches(duz, "VERIFY#01"));
+        QVERIFY(!users.verifyCodeMatches(duz, "VERIFY#02"));
+        QVERIFY(!users.verifyCodeMatches(duz + 1, "VERIFY#01"));
+        QVERIFY(users.isAccessCode(duz, "FINDME1"));
+        QVERIFY(!users.isAccessCode(duz, "VERIFY#01"));
+        QVERIFY(users.holdsKey(duz, "PROVIDER"));
+        QVERIFY(!users.holdsKey(duz, "KNPROGMODE"));
+        QVERIFY(users.holdsOption(duz, "QXAM ANTICOAGULATION CONTEXT"));
+        QVERIFY(!users.holdsOption(duz, "OTHER CONTEXT"));
+    }
+
+    void anAccessCodeBelongsToOneUser() {
+        auto store = Store::create(path);
+        makeHashingCheap(*store);
+        Users users(*store);
+        users.add(sampleUser("TAKEN1", "VERIFY#01"));
+        try {
+            users.add(sampleUser("TAKEN1", "VERIFY#02"));
+            QFAIL("a second user got the same access code");
+        } catch (const StoreError &e) {
+            QVERIFY2(QString(e.what()).contains("already in use"), e.what());
+        }
+        // The failed add left nothing behind.
+        Query count = store->db().query("SELECT count(*) FROM users");
+        QVERIFY(count.next());
+        QCOMPARE(count.integer(0), 1);
+    }
+
+    void verifyHistoryKeepsTheLastCodes() {
+        auto store = Store::create(path);
+        makeHashingCheap(*store);
+        Users users(*store);
+        const qint64 duz = users.add(sampleUser("HISTORY1", "FIRST#001"));
+        const QStringList later = {"SECOND#01", "THIRD#001", "FOURTH#01", "FIFTH#001", "SIXTH#001"};
+        for (const QString &code : later)
+            users.changeVerifyCode(duz, code, QDate(2030, 1, 1));
+        QVERIFY(users.verifyCodeMatches(duz, "SIXTH#001"));
+        QVERIFY(!users.verifyCodeMatches(duz, "FIFTH#001"));
+        // Five back from the current one: the first code has dropped out.
+        QVERIFY(!users.isRecentVerifyCode(duz, "FIRST#001", 5));
+        for (const QString &code : later)
+            QVERIFY2(users.isRecentVerifyCode(duz, code, 5), qPrintable(code));
+        QVERIFY(!users.isRecentVerifyCode(duz, "SECOND#01", 4));
+        QCOMPARE(users.user(duz)->verifyExpires, std::optional(QDate(2030, 1, 1)));
+    }
+
+    void divisionsHaveOneDefault() {
+        auto store = Store::create(path);
+        makeHashingCheap(*store);
+        Users users(*store);
+        users.addDivision("NORTH", "500A");
+        users.addDivision("MAIN", "500");
+        NewUser user = sampleUser("DIVS1", "VERIFY#01");
+        user.stationNumbers = {"500A", "500"};
+        const QList<Division> divisions = users.divisions(users.add(user));
+        QCOMPARE(divisions.size(), 2);
+        QCOMPARE(divisions[0].name, QStringLiteral("MAIN"));
+        QVERIFY(!divisions[0].isDefault);
+        QCOMPARE(divisions[1].stationNumber, QStringLiteral("500A"));
+        QVERIFY(divisions[1].isDefault);
+
+        NewUser stray = sampleUser("DIVS2", "VERIFY#01");
+        stray.stationNumbers = {"999"};
+        QVERIFY_THROWS_EXCEPTION(StoreError, users.add(stray));
+        QCOMPARE(users.findByAccessCode("DIVS2"), std::nullopt);
+    }
+
+    void siteValuesAreCheckedAndKept_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("attempt limit") << "attempt_limit"
+                                       << "5" << true;
+        QTest::newRow("attempt limit, not a number") << "attempt_limit"
+                                                     << "five" << false;
+        QTest::newRow("attempt limit, zero") << "attempt_limit"
+                                             << "0" << false;
+        QTest::newRow("maximum below minimum") << "verify_max_length"
+                                               << "7" << false;
+        QTest::newRow("hash memory below argon2id's minimum") << "hash_memlimit"
+                                                              << "1024" << false;
+        QTest::newRow("unknown name") << "no_such_value"
+                                      << "1" << false;
+    }
+    void siteValuesAreCheckedAndKept() {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(bool, accepted);
+        {
+            auto store = Store::create(path);
+            if (accepted) {
+                store->setSiteValue(name, value);
+                QCOMPARE(store->site().attemptLimit, 5);
+            } else {
+                QVERIFY_THROWS_EXCEPTION(StoreError, store->setSiteValue(name, value));
+                QCOMPARE(store->site().attemptLimit, 3);
+            }
+        }
+        QCOMPARE(Store::open(path)->site().attemptLimit, accepted ? 5 : 3);
+    }
+
+    void demoDataHasEachSignOnCase() {
+        Clock::setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        auto store = Store::create(path);
+        const QList<DemoUser> demo = addDemoData(*store);
+        QCOMPARE(demo.size(), 4);
+        Users users(*store);
+        QHash<QString, qint64> duzOf;
+        for (const DemoUser &user : demo) {
+            const auto duz = users.findByAccessCode(user.accessCode);
+            QVERIFY2(duz, qPrintable(user.name));
+            QVERIFY(users.verifyCodeMatches(*duz, user.verifyCode));
+            duzOf.insert(user.name, *duz);
+        }
+        QVERIFY(users.holdsKey(duzOf["PROVIDER,DEMO"], "KNPROGMODE"));
+        QCOMPARE(users.user(duzOf["NURSE,EXPIRED"])->verifyExpires, std::optional(QDate(2026, 3, 9)));
+        QCOMPARE(users.divisions(duzOf["PHARMACIST,TWODIV"]).size(), 2);
+        QVERIFY(!users.holdsOption(duzOf["CLERK,NOCONTEXT"], "QXAM ANTICOAGULATION CONTEXT"));
+        QVERIFY(users.holdsOption(duzOf["PROVIDER,DEMO"], "QXAM ANTICOAGULATION CONTEXT"));
+        QCOMPARE(store->site().serverName, QStringLiteral("ANTICOAG-DEMO"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerStore)
+#include "tst_server_store.moc"
