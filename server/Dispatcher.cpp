@@ -1,0 +1,90 @@
+#include "Dispatcher.h"
+
+#include "ServerContext.h"
+#include "Session.h"
+#include "store/Database.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// Why the session may not run this procedure now; empty when it may.
+QString refusal(const RpcRegistry::Entry &entry, const Session &session, const QString &name) {
+    switch (entry.spec.access) {
+    case RpcAccess::Open:
+        return {};
+    case RpcAccess::SignedOn:
+        if (!session.signedOn())
+            return QStringLiteral("Remote procedure %1 needs a signed-on session.").arg(name);
+        return {};
+    case RpcAccess::InContext:
+        if (!session.signedOn())
+            return QStringLiteral("Remote procedure %1 needs a signed-on session.").arg(name);
+        if (session.context.isEmpty())
+            return QStringLiteral("Remote procedure %1 needs an application context; none is open.")
+                .arg(name);
+        if (!entry.spec.contexts.contains(session.context))
+            return QStringLiteral("Remote procedure %1 is not part of the application context %2.")
+                .arg(name, session.context);
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+QString loggable(const QString &text) {
+    QString out = text.left(80);
+    for (QChar &c : out)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
+            c = u'?';
+    return out;
+}
+
+RpcAnswer dispatchCall(ServerContext &server, Session &session, const Wire::Request &request) {
+    QElapsedTimer timer;
+    timer.start();
+    const QString &name = request.name;
+    const RpcRegistry::Entry *entry = server.registry.find(name);
+    bool confidential = entry && entry->spec.confidential;
+    QString outcome;
+
+    auto answer = [&]() -> RpcAnswer {
+        if (!entry) {
+            outcome = QStringLiteral("unknown");
+            return RpcAnswer::error(
+                QStringLiteral("Remote procedure %1 does not exist on this server.").arg(name));
+        }
+        const QString refused = refusal(*entry, session, name);
+        if (!refused.isEmpty()) {
+            outcome = QStringLiteral("refused");
+            return RpcAnswer::error(refused);
+        }
+        RpcCall call{server, session, request.params};
+        try {
+            RpcAnswer result = entry->handler(call);
+            outcome = result.isError() ? QStringLiteral("error") : QStringLiteral("ok");
+            if (result.isError() && !confidential)
+                outcome += QStringLiteral(": ") + loggable(result.text());
+            return result;
+        } catch (const StoreError &e) {
+            outcome = QStringLiteral("store failure");
+            if (!confidential)
+                outcome += QStringLiteral(": ") + loggable(QString::fromUtf8(e.what()));
+        } catch (const std::exception &e) {
+            outcome = QStringLiteral("failure");
+            if (!confidential)
+                outcome += QStringLiteral(": ") + loggable(QString::fromUtf8(e.what()));
+        }
+        return RpcAnswer::error(QStringLiteral("The server could not complete %1.").arg(name));
+    }();
+
+    if (server.log)
+        server.log(QStringLiteral("session %1 call \"%2\" %3 ms %4")
+                       .arg(session.id)
+                       .arg(loggable(name))
+                       .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 2)
+                       .arg(outcome));
+    return answer;
+}

@@ -1,0 +1,15 @@
+// Runs one remote procedure call for a session: finds its handler, refuses it when the session
+// may not call it yet, turns store failures into a server error, and logs one line.
+#pragma once
+
+#include "RpcRegistry.h"
+#include "WireCodecDecode.h"
+
+class Session;
+struct ServerContext;
+
+RpcAnswer dispatchCall(ServerContext &server, Session &session, const Wire::Request &request);
+
+// A name or text from a client made safe for one log line: control characters become "?" and
+// it is cut at 80 characters.
+QString loggable(const QString &text);

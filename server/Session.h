@@ -1,0 +1,32 @@
+// What the server knows about one connection: who is signed on, in which division and
+// application context. It lives exactly as long as the connection.
+#pragma once
+
+#include "store/Users.h"
+
+#include <QString>
+
+#include <optional>
+
+class Session {
+public:
+    explicit Session(int id) : id(id) {}
+
+    const int id;
+
+    // From the connect request and the sign-on set-up; what the workstation says of itself.
+    QString workstationAddress;
+    QString workstationName;
+    QString workstationIdentity;
+
+    qint64 duz = 0; // the signed-on user; 0 before sign-on
+    std::optional<Division> division;
+    QString context; // the application context last opened; empty when none
+
+    // The user who gave correct codes but must change an expired verify code before the
+    // sign-on counts; 0 when none.
+    qint64 awaitingVerifyChange = 0;
+    int failedSignOns = 0;
+
+    bool signedOn() const { return duz > 0; }
+};

@@ -1,0 +1,41 @@
+// The broker protocol of one connection, without the socket: bytes from the client go in,
+// answer bytes come out. It takes the connect request, dispatches calls, ends on "#BYE#", and
+// closes on anything it cannot read. The listener pumps a socket through it; tests and the fuzz
+// target feed it directly.
+#pragma once
+
+#include "Session.h"
+#include "WireCodecDecode.h"
+
+#include <QByteArray>
+
+struct ServerContext;
+
+class SessionEngine {
+public:
+    explicit SessionEngine(ServerContext &server);
+    // Releases everything the session held.
+    ~SessionEngine();
+    SessionEngine(const SessionEngine &) = delete;
+    SessionEngine &operator=(const SessionEngine &) = delete;
+
+    // Answers to every request the bytes complete, in order.
+    QByteArray feed(QByteArrayView bytes);
+    // After this, the connection is to be closed once the last answer is sent.
+    bool finished() const { return state == State::Finished; }
+
+    Session &session() { return FSession; }
+
+private:
+    enum class State { AwaitingConnect, Open, Finished };
+    QByteArray handle(const Wire::Request &request);
+    QByteArray handleCommand(const Wire::Request &request);
+    QByteArray closeWithError(const QString &message);
+    void log(const QString &line);
+
+    ServerContext &server;
+    Session FSession;
+    Wire::RequestDecoder decoder;
+    State state = State::AwaitingConnect;
+    bool counted = false; // holds one of the server's session places
+};

@@ -1,0 +1,11 @@
+#include "Handlers.h"
+
+#include "RpcRegistry.h"
+
+RpcRegistry allHandlers() {
+    RpcRegistry registry;
+    registerKnsHandlers(registry);
+    registerRlqHandlers(registry);
+    registerQxwuHandlers(registry);
+    return registry;
+}
