@@ -58,7 +58,6 @@ void TQXItemTip::ShowOver(QWidget *owner, const QRect &itemRect, int minWidth, c
     }
     setGeometry(geometry);
     show();
-    raise();
     update();
 }
 

@@ -530,7 +530,7 @@ int TQXListBox::requestData(int direction, QString start, bool startMapped) {
             FEndReached = true;
         } else {
             direction = 1;
-            FStartReached = true;
+            FStartReached = start.isEmpty();
         }
     } else {
         const int row = direction < 0 ? FWaterMark : FItems->Count() - 1;
