@@ -11,6 +11,24 @@ bool AnswerDecoder::atLengthByte() const {
            (FStage == Stage::SecurityLength || FStage == Stage::ApplicationLength);
 }
 
+AnswerDecoder::Part AnswerDecoder::part() const {
+    if (FStatus != DecodeStatus::NeedMore)
+        return Part::Complete;
+    switch (FStage) {
+    case Stage::SecurityLength:
+    case Stage::Security:
+        return Part::Security;
+    case Stage::ApplicationLength:
+    case Stage::Application:
+        return Part::Application;
+    case Stage::Data:
+        return Part::Data;
+    case Stage::Done:
+        break;
+    }
+    return Part::Complete;
+}
+
 qsizetype AnswerDecoder::fail(DecodeErrorKind kind, const QString &text) {
     FStatus = DecodeStatus::Error;
     FError = {kind, text};

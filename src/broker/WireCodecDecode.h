@@ -41,6 +41,9 @@ public:
     const DecodeError &error() const { return FError; }
     // True while the next byte expected is the length of the security or application part.
     bool atLengthByte() const;
+    enum class Part { Security, Application, Data, Complete };
+    // The part being read; Complete also after an error.
+    Part part() const;
     // The complete answer; the decoder starts over for the next one.
     Answer take();
     void reset();

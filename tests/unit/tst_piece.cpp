@@ -16,17 +16,28 @@ void TestPiece::piece_data() {
     QTest::addColumn<QString>("delimiter");
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("third field") << "a^b^c" << "^" << 3 << "c";
-    QTest::newRow("past the end") << "a^b^c" << "^" << 4 << "";
-    QTest::newRow("no delimiter, field 1") << "abc" << "^" << 1 << "abc";
-    QTest::newRow("no delimiter, field 2") << "abc" << "^" << 2 << "";
-    QTest::newRow("empty middle field") << "a^^c" << "^" << 2 << "";
-    QTest::newRow("empty text") << "" << "^" << 1 << "";
-    QTest::newRow("zero means first") << "a^b" << "^" << 0 << "a";
-    QTest::newRow("negative means first") << "a^b" << "^" << -3 << "a";
-    QTest::newRow("other delimiter") << "x|y|z" << "|" << 2 << "y";
-    QTest::newRow("trailing delimiter") << "a^b^" << "^" << 3 << "";
-    QTest::newRow("NUL ends the text") << QString("a^b") + QChar(0) + "^c" << "^" << 3 << "";
+    QTest::newRow("third field") << "a^b^c"
+                                 << "^" << 3 << "c";
+    QTest::newRow("past the end") << "a^b^c"
+                                  << "^" << 4 << "";
+    QTest::newRow("no delimiter, field 1") << "abc"
+                                           << "^" << 1 << "abc";
+    QTest::newRow("no delimiter, field 2") << "abc"
+                                           << "^" << 2 << "";
+    QTest::newRow("empty middle field") << "a^^c"
+                                        << "^" << 2 << "";
+    QTest::newRow("empty text") << ""
+                                << "^" << 1 << "";
+    QTest::newRow("zero means first") << "a^b"
+                                      << "^" << 0 << "a";
+    QTest::newRow("negative means first") << "a^b"
+                                          << "^" << -3 << "a";
+    QTest::newRow("other delimiter") << "x|y|z"
+                                     << "|" << 2 << "y";
+    QTest::newRow("trailing delimiter") << "a^b^"
+                                        << "^" << 3 << "";
+    QTest::newRow("NUL ends the text") << QString("a^b") + QChar(0) + "^c"
+                                       << "^" << 3 << "";
 }
 
 void TestPiece::piece() {

@@ -1,0 +1,372 @@
+#include "Sockets.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace Sockets {
+
+namespace {
+
+thread_local int lastError = 0;
+
+bool fail(int code) {
+    lastError = code;
+    return false;
+}
+
+bool failErrno() {
+    return fail(CodeOfErrno(errno));
+}
+
+// Milliseconds left of a wait that began at start; negative budgets mean no limit.
+class Deadline {
+public:
+    explicit Deadline(int timeoutMs) : FTimeoutMs(timeoutMs), FStart(std::chrono::steady_clock::now()) {}
+    int remaining() const {
+        if (FTimeoutMs < 0)
+            return -1;
+        const auto spent =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStart)
+                .count();
+        return spent >= FTimeoutMs ? 0 : int(FTimeoutMs - spent);
+    }
+
+private:
+    int FTimeoutMs;
+    std::chrono::steady_clock::time_point FStart;
+};
+
+// Waits for the socket to become ready; false with 10060 when the time ran out.
+bool waitFor(Handle socket, short events, const Deadline &deadline) {
+    for (;;) {
+        pollfd p{socket, events, 0};
+        const int n = poll(&p, 1, deadline.remaining());
+        if (n > 0)
+            return true;
+        if (n == 0)
+            return fail(10060);
+        if (errno != EINTR)
+            return failErrno();
+    }
+}
+
+bool setBlocking(Handle socket, bool blocking) {
+    const int flags = fcntl(socket, F_GETFL, 0);
+    if (flags < 0)
+        return failErrno();
+    if (fcntl(socket, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK) < 0)
+        return failErrno();
+    return true;
+}
+
+bool connectOne(Handle socket, const addrinfo *ai, const Deadline &deadline) {
+    if (connect(socket, ai->ai_addr, ai->ai_addrlen) == 0)
+        return true;
+    if (errno != EINPROGRESS)
+        return failErrno();
+    if (!waitFor(socket, POLLOUT, deadline))
+        return false;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) < 0)
+        return failErrno();
+    return error == 0 || fail(CodeOfErrno(error));
+}
+
+} // namespace
+
+int LastError() {
+    return lastError;
+}
+
+void SetLastError(int code) {
+    lastError = code;
+}
+
+// Platform error numbers onto the broker's table. Numbers without a counterpart there keep their
+// own value, which the transport shows as a number.
+int CodeOfErrno(int error) {
+    switch (error) {
+    case 0:
+        return 0;
+    case EINTR:
+        return 10004;
+    case EBADF:
+        return 10009;
+    case EACCES:
+        return 10013;
+    case EFAULT:
+        return 10014;
+    case EINVAL:
+        return 10022;
+    case EMFILE:
+        return 10024;
+    case EWOULDBLOCK:
+        return 10035;
+    case EINPROGRESS:
+        return 10036;
+    case EALREADY:
+        return 10037;
+    case ENOTSOCK:
+        return 10038;
+    case EDESTADDRREQ:
+        return 10039;
+    case EMSGSIZE:
+        return 10040;
+    case EPROTOTYPE:
+        return 10041;
+    case ENOPROTOOPT:
+        return 10042;
+    case EPROTONOSUPPORT:
+        return 10043;
+    case ESOCKTNOSUPPORT:
+        return 10044;
+    case EOPNOTSUPP:
+        return 10045;
+    case EPFNOSUPPORT:
+        return 10046;
+    case EAFNOSUPPORT:
+        return 10047;
+    case EADDRINUSE:
+        return 10048;
+    case EADDRNOTAVAIL:
+        return 10049;
+    case ENETDOWN:
+        return 10050;
+    case ENETUNREACH:
+        return 10051;
+    case ENETRESET:
+        return 10052;
+    case ECONNABORTED:
+        return 10053;
+    case ECONNRESET:
+        return 10054;
+    case ENOBUFS:
+        return 10055;
+    case EISCONN:
+        return 10056;
+    case ENOTCONN:
+        return 10057;
+    case ESHUTDOWN:
+        return 10058;
+    case EPIPE:
+        return 10058; // sending after the peer closed: Windows reports a shut-down socket
+    case ETOOMANYREFS:
+        return 10059;
+    case ETIMEDOUT:
+        return 10060;
+    case ECONNREFUSED:
+        return 10061;
+    case ELOOP:
+        return 10062;
+    case ENAMETOOLONG:
+        return 10063;
+    case EHOSTDOWN:
+        return 10064;
+    case EHOSTUNREACH:
+        return 10065;
+    case ENOTEMPTY:
+        return 10066;
+    case EUSERS:
+        return 10068;
+    case EDQUOT:
+        return 10069;
+    case ESTALE:
+        return 10070;
+    case EREMOTE:
+        return 10071;
+    default:
+        return error;
+    }
+}
+
+int CodeOfLookupError(int lookupError, int error) {
+    switch (lookupError) {
+    case 0:
+        return 0;
+    case EAI_NONAME:
+        return 11001;
+    case EAI_AGAIN:
+        return 11002;
+    case EAI_FAIL:
+        return 11003;
+#ifdef EAI_NODATA
+    case EAI_NODATA:
+        return 11004;
+#endif
+#ifdef EAI_ADDRFAMILY
+    case EAI_ADDRFAMILY:
+        return 11004;
+#endif
+    case EAI_FAMILY:
+        return 10047;
+    case EAI_SOCKTYPE:
+        return 10044;
+    case EAI_SERVICE:
+        return 10109;
+    case EAI_MEMORY:
+        return 10055;
+    case EAI_BADFLAGS:
+        return 10022;
+    case EAI_SYSTEM:
+        return CodeOfErrno(error);
+    default:
+        return 11003;
+    }
+}
+
+bool Startup() {
+    return true;
+}
+
+bool Cleanup() {
+    return true;
+}
+
+bool LookUp(const std::string &name, std::string &canonicalName) {
+    addrinfo hints{};
+    hints.ai_flags = AI_CANONNAME | AI_ALL;
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo *result = nullptr;
+    const int rc = getaddrinfo(name.c_str(), nullptr, &hints, &result);
+    if (rc != 0)
+        return fail(CodeOfLookupError(rc, errno));
+    canonicalName = result->ai_canonname ? result->ai_canonname : name;
+    freeaddrinfo(result);
+    return true;
+}
+
+Handle CreateDualStack() {
+    const Handle s = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (s < 0)
+        failErrno();
+    return s < 0 ? InvalidHandle : s;
+}
+
+bool SetIPv6OnlyOff(Handle socket) {
+    const int off = 0;
+    return setsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off) == 0 || failErrno();
+}
+
+bool ConnectByName(Handle socket, const std::string &name, const std::string &port, int timeoutMs,
+                   Endpoints &endpoints) {
+    addrinfo hints{};
+    hints.ai_flags = AI_V4MAPPED | AI_ALL;
+    hints.ai_family = AF_INET6;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo *result = nullptr;
+    const int rc = getaddrinfo(name.c_str(), port.c_str(), &hints, &result);
+    if (rc != 0)
+        return fail(CodeOfLookupError(rc, errno));
+    const Deadline deadline(timeoutMs);
+    bool connected = setBlocking(socket, false);
+    if (connected) {
+        connected = false;
+        for (const addrinfo *ai = result; ai && !connected && deadline.remaining() != 0; ai = ai->ai_next)
+            connected = connectOne(socket, ai, deadline);
+        if (!setBlocking(socket, true))
+            connected = false;
+    }
+    freeaddrinfo(result);
+    if (!connected)
+        return false;
+    sockaddr_storage local{}, remote{};
+    socklen_t localLength = sizeof local, remoteLength = sizeof remote;
+    if (getsockname(socket, reinterpret_cast<sockaddr *>(&local), &localLength) < 0 ||
+        getpeername(socket, reinterpret_cast<sockaddr *>(&remote), &remoteLength) < 0)
+        return failErrno();
+    endpoints.local = AddressText(&local);
+    endpoints.remote = AddressText(&remote);
+    return true;
+}
+
+std::string AddressText(const void *socketAddress) {
+    const auto *sa = static_cast<const sockaddr *>(socketAddress);
+    char text[64] = {};
+    if (sa->sa_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in *>(sa)->sin_addr, text, sizeof text);
+        return text;
+    }
+    if (sa->sa_family != AF_INET6)
+        return {};
+    const unsigned char *b = reinterpret_cast<const sockaddr_in6 *>(sa)->sin6_addr.s6_addr;
+    std::snprintf(text, sizeof text,
+                  "%02X%02X:%02X%02X:%02X%02X:%02X%02X:%02X%02X:%02X%02X:%02X%02X:%02X%02X", b[0], b[1], b[2],
+                  b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    const std::string full = text;
+    if (full.rfind("0000:0000:0000:0000:0000:FFFF", 0) == 0) {
+        std::snprintf(text, sizeof text, "%u.%u.%u.%u", b[12], b[13], b[14], b[15]);
+        return text;
+    }
+    return full;
+}
+
+bool WorkstationName(const std::string &localAddress, std::string &name) {
+    if (!LookUp(localAddress, name))
+        return false;
+    if (name.find(':') != std::string::npos)
+        name = HostName();
+    return true;
+}
+
+std::string HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return name;
+}
+
+bool SendAll(Handle socket, const char *data, std::size_t size, int timeoutMs) {
+    const Deadline deadline(timeoutMs);
+    while (size > 0) {
+        if (!waitFor(socket, POLLOUT, deadline))
+            return false;
+        const ssize_t n = send(socket, data, size, MSG_NOSIGNAL);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return failErrno();
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs) {
+    const Deadline deadline(timeoutMs);
+    for (;;) {
+        if (!waitFor(socket, POLLIN, deadline))
+            return -1;
+        const ssize_t n = recv(socket, buffer, size, 0);
+        if (n >= 0)
+            return long(n);
+        if (errno != EINTR && errno != EAGAIN) {
+            failErrno();
+            return -1;
+        }
+    }
+}
+
+bool SetLingerZero(Handle socket) {
+    const linger l{1, 0};
+    return setsockopt(socket, SOL_SOCKET, SO_LINGER, &l, sizeof l) == 0 || failErrno();
+}
+
+bool Close(Handle socket) {
+    return close(socket) == 0 || failErrno();
+}
+
+} // namespace Sockets

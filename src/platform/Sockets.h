@@ -1,0 +1,60 @@
+// Blocking TCP client sockets for the broker transport, in plain C++. Failures leave an error
+// code in LastError() in the broker's table codes (10054 for a reset connection and so on), so
+// the transport reports the same numbers on every platform.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace Sockets {
+
+using Handle = int;
+inline constexpr Handle InvalidHandle = -1;
+
+// The code of the last failed call on this thread, 0 when none.
+int LastError();
+void SetLastError(int code);
+// The table code of a platform error number, and of a name lookup failure.
+int CodeOfErrno(int error);
+int CodeOfLookupError(int lookupError, int error);
+
+// Library set-up and release; nothing to do on POSIX.
+bool Startup();
+bool Cleanup();
+
+// Looks a name up (canonical name, all addresses, any family) and gives the canonical name of
+// the first result.
+bool LookUp(const std::string &name, std::string &canonicalName);
+
+// An IPv6 TCP socket; with the IPv6-only option off it reaches IPv4 servers too.
+Handle CreateDualStack();
+bool SetIPv6OnlyOff(Handle socket);
+
+struct Endpoints {
+    std::string local; // AddressText of the local and remote socket addresses
+    std::string remote;
+};
+// Tries each address of the name in turn within timeoutMs altogether.
+bool ConnectByName(Handle socket, const std::string &name, const std::string &port, int timeoutMs,
+                   Endpoints &endpoints);
+
+// Dotted decimal for IPv4 and IPv4-mapped addresses; otherwise eight groups of four upper-case
+// hexadecimal digits, without zero compression.
+std::string AddressText(const void *socketAddress);
+
+// The canonical name of the local address; the host name when that is only an address (it
+// holds ":").
+bool WorkstationName(const std::string &localAddress, std::string &name);
+std::string HostName();
+
+// Send the whole buffer / receive up to size bytes, waiting at most timeoutMs (negative: no
+// limit). Receive gives 0 at the end of the connection. On failure -1, with LastError() 10060
+// when the wait ran out.
+bool SendAll(Handle socket, const char *data, std::size_t size, int timeoutMs);
+long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs);
+
+// Linger on with 0 seconds: closing drops the connection at once instead of lingering.
+bool SetLingerZero(Handle socket);
+bool Close(Handle socket);
+
+} // namespace Sockets
