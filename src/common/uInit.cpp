@@ -1,6 +1,7 @@
 #include "uInit.h"
 
 #include "Clock.h"
+#include "QZUtils.h"
 #include "fTimeout.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ void StopInactivityTimer() {
 
 bool ShowTimeoutCountdown() {
     TfrmTimeout countdown(QApplication::activeWindow());
+    ScaleAnchoredFormToMainFont(&countdown);
     countdown.exec();
     return !countdown.FContinue;
 }
