@@ -1,9 +1,17 @@
 #include "ServerCli.h"
 
+#include "BrokerServer.h"
+#include "RLQHash.h"
+#include "RpcRegistry.h"
+#include "ServerContext.h"
+#include "StopSignals.h"
+#include "handlers/Handlers.h"
 #include "store/DemoData.h"
 #include "store/Store.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 
 namespace {
@@ -77,6 +85,98 @@ int runInit(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     }
 }
 
+std::optional<int> wholeNumberOption(const QCommandLineParser &parser, const QString &name, int minimum,
+                                     int maximum, int fallback, QTextStream &err) {
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < minimum || value > maximum) {
+        err << "anticoag-server serve: --" << name << " takes a whole number from " << minimum << " to "
+            << maximum << "\n";
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<QHostAddress> listenAddress(const QString &text, QTextStream &err) {
+    if (text == "localhost")
+        return QHostAddress(QHostAddress::LocalHost);
+    QHostAddress address;
+    if (!address.setAddress(text)) {
+        err << "anticoag-server serve: --listen takes an IPv4 or IPv6 address, not " << text << "\n";
+        return std::nullopt;
+    }
+    return address;
+}
+
+int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    QCommandLineParser parser;
+    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"listen", "Address to listen on.", "ADDR", "127.0.0.1"});
+    parser.addOption({"port", "Port to listen on (0: any free port).", "N"});
+    parser.addOption({"max-sessions", "Most sessions at once.", "N"});
+    parser.addOption({"idle-timeout", "Seconds a connection may stay silent.", "SECONDS"});
+    parser.addOption({"scramble-table", "File with the site's scramble table.", "FILE"});
+    if (!parser.parse(arguments)) {
+        err << "anticoag-server serve: " << parser.errorText() << "\n";
+        return 2;
+    }
+    const QString path = parser.value("db");
+    if (path.isEmpty() || !parser.positionalArguments().isEmpty()) {
+        err << "anticoag-server serve: give the database as --db FILE\n";
+        return 2;
+    }
+    const auto address = listenAddress(parser.value("listen"), err);
+    const auto port = wholeNumberOption(parser, "port", 0, 65535, 9200, err);
+    ServerLimits limits;
+    const auto maxSessions = wholeNumberOption(parser, "max-sessions", 1, 100000, limits.maxSessions, err);
+    const auto idleSeconds = wholeNumberOption(parser, "idle-timeout", 1, 86400, 0, err);
+    if (!address || !port || !maxSessions || !idleSeconds)
+        return 2;
+    limits.maxSessions = *maxSessions;
+    limits.idleSeconds = *idleSeconds;
+
+    if (parser.isSet("scramble-table")) {
+        QString error;
+        const auto table = RLQHash::ScrambleTable::fromFile(parser.value("scramble-table"), &error);
+        if (!table) {
+            err << "anticoag-server serve: " << error << "\n";
+            return 1;
+        }
+        RLQHash::setCurrentTable(*table);
+    }
+
+    std::unique_ptr<Store> store;
+    try {
+        store = Store::open(path);
+    } catch (const StoreError &e) {
+        err << "anticoag-server serve: " << e.what() << "\n";
+        return 1;
+    }
+    const RpcRegistry registry = allHandlers();
+    ServerContext context{*store, registry, limits, {}, {}, 0, 0};
+    context.log = [&out](const QString &line) {
+        out << QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) << " " << line << Qt::endl;
+    };
+
+    BrokerServer server(context);
+    QString error;
+    if (!server.listen(*address, quint16(*port), &error)) {
+        err << "anticoag-server serve: cannot listen on " << address->toString() << " port " << *port << ": "
+            << error << "\n";
+        return 1;
+    }
+    onStopSignals(&server, [&] {
+        out << "anticoag-server: stopping" << Qt::endl;
+        server.stop();
+        QCoreApplication::quit();
+    });
+    out << "anticoag-server: serving " << path << " on " << address->toString() << " port " << server.port()
+        << Qt::endl;
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &err) {
@@ -88,6 +188,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
     }
     if (command == "init")
         return runInit(rest, out, err);
+    if (command == "serve")
+        return runServe(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;
