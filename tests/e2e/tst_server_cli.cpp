@@ -1,0 +1,231 @@
+// anticoag-server as a program: its commands, and the listener's behaviour over real sockets.
+#include "RLQHash.h"
+#include "ServerProcess.h"
+#include "WireCodec.h"
+#include "WireCodecDecode.h"
+
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+// A bare wire-level client, for what the broker's own transport never does on purpose.
+class RawClient {
+public:
+    bool open(quint16 port, const QString &host = QStringLiteral("127.0.0.1")) {
+        socket.connectToHost(host, port);
+        return socket.waitForConnected(5000);
+    }
+
+    // Sends bytes and reads one whole answer; nullopt when the connection ended first.
+    std::optional<Wire::Answer> exchange(const QByteArray &bytes) {
+        socket.write(bytes);
+        Wire::AnswerDecoder decoder;
+        QByteArray pending;
+        while (true) {
+            pending += socket.readAll();
+            pending.remove(0, decoder.feed(pending));
+            if (decoder.status() == Wire::DecodeStatus::Complete)
+                return decoder.take();
+            if (decoder.status() == Wire::DecodeStatus::Error)
+                return std::nullopt;
+            if (socket.state() != QAbstractSocket::ConnectedState || !socket.waitForReadyRead(5000))
+                return std::nullopt;
+        }
+    }
+    QString connectAnswer() {
+        const auto answer = exchange(Wire::encodeConnect("127.0.0.1", "E2E"));
+        return answer ? answer->data : QStringLiteral("<no answer>");
+    }
+    QString call(const QString &name, const QList<Wire::Param> &params = {}) {
+        const auto answer = exchange(Wire::encodeCall("0", name, params));
+        return answer ? answer->data : QStringLiteral("<no answer>");
+    }
+    // True when the server closes the connection within the time.
+    bool closedByServer(int ms) {
+        if (socket.state() == QAbstractSocket::UnconnectedState)
+            return true;
+        socket.waitForDisconnected(ms);
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }
+
+    QTcpSocket socket;
+};
+
+Wire::Param literal(const QString &v) {
+    return {Wire::ParamKind::Literal, v, {}};
+}
+
+} // namespace
+
+class TestServerCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        if (ServerProcess::program().isEmpty())
+            QSKIP("anticoag-server is not built");
+    }
+
+    void helpAndUnknownCommands_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: anticoag-server COMMAND";
+        QTest::newRow("no command") << QStringList{} << 2 << "no command given";
+        QTest::newRow("unknown command") << QStringList{"explode"} << 2 << "unknown command explode";
+        QTest::newRow("init without --db") << QStringList{"init"} << 2 << "--db FILE";
+        QTest::newRow("serve, port out of range")
+            << QStringList{"serve", "--db", "x.db", "--port", "70000"} << 2 << "--port takes a whole number";
+        QTest::newRow("serve, not an address")
+            << QStringList{"serve", "--db", "x.db", "--listen", "example.org"} << 2
+            << "--listen takes an IPv4 or IPv6 address";
+        QTest::newRow("serve, missing database")
+            << QStringList{"serve", "--db", "/nonexistent/x.db"} << 1 << "does not exist";
+    }
+    void helpAndUnknownCommands() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, text);
+        ServerProcess server;
+        QCOMPARE(server.run(arguments), exitCode);
+        QVERIFY2(server.lastOutput.contains(text), qPrintable(server.lastOutput));
+    }
+
+    void initKeepsAnExistingDatabaseUnlessForced() {
+        ServerProcess server;
+        const QString db = server.databasePath();
+        QCOMPARE(server.run({"init", "--db", db, "--demo"}), 0);
+        for (const char *code : {"DEMOPROV1", "PROVIDER#1", "DEMOEXP1", "EXPIRED#1", "DEMODIV1", "DIVISION#1",
+                                 "DEMOCLERK1", "NOCONTEXT#1"})
+            QVERIFY2(server.lastOutput.contains(code), code);
+        QCOMPARE(server.run({"init", "--db", db}), 1);
+        QVERIFY2(server.lastOutput.contains("already exists; give --force"), qPrintable(server.lastOutput));
+        QCOMPARE(server.run({"init", "--db", db, "--force"}), 0);
+        QVERIFY(!server.lastOutput.contains("DEMOPROV1"));
+    }
+
+    void servesUntilSigterm() {
+        ServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        RawClient client;
+        QVERIFY(client.open(server.port()));
+        QCOMPARE(client.connectAnswer(), QStringLiteral("accept"));
+        QCOMPARE(client.call("RLQ IM HERE"), QStringLiteral("1"));
+        QCOMPARE(server.stop(), 0);
+        QVERIFY(client.closedByServer(5000));
+        QVERIFY(server.log().contains("stopping"));
+        // The store was closed properly: no write-ahead log left behind.
+        QVERIFY(!QFile::exists(server.databasePath() + "-wal"));
+    }
+
+    void byeEndsTheConnection() {
+        ServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        RawClient client;
+        QVERIFY(client.open(server.port()));
+        client.connectAnswer();
+        const auto bye = client.exchange(Wire::encodeDisconnect());
+        QVERIFY(bye);
+        QCOMPARE(bye->data, QStringLiteral("#BYE#"));
+        QVERIFY(client.closedByServer(5000));
+    }
+
+    void sessionsPastTheLimitAreRefusedAndDroppedOnesFreeTheirPlace() {
+        ServerProcess server;
+        QVERIFY2(server.start({"--max-sessions", "1"}), qPrintable(server.error()));
+        RawClient first, second, third;
+        QVERIFY(first.open(server.port()));
+        QCOMPARE(first.connectAnswer(), QStringLiteral("accept"));
+        QVERIFY(second.open(server.port()));
+        QCOMPARE(second.connectAnswer(), QStringLiteral("(connection lost)"));
+        QVERIFY(second.closedByServer(5000));
+        first.socket.abort(); // gone without "#BYE#"
+        QVERIFY(third.open(server.port()));
+        QTRY_COMPARE_WITH_TIMEOUT(server.log().count("ended"), 1, 5000);
+        QCOMPARE(third.connectAnswer(), QStringLiteral("accept"));
+    }
+
+    void idleConnectionsAreClosed() {
+        ServerProcess server;
+        QVERIFY2(server.start({"--idle-timeout", "1"}), qPrintable(server.error()));
+        RawClient client;
+        QVERIFY(client.open(server.port()));
+        QCOMPARE(client.connectAnswer(), QStringLiteral("accept"));
+        QVERIFY(client.closedByServer(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(server.log().contains("idle too long"), 5000);
+    }
+
+    void unreadableRequestsGetAnErrorAndAClosedConnection() {
+        ServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        RawClient client;
+        QVERIFY(client.open(server.port()));
+        client.connectAnswer();
+        const auto answer = client.exchange("[RLQ]11302\x01"
+                                            "0\x0bRLQ IM HERE5099");
+        // The length field is fine so far; the server waits for the rest, then a broken tail.
+        QVERIFY(!answer);
+        RawClient other;
+        QVERIFY(other.open(server.port()));
+        other.connectAnswer();
+        const auto broken = other.exchange("GET / HTTP/1.1\r\n\r\n");
+        QVERIFY(broken);
+        QVERIFY(broken->data.startsWith(QChar(24)));
+        QVERIFY(other.closedByServer(5000));
+        // The server still serves others.
+        RawClient third;
+        QVERIFY(third.open(server.port()));
+        QCOMPARE(third.connectAnswer(), QStringLiteral("accept"));
+    }
+
+    void listensOnIpv6Loopback() {
+        ServerProcess server;
+        if (!server.start({}, "::1"))
+            QSKIP("no IPv6 loopback here");
+        RawClient client;
+        QVERIFY(client.open(server.port(), "::1"));
+        QCOMPARE(client.connectAnswer(), QStringLiteral("accept"));
+    }
+
+    void aSiteTableMustMatchTheWorkstations() {
+        ServerProcess server;
+        QStringList rows;
+        const QString alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789#;";
+        for (int r = 0; r < 20; ++r)
+            rows << alphabet.mid(r) + alphabet.left(r);
+        const QString tablePath = server.folder() + "/table.txt";
+        QFile file(tablePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rows.join('\n').toLatin1());
+        file.close();
+        QString error;
+        const auto table = RLQHash::ScrambleTable::fromFile(tablePath, &error);
+        QVERIFY2(table, qPrintable(error));
+
+        QVERIFY2(server.start({"--scramble-table", tablePath}), qPrintable(server.error()));
+        RawClient client;
+        QVERIFY(client.open(server.port()));
+        client.connectAnswer();
+        const QString pair = "DEMOPROV1;PROVIDER#1";
+        QVERIFY(client.call("KNS AV CODE", {literal(ScrambleText(pair, RLQHash::ScrambleTable::builtIn()))})
+                    .startsWith("0\r\n"));
+        QVERIFY(client.call("KNS AV CODE", {literal(ScrambleText(pair, *table))}).startsWith("101\r\n"));
+    }
+
+    void aMalformedSiteTableIsRefused() {
+        ServerProcess server;
+        QFile file(server.folder() + "/bad.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ABC\n");
+        file.close();
+        QCOMPARE(server.run({"init", "--db", server.databasePath()}), 0);
+        QCOMPARE(server.run({"serve", "--db", server.databasePath(), "--scramble-table", file.fileName()}),
+                 1);
+        QVERIFY2(server.lastOutput.contains("is malformed: a scramble table has 20 rows"),
+                 qPrintable(server.lastOutput));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerCli)
+#include "tst_server_cli.moc"

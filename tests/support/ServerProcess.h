@@ -1,0 +1,45 @@
+// A live anticoag-server for end-to-end tests: a demo database made with `init --demo` in a
+// temporary folder, served on a free loopback port, stopped with SIGTERM at the end.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class ServerProcess {
+public:
+    ServerProcess() = default;
+    ~ServerProcess();
+    ServerProcess(const ServerProcess &) = delete;
+    ServerProcess &operator=(const ServerProcess &) = delete;
+
+    // The program from ANTICOAG_SERVER_BIN; empty when the test runs without it.
+    static QString program();
+
+    // Runs the server program with arguments to its end; returns its exit code, -1 when it did not
+    // finish in time. Its output is kept in lastOutput.
+    int run(const QStringList &arguments, int timeoutMs = 30000);
+
+    // Creates the demo database (once per object) and starts serving it on a free loopback port.
+    // False, with the reason in error(), when the server did not come up.
+    bool start(const QStringList &serveArguments = {}, const QString &listen = QStringLiteral("127.0.0.1"));
+    // SIGTERM and wait; the exit code (-1 when it had to be killed).
+    int stop();
+
+    quint16 port() const { return FPort; }
+    QString databasePath() const { return dir.filePath("server.db"); }
+    QString folder() const { return dir.path(); }
+    QString error() const { return FError; }
+    // Everything the serving process printed so far.
+    QString log();
+
+    QString lastOutput;
+
+private:
+    QTemporaryDir dir;
+    QProcess process;
+    quint16 FPort = 0;
+    QString FError;
+    QString FLog;
+};
