@@ -1,5 +1,6 @@
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
+#include "Screenshot.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -83,6 +84,7 @@ void TestMessageBox::realBox() {
         sortedButtons.sort();
         QCOMPARE(shown, sortedButtons);
         QCOMPARE(box->defaultButton()->text().remove(u'&'), buttons.first());
+        saveScreenshot(box, QStringLiteral("MessageBox %1").arg(flags));
         if (press == "Escape")
             QTest::keyClick(box, Qt::Key_Escape);
         else
