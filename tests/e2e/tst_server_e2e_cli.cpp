@@ -228,4 +228,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestServerCli)
-#include "tst_server_cli.moc"
+#include "tst_server_e2e_cli.moc"
