@@ -12,7 +12,7 @@ void TQXAutoPanel::RecordSizes() {
 }
 
 void TQXAutoPanel::recordChildren(QWidget *container) {
-    const QSize client = container->contentsRect().size();
+    const QSize client = container->size();
     if (client.width() <= 0 || client.height() <= 0)
         return;
     const QList<QWidget *> children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
@@ -29,7 +29,7 @@ void TQXAutoPanel::recordChildren(QWidget *container) {
 }
 
 void TQXAutoPanel::placeChildren(QWidget *container) {
-    const QSize client = container->contentsRect().size();
+    const QSize client = container->size();
     const QList<QWidget *> children = container->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *child : children) {
         const auto ratio = FRatios.constFind(child);
