@@ -36,7 +36,9 @@ void TQXComboEdit::focusInEvent(QFocusEvent *event) {
 
 void TQXComboEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    FCombo->editFocusOut();
+    // The open drop-down takes the keyboard but typing goes on in the edit.
+    if (event->reason() != Qt::PopupFocusReason)
+        FCombo->editFocusOut();
 }
 
 // --- drop panel ------------------------------------------------------------------------------
@@ -65,6 +67,8 @@ void TQXDropPanel::setButtonsVisible(bool visible) {
 }
 
 void TQXDropPanel::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        FCombo->setDroppedDown(false);
     QCoreApplication::sendEvent(FCombo->EditBox(), event);
 }
 
@@ -130,6 +134,9 @@ TQXComboBox::TQXComboBox(QWidget *parent)
 }
 
 TQXComboBox::~TQXComboBox() {
+    FKeyTimer.stop();
+    FDroppedDown = false;
+    disconnect(FDropPanel, nullptr, this, nullptr);
     FListBox->HideItemTip();
 }
 
@@ -381,7 +388,6 @@ void TQXComboBox::editFocusOut() {
 // --- keys ------------------------------------------------------------------------------------
 
 bool TQXComboBox::editKeyPress(QKeyEvent *event) {
-    FKeyIsDown = true;
     emit OnKeyDown(event->key(), event->modifiers());
     const bool dropDown = FStyle == TQXComboStyle::qxcsDropDown;
     switch (event->key()) {
@@ -431,6 +437,11 @@ bool TQXComboBox::editKeyPress(QKeyEvent *event) {
         }
         break;
     case Qt::Key_Backspace:
+        if (CheckBoxes()) {
+            FTypeAhead.chop(1);
+            event->accept();
+            return true;
+        }
         // Removes the completed tail first, so that Backspace takes away a typed character.
         if (FEditBox->hasSelectedText() && !FEditBox->isReadOnly() &&
             FEditBox->selectionEnd() == FEditBox->text().size())
@@ -439,15 +450,31 @@ bool TQXComboBox::editKeyPress(QKeyEvent *event) {
     default:
         break;
     }
-    if (!event->text().isEmpty() && event->text().at(0).isPrint())
+    const bool printable = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (printable)
         emit OnKeyPress(event->text());
+    if (printable && CheckBoxes()) {
+        typeAheadInCheckList(event->text());
+        event->accept();
+        return true;
+    }
     return false;
 }
 
+// The edit of a check-box list shows the checked items, so what is typed only finds an item to
+// check; letters typed without a pause add up to one search.
+void TQXComboBox::typeAheadInCheckList(const QString &typed) {
+    FTypeAhead = FKeyTimer.isActive() ? FTypeAhead + typed : typed;
+    const int match = FListBox->IndexOfPrefix(FTypeAhead);
+    if (match < 0)
+        return;
+    FListBox->setItemIndex(match);
+    FListBox->setTopIndex(match);
+}
+
 void TQXComboBox::editKeyRelease(QKeyEvent *event) {
-    FKeyIsDown = false;
     emit OnKeyUp(event->key(), event->modifiers());
-    if (wantsKeyPause())
+    if (wantsKeyPause() || CheckBoxes())
         FKeyTimer.start();
 }
 

@@ -195,6 +195,7 @@ private:
     void editFocusOut();
     void editTextEdited();
     void runTyping(bool raiseChange);
+    void typeAheadInCheckList(const QString &typed);
     void keyPaused();
     void listItemClicked(const QModelIndex &index);
     void closeDropDown(bool restoreChecks);
@@ -226,6 +227,6 @@ private:
     QString FLastFound;
     QString FLastInput;
     bool FChangePending = false;
-    bool FKeyIsDown = false;
     QString FCheckedOnOpen;
+    QString FTypeAhead;
 };

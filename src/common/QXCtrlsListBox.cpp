@@ -341,6 +341,9 @@ void TQXListBox::setTopIndex(int index) {
     if (FItems->Count() == 0)
         return;
     index = std::clamp(index, 0, FItems->Count() - 1);
+    // Hidden synonyms cannot be the top row.
+    while (index < FItems->Count() - 1 && isRowHidden(index))
+        ++index;
     scrollTo(FItems->index(index), QAbstractItemView::PositionAtTop);
     updateThumb();
 }

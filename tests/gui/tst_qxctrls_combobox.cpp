@@ -26,6 +26,7 @@ private slots:
     void arrowKeysOpenAndMove();
     void clickingAnItem();
     void checkBoxesInTheDropDown();
+    void typingFindsAnItemToCheck();
     void checkedTextCanBeReplaced();
     void listItemsOffSwitchesCheckBoxesOff();
     void simpleStyleShowsTheList();
@@ -314,6 +315,21 @@ void TestQXComboBox::checkBoxesInTheDropDown() {
     QVERIFY(!combo->DroppedDown());
     QCOMPARE(combo->CheckedString().at(2), QChar(u'1'));
     QCOMPARE(changes.count(), 2);
+}
+
+void TestQXComboBox::typingFindsAnItemToCheck() {
+    TQXComboBox *combo = makeCombo({"Aspirin", "Clopidogrel", "Heparin", "Warfarin"});
+    combo->setListItemsOnly(true);
+    combo->setCheckBoxes(true);
+    QTest::keyClick(combo->EditBox(), Qt::Key_F4);
+    QTest::keyClicks(combo->DropPanel(), QStringLiteral("hep"));
+    QCOMPARE(combo->ListBox()->FocusIndex(), 2);
+    QTest::keyClick(combo->DropPanel(), Qt::Key_Space);
+    QCOMPARE(combo->CheckedString(), QStringLiteral("0010"));
+    QCOMPARE(combo->Text(), QStringLiteral("Heparin"));
+    QTest::keyClick(combo->DropPanel(), Qt::Key_Z);
+    QCOMPARE(combo->ListBox()->FocusIndex(), 2);
+    QCOMPARE(combo->Text(), QStringLiteral("Heparin"));
 }
 
 void TestQXComboBox::checkedTextCanBeReplaced() {

@@ -78,9 +78,9 @@ void TestQXCtrlsGallery::comboWithOpenDropDown() {
     combo->setPieces(QStringLiteral("2,3"));
     combo->setTabPositions(QStringLiteral("12"));
     combo->setListItemsOnly(true);
-    const QStringList strengths{"1^1 mg^pink",     "2^2 mg^lavender", "3^2.5 mg^green", "4^3 mg^tan",
-                                "5^4 mg^blue",     "6^5 mg^peach",    "7^6 mg^teal",    "8^7.5 mg^yellow",
-                                "9^10 mg^white"};
+    const QStringList strengths{"1^1 mg^pink", "2^2 mg^lavender", "3^2.5 mg^green",
+                                "4^3 mg^tan",  "5^4 mg^blue",     "6^5 mg^peach",
+                                "7^6 mg^teal", "8^7.5 mg^yellow", "9^10 mg^white"};
     for (const QString &strength : strengths)
         combo->Items().Add(strength);
     form->show();
@@ -102,8 +102,9 @@ void TestQXCtrlsGallery::checkedComboWithOpenDropDown() {
     combo->setPieces(QStringLiteral("2"));
     combo->setListItemsOnly(true);
     combo->setCheckBoxes(true);
-    for (const QString &item : QStringList{"1^Atrial fibrillation", "2^Atrial flutter", "3^Deep vein thrombosis",
-                                "4^Mechanical heart valve", "5^Pulmonary embolism", "6^Stroke prevention"})
+    for (const QString &item :
+         QStringList{"1^Atrial fibrillation", "2^Atrial flutter", "3^Deep vein thrombosis",
+                     "4^Mechanical heart valve", "5^Pulmonary embolism", "6^Stroke prevention"})
         combo->Items().Add(item);
     combo->setCheckedString(QStringLiteral("100010"));
     form->show();
@@ -123,9 +124,9 @@ void TestQXCtrlsGallery::checkedList() {
     list->setTabPositions(QStringLiteral("5,30,-50"));
     list->setCheckBoxes(true);
     list->setAllowGrayed(true);
-    for (const QString &item :
-         QStringList{"101^A^SMITH,JOHN^12/01/26", "102^B^JONES,MARY^12/03/26", "103^C^BROWN,ALICE^12/07/26",
-          "104^D^TAYLOR,DAVID^12/09/26", "105^E^WALKER,EMMA^12/14/26", "106^F^YOUNG,NOAH^12/18/26"})
+    for (const QString &item : QStringList{"101^A^SMITH,JOHN^12/01/26", "102^B^JONES,MARY^12/03/26",
+                                           "103^C^BROWN,ALICE^12/07/26", "104^D^TAYLOR,DAVID^12/09/26",
+                                           "105^E^WALKER,EMMA^12/14/26", "106^F^YOUNG,NOAH^12/18/26"})
         list->Items().Add(item);
     list->setCheckedString(QStringLiteral("102010"));
     form->show();

@@ -2,6 +2,8 @@
 #include "QXCtrlsComboBox.h"
 #include "QXFn.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -237,6 +239,19 @@ void TestQXLongList::typingInAComboRestartsAtTheTypedText() {
     QTRY_COMPARE(changes.count(), 2);
     QCOMPARE(FSource->Requests().size(), requests);
     QVERIFY(combo->Text().startsWith(QStringLiteral("TAYLOR,BRIAN")));
+
+    // Leaving the control does not wait for the pause.
+    auto *next = new QLineEdit(FWindow);
+    next->setGeometry(10, 100, 100, 20);
+    next->show();
+    QApplication::setActiveWindow(FWindow);
+    QVERIFY(QTest::qWaitForWindowActive(FWindow));
+    combo->setFocus();
+    combo->setText(QString());
+    QTest::keyClicks(combo->EditBox(), QStringLiteral("you"));
+    next->setFocus();
+    QCOMPARE(changes.count(), 3);
+    QVERIFY(combo->Text().startsWith(QStringLiteral("YOUNG,")));
 }
 
 QTEST_MAIN(TestQXLongList)
