@@ -273,6 +273,11 @@ void TestQXListBox::hideSynonymsNeedsLongList() {
     QCOMPARE(list->SynonymChars(), QStringLiteral("<>"));
     QVERIFY(list->isRowHidden(0));
     QVERIFY(!list->isRowHidden(1));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->FocusIndex(), 1);
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(list->FocusIndex(), 1);
     // The application may overrule the verdict.
     connect(list, &TQXListBox::OnSynonymCheck, this,
             [](const QString &text, bool &isSynonym) { isSynonym = text.contains(QStringLiteral("2^")); });
