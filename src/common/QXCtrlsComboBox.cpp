@@ -19,25 +19,26 @@ TQXComboEdit::TQXComboEdit(TQXComboBox *combo) : QLineEdit(combo), FCombo(combo)
 }
 
 void TQXComboEdit::keyPressEvent(QKeyEvent *event) {
-    if (!FCombo->editKeyPress(event))
+    if (!FCombo || !FCombo->editKeyPress(event))
         QLineEdit::keyPressEvent(event);
 }
 
 void TQXComboEdit::keyReleaseEvent(QKeyEvent *event) {
     QLineEdit::keyReleaseEvent(event);
-    FCombo->editKeyRelease(event);
+    if (FCombo)
+        FCombo->editKeyRelease(event);
 }
 
 void TQXComboEdit::focusInEvent(QFocusEvent *event) {
     QLineEdit::focusInEvent(event);
-    if (FCombo->AutoSelect())
+    if (FCombo && FCombo->AutoSelect())
         selectAll();
 }
 
 void TQXComboEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
     // The open drop-down takes the keyboard but typing goes on in the edit.
-    if (event->reason() != Qt::PopupFocusReason)
+    if (FCombo && event->reason() != Qt::PopupFocusReason)
         FCombo->editFocusOut();
 }
 
@@ -134,6 +135,8 @@ TQXComboBox::TQXComboBox(QWidget *parent)
 }
 
 TQXComboBox::~TQXComboBox() {
+    // The edit loses the focus while the children go, when this object is no longer whole.
+    FEditBox->Detach();
     FKeyTimer.stop();
     FDroppedDown = false;
     disconnect(FDropPanel, nullptr, this, nullptr);

@@ -19,6 +19,7 @@ class TQXComboEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TQXComboEdit(TQXComboBox *combo);
+    void Detach() { FCombo = nullptr; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
