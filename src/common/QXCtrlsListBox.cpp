@@ -89,7 +89,11 @@ TQXListBox::TQXListBox(QWidget *parent)
         applySynonyms(0, FItems->Count() - 1);
     });
     connect(FItems, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &from, const QModelIndex &to) { applySynonyms(from.row(), to.row()); });
+            [this](const QModelIndex &from, const QModelIndex &to, const QList<int> &roles) {
+                // A check box that changed leaves the text, and so the synonym verdict, alone.
+                if (roles != QList<int>{TQXStrings::CheckedStateRole})
+                    applySynonyms(from.row(), to.row());
+            });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TQXListBox::noteSelectionChange);
 }
 
@@ -365,8 +369,7 @@ void TQXListBox::setCheckedString(const QString &text) {
     const QList<TQXCheckedState> states = CheckedStatesFromText(text, FItems->Count());
     for (int i = 0; i < states.size(); ++i)
         FItems->Record(i).CheckedState = states[i];
-    if (FItems->Count() > 0)
-        emit FItems->dataChanged(FItems->index(0), FItems->index(FItems->Count() - 1));
+    FItems->NotifyRecordsChanged(0, FItems->Count() - 1);
 }
 
 TQXCheckedState TQXListBox::CheckedState(int index) const {
@@ -375,7 +378,7 @@ TQXCheckedState TQXListBox::CheckedState(int index) const {
 
 void TQXListBox::setCheckedState(int index, TQXCheckedState state) {
     FItems->Record(index).CheckedState = state;
-    FItems->NotifyRecordChanged(index);
+    FItems->NotifyRecordsChanged(index, index);
 }
 
 void TQXListBox::setChecked(int index, bool checked) {

@@ -140,8 +140,9 @@ const TItemRec &TQXStrings::Record(int index) const {
     return FItems[index].record;
 }
 
-void TQXStrings::NotifyRecordChanged(int index) {
-    emit dataChanged(this->index(index), this->index(index));
+void TQXStrings::NotifyRecordsChanged(int first, int last) {
+    if (first <= last)
+        emit dataChanged(index(first), index(last), {CheckedStateRole});
 }
 
 void TQXStrings::Sort() {

@@ -57,7 +57,8 @@ public:
     void SetObjects(int index, QObject *object);
     TItemRec &Record(int index);
     const TItemRec &Record(int index) const;
-    void NotifyRecordChanged(int index);
+    // Redraws items whose record changed.
+    void NotifyRecordsChanged(int first, int last);
 
     // Orders the items by display text, ignoring case; equal ones keep their order.
     void Sort();

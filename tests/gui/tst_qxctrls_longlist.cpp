@@ -17,6 +17,7 @@ private slots:
     void restartAtTheTop();
     void scrollingDownFetchesTheNextPage();
     void restartInTheMiddleAndScrollUp();
+    void lookupPieceAndCaseOfTheStart();
     void shortListAndSeparator();
     void longScrollsKeepAboutAThousandItems();
     void thumbDropRestartsAtTheAlphabet();
@@ -123,6 +124,19 @@ void TestQXLongList::restartInTheMiddleAndScrollUp() {
     verifyContiguous(list);
     QCOMPARE(list->Items()[list->TopIndex() + 1], firstShown);
     QVERIFY(list->DisplayText(list->TopIndex()) < QStringLiteral("SMITH"));
+}
+
+void TestQXLongList::lookupPieceAndCaseOfTheStart() {
+    TQXListBox *list = makeList();
+    list->setCaseChanged(false);
+    list->InitLongList(QStringLiteral("smith"));
+    QCOMPARE(FSource->Requests().last().startFrom, QStringLiteral("smitg~"));
+    // With a lookup piece the server is asked from the matching item's piece instead of its text.
+    list->setLookupPiece(1);
+    const QString last = list->Items()[list->Items().Count() - 1];
+    while (FSource->Requests().size() == 1)
+        list->ScrollRows(list->PageRows());
+    QCOMPARE(FSource->Requests().last().startFrom, Piece(last, u'^', 1));
 }
 
 void TestQXLongList::shortListAndSeparator() {
