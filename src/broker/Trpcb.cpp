@@ -215,17 +215,17 @@ void TParams::Assign(const TParams &source) {
 
 QStringList ResultLines(const QString &text) {
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    const QChar *const begin = text.constData();
+    const QChar *const end = begin + text.size();
+    const QChar *start = begin;
+    while (start < end) {
+        const QChar *brk = std::find_if(start, end, [](QChar c) { return c == u'\r' || c == u'\n'; });
+        lines.append(QString(start, brk - start));
+        if (brk == end)
+            break;
+        start = brk + 1;
+        if (*brk == u'\r' && start < end && *start == u'\n')
+            ++start;
     }
-    if (start < text.size())
-        lines.append(text.mid(start));
     return lines;
 }

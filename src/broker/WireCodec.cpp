@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+#include <optional>
+
 namespace Wire {
 
 namespace {
@@ -10,6 +13,31 @@ namespace {
 QByteArray &codePageName() {
     static QByteArray name = "windows-1252";
     return name;
+}
+
+using CharTable = std::array<char16_t, 256>;
+
+// Every byte of a single-byte code page is one character, so answers, which can be large, are
+// decoded through a table instead of a converter.
+std::optional<CharTable> tableOf(const QByteArray &name) {
+    QStringDecoder decoder(name.constData());
+    if (!decoder.isValid())
+        return std::nullopt;
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    const QString chars = decoder.decode(all);
+    if (decoder.hasError() || chars.size() != 256)
+        return std::nullopt;
+    CharTable table;
+    for (int i = 0; i < 256; ++i)
+        table[i] = chars[i].unicode();
+    return table;
+}
+
+CharTable &charTable() {
+    static CharTable table = *tableOf(codePageName());
+    return table;
 }
 
 constexpr char16_t Substitute = 0x1a;
@@ -76,24 +104,36 @@ QByteArray toWire(const QString &text) {
 }
 
 QString fromWire(QByteArrayView bytes) {
-    QStringDecoder decoder(codePageName().constData());
-    return decoder.decode(bytes);
+    QString text;
+    appendFromWire(text, bytes);
+    return text;
+}
+
+void appendFromWire(QString &text, QByteArrayView bytes) {
+    const qsizetype start = text.size();
+    if (text.capacity() < start + bytes.size())
+        text.reserve(qMax(start + bytes.size(), 2 * text.capacity()));
+    text.resize(start + bytes.size());
+    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
+    const CharTable &table = charTable();
+    for (const char c : bytes)
+        *out++ = table[quint8(c)];
 }
 
 bool setCodePage(const QByteArray &name) {
-    QStringEncoder encoder(name.constData());
-    QStringDecoder decoder(name.constData());
-    if (!encoder.isValid() || !decoder.isValid())
-        return false;
     // Only a code page where every byte is one character keeps lengths and the control bytes
     // of the format intact.
+    const std::optional<CharTable> table = tableOf(name);
+    if (!table)
+        return false;
+    QStringEncoder encoder(name.constData());
     QByteArray all(256, '\0');
     for (int i = 0; i < 256; ++i)
         all[i] = char(i);
-    const QString chars = decoder.decode(all);
-    if (decoder.hasError() || chars.size() != 256 || encoder.encode(chars) != all)
+    if (!encoder.isValid() || encoder.encode(QStringView(table->data(), 256)) != all)
         return false;
     codePageName() = name;
+    charTable() = *table;
     return true;
 }
 

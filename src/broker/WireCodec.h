@@ -16,6 +16,7 @@ namespace Wire {
 // otherwise). Both directions convert here, so a length always counts bytes of converted text.
 QByteArray toWire(const QString &text);
 QString fromWire(QByteArrayView bytes);
+void appendFromWire(QString &text, QByteArrayView bytes);
 // Chooses the code page by name (for example "ISO-8859-15"); false, and no change, when the
 // name is not a known single-byte code page.
 bool setCodePage(const QByteArray &name);

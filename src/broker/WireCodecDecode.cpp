@@ -60,7 +60,7 @@ qsizetype AnswerDecoder::feed(QByteArrayView bytes) {
             if (FMaxDataBytes > 0 && FData.size() + n > FMaxDataBytes)
                 return used + fail(DecodeErrorKind::TooLarge,
                                    QStringLiteral("Answer data exceeds %1 bytes").arg(FMaxDataBytes));
-            FData += rest.first(n);
+            appendFromWire(FData, rest.first(n));
             used += n;
             if (end >= 0) {
                 ++used;
@@ -82,7 +82,7 @@ qsizetype AnswerDecoder::feed(QByteArrayView bytes) {
 }
 
 Answer AnswerDecoder::take() {
-    Answer answer{fromWire(FSecurity), fromWire(FApplication), fromWire(FData)};
+    Answer answer{fromWire(FSecurity), fromWire(FApplication), std::move(FData)};
     reset();
     return answer;
 }

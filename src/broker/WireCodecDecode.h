@@ -57,7 +57,8 @@ private:
     DecodeStatus FStatus = DecodeStatus::NeedMore;
     DecodeError FError;
     int FPartLength = 0;
-    QByteArray FSecurity, FApplication, FData;
+    QByteArray FSecurity, FApplication;
+    QString FData; // decoded as it arrives: answers can be large
 };
 
 // --- requests (server side) ------------------------------------------------------------------

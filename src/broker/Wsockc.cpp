@@ -218,7 +218,8 @@ QString TRLQWinsock::tCall(int hSocket, const QString &api, int timeLimit, TPara
 }
 
 void TRLQWinsock::receiveInto(int hSocket, bool lengthRetry) {
-    QByteArray block(BlockSize, Qt::Uninitialized);
+    QByteArray &block = FBlock;
+    block.resize(BlockSize);
     bool retried = false;
     for (;;) {
         const long n = Sockets::Receive(hSocket, block.data(), std::size_t(BlockSize), waitBudgetMs());
@@ -252,7 +253,8 @@ void TRLQWinsock::drain(int hSocket) {
     CallTimeLimit = 0;
     Waiting = true;
     const qint64 start = Clock::steadyMilliseconds();
-    QByteArray block(BlockSize, Qt::Uninitialized);
+    QByteArray &block = FBlock;
+    block.resize(BlockSize);
     bool stalled = false;
     while (FAnswer.part() != Wire::AnswerDecoder::Part::Complete) {
         const int budget =

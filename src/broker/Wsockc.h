@@ -45,6 +45,7 @@ private:
     int waitBudgetMs() const;
 
     Wire::AnswerDecoder FAnswer;
+    QByteArray FBlock; // receive buffer, kept between reads
     bool FRetriedLength = false;
 };
 

@@ -65,9 +65,13 @@ void ScriptedServer::run() {
         if (connection < 0)
             continue;
         ++FConnections;
-        serve(connection);
-        ::close(connection);
+        FSessions.emplace_back([this, connection] {
+            serve(connection);
+            ::close(connection);
+        });
     }
+    for (std::thread &session : FSessions)
+        session.join();
 }
 
 ScriptedServer::Reply ScriptedServer::replyTo(const Wire::Request &request) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class ScriptedServer {
 public:
@@ -26,6 +27,7 @@ public:
     // Given a request and how many requests of the same name came before it on any connection.
     // No reply: "accept" for the connect request, an empty answer (then closing) for "#BYE#", an
     // empty answer for anything else.
+    // With several clients connected it runs on several threads at once.
     using Handler = std::function<std::optional<Reply>(const Wire::Request &, int)>;
 
     explicit ScriptedServer(Handler handler = {});
@@ -60,4 +62,5 @@ private:
     mutable std::mutex FMutex;
     QList<Wire::Request> FRequests;
     std::thread FThread;
+    std::vector<std::thread> FSessions; // one per connection, so several clients can be served at once
 };
