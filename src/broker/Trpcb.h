@@ -1,11 +1,16 @@
-// The parameter model of a remote call (kinds, subscripted lists, the parameter list), the
-// broker's exception, and the reading of a result as lines.
+// The broker component through which the program talks to the clinical server, the parameter
+// model of a remote call (kinds, subscripted lists, the parameter list), the broker's exception,
+// and the reading of a result as lines.
 #pragma once
+
+#include "SignOnTypes.h"
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <exception>
 #include <functional>
@@ -13,6 +18,7 @@
 #include <vector>
 
 class QCollator;
+class TRLQWinsock;
 class TParamRecord;
 class TParams;
 
@@ -158,3 +164,156 @@ private:
 
 // A result text as lines: split at CR LF, lone LF or lone CR; a final line break adds no line.
 QStringList ResultLines(const QString &text);
+
+enum class TShowErrorMsgs { semRaise, semQuiet };
+enum class TSecure { secureNone, secureAttachmate, securePlink };
+
+// The connection to the clinical server: settings, the next call's parameters, the last call's
+// results, sign-on, application contexts and the keep-alive. The component name is the object
+// name; the owner is the parent.
+class TRPCBroker : public QObject {
+    Q_OBJECT
+public:
+    // Reads the defaults from the machine-wide "Software\Tarsa\Broker", writing back missing
+    // ones; a stored ClearParameters, ClearResults or ListenerPort that is not a whole number
+    // throws std::invalid_argument.
+    explicit TRPCBroker(QObject *owner = nullptr);
+    ~TRPCBroker() override;
+
+    // Writing true connects and signs on, writing false disconnects.
+    bool Connected() const { return FConnected; }
+    void SetConnected(bool value);
+
+    bool CreateContext(const QString &strContext);
+    void Call();
+    void lstCall(QStringList &OutputBuffer);
+    QString strCall();
+    QString pchCall();
+
+    bool ClearParameters() const { return FClearParameters; }
+    void SetClearParameters(bool value); // true clears Param now
+    bool ClearResults() const { return FClearResults; }
+    void SetClearResults(bool value); // true clears Results now
+    const QStringList &Results() const { return FResults; }
+    void SetResults(const QStringList &lines) { FResults = lines; }
+    TParams &Param() { return FParams; }
+    QString Server() const { return FServer; }
+    void SetServer(const QString &value); // another name disconnects first
+    int RPCTimeLimit() const { return FRPCTimeLimit; }
+    void SetRPCTimeLimit(int seconds); // never below 30
+
+    QString BrokerVersion() const { return FBrokerVersion; }
+    QString AccessVerifyCodes() const { return FAccessVerifyCodes; }
+    void SetAccessVerifyCodes(const QString &value) { FAccessVerifyCodes = value; }
+    bool Connecting() const { return FConnecting; }
+    QString CurrentContext() const { return FCurrentContext; }
+    bool DebugMode() const { return FDebugMode; }
+    void SetDebugMode(bool value) { FDebugMode = value; }
+    int ListenerPort() const { return FListenerPort; }
+    void SetListenerPort(int value) { FListenerPort = value; }
+    QString OnCallResultStr() const { return FOnCallResultStr; }
+    QString RemoteProcedure() const { return FRemoteProcedure; }
+    void SetRemoteProcedure(const QString &value) { FRemoteProcedure = value; }
+    QString RpcVersion() const { return FRpcVersion; }
+    void SetRpcVersion(const QString &value) { FRpcVersion = value; }
+    // A broker given the socket of an open session joins it on connecting instead of opening one.
+    int Socket() const { return FSocket; }
+    void SetSocket(int value) { FSocket = value; }
+    bool KernelLogIn() const { return FKernelLogIn; }
+    void SetKernelLogIn(bool value) { FKernelLogIn = value; }
+    TTarsaLogin &LogIn() { return FLogIn; }
+    TTarsaUser &User() { return FUser; }
+    void SetUser(const TTarsaUser &value) { FUser = value; }
+    TShowErrorMsgs ShowErrorMsgs() const { return FShowErrorMsgs; }
+    void SetShowErrorMsgs(TShowErrorMsgs value) { FShowErrorMsgs = value; }
+    QString RPCBError() const { return FRPCBError; }
+    void SetRPCBError(const QString &value) { FRPCBError = value; }
+    QString SecurityPhrase() const { return FSecurityPhrase; }
+    void SetSecurityPhrase(const QString &value) { FSecurityPhrase = value; }
+
+    // Events. OnRPCBFailure and OnPulseError, when set, receive errors instead of their being
+    // raised; OnRPCCall fires after every call.
+    std::function<void(TRPCBroker &)> OnRPCBFailure;
+    std::function<void(TRPCBroker &, const QString &)> OnPulseError;
+    std::function<void(TRPCBroker &)> OnRPCCall;
+
+    // The keep-alive timer, in milliseconds of nominal time; the timer runs between calls while
+    // connected.
+    int KeepAliveInterval() const { return FPulseInterval; }
+    void SetKeepAliveInterval(int ms);
+    bool KeepAliveRunning() const { return FPulse.isActive(); }
+    // One tick of the keep-alive: "RLQ IM HERE", the caller's call state kept. Raises its error
+    // when OnPulseError is not set.
+    void KeepAlive();
+
+    // Context manager (none unless attached), tunnel and token values of the other sign-on routes.
+    std::shared_ptr<IContextor> Contextor() const { return FContextor; }
+    void SetContextor(std::shared_ptr<IContextor> contextor) { FContextor = std::move(contextor); }
+    QString CCOWLogonIDName, CCOWLogonIDValue, CCOWLogonName, CCOWLogonNameValue;
+    QString CCOWtoken;
+    QString TarsaDomain;
+    QString CCOWLogonKpid, CCOWLogonKpidValue;
+    bool WasUserDefined = false;
+    TSecure UseSecureConnection = TSecure::secureNone;
+    QString SSHport, SSHUser, SSHpw;
+    bool SSHHide = false;
+    QString SSOiToken, SSOiSECID, SSOiADUPN, SSOiLogonName;
+    int IPsecSecurity = 0; // 0 plain, 1 secure, 2 encrypted
+    int IPprotocol = 0;    // 4 or 6 after sign-on
+
+    // The layers above the broker that take part in connecting.
+    std::shared_ptr<ISignOnLayer> SignOnLayer() const { return FSignOn; }
+    void SetSignOnLayer(std::shared_ptr<ISignOnLayer> layer) { FSignOn = std::move(layer); }
+    std::shared_ptr<ITunnel> Tunnel() const { return FTunnel; }
+    void SetTunnel(std::shared_ptr<ITunnel> tunnel) { FTunnel = std::move(tunnel); }
+
+    // Signs on over the open socket through the sign-on layer; closes the socket and throws
+    // EBrokerError 20004 when that fails.
+    void PerformSignOn();
+    // Throws the broker's error with this code, its text from the table.
+    [[noreturn]] void RaiseBrokerError(const QString &action, int code);
+
+    TRLQWinsock &RLQWinsock() { return *FRLQWinsock; }
+    int Tag = 0; // 1234 marks the temporary broker that opens a context
+
+private:
+    void connectToServer();
+    void disconnectFromServer();
+    void reportError(const EBrokerError &error);
+    QString errorTextOf(const EBrokerError &error);
+    void appendTunnelCaption();
+    void removeTunnelCaption();
+    void endTunnel();
+
+    QString FBrokerVersion = QStringLiteral("RLQ*1.1*65");
+    QString FAccessVerifyCodes;
+    bool FClearParameters = true;
+    bool FClearResults = true;
+    bool FConnected = false;
+    bool FConnecting = false;
+    QString FCurrentContext;
+    bool FDebugMode = false;
+    int FListenerPort = 9200;
+    TParams FParams;
+    QStringList FResults;
+    QString FOnCallResultStr;
+    QString FRemoteProcedure;
+    QString FRpcVersion = QStringLiteral("0");
+    QString FServer;
+    int FSocket = 0;
+    int FRPCTimeLimit = 30;
+    QTimer FPulse;
+    int FPulseInterval = 81000;
+    bool FKernelLogIn = true;
+    TTarsaLogin FLogIn;
+    TTarsaUser FUser;
+    TShowErrorMsgs FShowErrorMsgs = TShowErrorMsgs::semRaise;
+    QString FRPCBError;
+    QString FSecurityPhrase;
+    std::shared_ptr<IContextor> FContextor;
+    QString FLastServer;
+    int FLastPort = 0;
+    std::shared_ptr<ISignOnLayer> FSignOn;
+    std::shared_ptr<ITunnel> FTunnel;
+    std::unique_ptr<TRLQWinsock> FRLQWinsock;
+};

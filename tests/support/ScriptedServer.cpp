@@ -131,6 +131,11 @@ bool ScriptedServer::perform(int connection, const Reply &reply) {
         }
         case Step::Close:
             return false;
+        case Step::Reset: {
+            const linger abort{1, 0};
+            setsockopt(connection, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            return false;
+        }
         }
     }
     return true;

@@ -19,7 +19,7 @@
 class ScriptedServer {
 public:
     struct Step {
-        enum Kind { Send, Stall, Close } kind = Send;
+        enum Kind { Send, Stall, Close, Reset } kind = Send;
         QByteArray bytes; // Send
         int ms = 0;       // Stall
     };
@@ -46,6 +46,8 @@ public:
     static Step send(const QByteArray &bytes) { return {Step::Send, bytes, 0}; }
     static Step stall(int ms) { return {Step::Stall, {}, ms}; }
     static Step close() { return {Step::Close, {}, 0}; }
+    // Closes with a reset, as a crashed server or a dropped network link does.
+    static Step reset() { return {Step::Reset, {}, 0}; }
 
 private:
     void run();

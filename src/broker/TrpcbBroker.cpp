@@ -1,0 +1,223 @@
+// The broker component: creation defaults, settings, calls, application contexts, keep-alive.
+#include "Trpcb.h"
+
+#include "Clock.h"
+#include "ErrorDisplay.h"
+#include "MFunStr.h"
+#include "Wsockc.h"
+
+#include <QCoreApplication>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+const QString BrokerKey = QStringLiteral("Software\\Tarsa\\Broker");
+
+int storedWholeNumber(const QString &valueName, const QString &defaultText) {
+    const QString text =
+        ReadStoredValueDefault(SettingsStore::Store::Machine, BrokerKey, valueName, defaultText);
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(
+            QStringLiteral("'%1' is not a valid integer value").arg(text).toStdString());
+    return value;
+}
+
+bool connectionLost(const EBrokerError &error) {
+    return (error.Code >= 10050 && error.Code <= 10058) || error.Action == QLatin1String("connection lost");
+}
+
+} // namespace
+
+TRPCBroker::TRPCBroker(QObject *owner)
+    : QObject(owner), FParams([this] { return objectName(); }), FRLQWinsock(std::make_unique<TRLQWinsock>()) {
+    FClearParameters = storedWholeNumber(QStringLiteral("ClearParameters"), QStringLiteral("1")) != 0;
+    FClearResults = storedWholeNumber(QStringLiteral("ClearResults"), QStringLiteral("1")) != 0;
+    FServer = ReadStoredValueDefault(SettingsStore::Store::Machine, BrokerKey, QStringLiteral("Server"),
+                                     QStringLiteral("BROKERSERVER"));
+    FListenerPort = storedWholeNumber(QStringLiteral("ListenerPort"), QStringLiteral("9200"));
+    FPulse.setInterval(Clock::timerInterval(FPulseInterval));
+    connect(&FPulse, &QTimer::timeout, this, [this] {
+        // An error cannot travel up through the event loop: it goes to the general error display.
+        try {
+            KeepAlive();
+        } catch (const EBrokerError &error) {
+            ErrorDisplay::show(error.Message);
+        }
+    });
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+TRPCBroker::~TRPCBroker() {
+    // Destruction must not throw; a failing disconnect still leaves the socket closed.
+    try {
+        SetConnected(false);
+    } catch (const EBrokerError &) {
+    }
+}
+
+void TRPCBroker::SetClearParameters(bool value) {
+    if (value)
+        FParams.Clear();
+    FClearParameters = value;
+}
+
+void TRPCBroker::SetClearResults(bool value) {
+    if (value)
+        FResults.clear();
+    FClearResults = value;
+}
+
+void TRPCBroker::SetServer(const QString &value) {
+    if (value != FServer && FConnected)
+        SetConnected(false);
+    FServer = value;
+}
+
+void TRPCBroker::SetRPCTimeLimit(int seconds) {
+    FRPCTimeLimit = qMax(seconds, 30);
+}
+
+void TRPCBroker::SetKeepAliveInterval(int ms) {
+    FPulseInterval = ms;
+    FPulse.setInterval(Clock::timerInterval(ms));
+}
+
+QString TRPCBroker::errorTextOf(const EBrokerError &error) {
+    return FLogIn.ErrorText.isEmpty() ? error.Message : error.Message + u'\n' + FLogIn.ErrorText;
+}
+
+void TRPCBroker::RaiseBrokerError(const QString &action, int code) {
+    FRLQWinsock->NetError(action, code);
+}
+
+QString TRPCBroker::pchCall() {
+    FRPCBError.clear();
+    SetConnected(true);
+    // A connect that failed without raising (quiet, or a failure handler) has reported itself;
+    // there is no session to send the call on.
+    if (FSocket == 0)
+        return {};
+    const bool pulseWasRunning = FPulse.isActive();
+    FPulse.stop();
+    bool restartPulse = pulseWasRunning;
+
+    QString result;
+    std::optional<EBrokerError> error;
+    try {
+        QString security, application;
+        result = FRLQWinsock->tCall(FSocket, FRemoteProcedure, FRPCTimeLimit, FParams, FRpcVersion, security,
+                                    application);
+        if (!security.isEmpty())
+            error.emplace(security, QStringLiteral("Error Returned"), 0, QString());
+    } catch (const EBrokerError &e) {
+        error = e;
+        result.clear();
+        if (connectionLost(e)) {
+            SetConnected(false);
+            restartPulse = false;
+        }
+    }
+    if (OnRPCCall) {
+        FOnCallResultStr = result;
+        OnRPCCall(*this);
+    }
+    if (FClearParameters)
+        FParams.Clear();
+    if (restartPulse)
+        FPulse.start();
+    if (!error)
+        return result;
+
+    FRPCBError = errorTextOf(*error);
+    if (OnRPCBFailure) {
+        OnRPCBFailure(*this);
+        if (!FCurrentContext.isEmpty())
+            CreateContext(FCurrentContext);
+        return {};
+    }
+    if (FShowErrorMsgs == TShowErrorMsgs::semRaise)
+        throw *error;
+    return result;
+}
+
+QString TRPCBroker::strCall() {
+    return pchCall();
+}
+
+void TRPCBroker::lstCall(QStringList &OutputBuffer) {
+    OutputBuffer = ResultLines(pchCall());
+}
+
+void TRPCBroker::Call() {
+    if (FClearResults)
+        FResults.clear();
+    QStringList lines;
+    lstCall(lines);
+    FResults += lines;
+}
+
+bool TRPCBroker::CreateContext(const QString &strContext) {
+    if (!FSignOn)
+        throw std::logic_error("A broker without a sign-on layer cannot send a context name.");
+    SetConnected(true);
+    TRPCBroker context(this);
+    context.Tag = 1234;
+    context.FSocket = FSocket;
+    context.FShowErrorMsgs = FShowErrorMsgs;
+    context.FServer = FServer;
+    context.FListenerPort = FListenerPort;
+    context.FDebugMode = FDebugMode;
+    context.FSignOn = FSignOn;
+    context.FClearParameters = true;
+
+    bool opened = false;
+    try {
+        context.SetRemoteProcedure(QStringLiteral("RLQ CREATE CONTEXT"));
+        TParamRecord &name = context.Param()[0];
+        name.PType = TParamType::literal;
+        name.Value = FSignOn->ScrambleText(strContext);
+        opened = context.strCall() == QLatin1String("1");
+        FCurrentContext = opened ? strContext : QString();
+    } catch (const EBrokerError &error) {
+        FCurrentContext.clear();
+        if (!error.Message.contains(QLatin1String("does not have access to option")))
+            throw;
+    }
+    if (!context.FRPCBError.isEmpty())
+        FRPCBError = context.FRPCBError;
+    return opened;
+}
+
+void TRPCBroker::KeepAlive() {
+    const bool savedClear = FClearParameters;
+    TParams savedParams;
+    savedParams.Assign(FParams);
+    const QString savedProcedure = FRemoteProcedure;
+    const QString savedVersion = FRpcVersion;
+    auto restore = [&] {
+        FClearParameters = savedClear;
+        FParams.Assign(savedParams);
+        FRemoteProcedure = savedProcedure;
+        FRpcVersion = savedVersion;
+    };
+    // The keep-alive carries no parameters; the caller's come back afterwards.
+    FParams.Clear();
+    FRemoteProcedure = QStringLiteral("RLQ IM HERE");
+    FClearParameters = true;
+    FRpcVersion = QStringLiteral("1.106");
+    try {
+        strCall();
+    } catch (const EBrokerError &error) {
+        restore();
+        if (!OnPulseError)
+            throw;
+        OnPulseError(*this, error.Message);
+        return;
+    }
+    restore();
+}
