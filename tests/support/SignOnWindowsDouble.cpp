@@ -1,6 +1,6 @@
 #include "SignOnWindowsDouble.h"
 
-#include "RpcSLogin.h"
+#include "Trpcb.h"
 
 namespace {
 

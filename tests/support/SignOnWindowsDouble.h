@@ -3,7 +3,7 @@
 // codes in turn, as the real window's OK button does, until one closes it.
 #pragma once
 
-#include "SignOnWindows.h"
+#include "RpcSLogin.h"
 
 #include <QList>
 #include <QPair>

@@ -1,0 +1,365 @@
+// The broker component and the sign-on sequence against a scripted server: answers and wire
+// faults that the reference server never gives.
+#include "MFunStr.h"
+#include "RpcSLogin.h"
+#include "ScriptedServer.h"
+#include "SignOnWindowsDouble.h"
+#include "TemporarySettings.h"
+#include "Trpcb.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+using Reply = ScriptedServer::Reply;
+Q_DECLARE_METATYPE(Reply)
+
+namespace {
+
+const QString BrokerKey = QStringLiteral("Software\\Tarsa\\Broker");
+
+// A server that signs anyone on, with answers a test may replace by procedure name.
+class SignOnServer {
+public:
+    SignOnServer()
+        : server([this](const Wire::Request &request, int before) -> std::optional<Reply> {
+              std::lock_guard lock(mutex);
+              if (faults.contains(request.name) && faults[request.name].first == before)
+                  return faults[request.name].second;
+              if (!answers.contains(request.name))
+                  return std::nullopt;
+              return ScriptedServer::answer(answers.value(request.name));
+          }) {}
+
+    void set(const QString &procedure, const QStringList &lines) {
+        std::lock_guard lock(mutex);
+        answers[procedure] = lines.join("\r\n");
+    }
+    // The request of that name that comes after `before` others gets this reply instead.
+    void fault(const QString &procedure, const Reply &reply, int before = 0) {
+        std::lock_guard lock(mutex);
+        faults[procedure] = {before, reply};
+    }
+    QStringList sent(const QString &procedure) const {
+        QStringList firstParams;
+        for (const Wire::Request &r : server.requests())
+            if (r.name == procedure)
+                firstParams << (r.params.isEmpty() ? QString() : r.params.first().value);
+        return firstParams;
+    }
+
+    std::mutex mutex;
+    QHash<QString, QString> answers{
+        {"KNS SIGNON SETUP", "SRV\r\nVOL\r\nUCI\r\n127.0.0.1\r\n3\r\n0\r\nDOMAIN.X\r\n0"},
+        {"KNS AV CODE", "101\r\n0\r\n0\r\n\r\n0\r\n0"},
+        {"KNS DIVISION GET", "0"},
+        {"KNS DIVISION SET", "1"},
+        {"KNS GET USER INFO",
+         "101\r\nPROVIDER,DEMO\r\nDemo Provider\r\n1^MAIN^500\r\nPHYSICIAN\r\nMEDICINE\r\n"
+         "ENGLISH\r\n300\r\n1000000101"},
+        {"RLQ GET BROKER INFO", "180"},
+        {"RLQ CREATE CONTEXT", "1"},
+        {"QXAM ECHO", "echo"},
+    };
+    QHash<QString, QPair<int, Reply>> faults;
+    ScriptedServer server;
+};
+
+std::unique_ptr<TRPCBroker> brokerFor(SignOnServer &s, std::shared_ptr<ISignOnWindows> windows = {}) {
+    auto broker = std::make_unique<TRPCBroker>();
+    broker->SetServer("127.0.0.1");
+    broker->SetListenerPort(s.server.port());
+    broker->SetAccessVerifyCodes("ACCESS;VERIFY");
+    broker->SetSignOnLayer(std::make_shared<TSignOnSequence>(std::move(windows)));
+    return broker;
+}
+
+// A sign-on by handle instead of codes, so the division rules without a division window apply.
+void useHandle(TRPCBroker &broker) {
+    broker.SetAccessVerifyCodes({});
+    broker.SetKernelLogIn(false);
+    broker.LogIn().Mode = TLoginMode::lmAppHandle;
+    broker.LogIn().LogInHandle = "HANDLE-1";
+}
+
+template <typename F> EBrokerError brokerError(F &&action) {
+    try {
+        action();
+    } catch (const EBrokerError &e) {
+        return e;
+    }
+    throw std::runtime_error("no EBrokerError was raised");
+}
+
+QString signOnFailure(const QString &errorText) {
+    return QStringLiteral(
+               "Error encountered.\r\nFunction was: Sign-on\r\nError was: Sign-on was not completed.") +
+           (errorText.isEmpty() ? QString() : u'\n' + errorText);
+}
+
+} // namespace
+
+class TestBroker : public QObject {
+    Q_OBJECT
+private slots:
+    void creationDefaults_data();
+    void creationDefaults();
+    void timeLimitFloor();
+    void signOnAnswers_data();
+    void signOnAnswers();
+    void brokerInformation_data();
+    void brokerInformation();
+    void droppedConnectionSignsOnAgain_data();
+    void droppedConnectionSignsOnAgain();
+    void brokersSharingOneSocket();
+    void clearingSwitchedOff();
+    void contextErrorsOtherThanAccessAreRaised();
+};
+
+void TestBroker::creationDefaults_data() {
+    QTest::addColumn<QString>("valueName");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("nothing stored") << QString() << QString() << false;
+    QTest::newRow("ClearParameters 0") << "ClearParameters"
+                                       << "0" << false;
+    QTest::newRow("ListenerPort 9300") << "ListenerPort"
+                                       << "9300" << false;
+    QTest::newRow("ClearParameters not a number") << "ClearParameters"
+                                                  << "yes" << true;
+    QTest::newRow("ClearResults not a number") << "ClearResults"
+                                               << "1x" << true;
+    QTest::newRow("ListenerPort not a number") << "ListenerPort"
+                                               << "ninety" << true;
+}
+
+void TestBroker::creationDefaults() {
+    QFETCH(QString, valueName);
+    QFETCH(QString, stored);
+    QFETCH(bool, fails);
+    TemporarySettings settings;
+    if (!valueName.isEmpty())
+        WriteStoredValue(Store::Machine, BrokerKey, valueName, stored);
+    if (fails) {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, TRPCBroker());
+        return;
+    }
+    TRPCBroker broker;
+    QCOMPARE(broker.ClearParameters(), valueName != "ClearParameters");
+    QVERIFY(broker.ClearResults());
+    QCOMPARE(broker.Server(), QString("BROKERSERVER"));
+    QCOMPARE(broker.ListenerPort(), valueName == "ListenerPort" ? 9300 : 9200);
+    QCOMPARE(broker.BrokerVersion(), QString("RLQ*1.1*65"));
+    QCOMPARE(broker.RpcVersion(), QString("0"));
+    QCOMPARE(broker.KeepAliveInterval(), 81000);
+    QVERIFY(!broker.KeepAliveRunning());
+    // Missing values are written back with their defaults; stored ones are kept.
+    QCOMPARE(ReadStoredValue(Store::Machine, BrokerKey, "ClearParameters"),
+             stored.isEmpty() || valueName != "ClearParameters" ? QString("1") : stored);
+    QCOMPARE(ReadStoredValue(Store::Machine, BrokerKey, "ClearResults"), QString("1"));
+    QCOMPARE(ReadStoredValue(Store::Machine, BrokerKey, "Server"), QString("BROKERSERVER"));
+    QCOMPARE(ReadStoredValue(Store::Machine, BrokerKey, "ListenerPort"),
+             valueName == "ListenerPort" ? QString("9300") : QString("9200"));
+}
+
+void TestBroker::timeLimitFloor() {
+    TRPCBroker broker;
+    broker.SetRPCTimeLimit(10);
+    QCOMPARE(broker.RPCTimeLimit(), 30);
+    broker.SetRPCTimeLimit(300);
+    QCOMPARE(broker.RPCTimeLimit(), 300);
+}
+
+void TestBroker::signOnAnswers_data() {
+    QTest::addColumn<bool>("byHandle");
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QStringList>("answer");
+    QTest::addColumn<QString>("presetDivision");
+    QTest::addColumn<QString>("errorText"); // empty: signed on
+    const QStringList twoDivisions{"2", "1^MAIN^500^1", "2^NORTH^500A^0"};
+    QTest::newRow("codes: empty user number, the server's reason")
+        << false << "KNS AV CODE" << QStringList{"", "0", "0", "Locked out"} << ""
+        << "Locked out";
+    QTest::newRow("codes: negative user number, expired")
+        << false << "KNS AV CODE" << QStringList{"-1", "0", "1", "Locked out"} << ""
+        << "Expired Verify Code";
+    QTest::newRow("codes: refused") << false << "KNS AV CODE" << QStringList{"0", "0", "0", "No"} << ""
+                                    << "Invalid Access/Verify Codes";
+    QTest::newRow("handle 57") << true << "KNS AV CODE" << QStringList{"57", "0", "0", ""} << ""
+                               << "";
+    QTest::newRow("handle 057") << true << "KNS AV CODE" << QStringList{"057", "0", "0", "Bad handle"} << ""
+                                << "Bad handle";
+    QTest::newRow("handle 0") << true << "KNS AV CODE" << QStringList{"0", "0", "0", ""} << ""
+                              << "Invalid Access/Verify Codes";
+    QTest::newRow("several divisions, none preset") << true << "KNS DIVISION GET" << twoDivisions << ""
+                                                    << "No Division Selected";
+    QTest::newRow("several divisions, preset accepted")
+        << true << "KNS DIVISION GET" << twoDivisions << "500A"
+        << "";
+    QTest::newRow("already signed on")
+        << false << "KNS SIGNON SETUP" << QStringList{"SRV", "VOL", "UCI", "", "3", "1"} << ""
+        << "";
+}
+
+void TestBroker::signOnAnswers() {
+    QFETCH(bool, byHandle);
+    QFETCH(QString, procedure);
+    QFETCH(QStringList, answer);
+    QFETCH(QString, presetDivision);
+    QFETCH(QString, errorText);
+    TemporarySettings settings;
+    SignOnServer s;
+    s.set(procedure, answer);
+    auto broker = brokerFor(s);
+    if (byHandle)
+        useHandle(*broker);
+    broker->LogIn().Division = presetDivision;
+
+    if (errorText.isEmpty()) {
+        broker->SetConnected(true);
+        QVERIFY(broker->Connected());
+        QCOMPARE(broker->User().Name, QString("PROVIDER,DEMO"));
+    } else {
+        const EBrokerError error = brokerError([&] { broker->SetConnected(true); });
+        QCOMPARE(error.Code, 20004);
+        QCOMPARE(broker->LogIn().ErrorText, errorText);
+        QCOMPARE(broker->RPCBError(), signOnFailure(errorText));
+        QVERIFY(!broker->Connected());
+        QCOMPARE(broker->Socket(), 0);
+        QTRY_COMPARE(s.server.count("#BYE#"), 1);
+    }
+    if (procedure == "KNS SIGNON SETUP")
+        QCOMPARE(s.server.count("KNS AV CODE"), 0);
+    if (byHandle && s.server.count("KNS AV CODE") > 0)
+        QCOMPARE(s.sent("KNS AV CODE"), QStringList{"HANDLE-1"}); // a handle travels as it is
+    QCOMPARE(s.sent("KNS DIVISION SET"),
+             presetDivision.isEmpty() ? QStringList() : QStringList{presetDivision});
+}
+
+void TestBroker::brokerInformation_data() {
+    QTest::addColumn<QString>("timeout");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("14") << "14" << 81000;
+    QTest::newRow("15") << "15" << 6750;
+    QTest::newRow("300") << "300" << 135000;
+    QTest::newRow("server error") << "" << 81000;
+}
+
+void TestBroker::brokerInformation() {
+    QFETCH(QString, timeout);
+    QFETCH(int, interval);
+    TemporarySettings settings;
+    SignOnServer s;
+    if (timeout.isEmpty())
+        s.fault("RLQ GET BROKER INFO", ScriptedServer::answer(QChar(24) + QStringLiteral("no info")));
+    else
+        s.set("RLQ GET BROKER INFO", {timeout});
+    auto windows = std::make_shared<SignOnWindowsDouble>();
+    auto broker = brokerFor(s, windows);
+    broker->SetConnected(true);
+    QVERIFY(broker->Connected());
+    QCOMPARE(broker->KeepAliveInterval(), interval);
+    QVERIFY(broker->KeepAliveRunning());
+    if (timeout.isEmpty())
+        QCOMPARE(windows->messages,
+                 QStringList{"A problem was encountered getting Broker information.  Error "
+                             "encountered.\r\nFunction was: no info\r\nError was: M Error - "
+                             "Use ^JVER"});
+    else
+        QVERIFY(windows->messages.isEmpty());
+}
+
+void TestBroker::droppedConnectionSignsOnAgain_data() {
+    QTest::addColumn<Reply>("drop");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("reset in the middle of the answer")
+        << Reply{ScriptedServer::send(QByteArray("\0\0ec", 4)), ScriptedServer::reset()} << 10054 << "recv";
+    QTest::newRow("closed before the answer") << Reply{ScriptedServer::close()} << 0 << "connection lost";
+}
+
+void TestBroker::droppedConnectionSignsOnAgain() {
+    QFETCH(Reply, drop);
+    QFETCH(int, code);
+    QFETCH(QString, action);
+    TemporarySettings settings;
+    SignOnServer s;
+    s.fault("QXAM ECHO", drop);
+    auto broker = brokerFor(s);
+    broker->SetRemoteProcedure("QXAM ECHO");
+    const EBrokerError error = brokerError([&] { broker->strCall(); });
+    QCOMPARE(error.Code, code);
+    QCOMPARE(error.Action, action);
+    QVERIFY(!broker->Connected());
+    QVERIFY(!broker->KeepAliveRunning());
+    QCOMPARE(broker->Socket(), 0);
+
+    broker->SetRemoteProcedure("QXAM ECHO");
+    QCOMPARE(broker->strCall(), QString("echo"));
+    QCOMPARE(s.server.connections(), 2);
+    QCOMPARE(s.server.count("KNS AV CODE"), 2);
+    QVERIFY(broker->KeepAliveRunning());
+}
+
+void TestBroker::brokersSharingOneSocket() {
+    TemporarySettings settings;
+    SignOnServer s;
+    auto first = brokerFor(s);
+    first->SetConnected(true);
+    TRPCBroker second;
+    second.SetSignOnLayer(first->SignOnLayer());
+    second.SetSocket(first->Socket());
+    second.SetConnected(true);
+    QVERIFY(second.Connected());
+    QCOMPARE(s.server.count("TCPConnect"), 1); // joined, not connected anew
+    QCOMPARE(s.server.count("KNS AV CODE"), 1);
+
+    first->SetConnected(false);
+    second.SetRemoteProcedure("QXAM ECHO");
+    QCOMPARE(second.strCall(), QString("echo"));
+    QCOMPARE(s.server.count("#BYE#"), 0);
+
+    second.SetConnected(false);
+    QTRY_COMPARE(s.server.count("#BYE#"), 1);
+    QCOMPARE(second.Socket(), 0);
+}
+
+void TestBroker::clearingSwitchedOff() {
+    TemporarySettings settings;
+    SignOnServer s;
+    auto broker = brokerFor(s);
+    broker->SetClearParameters(false);
+    broker->SetClearResults(false);
+    broker->SetRemoteProcedure("QXAM ECHO");
+    broker->Param()[0].PType = TParamType::literal;
+    broker->Param()[0].Value = "again";
+    broker->Call();
+    broker->Call();
+    QCOMPARE(broker->Results(), (QStringList{"echo", "echo"}));
+    QCOMPARE(s.sent("QXAM ECHO"), (QStringList{"again", "again"}));
+    QCOMPARE(broker->Param()[0].Value, QString("again"));
+
+    broker->SetClearResults(true);
+    broker->SetClearParameters(true);
+    QVERIFY(broker->Results().isEmpty());
+    QCOMPARE(broker->Param().Count(), 0);
+}
+
+void TestBroker::contextErrorsOtherThanAccessAreRaised() {
+    TemporarySettings settings;
+    SignOnServer s;
+    auto broker = brokerFor(s);
+    broker->SetConnected(true); // opens the empty context: the first request of its name
+    QVERIFY(broker->CreateContext("QXAM ANTICOAGULATION CONTEXT"));
+    QCOMPARE(broker->CurrentContext(), QString("QXAM ANTICOAGULATION CONTEXT"));
+
+    s.fault("RLQ CREATE CONTEXT", ScriptedServer::answer(QChar(24) + QStringLiteral("<UNDEFINED>CTX+3")), 2);
+    const EBrokerError error = brokerError([&] { broker->CreateContext("QXAM ANTICOAGULATION CONTEXT"); });
+    QCOMPARE(error.Code, 20002);
+    QCOMPARE(error.Action, QString("<UNDEFINED>CTX+3"));
+    QCOMPARE(broker->CurrentContext(), QString());
+    QVERIFY(broker->Connected());
+}
+
+QTEST_MAIN(TestBroker)
+#include "tst_broker.moc"
