@@ -1,0 +1,40 @@
+// The patient's flowsheet as "QXAM1 FLOWTT" returns it: for each visit a header line, its
+// comment lines and its complication lines.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TFlowEntry {
+    QString header;
+    QStringList comments; // "none" alone when the entry has none
+    QStringList complications;
+
+    QString piece(int n) const;
+    QString inrDate() const; // piece 1, second |-part
+    QString inr() const { return piece(3); }
+    QString labLocation() const; // piece 4, first |-part
+    QString enteredBy() const { return piece(10); }
+};
+
+struct TFlowsheetRecord {
+    QList<TFlowEntry> entries;
+    int LatestEntryNumber = 0;
+    int LatestEntryIndex = -1; // -1 without entries
+    // Rows of the grid: the result has as many as it has lines.
+    int lineCount = 0;
+
+    const TFlowEntry *latest() const;
+    const TFlowEntry *last() const;
+};
+
+TFlowsheetRecord ParseFlowsheet(const QStringList &lines);
+
+// The clinic's own laboratory, as opposed to an outside lab.
+bool IsClinicLab(const QString &location);
+
+// The outside-lab INRs of less than six months before now, as "^" + "^INR^date" per entry: what
+// "QXAM1 OUTINR" is sent.
+QString RecentOutsideEntries(const TFlowsheetRecord &record, const QDateTime &now);
