@@ -17,19 +17,26 @@ bool readable(int fd, int ms) {
 }
 } // namespace
 
-ScriptedServer::ScriptedServer(Handler handler) : FHandler(std::move(handler)) {
-    FListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+ScriptedServer::ScriptedServer(Handler handler, bool ipv6) : FHandler(std::move(handler)) {
+    FListener = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int on = 1;
     setsockopt(FListener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (bind(FListener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        listen(FListener, 8) != 0 ||
+    sockaddr_storage address{};
+    if (ipv6) {
+        auto *a6 = reinterpret_cast<sockaddr_in6 *>(&address);
+        a6->sin6_family = AF_INET6;
+        a6->sin6_addr = in6addr_loopback;
+    } else {
+        auto *a4 = reinterpret_cast<sockaddr_in *>(&address);
+        a4->sin_family = AF_INET;
+        a4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    socklen_t length = ipv6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    if (bind(FListener, reinterpret_cast<sockaddr *>(&address), length) != 0 || listen(FListener, 8) != 0 ||
         getsockname(FListener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         throw std::runtime_error("ScriptedServer: cannot listen on the loopback address");
-    FPort = ntohs(address.sin_port);
+    FPort = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6 *>(&address)->sin6_port
+                       : reinterpret_cast<sockaddr_in *>(&address)->sin_port);
     FThread = std::thread([this] { run(); });
 }
 

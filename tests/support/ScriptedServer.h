@@ -30,7 +30,8 @@ public:
     // With several clients connected it runs on several threads at once.
     using Handler = std::function<std::optional<Reply>(const Wire::Request &, int)>;
 
-    explicit ScriptedServer(Handler handler = {});
+    // Listens on 127.0.0.1, or on ::1 with ipv6, at a free port.
+    explicit ScriptedServer(Handler handler = {}, bool ipv6 = false);
     ~ScriptedServer();
     ScriptedServer(const ScriptedServer &) = delete;
     ScriptedServer &operator=(const ScriptedServer &) = delete;

@@ -1,4 +1,5 @@
 #include "ScriptedServer.h"
+#include "Sockets.h"
 #include "Wsockc.h"
 
 #include <QCursor>
@@ -63,6 +64,7 @@ private slots:
     void netError();
 
     void connectAccepted();
+    void connectOverIPv6();
     void connectRefusedByServer();
     void connectUnexpectedAnswer();
     void connectNoListener();
@@ -188,6 +190,19 @@ void TestWsockc::connectAccepted() {
     QCOMPARE(requests[0].params[0].value, "127.0.0.1");
     QCOMPARE(requests[0].params[1].value, "0");
     QVERIFY(!requests[0].params[2].value.isEmpty());
+}
+
+// The IPv6 loopback has no name of its own, so the workstation goes by its host name.
+void TestWsockc::connectOverIPv6() {
+    ScriptedServer server({}, true);
+    TRLQWinsock transport;
+    const int socket = transport.NetworkConnect(false, "::1", 30, server.port());
+    QVERIFY(transport.IsConnected);
+    QCOMPARE(transport.IPprotocol, 6);
+    const Wire::Request connect = server.requests().first();
+    QCOMPARE(connect.params[0].value, "0000:0000:0000:0000:0000:0000:0000:0001");
+    QCOMPARE(connect.params[2].value, QString::fromStdString(Sockets::HostName()));
+    transport.NetworkDisconnect(socket);
 }
 
 void TestWsockc::connectRefusedByServer() {
