@@ -4,16 +4,24 @@
 
 namespace {
 
-const QString Help =
-    QStringLiteral(R"(Usage: anticoag-rpc --server HOST --port PORT [--rpc-version V] NAME [PARAM...]
+const QString Help = QStringLiteral(R"(Usage: anticoag-rpc --server HOST --port PORT [OPTIONS] NAME [PARAM...]
 
-Connects to the clinical server, calls the remote procedure NAME once, writes the data part of
-its answer to standard output unchanged and ends the session. On a broker error it writes the
-message, its code and mnemonic to standard error and exits with 1; a command line it cannot use
-exits with 2.
+Connects to the clinical server, signs on, opens the application context if one is named,
+calls the remote procedure NAME once, writes the data part of its answer to standard output
+unchanged and ends the session. On a broker error it writes the message, its code and mnemonic
+to standard error and exits with 1 (a refused sign-on gives the reason); a command line it
+cannot use exits with 2.
+
+The access and verify codes come from the environment variable ANTICOAG_AV, written
+"access;verify", or are asked for on the terminal without echo. They are never taken from the
+command line, where other users of the workstation could read them.
 
   --server HOST       server name or address
   --port PORT         listener port (the usual one is 9200)
+  --context NAME      application context to open before the call
+  --division STATION  station number of the division to work in, for a user with several
+                      (without it a terminal asks; elsewhere the sign-on fails)
+  --no-sign-on        send the call on a fresh session without signing on (wire checks)
   --rpc-version V     remote procedure version sent with the call (default 0)
   --help              this text
 
@@ -123,8 +131,13 @@ std::optional<RpcInvocation> ParseRpcCommandLine(const QStringList &arguments, Q
             error.clear();
             return std::nullopt;
         }
+        if (a == QLatin1String("--no-sign-on")) {
+            invocation.signOn = false;
+            continue;
+        }
         const bool takesValue = a == QLatin1String("--server") || a == QLatin1String("--port") ||
-                                a == QLatin1String("--rpc-version");
+                                a == QLatin1String("--rpc-version") || a == QLatin1String("--context") ||
+                                a == QLatin1String("--division");
         if (takesValue) {
             if (i + 1 >= arguments.size()) {
                 error = QStringLiteral("%1 needs a value").arg(a);
@@ -135,6 +148,10 @@ std::optional<RpcInvocation> ParseRpcCommandLine(const QStringList &arguments, Q
                 invocation.server = value;
             } else if (a == QLatin1String("--rpc-version")) {
                 invocation.rpcVersion = value;
+            } else if (a == QLatin1String("--context")) {
+                invocation.context = value;
+            } else if (a == QLatin1String("--division")) {
+                invocation.division = value;
             } else {
                 bool ok = false;
                 const uint port = value.toUInt(&ok);
@@ -158,6 +175,10 @@ std::optional<RpcInvocation> ParseRpcCommandLine(const QStringList &arguments, Q
     }
     if (invocation.server.isEmpty() || !havePort || invocation.rpcName.isEmpty()) {
         error = QStringLiteral("--server, --port and the remote procedure name are required");
+        return std::nullopt;
+    }
+    if (!invocation.signOn && (!invocation.context.isEmpty() || !invocation.division.isEmpty())) {
+        error = QStringLiteral("--context and --division need a sign-on; leave out --no-sign-on");
         return std::nullopt;
     }
     if (invocation.params.size() > Wire::MaxCount) {

@@ -13,6 +13,9 @@ struct RpcInvocation {
     QString server;
     quint16 port = 0;
     QString rpcVersion = QStringLiteral("0");
+    QString context;  // opened after signing on; none when empty
+    QString division; // station number for a user with several divisions
+    bool signOn = true;
     QString rpcName;
     QStringList params; // one per slot, as written
 };

@@ -1,6 +1,8 @@
 // anticoag-rpc: one remote procedure call from the command line, for site administrators and
 // scripted checks.
 #include "RpcArguments.h"
+#include "RpcSLogin.h"
+#include "TerminalSignOn.h"
 #include "Wsockc.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,70 @@ int usageError(const QString &error) {
     return 2;
 }
 
+void printData(const QString &data) {
+    const QByteArray bytes = Wire::toWire(data);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+}
+
+// The call on a session of its own, without signing on: for checks of the wire itself.
+int callWithoutSignOn(const RpcInvocation &invocation, TParams &params) {
+    TRLQWinsock transport;
+    int socket = 0;
+    try {
+        socket = transport.NetworkConnect(false, invocation.server, CallTimeLimit, invocation.port);
+        if (!transport.IsConnected) {
+            printError(QStringLiteral("The server refused the session."), 10002,
+                       QStringLiteral("(connection lost)"));
+            return 1;
+        }
+        QString security, application;
+        const QString data = transport.tCall(socket, invocation.rpcName, CallTimeLimit, params,
+                                             invocation.rpcVersion, security, application);
+        if (!security.isEmpty())
+            throw EBrokerError(security, QStringLiteral("Error Returned"), 0, {});
+        printData(data);
+        transport.NetworkDisconnect(socket);
+        return 0;
+    } catch (const EBrokerError &e) {
+        printError(e.Message, e.Code, e.Mnemonic);
+    } catch (const Wire::PackError &e) {
+        transport.NetworkDisconnect(socket);
+        return usageError(e.message());
+    }
+    transport.NetworkDisconnect(socket);
+    return 1;
+}
+
+// Signs on through the broker's silent route, opens the context and makes the call.
+int callSignedOn(const RpcInvocation &invocation, const TParams &params, const QString &codes) {
+    TRPCBroker broker;
+    broker.SetServer(invocation.server);
+    broker.SetListenerPort(invocation.port);
+    broker.SetRPCTimeLimit(CallTimeLimit);
+    broker.SetAccessVerifyCodes(codes);
+    broker.SetSignOnLayer(
+        std::make_shared<TSignOnSequence>(std::make_shared<TerminalSignOnWindows>(invocation.division)));
+    try {
+        broker.SetConnected(true);
+        if (!invocation.context.isEmpty() && !broker.CreateContext(invocation.context)) {
+            std::fprintf(stderr, "anticoag-rpc: the user may not use the context \"%s\"\n",
+                         qPrintable(invocation.context));
+            return 1;
+        }
+        broker.Param().Assign(params);
+        broker.SetRemoteProcedure(invocation.rpcName);
+        broker.SetRpcVersion(invocation.rpcVersion);
+        printData(broker.strCall());
+        return 0;
+    } catch (const EBrokerError &e) {
+        // The broker's error text carries the reason a sign-on was refused on its last line.
+        printError(broker.RPCBError().isEmpty() ? e.Message : broker.RPCBError(), e.Code, e.Mnemonic);
+    } catch (const Wire::PackError &e) {
+        return usageError(e.message());
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -40,30 +106,10 @@ int main(int argc, char **argv) {
         if (!FillParam(invocation->params[i], params, i, error))
             return usageError(QStringLiteral("parameter %1: %2").arg(i + 1).arg(error));
 
-    TRLQWinsock transport;
-    int socket = 0;
-    try {
-        socket = transport.NetworkConnect(false, invocation->server, CallTimeLimit, invocation->port);
-        if (!transport.IsConnected) {
-            printError(QStringLiteral("The server refused the session."), 10002,
-                       QStringLiteral("(connection lost)"));
-            return 1;
-        }
-        QString security, application;
-        const QString data = transport.tCall(socket, invocation->rpcName, CallTimeLimit, params,
-                                             invocation->rpcVersion, security, application);
-        if (!security.isEmpty())
-            throw EBrokerError(security, QStringLiteral("Error Returned"), 0, {});
-        const QByteArray bytes = Wire::toWire(data);
-        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
-        transport.NetworkDisconnect(socket);
-        return 0;
-    } catch (const EBrokerError &e) {
-        printError(e.Message, e.Code, e.Mnemonic);
-    } catch (const Wire::PackError &e) {
-        transport.NetworkDisconnect(socket);
-        return usageError(e.message());
-    }
-    transport.NetworkDisconnect(socket);
-    return 1;
+    if (!invocation->signOn)
+        return callWithoutSignOn(*invocation, params);
+    const std::optional<QString> codes = SignOnCodes(error);
+    if (!codes)
+        return usageError(error);
+    return callSignedOn(*invocation, params, *codes);
 }

@@ -23,7 +23,7 @@ Run runRpc(const QStringList &arguments) {
 }
 
 QStringList target(const ScriptedServer &server) {
-    return {"--server", "127.0.0.1", "--port", QString::number(server.port())};
+    return {"--server", "127.0.0.1", "--port", QString::number(server.port()), "--no-sign-on"};
 }
 
 ScriptedServer::Handler answering(const QString &rpc, const Reply &reply) {
@@ -51,7 +51,8 @@ private slots:
 
 void TestRpcCli::everyParameterKind() {
     const QByteArray data = "1^caf\xe9\r\n2^line\r\n";
-    ScriptedServer server(answering("QXAM1 COMPTEST", {ScriptedServer::send(QByteArray("\0\0", 2) + data + "\x04")}));
+    ScriptedServer server(
+        answering("QXAM1 COMPTEST", {ScriptedServer::send(QByteArray("\0\0", 2) + data + "\x04")}));
     const Run run = runRpc(target(server) << "--rpc-version"
                                           << "1.5"
                                           << "QXAM1 COMPTEST"

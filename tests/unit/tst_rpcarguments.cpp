@@ -92,6 +92,10 @@ void TestRpcArguments::commandLine_data() {
                                    << "";
     QTest::newRow("unknown option") << QStringList{"--verbose", "X"} << "unknown option --verbose"
                                     << "";
+    QTest::newRow("context without a sign-on")
+        << QStringList{"--server", "h", "--port", "1", "--no-sign-on", "--context", "C", "X"}
+        << "--context and --division need a sign-on; leave out --no-sign-on"
+        << "";
 }
 
 void TestRpcArguments::commandLine() {
