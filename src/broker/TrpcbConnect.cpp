@@ -67,7 +67,9 @@ bool socketStillShared(int socket) {
 } // namespace
 
 void TRPCBroker::SetConnected(bool value) {
-    if (value == FConnected)
+    // The calls of the sign-on itself ask to connect again; they must not wipe the reason the
+    // sign-on has recorded so far.
+    if (value == FConnected || (value && FConnecting))
         return;
     FRPCBError.clear();
     FLogIn.ErrorText.clear();
@@ -78,8 +80,6 @@ void TRPCBroker::SetConnected(bool value) {
 }
 
 void TRPCBroker::connectToServer() {
-    if (FConnecting)
-        return;
     if (FLastServer != FServer || FLastPort != FListenerPort) {
         SSOiToken.clear();
         SSOiSECID.clear();
