@@ -59,7 +59,8 @@ QStringList LoggedParamLines(const QString &rpcName, const TParams &params) {
         if (param->PType == TParamType::list || param->PType == TParamType::global) {
             for (int p = 0; p < param->Mult.Count(); ++p) {
                 const QString subscript = param->Mult.Subscript(p);
-                lines << QStringLiteral("\t(") + subscript + QStringLiteral(")=") + param->Mult.Get(subscript);
+                lines << QStringLiteral("\t(") + subscript + QStringLiteral(")=") +
+                             param->Mult.Get(subscript);
             }
         }
     }
@@ -69,8 +70,8 @@ QStringList LoggedParamLines(const QString &rpcName, const TParams &params) {
 QStringList LoggedCallLines(const TLoggedCall &call) {
     QStringList lines{call.rpcName, QStringLiteral("Ran at:") + LogTimeOfDay(call.ranAt),
                       QStringLiteral("Run time:") + LogDuration(call.runMilliseconds)};
-    if (!call.context.isEmpty())
-        lines << QStringLiteral("Context: ") + call.context;
+    if (call.context)
+        lines << QStringLiteral("Context: ") + *call.context;
     lines << QStringLiteral(" ") << QStringLiteral("Params ") + QString(66, u'-');
     lines << call.paramLines;
     lines << QStringLiteral(" ") << QStringLiteral("Results ") + QString(65, u'-');

@@ -9,9 +9,11 @@
 #include <QStringList>
 #include <QTime>
 
+#include <optional>
+
 struct TLoggedCall {
     QString rpcName;
-    QString context; // "" when the call ran in the base context
+    std::optional<QString> context; // only when the call ran outside the base context
     QStringList paramLines;
     QTime ranAt;
     qint64 runMilliseconds = 0;

@@ -74,6 +74,10 @@ void TestQXNetLog::entryWithoutContext() {
         "Results -----------------------------------------------------------------",
     };
     QCOMPARE(LoggedCallLines(call), expected);
+
+    // A call whose switch back to the base context failed runs in no context at all.
+    call.context = QString();
+    QCOMPARE(LoggedCallLines(call).at(3), "Context: ");
 }
 
 void TestQXNetLog::signatureCodesAreMasked_data() {

@@ -21,7 +21,8 @@ QStringList described(const TParams &params) {
         }
         lines << QString::fromLatin1(kinds[int(param->PType)]) + u'=' + param->Value;
         for (int p = 0; p < param->Mult.Count(); ++p)
-            lines << QStringLiteral("  ") + param->Mult.Subscript(p) + u'=' + param->Mult.Get(param->Mult.Subscript(p));
+            lines << QStringLiteral("  ") + param->Mult.Subscript(p) + u'=' +
+                         param->Mult.Get(param->Mult.Subscript(p));
     }
     return lines;
 }

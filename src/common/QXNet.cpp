@@ -1,0 +1,245 @@
+#include "QXNet.h"
+
+#include "Clock.h"
+#include "Hourglass.h"
+#include "MessageBox.h"
+#include "QXNetOptions.h"
+#include "Rpcconf1.h"
+#include "Trpcb.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace {
+
+// What the call layer keeps for the whole run: one per program.
+struct CallLayer {
+    QPointer<TRPCBroker> broker;
+    QString baseContext;
+    QString currentContext;
+    bool showCalls = false;
+    TCallLog log;
+    ApplicationQuitHandler quit;
+};
+
+CallLayer &layer() {
+    static CallLayer state;
+    return state;
+}
+
+void sendToMainWindow(const QString &rpcName) {
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(window)) {
+            TShowRpcEvent event(rpcName);
+            QCoreApplication::sendEvent(window, &event);
+            return;
+        }
+    }
+}
+
+// The main window hears of every call while SHOWRPCS is on, also of one that fails.
+class ShowingCall {
+public:
+    explicit ShowingCall(const QString &rpcName) : FOn(layer().showCalls) {
+        if (FOn)
+            sendToMainWindow(rpcName);
+    }
+    ~ShowingCall() {
+        if (FOn)
+            sendToMainWindow(QString());
+    }
+    ShowingCall(const ShowingCall &) = delete;
+    ShowingCall &operator=(const ShowingCall &) = delete;
+
+private:
+    bool FOn;
+};
+
+void endApplication() {
+    if (layer().quit) {
+        layer().quit();
+        return;
+    }
+    // Queued, so that the ending also holds when the connection is lost before the event loop runs.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+TRPCBroker *SharedBroker() {
+    CallLayer &state = layer();
+    if (!state.broker) {
+        auto *broker = new TRPCBroker(QCoreApplication::instance());
+        broker->SetKernelLogIn(true);
+        broker->LogIn().Mode = TLoginMode::lmAppHandle;
+        broker->SetClearParameters(true);
+        broker->SetClearResults(true);
+        broker->SetDebugMode(false);
+        state.broker = broker;
+    }
+    return state.broker;
+}
+
+bool OpenServerSession(const QString &context) {
+    return OpenServerSession(context, QCoreApplication::arguments().mid(1));
+}
+
+bool OpenServerSession(const QString &context, const QStringList &arguments) {
+    TRPCBroker *broker = SharedBroker();
+    const TSessionOptions options = ParseSessionOptions(arguments);
+    if (options.showCalls)
+        layer().showCalls = true;
+    QString server = options.server;
+    QString port = options.port;
+    if (server.isEmpty() || port.isEmpty()) {
+        const ServerChoice choice = ChooseServer();
+        if (choice.outcome != ChoiceOk)
+            return false;
+        server = choice.server;
+        port = choice.port;
+    }
+    const int portNumber = SessionPortNumber(port);
+    try {
+        broker->SetServer(server);
+        if (portNumber > 0)
+            broker->SetListenerPort(portNumber);
+        broker->SetDebugMode(options.debugMode);
+        broker->SetConnected(true);
+        const bool opened = OpenContext(context) && broker->Connected();
+        broker->SetRPCTimeLimit(300);
+        return opened;
+    } catch (const EBrokerError &error) {
+        // A sign-on the user did not complete has said all there is to say.
+        if (error.Code != 20004)
+            ShowMessageBox(error.Message, "Error", MessageFlags::IconError);
+        return false;
+    }
+}
+
+bool OpenContext(const QString &context) {
+    CallLayer &state = layer();
+    const bool opened = SharedBroker()->CreateContext(context);
+    if (opened) {
+        state.currentContext = context;
+        if (state.baseContext.isEmpty())
+            state.baseContext = context;
+    }
+    return opened;
+}
+
+bool SwitchContext(const QString &context) {
+    CallLayer &state = layer();
+    if (context == state.currentContext)
+        return true;
+    TRPCBroker *broker = SharedBroker();
+    if (broker->CreateContext(context)) {
+        state.currentContext = context;
+        return true;
+    }
+    if (context != state.baseContext && broker->CreateContext(state.baseContext))
+        state.currentContext = state.baseContext;
+    else
+        state.currentContext.clear();
+    return false;
+}
+
+QString BaseContext() {
+    return layer().baseContext;
+}
+
+QString CurrentCallContext() {
+    return layer().currentContext;
+}
+
+void SetParam(const QString &rpcName, const TRpcArgs &args) {
+    if (rpcName.isEmpty())
+        throw std::invalid_argument("No RPC Name");
+    TRPCBroker *broker = SharedBroker();
+    broker->SetClearParameters(true);
+    broker->SetRemoteProcedure(rpcName);
+    SetRpcParams(rpcName, args, broker->Param());
+}
+
+void CallRpc(const QString &rpcName, const TRpcArgs &args) {
+    THourglass hourglass(false);
+    SetParam(rpcName, args);
+    SwitchContext(layer().baseContext);
+    CallBroker();
+}
+
+QString CallRpcValue(const QString &rpcName, const TRpcArgs &args) {
+    CallRpc(rpcName, args);
+    const QStringList &results = SharedBroker()->Results();
+    return results.isEmpty() ? QString() : results.first();
+}
+
+void CallBroker(QStringList *results) {
+    CallLayer &state = layer();
+    TRPCBroker *broker = SharedBroker();
+    if (!broker->Connected()) {
+        broker->SetResults({});
+        return;
+    }
+    TLoggedCall call;
+    call.rpcName = broker->RemoteProcedure();
+    ShowingCall showing(call.rpcName);
+    if (state.currentContext != state.baseContext)
+        call.context = state.currentContext;
+    call.paramLines = LoggedParamLines(call.rpcName, broker->Param());
+
+    QElapsedTimer counter;
+    counter.start();
+    try {
+        if (results)
+            broker->lstCall(*results);
+        else
+            broker->Call();
+    } catch (const EBrokerError &) {
+        if (broker->Connected())
+            throw;
+        // The broker has let the session go: nothing can be done without the server.
+        ShowMessageBox("Application must shutdown due to lost Tarsa Connection.", "Server Error",
+                       MessageFlags::Ok);
+        endApplication();
+        if (results)
+            results->clear();
+        else
+            broker->SetResults({});
+    }
+    call.runMilliseconds = counter.elapsed();
+    call.ranAt = Clock::now().time();
+    call.results = results ? *results : broker->Results();
+    state.log.Add(LoggedCallLines(call));
+}
+
+int LoggedCallCount() {
+    return layer().log.Count();
+}
+
+void LoadLoggedCall(int index, QStringList &lines) {
+    layer().log.Load(index, lines);
+}
+
+int LogCapacity() {
+    return layer().log.Capacity();
+}
+
+void SetLogCapacity(int capacity) {
+    layer().log.SetCapacity(capacity);
+}
+
+TCallLog &CallLog() {
+    return layer().log;
+}
+
+void SetApplicationQuitHandler(ApplicationQuitHandler handler) {
+    layer().quit = std::move(handler);
+}

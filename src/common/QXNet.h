@@ -1,0 +1,66 @@
+// The call layer: the program's one broker, its session and application contexts, remote calls
+// in one line, and the log of every call made through it.
+#pragma once
+
+#include "QXNetArgs.h"
+#include "QXNetLog.h"
+
+#include <QEvent>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TRPCBroker;
+
+// Created on first use, owned by the application.
+TRPCBroker *SharedBroker();
+
+// Connects, signs on and opens the context, with the server and port from the program's command
+// line or else from the server list. False when the user cancelled, sign-on failed (no message
+// of its own) or the connection failed (after its message).
+bool OpenServerSession(const QString &context);
+// The same with the given command-line arguments (the program name left out).
+bool OpenServerSession(const QString &context, const QStringList &arguments);
+
+bool OpenContext(const QString &context);
+// Back to the base context when the asked-for one cannot be opened.
+bool SwitchContext(const QString &context);
+// The first context opened, and the one the broker is in ("" for none).
+QString BaseContext();
+QString CurrentCallContext();
+
+// The result lines are in SharedBroker's Results afterwards.
+void CallRpc(const QString &rpcName, const TRpcArgs &args = {});
+// The first result line, "" without one.
+QString CallRpcValue(const QString &rpcName, const TRpcArgs &args = {});
+// Fills SharedBroker's name and parameters. An empty name throws std::invalid_argument "No RPC
+// Name"; so do arguments the broker cannot take (see SetRpcParams).
+void SetParam(const QString &rpcName, const TRpcArgs &args);
+// Makes the call SharedBroker holds and logs it; the result lines go into results when given,
+// else into Results. Nothing happens while the broker is not connected.
+void CallBroker(QStringList *results = nullptr);
+
+int LoggedCallCount();
+// Replaces lines by the entry (0 = the oldest); nothing happens for an index outside the log.
+void LoadLoggedCall(int index, QStringList &lines);
+int LogCapacity();
+void SetLogCapacity(int capacity);
+// The process-wide log itself.
+TCallLog &CallLog();
+
+// With SHOWRPCS on the command line the main window receives one of these before every call,
+// naming it, and one with an empty name after it.
+class TShowRpcEvent : public QEvent {
+public:
+    static constexpr int MessageNumber = 1326;
+    static QEvent::Type eventType() { return QEvent::Type(QEvent::User + MessageNumber); }
+    explicit TShowRpcEvent(const QString &name) : QEvent(eventType()), rpcName(name) {}
+    QString rpcName;
+};
+
+// A lost connection ends the application: by default its event loops are left with exit code 1 as
+// soon as one runs. Tests and tools put their own ending in place; an empty handler restores the
+// default.
+using ApplicationQuitHandler = std::function<void()>;
+void SetApplicationQuitHandler(ApplicationQuitHandler handler);
