@@ -4,6 +4,7 @@
 #include "Hourglass.h"
 #include "MessageBox.h"
 #include "QXNetOptions.h"
+#include "RpcSLogin.h"
 #include "Rpcconf1.h"
 #include "Trpcb.h"
 
@@ -25,6 +26,8 @@ struct CallLayer {
     bool showCalls = false;
     TCallLog log;
     ApplicationQuitHandler quit;
+    std::shared_ptr<ISignOnWindows> signOnWindows;
+    std::shared_ptr<ITokenRoute> tokenRoute;
 };
 
 CallLayer &layer() {
@@ -83,9 +86,19 @@ TRPCBroker *SharedBroker() {
         broker->SetClearParameters(true);
         broker->SetClearResults(true);
         broker->SetDebugMode(false);
+        broker->SetSignOnLayer(std::make_shared<TSignOnSequence>(state.signOnWindows, state.tokenRoute));
         state.broker = broker;
     }
     return state.broker;
+}
+
+void SetSignOnWindows(std::shared_ptr<ISignOnWindows> windows, std::shared_ptr<ITokenRoute> tokenRoute) {
+    CallLayer &state = layer();
+    state.signOnWindows = std::move(windows);
+    state.tokenRoute = std::move(tokenRoute);
+    if (state.broker)
+        state.broker->SetSignOnLayer(
+            std::make_shared<TSignOnSequence>(state.signOnWindows, state.tokenRoute));
 }
 
 bool OpenServerSession(const QString &context) {

@@ -10,11 +10,18 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class ISignOnWindows;
+class ITokenRoute;
 class TRPCBroker;
 
 // Created on first use, owned by the application.
 TRPCBroker *SharedBroker();
+
+// The windows and the token service that signing the shared broker on may use; without windows
+// only the silent routes can sign on. The program sets them at start, before its first call.
+void SetSignOnWindows(std::shared_ptr<ISignOnWindows> windows, std::shared_ptr<ITokenRoute> tokenRoute = {});
 
 // Connects, signs on and opens the context, with the server and port from the program's command
 // line or else from the server list. False when the user cancelled, sign-on failed (no message
