@@ -2,6 +2,7 @@
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "QXNet.h"
+#include "TemporarySettings.h"
 #include "fxBroker.h"
 #include "fxBrokerUpDown.h"
 
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -49,6 +51,9 @@ private slots:
     void cursorKeysStepTheNumber();
     void showBrokerCallLogOpensModallyAndEscapeCloses();
     void rltWithoutTheKey();
+
+private:
+    TemporarySettings settings;
 };
 
 void TestFxBroker::init() {

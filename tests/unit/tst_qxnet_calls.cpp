@@ -5,10 +5,13 @@
 #include "RLQHash.h"
 #include "Rpcconf1.h"
 #include "ScriptedServer.h"
+#include "TemporarySettings.h"
 #include "Trpcb.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <stdexcept>
@@ -86,8 +89,10 @@ private slots:
     void lostConnectionEndsTheApplication();
     void failedSignOnSaysNothing();
     void connectErrorIsShown();
+    void lostConnectionLeavesTheEventLoop();
 
 private:
+    TemporarySettings settings;
     std::unique_ptr<ScriptedServer> server;
     QStringList quitRequests;
 };
@@ -247,6 +252,21 @@ void TestQXNetCalls::connectErrorIsShown() {
     QCOMPARE(responder.boxes()[0].caption, "Error");
     QCOMPARE(responder.boxes()[0].flags, MessageFlags::IconError);
     QCOMPARE(SharedBroker()->ListenerPort(), int(closedPort));
+}
+
+void TestQXNetCalls::lostConnectionLeavesTheEventLoop() {
+    SetApplicationQuitHandler({});
+    SharedBroker()->SetAccessVerifyCodes("ACC1;VER1");
+    QVERIFY(OpenServerSession(BaseName, {"S=127.0.0.1", QStringLiteral("P=%1").arg(server->port())}));
+    {
+        MessageBoxResponder responder;
+        responder.answer(MessageButton::Ok, "Application must shutdown due to lost Tarsa Connection.");
+        CallRpc("QXAM DROP");
+    }
+    // The ending waits for the event loop, which then ends at once with a failure code.
+    QEventLoop loop;
+    QTimer::singleShot(5000, &loop, [&] { loop.exit(99); });
+    QCOMPARE(loop.exec(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestQXNetCalls)
