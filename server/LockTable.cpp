@@ -1,21 +1,46 @@
 #include "LockTable.h"
 
-bool LockTable::tryLock(const QString &name, int sessionId) {
+#include "Clock.h"
+
+bool LockTable::tryLock(const QString &name, int sessionId, qint64 duz) {
     const auto it = holders.constFind(name);
     if (it != holders.constEnd())
-        return *it == sessionId;
-    holders.insert(name, sessionId);
+        return it->sessionId == sessionId;
+    holders.insert(name, {sessionId, duz, Clock::now()});
     return true;
 }
 
 bool LockTable::unlock(const QString &name, int sessionId) {
     const auto it = holders.find(name);
-    if (it == holders.end() || *it != sessionId)
+    if (it == holders.end() || it->sessionId != sessionId)
         return false;
     holders.erase(it);
     return true;
 }
 
+std::optional<LockTable::Holder> LockTable::release(const QString &name) {
+    const auto it = holders.find(name);
+    if (it == holders.end())
+        return std::nullopt;
+    const Holder was = *it;
+    holders.erase(it);
+    return was;
+}
+
 void LockTable::releaseAll(int sessionId) {
-    holders.removeIf([sessionId](const auto &entry) { return entry.value() == sessionId; });
+    holders.removeIf([sessionId](const auto &entry) { return entry.value().sessionId == sessionId; });
+}
+
+std::optional<LockTable::Holder> LockTable::holding(const QString &name) const {
+    const auto it = holders.constFind(name);
+    if (it == holders.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QList<std::pair<QString, LockTable::Holder>> LockTable::held() const {
+    QList<std::pair<QString, Holder>> out;
+    for (auto it = holders.constBegin(); it != holders.constEnd(); ++it)
+        out.append({it.key(), it.value()});
+    return out;
 }

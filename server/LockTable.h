@@ -2,19 +2,35 @@
 // released when that session ends, however the connection ends.
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 class LockTable {
 public:
-    // True when the session now holds the lock (also when it already did).
-    bool tryLock(const QString &name, int sessionId);
+    struct Holder {
+        int sessionId = 0;
+        qint64 duz = 0; // the user signed on in that session, so others can be told who holds it
+        QDateTime since;
+    };
+
+    // True when the session now holds the lock (also when it already did). The check and the
+    // taking are one step, so of two sessions asking at once exactly one gets the lock.
+    bool tryLock(const QString &name, int sessionId, qint64 duz = 0);
     // True when the session held the lock.
     bool unlock(const QString &name, int sessionId);
+    // Releases the lock whoever holds it; the holder it had, if any.
+    std::optional<Holder> release(const QString &name);
     void releaseAll(int sessionId);
     // The session holding the lock; 0 when it is free.
-    int holder(const QString &name) const { return holders.value(name); }
+    int holder(const QString &name) const { return holders.value(name).sessionId; }
+    std::optional<Holder> holding(const QString &name) const;
+    // The names of the locks held, with their holders.
+    QList<std::pair<QString, Holder>> held() const;
 
 private:
-    QHash<QString, int> holders;
+    QHash<QString, Holder> holders;
 };

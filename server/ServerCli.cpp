@@ -7,6 +7,8 @@
 #include "StopSignals.h"
 #include "handlers/Handlers.h"
 #include "store/DemoData.h"
+#include "store/PatientDemoData.h"
+#include "store/Patients.h"
 #include "store/Store.h"
 
 #include <QCommandLineParser>
@@ -28,6 +30,9 @@ Commands:
         [--scramble-table FILE]
       Serve the database. Defaults: --listen 127.0.0.1, --port 9200, --max-sessions 200, idle
       time-out from the site's broker time-out. Stops cleanly on SIGINT or SIGTERM.
+  select --db FILE --user U --patient P
+      Make patient P (a patient number) the one user U (a user number or name) is working on, as
+      the record application does when its user selects a patient.
   --help
       Show this text.
 )";
@@ -77,6 +82,9 @@ int runInit(const QStringList &arguments, QTextStream &out, QTextStream &err) {
                     out << "   signature code " << user.signatureCode;
                 out << "\n";
             }
+            out << "Demonstration patients (invented):\n";
+            for (const DemoPatient &patient : demoPatients())
+                out << "  " << patient.ien << " " << patient.name << ": " << patient.shows << "\n";
         }
         return 0;
     } catch (const StoreError &e) {
@@ -177,6 +185,39 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     return QCoreApplication::exec();
 }
 
+int runSelect(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    QCommandLineParser parser;
+    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"user", "User number or name.", "U"});
+    parser.addOption({"patient", "Patient number.", "P"});
+    if (!parser.parse(arguments)) {
+        err << "anticoag-server select: " << parser.errorText() << "\n";
+        return 2;
+    }
+    bool numeric = false;
+    const qint64 patient = parser.value("patient").toLongLong(&numeric);
+    if (parser.value("db").isEmpty() || parser.value("user").isEmpty() || !numeric || patient <= 0 ||
+        !parser.positionalArguments().isEmpty()) {
+        err << "anticoag-server select: give --db FILE --user U --patient P (P a patient number)\n";
+        return 2;
+    }
+    try {
+        auto store = Store::open(parser.value("db"));
+        Patients patients(*store);
+        const auto duz = patients.findUser(parser.value("user"));
+        if (!duz) {
+            err << "anticoag-server select: there is no user " << parser.value("user") << "\n";
+            return 1;
+        }
+        patients.select(*duz, patient);
+        out << "User " << *duz << " is now working on patient " << patient << "\n";
+        return 0;
+    } catch (const StoreError &e) {
+        err << "anticoag-server select: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &err) {
@@ -190,6 +231,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runInit(rest, out, err);
     if (command == "serve")
         return runServe(rest, out, err);
+    if (command == "select")
+        return runSelect(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

@@ -7,5 +7,10 @@ RpcRegistry allHandlers() {
     registerKnsHandlers(registry);
     registerRlqHandlers(registry);
     registerQxwuHandlers(registry);
+    registerQxamHandlers(registry);
+    registerQxam1Handlers(registry);
+    registerQxam2Handlers(registry);
+    registerQxam3Handlers(registry);
+    registerQxamsetHandlers(registry);
     return registry;
 }

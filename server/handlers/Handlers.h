@@ -7,5 +7,11 @@ class RpcRegistry;
 void registerKnsHandlers(RpcRegistry &registry);
 void registerRlqHandlers(RpcRegistry &registry);
 void registerQxwuHandlers(RpcRegistry &registry);
+void registerQxamHandlers(RpcRegistry &registry);
+void registerQxam1Handlers(RpcRegistry &registry);
+void registerQxam1LockHandlers(RpcRegistry &registry);
+void registerQxam2Handlers(RpcRegistry &registry);
+void registerQxam3Handlers(RpcRegistry &registry);
+void registerQxamsetHandlers(RpcRegistry &registry);
 
 RpcRegistry allHandlers();

@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "PatientDemoData.h"
 #include "Store.h"
 #include "Users.h"
 
@@ -104,5 +105,6 @@ QList<DemoUser> addDemoData(Store &store) {
         users.add(user);
         made.append(spec.shown);
     }
+    addPatientDemoData(store);
     return made;
 }

@@ -97,6 +97,140 @@ CREATE TABLE user_divisions (
 ) WITHOUT ROWID;
 CREATE UNIQUE INDEX one_default_division ON user_divisions (duz) WHERE is_default = 1;
 )sql"},
+    // Patients as the record application registers them, the anticoagulation file (profiles and
+    // flowsheet entries), laboratory results, the clinics with their parameters, and which patient
+    // each user has selected in the record application.
+    {2, R"sql(
+CREATE TABLE patients (
+    ien INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    sex TEXT NOT NULL CHECK (sex IN ('M', 'F', '')),
+    birth_date TEXT NOT NULL,
+    ssn TEXT NOT NULL,
+    street1 TEXT NOT NULL DEFAULT '',
+    street2 TEXT NOT NULL DEFAULT '',
+    street3 TEXT NOT NULL DEFAULT '',
+    city TEXT NOT NULL DEFAULT '',
+    state TEXT NOT NULL DEFAULT '',
+    zip TEXT NOT NULL DEFAULT '',
+    bad_address INTEGER NOT NULL DEFAULT 0,
+    home_phone TEXT NOT NULL DEFAULT '',
+    work_phone TEXT NOT NULL DEFAULT '',
+    -- A temporary address is in force from its start to its end date, both included.
+    temp_street1 TEXT NOT NULL DEFAULT '',
+    temp_street2 TEXT NOT NULL DEFAULT '',
+    temp_street3 TEXT NOT NULL DEFAULT '',
+    temp_city TEXT NOT NULL DEFAULT '',
+    temp_state TEXT NOT NULL DEFAULT '',
+    temp_zip TEXT NOT NULL DEFAULT '',
+    temp_from TEXT,
+    temp_to TEXT
+);
+
+CREATE TABLE user_selections (
+    duz INTEGER PRIMARY KEY REFERENCES users ON DELETE CASCADE,
+    patient_ien INTEGER NOT NULL REFERENCES patients
+);
+
+CREATE TABLE clinics (
+    ien INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE,
+    clinic_key TEXT NOT NULL UNIQUE
+);
+
+CREATE TABLE clinic_parameters (
+    clinic_ien INTEGER NOT NULL REFERENCES clinics ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (clinic_ien, name)
+) WITHOUT ROWID;
+
+CREATE TABLE indications (
+    seq INTEGER PRIMARY KEY,
+    text TEXT NOT NULL,
+    icd9 TEXT NOT NULL,
+    icd10 TEXT NOT NULL
+);
+
+CREATE TABLE profiles (
+    patient_ien INTEGER PRIMARY KEY REFERENCES patients,
+    clinic_ien INTEGER REFERENCES clinics,
+    inr_goal TEXT NOT NULL DEFAULT '',
+    indication_text TEXT NOT NULL DEFAULT '',
+    indication_code TEXT NOT NULL DEFAULT '',
+    next_draw_date TEXT,
+    next_draw_time TEXT,
+    start_date TEXT NOT NULL DEFAULT '',
+    stop_date TEXT NOT NULL DEFAULT '',
+    duration TEXT NOT NULL DEFAULT '',
+    signed_agreement TEXT NOT NULL DEFAULT 'N',
+    orientation_date TEXT NOT NULL DEFAULT '',
+    complexity INTEGER NOT NULL DEFAULT 0,
+    message_permission TEXT NOT NULL DEFAULT '1',
+    am_meds TEXT NOT NULL DEFAULT '0',
+    temp_save_marker TEXT NOT NULL DEFAULT '',
+    fee_basis INTEGER NOT NULL DEFAULT 0,
+    fee_basis_expires TEXT,
+    provider_duz INTEGER,
+    standing_order_expires TEXT,
+    reminder_date TEXT,
+    next_day_callback INTEGER NOT NULL DEFAULT 0,
+    no_draw_days TEXT NOT NULL DEFAULT '',
+    lmwh_bridging INTEGER NOT NULL DEFAULT 0
+);
+
+-- The memo lists of a profile: special instructions, risks, people allowed to take a message,
+-- the reminder text and bridging comments.
+CREATE TABLE profile_lines (
+    patient_ien INTEGER NOT NULL REFERENCES profiles ON DELETE CASCADE,
+    kind TEXT NOT NULL CHECK (kind IN ('instructions', 'risks', 'people', 'reminder', 'bridging')),
+    seq INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    PRIMARY KEY (patient_ien, kind, seq)
+) WITHOUT ROWID;
+
+CREATE TABLE flowsheet_entries (
+    entry_number INTEGER PRIMARY KEY AUTOINCREMENT,
+    patient_ien INTEGER NOT NULL REFERENCES profiles,
+    inr_date TEXT NOT NULL,
+    inr TEXT NOT NULL DEFAULT '',
+    lab_location TEXT NOT NULL DEFAULT '',
+    lab_phone TEXT NOT NULL DEFAULT '',
+    lab_fax TEXT NOT NULL DEFAULT '',
+    pill_strength TEXT NOT NULL DEFAULT '',
+    weekly_dose TEXT NOT NULL DEFAULT '',
+    daily_doses TEXT NOT NULL DEFAULT '',
+    patient_notice TEXT NOT NULL DEFAULT '',
+    encounter_datetime TEXT NOT NULL DEFAULT '',
+    entered_by INTEGER REFERENCES users,
+    indication TEXT NOT NULL DEFAULT '',
+    inr_goal TEXT NOT NULL DEFAULT '',
+    show_code INTEGER NOT NULL DEFAULT 0,
+    hct_value TEXT NOT NULL DEFAULT '',
+    hct_date TEXT,
+    hct_location TEXT NOT NULL DEFAULT '',
+    complex INTEGER NOT NULL DEFAULT 0,
+    in_progress INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX flowsheet_by_patient ON flowsheet_entries (patient_ien, inr_date, entry_number);
+
+CREATE TABLE flowsheet_lines (
+    entry_number INTEGER NOT NULL REFERENCES flowsheet_entries ON DELETE CASCADE,
+    kind TEXT NOT NULL CHECK (kind IN ('comment', 'complication')),
+    seq INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    PRIMARY KEY (entry_number, kind, seq)
+) WITHOUT ROWID;
+
+CREATE TABLE lab_results (
+    id INTEGER PRIMARY KEY,
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    test TEXT NOT NULL CHECK (test IN ('INR', 'HCT', 'HGB')),
+    value TEXT NOT NULL,
+    collected TEXT NOT NULL
+);
+CREATE INDEX lab_results_by_patient ON lab_results (patient_ien, test, collected);
+)sql"},
 };
 
 } // namespace

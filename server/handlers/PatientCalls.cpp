@@ -1,0 +1,49 @@
+#include "PatientCalls.h"
+
+#include "store/Users.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString lockPrefix = QStringLiteral("PATIENT ");
+
+} // namespace
+
+std::optional<qint64> PatientCalls::patientIen(const QString &text) {
+    const QString trimmed = text.trimmed();
+    for (QChar c : trimmed)
+        if (!c.isDigit() || c.unicode() > 127)
+            return std::nullopt;
+    bool ok = false;
+    const qint64 value = trimmed.toLongLong(&ok);
+    if (!ok || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+QString PatientCalls::lockName(qint64 patientIen) {
+    return lockPrefix + QString::number(patientIen);
+}
+
+std::optional<qint64> PatientCalls::lockedPatient(const QString &lockName) {
+    if (!lockName.startsWith(lockPrefix))
+        return std::nullopt;
+    return patientIen(lockName.mid(lockPrefix.size()));
+}
+
+QString PatientCalls::userName(Store &store, qint64 duz) {
+    const auto user = Users(store).user(duz);
+    return user ? user->name : QString::number(duz);
+}
+
+QString PatientCalls::shortName(const QString &name) {
+    const QString family = name.section(u',', 0, 0);
+    const QStringList given = name.section(u',', 1).split(u' ', Qt::SkipEmptyParts);
+    QString initials;
+    for (const QString &part : given)
+        initials += part.at(0).toUpper();
+    if (!family.isEmpty())
+        initials += family.at(0).toUpper();
+    return initials;
+}

@@ -1,0 +1,79 @@
+// The anticoagulation file: each enrolled patient's profile (standing data and its memo lists)
+// and flowsheet (one entry per visit with its comments and complications).
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <optional>
+
+class Store;
+
+struct Profile {
+    qint64 patientIen = 0;
+    std::optional<qint64> clinicIen;
+    QString inrGoal; // "2.0-3.0"
+    QString indicationText, indicationCode;
+    std::optional<QDate> nextDrawDate;
+    std::optional<QTime> nextDrawTime;
+    // As the user typed them: a date, or "pending", "Indefinite", "Inactive" and the like.
+    QString startDate, stopDate, duration, orientationDate;
+    QString signedAgreement = QStringLiteral("N");
+    int complexity = 0; // 0 standard, 1 complex, 2 inactive
+    QString messagePermission = QStringLiteral("1");
+    QString amMeds = QStringLiteral("0");
+    QString tempSaveMarker; // "TEMPSAVE" while a saved entry is in progress
+    int feeBasis = 0;
+    std::optional<QDate> feeBasisExpires;
+    std::optional<qint64> providerDuz;
+    std::optional<QDate> standingOrderExpires;
+    std::optional<QDate> reminderDate;
+    bool nextDayCallback = false;
+    QString noDrawDays; // digits 1-5, Monday to Friday
+    bool lmwhBridging = false;
+
+    QStringList instructions, risks, people, reminder, bridgingComments;
+};
+
+struct FlowsheetEntry {
+    qint64 entryNumber = 0; // given by the store
+    qint64 patientIen = 0;
+    QDate inrDate;
+    QString inr; // as reported: "2.4", ">8.0"
+    QString labLocation, labPhone, labFax;
+    QString pillStrength; // mg
+    QString weeklyDose;   // mg, as shown
+    QString dailyDoses;   // mg Sunday to Saturday joined by "|"
+    QString patientNotice;
+    QString encounterDateTime;
+    std::optional<qint64> enteredBy;
+    QString indication, inrGoal;
+    int showCode = 0;
+    QString hctValue;
+    std::optional<QDate> hctDate;
+    QString hctLocation;
+    bool complex = false;    // the patient counted as complex at this visit
+    bool inProgress = false; // temporarily saved, not completed
+    QStringList comments;    // the last is the status line written at filing
+    QStringList complications;
+};
+
+class AnticoagFile {
+public:
+    explicit AnticoagFile(Store &store) : store(store) {}
+
+    std::optional<Profile> profile(qint64 patientIen);
+    bool enrolled(qint64 patientIen);
+    // Entries in the order the flowsheet shows them: by INR date, then as they were filed.
+    QList<FlowsheetEntry> flowsheet(qint64 patientIen);
+
+    // Each in one transaction of its own.
+    void addProfile(const Profile &profile);
+    qint64 addEntry(const FlowsheetEntry &entry);
+
+private:
+    Store &store;
+};
