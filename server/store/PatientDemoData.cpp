@@ -121,7 +121,7 @@ struct History {
     double strength = 5;
     double weeklyMg = 35;
     int noiseOffset = 0;
-    bool complex = false;
+    int complexFrom = -1; // the visit from which on the patient counts as complex; -1 never
     QString noDrawDays;
     QHash<int, Event> events;
     std::optional<QDate> lastNextDraw; // the next draw of the newest entry, when it must be a given day
@@ -189,7 +189,7 @@ Made makeHistory(const History &h) {
         e.indication = h.indication;
         e.inrGoal = h.goal;
         e.enteredBy = by.duz;
-        e.complex = h.complex;
+        e.complex = h.complexFrom >= 0 && i >= h.complexFrom;
         e.encounterDateTime =
             ClinicalDates::serverDateTime(QDateTime(day, QTime(9, 0).addSecs(60 * (i * 13 % 120))));
         e.showCode = event.missed ? 3 : event.lateDays == 0 ? 0 : event.lateDays == 1 ? 1 : 2;
@@ -208,10 +208,10 @@ Made makeHistory(const History &h) {
         } else {
             const double weeklyMg = weeklyTablets * strength;
             const double computed =
-                1.0 + sensitivity * weeklyMg * (1 + 1.8 * noise[(i + h.noiseOffset) % 30]);
+                1.0 + sensitivity * weeklyMg * (1 + 2.8 * noise[(i + h.noiseOffset) % 30]);
             // Laboratories report INRs to one decimal.
             const double reported = std::round(computed * 10) / 10;
-            e.inr = event.inr.isEmpty() ? number(reported) : event.inr;
+            e.inr = event.inr.isEmpty() ? QString::number(reported, 'f', 1) : event.inr;
             const double value =
                 event.inr.isEmpty() ? reported : QString(event.inr).remove(u'>').remove(u'<').toDouble();
             if (event.outsideLab.isEmpty()) {
@@ -260,7 +260,7 @@ Made makeHistory(const History &h) {
         e.dailyDoses = dailyDoses(weeklyTablets, strength);
         if (next >= today && h.lastNextDraw)
             next = *h.lastNextDraw;
-        if (h.complex)
+        if (e.complex)
             comments << "COMPLEX PATIENT";
         comments << statusLine(event.missed ? "Missed Appt; return: " : "Next draw: ", next, by);
         e.comments = comments;
@@ -429,7 +429,7 @@ void addPatientDemoData(Store &store) {
         h.strength = 2.5;
         h.weeklyMg = 40;
         h.noiseOffset = 7;
-        h.complex = true;
+        h.complexFrom = 12;
         h.noDrawDays = p.noDrawDays;
         // The temporary save moved the next draw to today.
         p.nextDrawDate = today;
@@ -455,6 +455,8 @@ void addPatientDemoData(Store &store) {
                           "ENTRY IN PROGRESS - " + pharmacist.initials.toLower()};
         AnticoagFile(store).addEntry(saved);
     }
+
+    LabResults(store).add(1002, {"HCT", "42.3", QDateTime(today.addDays(-80), QTime(8, 30))});
 
     // Henrik Lindqvist: started on warfarin by cardiology, not yet enrolled.
     patients.add(person(1003, "LINDQVIST,HENRIK", "M", QDate(1957, 11, 22), "666010003",
