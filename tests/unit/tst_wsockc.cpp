@@ -323,11 +323,13 @@ void TestWsockc::stallThenDrain() {
 void TestWsockc::stillStalledWhenDraining() {
     ScriptedServer server(answering("X", [](int before) {
         if (before == 0)
-            return Reply{ScriptedServer::send(QByteArray("\0", 1)), ScriptedServer::stall(2600),
+            return Reply{ScriptedServer::send(QByteArray("\0", 1)), ScriptedServer::stall(5000),
                          ScriptedServer::send(QByteArray("\0late\x04", 6))};
         return ScriptedServer::answer("next");
     }));
-    Session session(server, 1);
+    // With a 2 s limit the second call's drain gives up at about 4 s and the third call's drain
+    // reads the late answer at 5 s: a whole second of margin either side for a loaded machine.
+    Session session(server, 2);
     QCOMPARE(brokerError([&] { session.call("X"); }).Code, 10060);
     QCOMPARE(brokerError([&] { session.call("X"); }).Code, 10060);
     QVERIFY(session.transport.xFlush);
