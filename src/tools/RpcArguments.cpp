@@ -23,6 +23,8 @@ command line, where other users of the workstation could read them.
                       (without it a terminal asks; elsewhere the sign-on fails)
   --no-sign-on        send the call on a fresh session without signing on (wire checks)
   --rpc-version V     remote procedure version sent with the call (default 0)
+  --log               write the call's entry of the call log (name, time, duration, parameters
+                      and result lines; signature codes masked) to standard error
   --help              this text
 
 One PARAM per parameter slot, in order:
@@ -135,6 +137,10 @@ std::optional<RpcInvocation> ParseRpcCommandLine(const QStringList &arguments, Q
             invocation.signOn = false;
             continue;
         }
+        if (a == QLatin1String("--log")) {
+            invocation.log = true;
+            continue;
+        }
         const bool takesValue = a == QLatin1String("--server") || a == QLatin1String("--port") ||
                                 a == QLatin1String("--rpc-version") || a == QLatin1String("--context") ||
                                 a == QLatin1String("--division");
@@ -179,6 +185,11 @@ std::optional<RpcInvocation> ParseRpcCommandLine(const QStringList &arguments, Q
     }
     if (!invocation.signOn && (!invocation.context.isEmpty() || !invocation.division.isEmpty())) {
         error = QStringLiteral("--context and --division need a sign-on; leave out --no-sign-on");
+        return std::nullopt;
+    }
+    // Only a signed-on call goes through the call layer, which keeps the log.
+    if (!invocation.signOn && invocation.log) {
+        error = QStringLiteral("--log needs a sign-on; leave out --no-sign-on");
         return std::nullopt;
     }
     if (invocation.params.size() > Wire::MaxCount) {

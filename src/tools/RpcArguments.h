@@ -16,6 +16,7 @@ struct RpcInvocation {
     QString context;  // opened after signing on; none when empty
     QString division; // station number for a user with several divisions
     bool signOn = true;
+    bool log = false; // write the call's call-log entry to standard error
     QString rpcName;
     QStringList params; // one per slot, as written
 };

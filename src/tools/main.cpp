@@ -1,5 +1,7 @@
 // anticoag-rpc: one remote procedure call from the command line, for site administrators and
 // scripted checks.
+#include "MessageBox.h"
+#include "QXNet.h"
 #include "RpcArguments.h"
 #include "RpcSLogin.h"
 #include "TerminalSignOn.h"
@@ -8,6 +10,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -59,18 +62,33 @@ int callWithoutSignOn(const RpcInvocation &invocation, TParams &params) {
     return 1;
 }
 
-// Signs on through the broker's silent route, opens the context and makes the call.
+// What a call through the call layer left behind: its whole answer text (the call layer keeps only
+// its lines) and whether the connection was lost during it.
+struct CallOutcome {
+    QString resultText;
+    bool connectionLost = false;
+};
+
+// Signs on the call layer's broker through the silent route, opens the context and makes the call
+// through the call layer, which logs it.
 int callSignedOn(const RpcInvocation &invocation, const TParams &params, const QString &codes) {
-    TRPCBroker broker;
+    auto outcome = std::make_shared<CallOutcome>();
+    // A command line has no message boxes: the call layer's messages go to standard error.
+    SetMessageBoxHandler([](const QString &text, const QString &, int) {
+        std::fprintf(stderr, "anticoag-rpc: %s\n", qPrintable(text));
+        return MessageButton::Ok;
+    });
+    SetApplicationQuitHandler([outcome] { outcome->connectionLost = true; });
+    SetSignOnWindows(std::make_shared<TerminalSignOnWindows>(invocation.division));
+    TRPCBroker &broker = *SharedBroker();
     broker.SetServer(invocation.server);
     broker.SetListenerPort(invocation.port);
     broker.SetRPCTimeLimit(CallTimeLimit);
     broker.SetAccessVerifyCodes(codes);
-    broker.SetSignOnLayer(
-        std::make_shared<TSignOnSequence>(std::make_shared<TerminalSignOnWindows>(invocation.division)));
+    broker.OnRPCCall = [outcome](TRPCBroker &b) { outcome->resultText = b.OnCallResultStr(); };
     try {
         broker.SetConnected(true);
-        if (!invocation.context.isEmpty() && !broker.CreateContext(invocation.context)) {
+        if (!invocation.context.isEmpty() && !OpenContext(invocation.context)) {
             std::fprintf(stderr, "anticoag-rpc: the user may not use the context \"%s\"\n",
                          qPrintable(invocation.context));
             return 1;
@@ -78,7 +96,19 @@ int callSignedOn(const RpcInvocation &invocation, const TParams &params, const Q
         broker.Param().Assign(params);
         broker.SetRemoteProcedure(invocation.rpcName);
         broker.SetRpcVersion(invocation.rpcVersion);
-        printData(broker.strCall());
+        const int logged = LoggedCallCount();
+        QStringList lines;
+        CallBroker(&lines);
+        if (invocation.log && LoggedCallCount() > logged) {
+            QStringList entry;
+            LoadLoggedCall(LoggedCallCount() - 1, entry);
+            std::fprintf(stderr, "%s\n", qPrintable(entry.join(u'\n')));
+        }
+        if (outcome->connectionLost) {
+            std::fprintf(stderr, "anticoag-rpc: %s\n", qPrintable(broker.RPCBError()));
+            return 1;
+        }
+        printData(outcome->resultText);
         return 0;
     } catch (const EBrokerError &e) {
         // The broker's error text carries the reason a sign-on was refused on its last line.
