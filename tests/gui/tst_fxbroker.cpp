@@ -2,6 +2,7 @@
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "QXNet.h"
+#include "Screenshot.h"
 #include "TemporarySettings.h"
 #include "fxBroker.h"
 #include "fxBrokerUpDown.h"
@@ -90,6 +91,7 @@ void TestFxBroker::pagesThroughSixtyCalls() {
     QCOMPARE(shown(window), entry(60).join('\n'));
     QCOMPARE(window.lblCallID->text(), "Last Call Minus: 0");
     QCOMPARE(window.memData->textCursor().position(), 0);
+    saveScreenshot(&window, "broker_calls");
 
     for (int press = 1; press <= 49; ++press)
         QTest::mouseClick(window.cmdPrev, Qt::LeftButton);
