@@ -2,7 +2,20 @@
 
 #include "RpcSLogin.h"
 
-ServerSession::ServerSession() : windows(std::make_shared<SignOnWindowsDouble>()) {}
+namespace {
+
+// A user of several divisions works in the first one offered.
+class FirstDivision : public SignOnWindowsDouble {
+public:
+    QString SelectDivision(const QStringList &divisionLines) override {
+        SignOnWindowsDouble::SelectDivision(divisionLines);
+        return divisionLines.value(0);
+    }
+};
+
+} // namespace
+
+ServerSession::ServerSession() : windows(std::make_shared<FirstDivision>()) {}
 
 ServerSession::~ServerSession() {
     close();

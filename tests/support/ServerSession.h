@@ -1,6 +1,6 @@
 // One workstation's session with a live anticoag-server, through the tool's own broker: signed
 // on silently with a user's codes, inside the anticoagulation context, calling procedures with
-// literal parameters.
+// literal parameters. A user of several divisions signs on in the first one offered.
 #pragma once
 
 #include "SignOnWindowsDouble.h"
