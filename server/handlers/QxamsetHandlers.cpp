@@ -81,13 +81,15 @@ void place(QList<QStringList> &lines, int line, int piece, int part, const QStri
     text = parts.join(u'|');
 }
 
-// Header line: the number of clinics ("0" when none is set up); then name^key per clinic.
+// Header line: the number of clinics set up ("0" when none is); then name^key per clinic. A
+// clinic whose parameters are not set yet is left out, since starting with it could only stop.
 RpcAnswer clinicList(RpcCall &call) {
-    const QList<Clinic> clinics = Clinics(call.store()).clinics();
-    QStringList lines{QString::number(clinics.size())};
-    for (const Clinic &c : clinics)
-        lines << c.name + u'^' + c.key;
-    return RpcAnswer::lines(lines);
+    Clinics clinics(call.store());
+    QStringList items;
+    for (const Clinic &c : clinics.clinics())
+        if (clinics.isSetUp(c.ien))
+            items << c.name + u'^' + c.key;
+    return RpcAnswer::lines(QStringList{QString::number(items.size())} + items);
 }
 
 // Lines 0-3 of the clinic's parameters. A key that names no clinic (the tool sends an empty one

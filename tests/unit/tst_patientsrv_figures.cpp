@@ -134,6 +134,7 @@ private slots:
         harness.store->db().execScript("DELETE FROM clinic_parameters WHERE name = 'letter_heading'");
         QCOMPARE(client.call("QXAM1 PTCHECK", "1003").data, QStringLiteral("99"));
         QCOMPARE(client.call("QXAM1 PTCHECK", "1001").data, QStringLiteral("99"));
+        QCOMPARE(client.call("QXAMSET GETCLINS").lines(), QStringList{"0"});
         const QStringList unset =
             client.call("QXAMSET GET", QList<Wire::Param>{literal("1;500"), literal("")}).lines();
         QCOMPARE(unset.value(0), QString(17, u'^'));
