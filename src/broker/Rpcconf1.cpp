@@ -32,15 +32,15 @@ QPushButton *newButton(const QString &caption, const char *name) {
     return button;
 }
 
-QString brokerHelpFile() {
+} // namespace
+
+QString BrokerHelpFile() {
     const QString folder = ReadStoredValue(Store::Machine, QStringLiteral("Software\\Tarsa\\Broker"),
                                            QStringLiteral("BrokerDr"));
     return folder.isEmpty()
                ? QStringLiteral("clagent.hlp")
                : QDir(QDir::fromNativeSeparators(folder)).filePath(QStringLiteral("clagent.hlp"));
 }
-
-} // namespace
 
 ServerEntry ParseServerEntry(const QString &entry) {
     // The server comes from the value's name alone: an entry without a port must not take its
@@ -138,7 +138,7 @@ TrpcConfig::TrpcConfig(const QStringList &entries, QWidget *parent)
 
 void TrpcConfig::showEvent(QShowEvent *event) {
     if (!brokerHelp)
-        brokerHelp.emplace(brokerHelpFile());
+        brokerHelp.emplace(BrokerHelpFile());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);

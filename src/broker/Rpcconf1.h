@@ -36,6 +36,10 @@ struct ServerChoice {
     QString tunnelUser;
 };
 
+// The broker's help file, "clagent.hlp" in the machine-wide "BrokerDr" folder; windows of the
+// broker and the sign-on show it while they are open.
+QString BrokerHelpFile();
+
 // With no server stored at all, "BROKERSERVER,9200" is stored in the user's list and used.
 ServerChoice ChooseServer();
 

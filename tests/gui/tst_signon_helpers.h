@@ -1,0 +1,31 @@
+// Answering the sign-on windows' message boxes and questions from a test.
+#pragma once
+
+#include "ModalAnswer.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTest>
+
+// Answers the next message box with a button and records its text and caption.
+struct BoxRecorder {
+    QStringList texts;
+    QStringList captions;
+    QList<QMessageBox::Icon> icons;
+
+    void answerNext(QMessageBox::StandardButton button = QMessageBox::Ok) {
+        answerModal<QMessageBox>([this, button](QMessageBox *box) {
+            texts.append(box->text());
+            captions.append(box->windowTitle());
+            icons.append(box->icon());
+            box->button(button)->click();
+        });
+    }
+};
+
+// A check box or radio button reacts to clicks on its indicator and caption, not anywhere in its
+// (possibly stretched) box.
+inline void clickIndicator(QAbstractButton *button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
