@@ -14,7 +14,10 @@ namespace {
 
 int showBox(QMessageBox::Icon icon, const QString &caption, const QString &text,
             QMessageBox::StandardButtons buttons, QWidget *parent) {
-    QMessageBox box(icon, caption, text, buttons, parent);
+    // Line breaks as the messages are written (CR, CR LF) become the box's own.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    QMessageBox box(icon, caption, shown, buttons, parent);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec();

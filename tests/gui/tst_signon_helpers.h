@@ -4,7 +4,9 @@
 #include "ModalAnswer.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTest>
 
@@ -28,4 +30,18 @@ struct BoxRecorder {
 // (possibly stretched) box.
 inline void clickIndicator(QAbstractButton *button) {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Answers a modal window; whatever a check inside the answer did, the window is closed afterwards
+// so that a failing check cannot leave the test waiting on it.
+template <typename W> void answerWindow(std::function<void(W *)> answer, int timeoutMs = 5000) {
+    answerModal<W>(
+        [answer](W *window) {
+            const auto closing = qScopeGuard([window] {
+                if (window->isVisible())
+                    window->done(QDialog::Rejected);
+            });
+            answer(window);
+        },
+        timeoutMs);
 }
