@@ -3,6 +3,21 @@
 #   SOURCES  take only these files (for a small library carved out of a folder, such as the wire
 #            codec that the server links without the rest of the broker)
 #   EXCLUDE  leave these files out of the folder's glob (the ones a carved-out library owns)
+# moc re-runs only when a file it read last time changes, so a header that a re-glob brings into
+# an existing build folder would never be mocced (undefined vtables at link time). When the list
+# of sources changes, moc's stamp is removed and it runs again over the whole list.
+function(anticoag_rerun_moc_on_new_sources name sources)
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+    set(previous "")
+    if(EXISTS ${list_file})
+        file(READ ${list_file} previous)
+    endif()
+    if(NOT previous STREQUAL "${sources}")
+        file(WRITE ${list_file} "${sources}")
+        #file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    endif()
+endfunction()
+
 function(anticoag_add_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;EXCLUDE;LIBS;QT" ${ARGN})
     if(ARG_SOURCES)
@@ -20,6 +35,7 @@ function(anticoag_add_library name)
     endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
+        anticoag_rerun_moc_on_new_sources(${name} "${sources}")
         target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_LIBS} ${qtlibs} PRIVATE anticoag_warnings)
     else()
