@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QTimer>
 
 namespace {
 
@@ -164,8 +165,13 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     }
     const RpcRegistry registry = allHandlers();
     ServerContext context{*store, registry, limits, {}, {}, 0, 0};
+    // Lines are flushed a few times a second rather than one write per call, which would cost a
+    // busy server a good part of its time.
+    QTimer flusher;
+    QObject::connect(&flusher, &QTimer::timeout, [&out] { out.flush(); });
+    flusher.start(200);
     context.log = [&out](const QString &line) {
-        out << QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) << " " << line << Qt::endl;
+        out << QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) << " " << line << "\n";
     };
 
     BrokerServer server(context);

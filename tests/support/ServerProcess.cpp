@@ -34,26 +34,26 @@ bool ServerProcess::start(const QStringList &serveArguments, const QString &list
         FError = "init failed: " + lastOutput;
         return false;
     }
-    FLog.clear();
+    // The log goes to a file, so a test that reads it seldom can never stall the server on a
+    // full pipe.
+    QFile::remove(logPath());
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(logPath());
     process.start(program(), QStringList{"serve", "--db", databasePath(), "--listen", listen, "--port", "0"} +
                                  serveArguments);
     // The server prints the port it got before it serves the first connection.
     static const QRegularExpression serving(QStringLiteral("serving .* port (\\d+)"));
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 15000) {
-        if (process.state() == QProcess::NotRunning)
-            break;
-        process.waitForReadyRead(100);
-        FLog += QString::fromUtf8(process.readAll());
-        const auto match = serving.match(FLog);
+    while (waited.elapsed() < 15000 && process.state() != QProcess::NotRunning) {
+        const auto match = serving.match(log());
         if (match.hasMatch()) {
             FPort = quint16(match.captured(1).toUInt());
             return true;
         }
+        process.waitForFinished(50);
     }
-    FError = "the server did not start: " + FLog;
+    FError = "the server did not start: " + log();
     stop();
     return false;
 }
@@ -65,14 +65,12 @@ int ServerProcess::stop() {
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished();
-        FLog += QString::fromUtf8(process.readAll());
         return -1;
     }
-    FLog += QString::fromUtf8(process.readAll());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 QString ServerProcess::log() {
-    FLog += QString::fromUtf8(process.readAll());
-    return FLog;
+    QFile file(logPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

@@ -28,8 +28,10 @@ public:
     int stop();
 
     quint16 port() const { return FPort; }
+    qint64 processId() const { return process.processId(); }
     QString databasePath() const { return dir.filePath("server.db"); }
     QString folder() const { return dir.path(); }
+    QString logPath() const { return dir.filePath("server.log"); }
     QString error() const { return FError; }
     // Everything the serving process printed so far.
     QString log();
@@ -41,5 +43,4 @@ private:
     QProcess process;
     quint16 FPort = 0;
     QString FError;
-    QString FLog;
 };
