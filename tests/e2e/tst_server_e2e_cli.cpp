@@ -4,6 +4,7 @@
 #include "WireCodec.h"
 #include "WireCodecDecode.h"
 
+#include <QProcess>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -211,6 +212,30 @@ private slots:
         QVERIFY(client.call("KNS AV CODE", {literal(ScrambleText(pair, RLQHash::ScrambleTable::builtIn()))})
                     .startsWith("0\r\n"));
         QVERIFY(client.call("KNS AV CODE", {literal(ScrambleText(pair, *table))}).startsWith("101\r\n"));
+    }
+
+    void scriptedChecksThroughAnticoagRpc() {
+        const QString rpc = qEnvironmentVariable("ANTICOAG_RPC_BIN");
+        if (rpc.isEmpty())
+            QSKIP("anticoag-rpc is not built");
+        ServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        auto run = [&](const QStringList &arguments, QByteArray *output) {
+            QProcess process;
+            process.start(rpc,
+                          QStringList{"--server", "127.0.0.1", "--port", QString::number(server.port())} +
+                              arguments);
+            process.waitForFinished(30000);
+            *output = process.readAllStandardOutput() + process.readAllStandardError();
+            return process.exitCode();
+        };
+        QByteArray output;
+        QCOMPARE(run({"RLQ GET BROKER INFO"}, &output), 0);
+        QCOMPARE(output, QByteArray("180\r\n"));
+        QCOMPARE(run({"QXWU HASKEY", "literal:KNPROGMODE"}, &output), 1);
+        QVERIFY2(output.contains("needs a signed-on session") && output.contains("20002"),
+                 output.constData());
+        QTRY_VERIFY_WITH_TIMEOUT(server.log().count("ended") == 2, 5000);
     }
 
     void aMalformedSiteTableIsRefused() {
