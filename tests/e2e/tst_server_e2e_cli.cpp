@@ -220,22 +220,42 @@ private slots:
             QSKIP("anticoag-rpc is not built");
         ServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.error()));
-        auto run = [&](const QStringList &arguments, QByteArray *output) {
+        auto run = [&](const QString &codes, const QStringList &arguments, QByteArray *output) {
             QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("ANTICOAG_AV", codes);
+            process.setProcessEnvironment(environment);
             process.start(rpc,
                           QStringList{"--server", "127.0.0.1", "--port", QString::number(server.port())} +
                               arguments);
-            process.waitForFinished(30000);
+            process.closeWriteChannel();
+            if (!process.waitForFinished(30000))
+                return -1;
             *output = process.readAllStandardOutput() + process.readAllStandardError();
             return process.exitCode();
         };
         QByteArray output;
-        QCOMPARE(run({"RLQ GET BROKER INFO"}, &output), 0);
+        QCOMPARE(run({}, {"--no-sign-on", "RLQ GET BROKER INFO"}, &output), 0);
         QCOMPARE(output, QByteArray("180\r\n"));
-        QCOMPARE(run({"QXWU HASKEY", "literal:KNPROGMODE"}, &output), 1);
+        QCOMPARE(run({}, {"--no-sign-on", "QXWU HASKEY", "literal:KNPROGMODE"}, &output), 1);
         QVERIFY2(output.contains("needs a signed-on session") && output.contains("20002"),
                  output.constData());
-        QTRY_VERIFY_WITH_TIMEOUT(server.log().count("ended") == 2, 5000);
+
+        QCOMPARE(run("DEMOPROV1;PROVIDER#1",
+                     {"--context", "QXAM ANTICOAGULATION CONTEXT", "QXWU HASKEY", "literal:KNPROGMODE"},
+                     &output),
+                 0);
+        QCOMPARE(output, QByteArray("1"));
+        QCOMPARE(run("DEMODIV1;DIVISION#1", {"--division", "500A", "KNS GET USER INFO"}, &output), 0);
+        QCOMPARE(output.split('\n').value(3), QByteArray("2^ANTICOAG CLINIC NORTH^500A\r"));
+        QCOMPARE(run("DEMOPROV1;WRONG#123", {"RLQ IM HERE"}, &output), 1);
+        QCOMPARE(run("DEMOCLERK1;NOCONTEXT#1",
+                     {"--context", "QXAM ANTICOAGULATION CONTEXT", "QXWU HASKEY", "literal:KNPROGMODE"},
+                     &output),
+                 1);
+        QTRY_VERIFY_WITH_TIMEOUT(server.log().count("ended") == 6, 5000);
+        for (const char *code : {"PROVIDER#1", "DIVISION#1", "NOCONTEXT#1", "WRONG#123"})
+            QVERIFY2(!server.log().contains(code), code);
     }
 
     void aMalformedSiteTableIsRefused() {
