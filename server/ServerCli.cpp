@@ -34,6 +34,9 @@ Commands:
   select --db FILE --user U --patient P
       Make patient P (a patient number) the one user U (a user number or name) is working on, as
       the record application does when its user selects a patient.
+  site --db FILE [--set NAME=VALUE]...
+      Show the site's values (server name, broker time-out, attempt limit, verify-code rules,
+      code hashing cost and the rest), or change them; a value that does not fit is refused.
   --help
       Show this text.
 )";
@@ -224,6 +227,35 @@ int runSelect(const QStringList &arguments, QTextStream &out, QTextStream &err) 
     }
 }
 
+int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    QCommandLineParser parser;
+    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"set", "Change one site value.", "NAME=VALUE"});
+    if (!parser.parse(arguments) || parser.value("db").isEmpty() || !parser.positionalArguments().isEmpty()) {
+        err << "anticoag-server site: give --db FILE and any number of --set NAME=VALUE\n";
+        return 2;
+    }
+    try {
+        auto store = Store::open(parser.value("db"));
+        for (const QString &assignment : parser.values("set")) {
+            const qsizetype equals = assignment.indexOf(u'=');
+            if (equals <= 0) {
+                err << "anticoag-server site: --set takes NAME=VALUE, not " << assignment << "\n";
+                return 2;
+            }
+            store->setSiteValue(assignment.left(equals), assignment.mid(equals + 1));
+        }
+        Query values = store->db().query("SELECT name, value FROM site_values ORDER BY name");
+        while (values.next())
+            out << values.text(0) << "=" << QString(values.text(1)).replace(u'\n', QStringLiteral("\\n"))
+                << "\n";
+        return 0;
+    } catch (const StoreError &e) {
+        err << "anticoag-server site: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &err) {
@@ -239,6 +271,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runServe(rest, out, err);
     if (command == "select")
         return runSelect(rest, out, err);
+    if (command == "site")
+        return runSite(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

@@ -106,6 +106,29 @@ private slots:
         QVERIFY(!server.lastOutput.contains("DEMOPROV1"));
     }
 
+    void siteValuesAreShownAndChanged() {
+        ServerProcess server;
+        const QString db = server.databasePath();
+        QCOMPARE(server.run({"init", "--db", db}), 0);
+        QCOMPARE(server.run({"site", "--db", db}), 0);
+        QVERIFY2(server.lastOutput.contains("attempt_limit=3\n") &&
+                     server.lastOutput.contains("hash_opslimit=2\n"),
+                 qPrintable(server.lastOutput));
+        QCOMPARE(server.run({"site", "--db", db, "--set", "attempt_limit=5", "--set", "broker_timeout=300"}),
+                 0);
+        QVERIFY(server.lastOutput.contains("attempt_limit=5\n") &&
+                server.lastOutput.contains("broker_timeout=300\n"));
+        QCOMPARE(server.run({"site", "--db", db, "--set", "hash_memlimit=10"}), 1);
+        QVERIFY2(server.lastOutput.contains("outside what argon2id accepts"), qPrintable(server.lastOutput));
+        QCOMPARE(server.run({"site", "--db", db, "--set", "attempt_limit"}), 2);
+
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        RawClient client;
+        QVERIFY(client.open(server.port()));
+        client.connectAnswer();
+        QCOMPARE(client.call("RLQ GET BROKER INFO"), QStringLiteral("300\r\n"));
+    }
+
     void servesUntilSigterm() {
         ServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.error()));
