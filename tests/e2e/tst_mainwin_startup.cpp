@@ -1,0 +1,506 @@
+// The main window's start-up against a live anticoag-server: the patient resolved, the clinic
+// parameters read, the chart locked, and every stop with its message; the lock given back on
+// closing and never taken twice.
+#include "Clock.h"
+#include "MessageBox.h"
+#include "MessageBoxResponder.h"
+#include "QXCtrls.h"
+#include "QXFn.h"
+#include "QXNet.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "ServerSession.h"
+#include "Trpcb.h"
+#include "fAnticoagulator.h"
+#include "uInit.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
+const QString providerName = QStringLiteral("PROVIDER,DEMO");
+
+// Names of the calls logged from index `from` on.
+QStringList loggedCalls(int from = 0) {
+    QStringList names;
+    for (int i = from; i < LoggedCallCount(); ++i) {
+        QStringList lines;
+        LoadLoggedCall(i, lines);
+        names << lines.value(0);
+    }
+    return names;
+}
+
+// Receives the name of every call the window makes (the SHOWRPCS option) before it is made.
+class CallWatcher : public QObject {
+public:
+    std::function<void(const QString &)> before;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == TShowRpcEvent::eventType() && before)
+            before(static_cast<TShowRpcEvent *>(event)->rpcName);
+        return false;
+    }
+};
+
+} // namespace
+
+class TestMainWindowStartUp : public QObject {
+    Q_OBJECT
+    ServerProcess server;
+
+    QStringList connection() const {
+        return {QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(server.port())};
+    }
+    // Signs on silently with the codes and runs the start-up with the command line.
+    bool start(TfrmAnticoagulate &w, const QStringList &arguments, const QString &codes = provider) {
+        SharedBroker()->SetAccessVerifyCodes(codes);
+        return w.FormCreate(connection() + arguments);
+    }
+    // Changes the server's data the way a site's set-up would.
+    void sql(const QString &statement) {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(server.databasePath().toUtf8().constData(), &db), SQLITE_OK);
+        char *error = nullptr;
+        const int rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &error);
+        const QString message = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+        QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+    }
+    // A second workstation, signed on as the pharmacist.
+    bool otherWorkstation(ServerSession &session) {
+        if (!session.open(server.port(), "DEMODIV1", "DIVISION#1")) {
+            qWarning() << session.error();
+            return false;
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void knownPatientOpens();
+    void stops_data();
+    void stops();
+    void newPatientDeclinedEndsSilently();
+    void newPatientAcceptedOpensInNewPatientMode();
+    void withoutAPatientArgumentTheSelectedPatientOpens();
+    void patientArguments_data();
+    void patientArguments();
+    void oneClinicIsSelectedByItselfTwoAreNot();
+    void timeoutFromTheServer();
+    void chartHeldByAnotherSessionIsRefused();
+    void twoSessionsRacingForOneChart();
+    void closingReleasesTheLock();
+    void temporarilySavedEntryIsRestored();
+    void programmerSeesTheLastBrokerCall();
+    void unlockingAnotherPatientsRecord();
+
+private:
+    QString pristine() const { return server.folder() + "/pristine.db"; }
+};
+
+void TestMainWindowStartUp::initTestCase() {
+    if (ServerProcess::program().isEmpty())
+        QSKIP("anticoag-server is not built");
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    server.stop();
+    QVERIFY(QFile::copy(server.databasePath(), pristine()));
+}
+
+void TestMainWindowStartUp::init() {
+    // Every test starts from the demo data as it was made.
+    server.stop();
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(server.databasePath() + suffix);
+    QVERIFY(QFile::copy(pristine(), server.databasePath()));
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    // Positions in the log count from this test's first call.
+    CallLog().Clear();
+}
+
+void TestMainWindowStartUp::cleanup() {
+    SharedBroker()->SetConnected(false);
+    SharedBroker()->SetAccessVerifyCodes(QString());
+}
+
+void TestMainWindowStartUp::knownPatientOpens() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1005"}));
+    QCOMPARE(w.FCreateProgress, 99);
+    QVERIFY(w.LockHeld());
+    QCOMPARE(w.Session.PatientName, QStringLiteral("HOLLOWAY,RAYMOND"));
+    QCOMPARE(w.lblPtName->text(), QStringLiteral("HOLLOWAY,RAYMOND 666-01-0005"));
+    QVERIFY(w.lblBannerClinic->text().contains("ANTICOAGULATION NORTH"));
+    QVERIFY(!w.lblINRval->text().isEmpty());
+    QVERIFY(!w.lblINRdate->text().isEmpty());
+    QCOMPARE(w.Session.ProviderName, providerName);
+    QCOMPARE(w.Session.LetterName, QStringLiteral("Mr. RAYMOND HOLLOWAY"));
+    QVERIFY(w.stgAC->rowCount() > 10);
+    QVERIFY(boxes.boxes().isEmpty());
+
+    // The calls of the start-up in their order.
+    const QStringList calls = loggedCalls();
+    QStringList order;
+    for (const char *name :
+         {"QXAM PATIENT", "QXAM1 PTCHECK", "QXWU HASKEY", "QXAM PROVIDER", "QXAMSET GETCLINS", "QXAMSET GET",
+          "QXAMSET INDICS", "QXAM HCT", "QXAM INR", "QXAM3 PTADR", "QXAM3 PTFONE", "QXAM1 ACDATA",
+          "QXAM1 LOCK", "QXAM1 FLOWTT", "QXAM1 OUTINR", "QXAM1 PCGOAL", "QXAM2 SHOWRATE"})
+        order << QString::fromLatin1(name);
+    QStringList made;
+    for (const QString &c : calls)
+        if (order.contains(c) && !made.contains(c))
+            made << c;
+    QCOMPARE(made, order);
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(!saveScreenshot(&w, "mainwin").isEmpty());
+}
+
+void TestMainWindowStartUp::stops_data() {
+    QTest::addColumn<QString>("patient");
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("flags");
+    QTest::newRow("no such patient")
+        << "D=99999"
+        << ""
+        << "No patient selected in your name.\r\nPlease sign into Medrix and then activate this tool."
+        << "No Patient Selected" << MessageFlags::IconError;
+    QTest::newRow("patient zero")
+        << "D=0"
+        << ""
+        << "No patient selected in your name.\r\nPlease sign into Medrix and then activate this tool."
+        << "No Patient Selected" << MessageFlags::IconError;
+    QTest::newRow("no clinic has parameters")
+        << "D=1003"
+        << "UPDATE clinic_parameters SET value = '' WHERE name = 'letter_heading';"
+        << "Anticoagulation Management parameters must be set\r\nbefore patient data can be added"
+        << "Configuration Required" << MessageFlags::Ok;
+    // Parameters left without their clinic: the site counts as set up, but no clinic can be listed.
+    QTest::newRow("no clinic in the list")
+        << "D=1005"
+        << "PRAGMA foreign_keys = OFF; DELETE FROM clinic_parameters WHERE name <> 'letter_heading'; "
+           "DELETE FROM clinics;"
+        << "Anticoagulation Management Parameters must be set\r\nprior to using this program."
+        << "Configuration Required" << MessageFlags::Ok;
+}
+
+void TestMainWindowStartUp::stops() {
+    QFETCH(QString, patient);
+    QFETCH(QString, setUp);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(int, flags);
+    if (!setUp.isEmpty())
+        sql(setUp);
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok, text);
+    TfrmAnticoagulate w;
+    QVERIFY(!start(w, {patient}));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes()[0].caption, caption);
+    QCOMPARE(boxes.boxes()[0].flags, flags);
+    QVERIFY(!w.LockHeld());
+}
+
+void TestMainWindowStartUp::newPatientDeclinedEndsSilently() {
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::No,
+                 "Patient is NOT in Anticoagulation database.\r\nAdd patient to file and continue?");
+    TfrmAnticoagulate w;
+    const int before = LoggedCallCount();
+    QVERIFY(!start(w, {"D=1003"}));
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("New Anticoagulation Patient"));
+    QCOMPARE(boxes.boxes()[0].flags, MessageFlags::YesNo | MessageFlags::IconQuestion);
+    QCOMPARE(loggedCalls(before).last(), QStringLiteral("QXAM1 PTCHECK"));
+    w.close();
+    QVERIFY(!loggedCalls(before).contains("QXAM1 UNLOCK"));
+}
+
+void TestMainWindowStartUp::newPatientAcceptedOpensInNewPatientMode() {
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Yes);
+    TfrmAnticoagulate w;
+    const int before = LoggedCallCount();
+    QVERIFY(start(w, {"D=1003"}));
+    QCOMPARE(w.Session.IsNewPatient, 1);
+    QVERIFY(!w.LockHeld());
+    const QStringList calls = loggedCalls(before);
+    // No profile, flowsheet or lock for a patient who is not yet in the file.
+    for (const char *name : {"QXAM1 ACDATA", "QXAM1 LOCK", "QXAM1 FLOWTT"})
+        QVERIFY2(!calls.contains(name), name);
+    QCOMPARE(w.pcMain->currentWidget(), w.tsDem);
+    QVERIFY(!w.pnlNewPt->isHidden());
+    QVERIFY(w.chrtINREnter->isHidden());
+    QCOMPARE(w.gbxDosing->title(), QStringLiteral("Suggested Daily Dosing"));
+    QVERIFY(w.lblIndic->text().startsWith("* "));
+    QVERIFY(!w.lblIndic->text().startsWith("* * "));
+    QVERIFY(w.lblINRGoal->text().startsWith("* "));
+    QVERIFY(!w.btnSExit->isEnabled());
+    QVERIFY(!w.btnCompExit->isEnabled());
+    QCOMPARE(w.edtCT[3]->text(), QStringLiteral("1"));
+    QCOMPARE(w.edtTotT->text(), QStringLiteral("7"));
+    QCOMPARE(w.edtSDate->text(), w.Session.EntryDate);
+    QCOMPARE(w.memSpecInstr->toPlainText(),
+             QStringLiteral("Home Phone: 207-555-0131;  Work Phone: 207-555-0132"));
+    // The Exit page waits until the required fields are filled.
+    w.mnuViewExit->trigger();
+    QCOMPARE(w.pcMain->currentWidget(), w.tsDem);
+    w.btnNewPtClose->click();
+    QVERIFY(!w.chrtINREnter->isHidden());
+    w.close();
+    QVERIFY(!loggedCalls(before).contains("QXAM1 UNLOCK"));
+}
+
+void TestMainWindowStartUp::withoutAPatientArgumentTheSelectedPatientOpens() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    const int before = LoggedCallCount();
+    QVERIFY(start(w, {}));
+    QCOMPARE(w.Session.PatientIEN, QStringLiteral("1001"));
+    QStringList first;
+    LoadLoggedCall(before, first);
+    QCOMPARE(first.value(0), QStringLiteral("QXAM PATIENT"));
+    QVERIFY(first.contains("literal\t"));
+}
+
+void TestMainWindowStartUp::patientArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("patient");
+    QTest::newRow("twice, the last wins") << QStringList{"D=1001", "D=1005"} << "1005";
+    QTest::newRow("lower case") << QStringList{"d=1004"} << "1004";
+}
+
+void TestMainWindowStartUp::patientArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, patient);
+    MessageBoxResponder boxes;
+    if (patient == "1004")
+        boxes.answer(MessageButton::Ok,
+                     "Patient has a 'Bad Address Indicator' flag.\r\nPlease confirm his/her "
+                     "contact information and\r\ncorrect it if necessary.");
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, arguments));
+    QCOMPARE(w.Session.PatientIEN, patient);
+    if (patient == "1004") {
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Bad Address Indicator"));
+        QCOMPARE(w.gbxContact->title(), QStringLiteral("TEMPORARY address:"));
+        QCOMPARE(w.gbxHCT->title(), QStringLiteral("Last Hgb"));
+    }
+}
+
+void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
+    {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, {"D=1005"}));
+        QCOMPARE(w.cbxSite->Items().Count(), 2);
+        // The patient's own clinic is the one the parameters name, not one picked alone.
+        QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION NORTH"));
+    }
+    cleanup();
+    sql("PRAGMA foreign_keys = OFF; UPDATE profiles SET clinic_ien = (SELECT ien FROM clinics WHERE name = "
+        "'ANTICOAGULATION MAIN'); DELETE FROM clinics WHERE name = 'ANTICOAGULATION NORTH';");
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1005"}));
+    QCOMPARE(w.cbxSite->Items().Count(), 1);
+    QCOMPARE(w.cbxSite->ItemIndex(), 0);
+    QCOMPARE(w.Session.ClinicKey, Piece(w.cbxSite->Items()[0], u'^', 2));
+    QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION MAIN"));
+}
+
+void TestMainWindowStartUp::timeoutFromTheServer() {
+    sql("UPDATE users SET dtime = 900 WHERE duz = 101;");
+    {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, {"D=1005"}));
+        QVERIFY(InactivityTimer());
+        QCOMPARE(InactivityTimer()->uTimeoutInterval, 900000u);
+    }
+    cleanup();
+    // A time-out the server cannot give as a positive number is the standard one.
+    sql("UPDATE users SET dtime = 0 WHERE duz = 101;");
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1005"}));
+    QCOMPARE(w.Session.TimeoutSeconds, 300);
+    QCOMPARE(InactivityTimer()->uTimeoutInterval, 300000u);
+}
+
+void TestMainWindowStartUp::chartHeldByAnotherSessionIsRefused() {
+    ServerSession other;
+    QVERIFY(otherWorkstation(other));
+    QCOMPARE(other.value("QXAM1 LOCK", {"1005^103"}), QStringLiteral("1"));
+
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok,
+                 "Chart for HOLLOWAY,RAYMOND not accessible; in use by PHARMACIST,TWODIV.");
+    const int before = LoggedCallCount();
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(!start(w, {"D=1005"}));
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Chart Unavailable"));
+        QCOMPARE(boxes.boxes().value(0).flags, MessageFlags::IconError);
+        w.close();
+    }
+    const QStringList calls = loggedCalls(before);
+    QVERIFY(!calls.contains("QXAM1 LOCK"));
+    QVERIFY(!calls.contains("QXAM1 UNLOCK"));
+    // The other workstation keeps the chart.
+    SharedBroker()->SetConnected(false);
+    ServerSession third;
+    QVERIFY(third.open(server.port(), "DEMOPROV1", "PROVIDER#1"));
+    QCOMPARE(third.value("QXAM1 LOCK", {"1005^101"}), QStringLiteral("0^PHARMACIST,TWODIV"));
+}
+
+void TestMainWindowStartUp::twoSessionsRacingForOneChart() {
+    ServerSession other;
+    QVERIFY(otherWorkstation(other));
+    // The other workstation takes the lock in the moment between this one's check of the chart
+    // and its taking the lock: both saw the chart free.
+    CallWatcher watcher;
+    QString otherAnswer;
+    watcher.before = [&](const QString &rpc) {
+        if (rpc == "QXAM1 LOCK" && otherAnswer.isEmpty())
+            otherAnswer = other.value("QXAM1 LOCK", {"1005^103"});
+    };
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok,
+                 "Chart for HOLLOWAY,RAYMOND not accessible; in use by PHARMACIST,TWODIV.");
+    const int before = LoggedCallCount();
+    {
+        TfrmAnticoagulate w;
+        w.installEventFilter(&watcher);
+        QVERIFY(!start(w, {"D=1005", "SHOWRPCS"}));
+        QCOMPARE(otherAnswer, QStringLiteral("1"));
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Chart Unavailable"));
+        QVERIFY(!w.LockHeld());
+        w.close();
+    }
+    const QStringList calls = loggedCalls(before);
+    QCOMPARE(calls.count("QXAM1 LOCK"), 1);
+    QVERIFY(!calls.contains("QXAM1 FLOWTT"));
+    QVERIFY(!calls.contains("QXAM1 UNLOCK"));
+    // Exactly one holds it: still the other workstation.
+    QCOMPARE(other.value("QXAM1 LOCK", {"1005^103"}), QStringLiteral("1"));
+}
+
+void TestMainWindowStartUp::closingReleasesTheLock() {
+    MessageBoxResponder boxes;
+    ServerSession other;
+    QVERIFY(otherWorkstation(other));
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, {"D=1005"}));
+        QCOMPARE(other.value("QXAM1 LOCK", {"1005^103"}), QStringLiteral("0^PROVIDER,DEMO"));
+        const int before = LoggedCallCount();
+        w.show();
+        w.mnuFileExit->trigger();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(loggedCalls(before), QStringList{"QXAM1 UNLOCK"});
+    }
+    QCOMPARE(other.value("QXAM1 LOCK", {"1005^103"}), QStringLiteral("1"));
+}
+
+void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1002"}));
+    QCOMPARE(w.pcMain->currentWidget(), w.tsInfo);
+    QVERIFY(!w.pnlNewComments->isHidden());
+    QVERIFY(!w.btnUpdate->isHidden());
+    QVERIFY(!w.lblIncomplete->isHidden());
+    QCOMPARE(w.lblNewEntry->text(), QStringLiteral("Flow Sheet Entry in Progress:"));
+    QCOMPARE(w.memNewComments->toPlainText(),
+             QStringLiteral("Seen at urgent care for a chest cold; INR drawn there.\n"
+                            "Started on a 5-day course of azithromycin; recheck INR in one week.\n"));
+    QCOMPARE(w.edtOLDLoc->text(), QStringLiteral("HARBORVIEW URGENT CARE"));
+    QCOMPARE(w.edtOLDPhone->text(), QStringLiteral("207-555-0172"));
+    QCOMPARE(w.edtOLDFax->text(), QStringLiteral("207-555-0173"));
+    QCOMPARE(w.edtOLDINR->text(), QStringLiteral("3.1"));
+    QCOMPARE(w.dtpOLD->date(), Clock::today());
+    QCOMPARE(w.edtHCT->text(), QStringLiteral("41.5"));
+    QCOMPARE(w.edtPN->text(), QStringLiteral("Phone"));
+    // Activation opens the outside-lab page, where the saved INR came from.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.pcInfo->currentWidget(), w.tsOLD);
+    QVERIFY(!saveScreenshot(&w, "mainwin_tempsave").isEmpty());
+}
+
+void TestMainWindowStartUp::programmerSeesTheLastBrokerCall() {
+    {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, {"D=1005"}));
+        QVERIFY(w.mnuHelpBroker->isVisible());
+        QVERIFY(w.mnuHelpBroker->isEnabled());
+    }
+    cleanup();
+    sql("DELETE FROM user_keys WHERE duz = 101 AND key_name = 'KNPROGMODE';");
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1005"}));
+    QVERIFY(!w.mnuHelpBroker->isVisible());
+    QVERIFY(!w.mnuHelpBroker->isEnabled());
+}
+
+void TestMainWindowStartUp::unlockingAnotherPatientsRecord() {
+    ServerSession other;
+    QVERIFY(otherWorkstation(other));
+    QCOMPARE(other.value("QXAM1 LOCK", {"1004^103"}), QStringLiteral("1"));
+
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1005"}));
+    w.show();
+    w.ShowPage(w.tsSTAT);
+    QVERIFY(w.pnlUnlock->isHidden());
+    w.btnUnlock->click();
+    QVERIFY(!w.pnlUnlock->isHidden());
+    int row = -1;
+    for (int i = 0; i < w.lbxUnlock->Items().Count(); ++i)
+        if (Piece(w.lbxUnlock->Items()[i], u'^', 1) == "1004")
+            row = i;
+    QVERIFY(row >= 0);
+    w.lbxUnlock->setItemIndex(row);
+    w.btnUnlockOK->click();
+    QVERIFY(w.pnlUnlock->isHidden());
+    ServerSession third;
+    QVERIFY(third.open(server.port(), "DEMOPROV1", "PROVIDER#1"));
+    QCOMPARE(third.value("QXAM1 LOCK", {"1004^101"}), QStringLiteral("1"));
+
+    // Cancel only hides the list.
+    w.btnUnlock->click();
+    w.btnUnlockCancel->click();
+    QVERIFY(w.pnlUnlock->isHidden());
+}
+
+QTEST_MAIN(TestMainWindowStartUp)
+#include "tst_mainwin_startup.moc"
