@@ -14,7 +14,7 @@ function(anticoag_rerun_moc_on_new_sources name sources)
     endif()
     if(NOT previous STREQUAL "${sources}")
         file(WRITE ${list_file} "${sources}")
-        #file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
     endif()
 endfunction()
 
