@@ -6,6 +6,7 @@
 #include "QXNetOptions.h"
 #include "RpcSLogin.h"
 #include "Rpcconf1.h"
+#include "SiteScrambleTable.h"
 #include "Trpcb.h"
 
 #include <QApplication>
@@ -120,6 +121,11 @@ bool OpenServerSession(const QString &context, const QStringList &arguments) {
         port = choice.port;
     }
     const int portNumber = SessionPortNumber(port);
+    QString tableError;
+    if (!LoadSiteScrambleTable(&tableError)) {
+        ShowMessageBox(tableError, "Error", MessageFlags::IconError);
+        return false;
+    }
     try {
         broker->SetServer(server);
         if (portNumber > 0)

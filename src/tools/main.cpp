@@ -4,6 +4,7 @@
 #include "QXNet.h"
 #include "RpcArguments.h"
 #include "RpcSLogin.h"
+#include "SiteScrambleTable.h"
 #include "TerminalSignOn.h"
 #include "Wsockc.h"
 
@@ -79,6 +80,11 @@ int callSignedOn(const RpcInvocation &invocation, const TParams &params, const Q
         return MessageButton::Ok;
     });
     SetApplicationQuitHandler([outcome] { outcome->connectionLost = true; });
+    QString tableError;
+    if (!LoadSiteScrambleTable(&tableError)) {
+        std::fprintf(stderr, "anticoag-rpc: %s\n", qPrintable(tableError));
+        return 1;
+    }
     SetSignOnWindows(std::make_shared<TerminalSignOnWindows>(invocation.division));
     TRPCBroker &broker = *SharedBroker();
     broker.SetServer(invocation.server);
