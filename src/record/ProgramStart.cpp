@@ -2,6 +2,7 @@
 
 #include "HelpViewer.h"
 #include "QXNet.h"
+#include "SignOnDialogs.h"
 #include "fAnticoagulator.h"
 #include "fBridgeCommentsDialog.h"
 #include "fCosign.h"
@@ -21,6 +22,7 @@ int RunAnticoag(const QStringList &arguments) {
     QApplication::processEvents();
     QApplication::setApplicationDisplayName(QStringLiteral("Anticoagulation Management"));
     HelpViewer::setHelpFile(QString::fromLatin1(HelpFileName));
+    SetSignOnWindows(std::make_shared<TSignOnDialogs>());
 
     auto frmAnticoagulate = std::make_unique<TfrmAnticoagulate>();
     frmAnticoagulate->FSplash = splash;
