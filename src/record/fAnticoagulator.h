@@ -4,6 +4,7 @@
 
 #include "ClinicParameters.h"
 #include "FlowsheetRecord.h"
+#include "InrChartPoints.h"
 #include "PatientSession.h"
 #include "ProfileRecord.h"
 
@@ -14,6 +15,10 @@
 class QAction;
 class QCheckBox;
 class QChartView;
+class QGraphicsSimpleTextItem;
+class QLineSeries;
+class QValueAxis;
+class QDateTimeAxis;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -150,6 +155,8 @@ public:
     QLabel *lblHCT;
     QLabel *lblHCTdate;
     QChartView *chrtINREnter;
+    QLineSeries *serINR;
+    TInrChartPoints SeriesPoints;
     QPushButton *btnRemind;
     QGroupBox *pnlNewPt;
     QPushButton *btnNewPtClose;
@@ -262,11 +269,18 @@ public:
 
     void btnNewPtCloseClick();
 
+    // The INR chart
+    void AddChartPoint(const QString &dayText, const QString &numericText, const QString &reportedText,
+                       const QString &dateText);
+    void SetChartGoal(const QString &goal);
+    void SetChartMaximum(double maximum);
+
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -303,6 +317,10 @@ private:
     void ColourLastInr();
     void ShowAddress();
 
+    void CreateChart();
+    void PlaceChartMarks();
+    void LoadChartFromInrs();
+
     void SetNormalWindow();
     void ActivateForm();
     // The closing steps; run once.
@@ -313,4 +331,7 @@ private:
     bool FClosed = false;
     bool FActivatedOnce = false;
     bool FReminderShown = false;
+    QValueAxis *FInrAxis = nullptr;
+    QDateTimeAxis *FDateAxis = nullptr;
+    QList<QGraphicsSimpleTextItem *> FMarks;
 };

@@ -63,6 +63,14 @@ void TfrmAnticoagulate::changeEvent(QEvent *event) {
         ActivateForm();
 }
 
+// Where no window manager hands out activation the splash would stay for good; showing the window
+// is as good a moment.
+void TfrmAnticoagulate::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (FSplash)
+        FSplash->close();
+}
+
 void TfrmAnticoagulate::ActivateForm() {
     if (FSplash)
         FSplash->close();

@@ -195,6 +195,7 @@ QWidget *TfrmAnticoagulate::CreateDemographicsPage() {
 
     chrtINREnter = named(new QChartView(page), "chrtINREnter");
     chrtINREnter->setMinimumSize(420, 260);
+    CreateChart();
     grid->addWidget(chrtINREnter, 0, 1);
 
     pnlNewPt = box(QStringLiteral("New Patient Entry Instructions"), "pnlNewPt", page);

@@ -265,6 +265,7 @@ void TfrmAnticoagulate::LoadPatientData() {
     try {
         CallRpc(QStringLiteral("QXAM INR"), {Session.PatientIEN});
         InrLines = results();
+        LoadChartFromInrs();
         ShowLastInr(Piece(InrLines.value(0), u'^', 1), Piece(InrLines.value(0), u'^', 3));
     } catch (const EBrokerError &) {
         ShowMessageBox(QStringLiteral("A problem was encountered communicating with the server."),
@@ -358,6 +359,7 @@ void TfrmAnticoagulate::ApplyProfile() {
     const QString goal = Profile.piece(2);
     if (!goal.isEmpty()) {
         cbxINRGoal->setText(goal);
+        SetChartGoal(goal);
         lblBannerGoal->setText(QStringLiteral("INR Goal: ") + goal);
     }
     const QString indication = Profile.piece(3);
@@ -548,6 +550,18 @@ void TfrmAnticoagulate::LoadOutsideInrs() {
         ShowMessageBox(QStringLiteral("A problem was encountered communicating with the servers."),
                        QStringLiteral("Connection Error"), MessageFlags::Ok);
         return;
+    }
+    for (qsizetype i = OutsideInrLines.size() - 1; i >= 0; --i) {
+        const QString &line = OutsideInrLines[i];
+        if (Piece(line, u'^', 1).isEmpty())
+            continue;
+        const QString numeric = InrNumberText(Piece(line, u'^', 1));
+        const auto inr = WorkstationFormats::parseNumber(numeric);
+        if (!inr)
+            continue;
+        if (*inr > 7)
+            SetChartMaximum(*inr);
+        AddChartPoint(Piece(line, u'^', 2), numeric, Piece(line, u'^', 1), Piece(line, u'^', 3));
     }
     const QString first = OutsideInrLines.value(0);
     const QString value = Piece(first, u'^', 1), date = Piece(first, u'^', 3);

@@ -1,0 +1,43 @@
+// The points of the INR chart and the text each one shows: the value as it was reported, with
+// its ">" or "<", or several reports of one day and value joined by " / ".
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One point's bookkeeping.
+struct tSeriesValues {
+    int SeriesIndex = 0;
+    QString SeriesValue; // mark text
+    QString SeriesDTH;   // day number text as received
+    QString SeriesFloat; // numeric value text
+};
+
+struct TInrPoint {
+    double day = 0; // days since 30 December 1899; a fraction is a time of day
+    double inr = 0;
+    QString label; // the date text received with it
+};
+
+class TInrChartPoints {
+public:
+    // Adds a report, or joins it to the point of the same day number and value. Returns false
+    // when the day number or the value is no number.
+    bool Add(const QString &dayText, const QString &numericText, const QString &reportedText,
+             const QString &dateText);
+    void Clear();
+
+    // The points in ascending order of their day.
+    const QList<TInrPoint> &Points() const { return FPoints; }
+    // The text of the point at an index; empty when no record has that index.
+    QString MarkText(int index) const;
+
+    QList<tSeriesValues> SeriesValues;
+
+private:
+    QList<TInrPoint> FPoints;
+};
+
+// Days since 30 December 1899 as a moment.
+class QDateTime;
+QDateTime DayNumberToDateTime(double day);
