@@ -26,7 +26,6 @@ public:
 
     // The success mark: 1 once the user signed on.
     int Tag = 0;
-    bool FChngVerify = false;
 
     QTextBrowser *introText;
     QLabel *Image1;

@@ -162,6 +162,7 @@ void TSignonConfiguration::ReadRegistrySettings() {
 
 int TSignonConfiguration::ShowModal() {
     ReadRegistrySettings();
+    OrigHelp = HelpViewer::helpFile();
     const HelpViewer::HelpFileSwitch brokerHelp(BrokerHelpFile());
     const TSignonValues &current = SignonCurrent();
     PositionChoice = wholeNumber(current.Position().section(u'^', 0, 0)).value_or(0);

@@ -55,6 +55,7 @@ private slots:
     void anExpiredCodeIsChangedOnTheWay();
     void cancellingTheChangeLeavesTheUserUnsigned();
     void aUserOfTwoDivisionsPicksOne();
+    void aChangeAskedForAfterSigningOnMayBeCancelled();
 
 private:
     std::unique_ptr<TRPCBroker> newBroker(quint16 port = 0) {
@@ -222,6 +223,24 @@ void TestSignonWindowsE2E::aUserOfTwoDivisionsPicksOne() {
     QVERIFY2(!preselected.isEmpty(), "the default division is not pre-selected");
     const QString picked = items.last();
     QCOMPARE(broker->User().Division, picked.mid(1, picked.indexOf(u')') - 1));
+}
+
+void TestSignonWindowsE2E::aChangeAskedForAfterSigningOnMayBeCancelled() {
+    auto broker = newBroker();
+    BoxRecorder boxes;
+    bool changeShown = false;
+    answerWindow<TfrmSignon>([&](TfrmSignon *window) {
+        answerWindow<TfrmVCEdit>([&](TfrmVCEdit *change) {
+            changeShown = change->edtOldVC->text() == QLatin1String("PROVIDER#1");
+            boxes.answerNext();
+            QTest::mouseClick(change->btnCancel, Qt::LeftButton);
+        });
+        clickIndicator(window->cbxChangeVerifyCode);
+        typeCodes(window, "DEMOPROV1", "PROVIDER#1");
+    });
+    QCOMPARE(connect(*broker), QString());
+    QVERIFY(changeShown);
+    QVERIFY(broker->Connected());
 }
 
 QTEST_MAIN(TestSignonWindowsE2E)

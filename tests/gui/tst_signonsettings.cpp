@@ -1,5 +1,6 @@
 #include "MFunStr.h"
 #include "ModalAnswer.h"
+#include "Screenshot.h"
 #include "SgnonCnf.h"
 #include "SignonAppearance.h"
 #include "TemporarySettings.h"
@@ -151,6 +152,7 @@ void TestSignonSettings::storingTheDefaultsLeavesNoValues() {
         QVERIFY(dialog->rbSizeNormal->isChecked());
         QVERIFY(dialog->rbBackColorCurrent->isChecked());
         QVERIFY(dialog->btnCancel->isDefault());
+        QVERIFY(!saveScreenshot(dialog, QStringLiteral("signon-properties")).isEmpty());
         QTest::mouseClick(dialog->btnOK, Qt::LeftButton);
     });
     QCOMPARE(result, 1);

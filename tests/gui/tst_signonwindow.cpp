@@ -73,6 +73,7 @@ private slots:
     void connectionLine_data();
     void connectionLine();
     void notificationWindow();
+    void signOnErrorBox();
 };
 
 void TestSignonWindow::splittingTheAccessField_data() {
@@ -312,12 +313,25 @@ void TestSignonWindow::notificationWindow() {
         QTRY_VERIFY(!window->mmoMsg->toPlainText().isEmpty());
         intro = window->mmoMsg->toPlainText();
         QVERIFY(window->BitBtn1->isDefault());
+        QVERIFY(!saveScreenshot(window, QStringLiteral("signon-notification")).isEmpty());
         QTest::mouseClick(window->BitBtn1, Qt::LeftButton);
     });
     dialogs.ShowNotification(*broker);
     QCOMPARE(caption, QStringLiteral("System Use Notification"));
     QCOMPARE(connection, QStringLiteral("jdoe has a connection to DOMAIN.X using IPv4."));
     QVERIFY(intro.startsWith("Welcome to the scripted server."));
+}
+
+void TestSignonWindow::signOnErrorBox() {
+    BoxRecorder boxes;
+    boxes.answerNext();
+    RPCBShowException(nullptr, EBrokerError("Sign-on was not completed.", "Sign-on", 20004, "XWB_BadSignOn"));
+    boxes.answerNext();
+    dialogs.ShowSignOnError("Not a valid ACCESS CODE/VERIFY CODE pair.");
+    QCOMPARE(boxes.texts,
+             (QStringList{"Sign-on was not completed.", "Not a valid ACCESS CODE/VERIFY CODE pair."}));
+    QCOMPARE(boxes.captions, (QStringList{"Error", "Error"}));
+    QCOMPARE(boxes.icons, (QList<QMessageBox::Icon>{QMessageBox::Critical, QMessageBox::Critical}));
 }
 
 QTEST_MAIN(TestSignonWindow)
