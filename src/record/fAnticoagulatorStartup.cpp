@@ -50,6 +50,15 @@ void markRequired(QWidget *field) {
     field->setStyleSheet(field->styleSheet() + QStringLiteral("background-color: yellow;"));
 }
 
+// The session's opening shows every connection error itself, except a sign-on that was not
+// completed; a context that could not be opened raises none. Those two are told here, the others
+// would be told twice.
+bool FailureNotYetShown(TRPCBroker &broker) {
+    const QString error = broker.RPCBError();
+    return !error.isEmpty() &&
+           (broker.Connected() || error.contains(QLatin1String("Sign-on was not completed.")));
+}
+
 QString requiredCaption(const QString &caption) {
     return caption.startsWith(QLatin1String("* ")) ? caption : QStringLiteral("* ") + caption;
 }
@@ -74,7 +83,8 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
 
     // 3
     if (!OpenServerSession(applicationContext, arguments)) {
-        if (!SharedBroker()->RPCBError().isEmpty())
+        // A time-out while the sign-on waited ends the program without a word.
+        if (!GetTimedOut() && FailureNotYetShown(*SharedBroker()))
             ShowMessageBox(SharedBroker()->RPCBError(), QStringLiteral("Error"), MessageFlags::IconError);
         return false;
     }

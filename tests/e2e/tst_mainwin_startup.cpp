@@ -98,6 +98,9 @@ private slots:
     void cleanup();
 
     void knownPatientOpens();
+    void connectionStops_data();
+    void connectionStops();
+    void activation();
     void stops_data();
     void stops();
     void newPatientDeclinedEndsSilently();
@@ -175,6 +178,69 @@ void TestMainWindowStartUp::knownPatientOpens() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(!saveScreenshot(&w, "mainwin").isEmpty());
+}
+
+void TestMainWindowStartUp::connectionStops_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("codes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("codes refused") << ""
+                                   << "DEMOPROV1;WRONG#1"
+                                   << "Invalid Access/Verify Codes";
+    QTest::newRow("no context for the user") << ""
+                                             << "DEMOCLERK1;NOCONTEXT#1"
+                                             << "";
+    QTest::newRow("nobody listening") << "1" << provider << "Connection refused";
+}
+
+// One message, the broker's error, and no further calls.
+void TestMainWindowStartUp::connectionStops() {
+    QFETCH(QString, port);
+    QFETCH(QString, codes);
+    QFETCH(QString, error);
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok);
+    TfrmAnticoagulate w;
+    SharedBroker()->SetAccessVerifyCodes(codes);
+    QStringList arguments = connection();
+    if (!port.isEmpty())
+        arguments[1] = "P=" + port;
+    QVERIFY(!w.FormCreate(arguments + QStringList{"D=1005"}));
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("Error"));
+    QCOMPARE(boxes.boxes()[0].flags, MessageFlags::IconError);
+    QVERIFY2(boxes.boxes()[0].text.contains(error), qPrintable(boxes.boxes()[0].text));
+    QVERIFY(!loggedCalls().contains("QXAM PATIENT"));
+    QVERIFY(!w.isVisible());
+}
+
+void TestMainWindowStartUp::activation() {
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok);
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1001"}));
+    QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(w.ReminderState, 2);
+    QVERIFY(boxes.boxes().isEmpty());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_COMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("Reminder"));
+    QCOMPARE(boxes.boxes()[0].flags, MessageFlags::IconInformation);
+    QVERIFY(
+        boxes.boxes()[0].text.startsWith("Anticoagulation Reminder message for BRENNAN,MARGARET A: \r\n "));
+    QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+    const QString location = w.edtOLDLoc->text();
+    QCOMPARE(w.pcInfo->currentWidget(), !location.isEmpty() && location != "QZMC" ? w.tsOLD : w.tsNewFSEntry);
+
+    // Shown once: coming back to the window says nothing more.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(boxes.boxes().size(), 1);
 }
 
 void TestMainWindowStartUp::stops_data() {
