@@ -10,7 +10,7 @@ namespace {
 
 // Why the session may not run this procedure now; empty when it may.
 QString refusal(const RpcRegistry::Entry &entry, const Session &session, const QString &name) {
-    switch (entry.spec.access) {
+    switch (entry.rule.access) {
     case RpcAccess::Open:
         return {};
     case RpcAccess::SignedOn:
@@ -23,7 +23,7 @@ QString refusal(const RpcRegistry::Entry &entry, const Session &session, const Q
         if (session.context.isEmpty())
             return QStringLiteral("Remote procedure %1 needs an application context; none is open.")
                 .arg(name);
-        if (!entry.spec.contexts.contains(session.context))
+        if (!entry.rule.contexts.contains(session.context))
             return QStringLiteral("Remote procedure %1 is not part of the application context %2.")
                 .arg(name, session.context);
         return {};
@@ -47,7 +47,7 @@ RpcAnswer dispatchCall(ServerContext &server, Session &session, const Wire::Requ
     timer.start();
     const QString &name = request.name;
     const RpcRegistry::Entry *entry = server.registry.find(name);
-    bool confidential = entry && entry->spec.confidential;
+    bool confidential = entry && entry->rule.confidential;
     QString outcome;
 
     auto answer = [&]() -> RpcAnswer {

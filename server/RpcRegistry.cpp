@@ -29,10 +29,10 @@ QString RpcCall::text(int i) const {
     }
 }
 
-void RpcRegistry::add(const QString &name, RpcHandler handler, RpcSpec spec) {
+void RpcRegistry::add(const QString &name, RpcHandler handler, RpcRule rule) {
     if (entries.contains(name))
         throw std::logic_error("remote procedure registered twice: " + name.toStdString());
-    entries.insert(name, {handler, spec});
+    entries.insert(name, {handler, rule});
 }
 
 const RpcRegistry::Entry *RpcRegistry::find(const QString &name) const {

@@ -50,7 +50,7 @@ enum class RpcAccess {
     InContext, // after sign-on, inside a context that lists the procedure
 };
 
-struct RpcSpec {
+struct RpcRule {
     RpcAccess access = RpcAccess::InContext;
     QStringList contexts = {AnticoagContext};
     // Carries codes: the log shows nothing of its parameters, answer or error text.
@@ -61,10 +61,10 @@ class RpcRegistry {
 public:
     struct Entry {
         RpcHandler handler;
-        RpcSpec spec;
+        RpcRule rule;
     };
 
-    void add(const QString &name, RpcHandler handler, RpcSpec spec = {});
+    void add(const QString &name, RpcHandler handler, RpcRule rule = {});
     const Entry *find(const QString &name) const;
 
 private:

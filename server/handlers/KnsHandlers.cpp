@@ -212,9 +212,9 @@ RpcAnswer userInfo(RpcCall &call) {
 } // namespace
 
 void registerKnsHandlers(RpcRegistry &registry) {
-    const RpcSpec open{RpcAccess::Open, {}, false};
-    const RpcSpec openConfidential{RpcAccess::Open, {}, true};
-    const RpcSpec signedOn{RpcAccess::SignedOn, {}, false};
+    const RpcRule open{RpcAccess::Open, {}, false};
+    const RpcRule openConfidential{RpcAccess::Open, {}, true};
+    const RpcRule signedOn{RpcAccess::SignedOn, {}, false};
     registry.add("KNS SIGNON SETUP", signOnSetup, openConfidential);
     registry.add("KNS INTRO MSG", introMessage, open);
     registry.add("KNS AV CODE", avCode, openConfidential);

@@ -10,7 +10,7 @@ namespace {
 
 const QString anticoagContext = QStringLiteral("QXAM ANTICOAGULATION CONTEXT");
 
-struct DemoSpec {
+struct DemoUserSeed {
     DemoUser shown;
     qint64 duz;
     QString standardName;
@@ -22,7 +22,7 @@ struct DemoSpec {
     bool expired;
 };
 
-QList<DemoSpec> demoSpecs() {
+QList<DemoUserSeed> demoUserSeeds() {
     return {
         {{QStringLiteral("provider, holds the programmer key"), QStringLiteral("PROVIDER,DEMO"),
           QStringLiteral("DEMOPROV1"), QStringLiteral("PROVIDER#1"), QStringLiteral("PROVSIG1")},
@@ -84,26 +84,26 @@ QList<DemoUser> addDemoData(Store &store) {
     users.addDivision("ANTICOAG CLINIC NORTH", "500A");
 
     QList<DemoUser> made;
-    for (const DemoSpec &spec : demoSpecs()) {
+    for (const DemoUserSeed &seed : demoUserSeeds()) {
         NewUser user;
-        user.record.duz = spec.duz;
-        user.record.name = spec.shown.name;
-        user.record.standardName = spec.standardName;
-        user.record.title = spec.title;
-        user.record.serviceSection = spec.serviceSection;
+        user.record.duz = seed.duz;
+        user.record.name = seed.shown.name;
+        user.record.standardName = seed.standardName;
+        user.record.title = seed.title;
+        user.record.serviceSection = seed.serviceSection;
         user.record.language = QStringLiteral("ENGLISH");
-        user.record.kpid = QString::number(1000000000 + spec.duz);
+        user.record.kpid = QString::number(1000000000 + seed.duz);
         // Demo codes never expire on their own, so the demo keeps working; one user starts expired.
-        if (spec.expired)
+        if (seed.expired)
             user.record.verifyExpires = Clock::today().addDays(-1);
-        user.accessCode = spec.shown.accessCode;
-        user.verifyCode = spec.shown.verifyCode;
-        user.signatureCode = spec.shown.signatureCode;
-        user.keys = spec.keys;
-        user.options = spec.options;
-        user.stationNumbers = spec.stations;
+        user.accessCode = seed.shown.accessCode;
+        user.verifyCode = seed.shown.verifyCode;
+        user.signatureCode = seed.shown.signatureCode;
+        user.keys = seed.keys;
+        user.options = seed.options;
+        user.stationNumbers = seed.stations;
         users.add(user);
-        made.append(spec.shown);
+        made.append(seed.shown);
     }
     addPatientDemoData(store);
     return made;
