@@ -331,6 +331,8 @@ private:
     bool FClosed = false;
     bool FActivatedOnce = false;
     bool FReminderShown = false;
+    // The flowsheet's top row once the grid has its size; -1 to leave it.
+    int FFlowTopRow = -1;
     QValueAxis *FInrAxis = nullptr;
     QDateTimeAxis *FDateAxis = nullptr;
     QList<QGraphicsSimpleTextItem *> FMarks;

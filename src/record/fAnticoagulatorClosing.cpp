@@ -11,8 +11,11 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <cstdlib>
+#include <utility>
 
 bool TfrmAnticoagulate::TimeoutCondition() const {
     return FCreateProgress < 70;
@@ -93,8 +96,17 @@ void TfrmAnticoagulate::SetNormalWindow() {
 }
 
 bool TfrmAnticoagulate::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == tsDem && event->type() == QEvent::MouseButtonPress)
+    // Working in the window puts it back among the others.
+    if (event->type() == QEvent::MouseButtonPress &&
+        (watched == tsDem || watched == cbxINRGoal || watched == cbxIndic ||
+         watched == cbxINRGoal->EditBox() || watched == cbxIndic->EditBox()))
         SetNormalWindow();
+    // A grid scrolls only once it is laid out, the first time it shows.
+    if (watched == stgAC && event->type() == QEvent::Show && FFlowTopRow >= 0)
+        QTimer::singleShot(0, this, [this] {
+            stgAC->scrollTo(stgAC->model()->index(std::exchange(FFlowTopRow, -1), 0),
+                            QAbstractItemView::PositionAtTop);
+        });
     if (watched == lbxUnlock && event->type() == QEvent::FocusIn)
         lbxUnlockEnter();
     return QMainWindow::eventFilter(watched, event);

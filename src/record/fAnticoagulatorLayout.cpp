@@ -1,6 +1,7 @@
 // Building the main window's controls: the banner, the six pages and their inner pages.
 #include "fAnticoagulator.h"
 
+#include "Clock.h"
 #include "QXCtrls.h"
 #include "uInit.h"
 
@@ -48,6 +49,7 @@ QDateEdit *datePicker(const char *name, QWidget *parent) {
     auto *d = named(new QDateEdit(parent), name);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    d->setDate(Clock::today());
     return d;
 }
 
@@ -77,7 +79,10 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { SetNormalWindow(); });
     layout->addWidget(pcMain, 1);
     setCentralWidget(central);
-    tsDem->installEventFilter(this);
+    for (QWidget *w : {tsDem, static_cast<QWidget *>(cbxINRGoal), static_cast<QWidget *>(cbxIndic)})
+        w->installEventFilter(this);
+    for (QWidget *w : {cbxINRGoal->EditBox(), cbxIndic->EditBox()})
+        w->installEventFilter(this);
     resize(820, 640);
 }
 
@@ -227,6 +232,7 @@ QWidget *TfrmAnticoagulate::CreatePreferencesPage() {
     lblSite = label(QStringLiteral("Clinic Name:"), "lblSite", page);
     cbxSite = named(new TQXComboBox(page), "cbxSite");
     cbxSite->setListItemsOnly(true);
+    cbxSite->setPieces(QStringLiteral("1"));
     form->addRow(lblSite, cbxSite);
 
     lblAutoPrimary = label(QStringLiteral("Primary Indication:"), "lblAutoPrimary", page);
@@ -241,6 +247,7 @@ QWidget *TfrmAnticoagulate::CreatePreferencesPage() {
     lblIndic = label(QStringLiteral("Primary Indication:"), "lblIndic", page);
     cbxIndic = named(new TQXComboBox(page), "cbxIndic");
     cbxIndic->setListItemsOnly(true);
+    cbxIndic->setPieces(QStringLiteral("1"));
     edtICD9 = edit("edtICD9", page, true);
     edtICD9->setMaximumWidth(90);
     auto *indication = new QHBoxLayout;
@@ -334,6 +341,7 @@ QWidget *TfrmAnticoagulate::CreateFlowsheetPage() {
     stgAC->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     stgAC->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stgAC->setRowCount(0);
+    stgAC->installEventFilter(this);
     layout->addWidget(stgAC, 2);
 
     lblFlowComments = label(QStringLiteral("Comments:"), "lblFlowComments", page);
@@ -450,6 +458,7 @@ QWidget *TfrmAnticoagulate::CreateExitPage() {
     auto *ret = new QHBoxLayout(gbxReturn);
     dtpNextDraw = datePicker("dtpNextDraw", gbxReturn);
     dtpNextTime = named(new QTimeEdit(gbxReturn), "dtpNextTime");
+    dtpNextTime->setDisplayFormat(QStringLiteral("h:mm AP"));
     ret->addWidget(dtpNextDraw);
     ret->addWidget(dtpNextTime);
     ret->addStretch();

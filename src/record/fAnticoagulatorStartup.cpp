@@ -379,6 +379,13 @@ void TfrmAnticoagulate::ApplyProfile() {
             edtICD9->setText(Piece(indication, u'=', 2));
         lblBannerIndic->setText(QStringLiteral("Indication: ") + Piece(indication, u'=', 1));
     }
+    const QString nextDraw = Profile.piece(4);
+    if (const auto date = WorkstationFormats::parseShortDate(Piece(nextDraw, u'@', 1))) {
+        dtpNextDraw->setDate(*date);
+        const QTime time = QTime::fromString(Piece(nextDraw, u'@', 2), QStringLiteral("h:mm AP"));
+        if (UseAppointmentTime && time.isValid() && time != QTime(0, 0))
+            dtpNextTime->setTime(time);
+    }
     setIfGiven(edtSDate, 5);
     setIfGiven(edtStopDate, 6);
     setIfGiven(edtDuration, 7);
@@ -420,8 +427,7 @@ void TfrmAnticoagulate::LoadFlowsheet() {
             stgAC->setItem(row, column, new QTableWidgetItem(cells[column]));
     }
     if (Flowsheet.entries.size() > 8)
-        stgAC->scrollToItem(stgAC->item(int(Flowsheet.entries.size()) - 1, 0),
-                            QAbstractItemView::PositionAtBottom);
+        FFlowTopRow = int(Flowsheet.entries.size()) - 7;
 
     const TFlowEntry *last = Flowsheet.last();
     if (!last)

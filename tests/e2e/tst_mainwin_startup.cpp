@@ -110,9 +110,14 @@ private slots:
     void patientArguments();
     void oneClinicIsSelectedByItselfTwoAreNot();
     void timeoutFromTheServer();
+    void clinicParametersShape_data();
+    void clinicParametersShape();
+    void encounterFilingSwitchedOff();
+    void corruptIndicationList();
     void chartHeldByAnotherSessionIsRefused();
     void twoSessionsRacingForOneChart();
     void closingReleasesTheLock();
+    void idleWindowClosesAfterTheCountdown();
     void temporarilySavedEntryIsRestored();
     void programmerSeesTheLastBrokerCall();
     void unlockingAnotherPatientsRecord();
@@ -178,6 +183,15 @@ void TestMainWindowStartUp::knownPatientOpens() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(!saveScreenshot(&w, "mainwin").isEmpty());
+    // The grid shows the newest entries.
+    const int entries = int(w.Flowsheet.entries.size());
+    w.ShowPage(w.tsFlow);
+    QTRY_COMPARE(w.stgAC->rowAt(0), entries - 7);
+    QCOMPARE(w.cbxSite->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
+    for (QWidget *page : {w.tsUp, w.tsFlow, w.tsInfo, w.tsExit, w.tsSTAT}) {
+        w.ShowPage(page);
+        QVERIFY(!saveScreenshot(&w, "mainwin_" + page->objectName()).isEmpty());
+    }
 }
 
 void TestMainWindowStartUp::connectionStops_data() {
@@ -419,6 +433,74 @@ void TestMainWindowStartUp::timeoutFromTheServer() {
     QCOMPARE(InactivityTimer()->uTimeoutInterval, 300000u);
 }
 
+void TestMainWindowStartUp::clinicParametersShape_data() {
+    QTest::addColumn<QString>("patient");
+    QTest::addColumn<bool>("appointmentTime");
+    QTest::addColumn<bool>("autoSecondary");
+    QTest::newRow("main clinic: no appointment times") << "D=1001" << false << false;
+    QTest::newRow("north clinic: times and a secondary indication") << "D=1005" << true << true;
+}
+
+void TestMainWindowStartUp::clinicParametersShape() {
+    QFETCH(QString, patient);
+    QFETCH(bool, appointmentTime);
+    QFETCH(bool, autoSecondary);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {patient}));
+    QCOMPARE(w.UseAppointmentTime, appointmentTime);
+    QCOMPARE(!w.dtpNextTime->isHidden(), appointmentTime);
+    QCOMPARE(w.dtpNextTime->isEnabled(), appointmentTime);
+    if (!appointmentTime)
+        QCOMPARE(w.gbxReturn->width(), 220);
+    QCOMPARE(!w.lblAutoSecondary->isHidden(), autoSecondary);
+    // The stored next draw, with its time where the clinic books times.
+    const QString nextDraw = w.Profile.piece(4);
+    QCOMPARE(w.dtpNextDraw->date().toString("MM/dd/yy"), Piece(nextDraw, u'@', 1));
+    if (appointmentTime)
+        QCOMPARE(w.dtpNextTime->time().toString("h:mm AP"), Piece(nextDraw, u'@', 2));
+    if (autoSecondary) {
+        QCOMPARE(w.lblAutoSecondaryText->text(), w.Params.AutoSecondaryText);
+        // The automatic indication is not offered again in the box.
+        for (int i = 0; i < w.cbxIndic->Items().Count(); ++i)
+            QVERIFY(Piece(w.cbxIndic->Items()[i], u'^', 2) != w.Params.AutoSecondaryCode);
+    }
+    QCOMPARE(w.lblIndic->text(), QStringLiteral("Primary Indication:"));
+    QCOMPARE(w.lblGVXDiag->text(), QStringLiteral("Primary ICD-10:"));
+    QCOMPARE(w.cbxIndic->Items()[w.cbxIndic->Items().Count() - 1], QStringLiteral("Other"));
+    QVERIFY(w.gbxGVX->isEnabled());
+    QVERIFY(!w.ckbNoGVX->isChecked());
+    QVERIFY(w.ckbINROrder->isEnabled());
+    QVERIFY(w.ckbCBC->isEnabled());
+}
+
+void TestMainWindowStartUp::encounterFilingSwitchedOff() {
+    sql("UPDATE clinic_parameters SET value = '0' WHERE name = 'file_encounters'; "
+        "UPDATE clinic_parameters SET value = '' WHERE name IN ('inr_order_item', 'cbc_order_item');");
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1001"}));
+    QVERIFY(!w.gbxGVX->isEnabled());
+    QVERIFY(w.ckbNoGVX->isChecked());
+    QCOMPARE(w.Params.NoDataLocation, w.Params.OfficeLocation);
+    QVERIFY(!w.ckbINROrder->isEnabled());
+    QVERIFY(!w.ckbINROrder->isChecked());
+    QVERIFY(!w.ckbCBC->isEnabled());
+}
+
+void TestMainWindowStartUp::corruptIndicationList() {
+    sql("DELETE FROM indications;");
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok, "QXAM INDICATIONS FOR CARE Parameter is corrupt.\r\nContact IRM.");
+    TfrmAnticoagulate w;
+    // Start-up goes on with the built-in entries.
+    QVERIFY(start(w, {"D=1001"}));
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Configuration Required"));
+    QCOMPARE(w.cbxIndic->Items().Count(), 10);
+    QCOMPARE(w.cbxIndic->Items()[0], QStringLiteral("A Fib"));
+    QCOMPARE(w.cbxIndic->Items()[9], QStringLiteral("other"));
+}
+
 void TestMainWindowStartUp::chartHeldByAnotherSessionIsRefused() {
     ServerSession other;
     QVERIFY(otherWorkstation(other));
@@ -492,6 +574,21 @@ void TestMainWindowStartUp::closingReleasesTheLock() {
         QCOMPARE(loggedCalls(before), QStringList{"QXAM1 UNLOCK"});
     }
     QCOMPARE(other.value("QXAM1 LOCK", {"1005^103"}), QStringLiteral("1"));
+}
+
+void TestMainWindowStartUp::idleWindowClosesAfterTheCountdown() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1005"}));
+    w.show();
+    const int before = LoggedCallCount();
+    // Five idle minutes and the unanswered countdown pass in a moment.
+    Clock::setTimerSpeed(1000);
+    RestartInactivityTimer();
+    QTRY_VERIFY(!w.isVisible());
+    Clock::setTimerSpeed(1);
+    QVERIFY(w.GetTimedOut());
+    QCOMPARE(loggedCalls(before), QStringList{"QXAM1 UNLOCK"});
 }
 
 void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
