@@ -14,6 +14,7 @@
 #include "fxBroker.h"
 #include "uInit.h"
 
+#include <QAccessible>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -554,6 +555,10 @@ void TfrmAnticoagulate::FinishStartUp() {
     if (!cbxINRGoal->Text().isEmpty())
         ColourLastInr();
     btnMissedAppt->setEnabled(!Profile.piece(4).isEmpty());
+    // A screen reader user reaches the banner's and the pages' texts only by tabbing to them.
+    if (QAccessible::isActive())
+        for (QLabel *text : findChildren<QLabel *>())
+            text->setFocusPolicy(Qt::TabFocus);
     raise();
     FCreateProgress = 99;
 }

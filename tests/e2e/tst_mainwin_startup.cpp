@@ -399,15 +399,21 @@ void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
         TfrmAnticoagulate w;
         QVERIFY(start(w, {"D=1005"}));
         QCOMPARE(w.cbxSite->Items().Count(), 2);
+        // Neither is taken by itself: the key stays the patient's own.
+        QCOMPARE(w.Session.ClinicKey, w.Session.StartClinicKey);
+        QVERIFY(!w.Session.ClinicKey.isEmpty());
         // The patient's own clinic is the one the parameters name, not one picked alone.
         QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION NORTH"));
     }
     cleanup();
     sql("PRAGMA foreign_keys = OFF; UPDATE profiles SET clinic_ien = (SELECT ien FROM clinics WHERE name = "
         "'ANTICOAGULATION MAIN'); DELETE FROM clinics WHERE name = 'ANTICOAGULATION NORTH';");
+    // A patient new to the clinic comes without a clinic of his own.
     MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Yes);
     TfrmAnticoagulate w;
-    QVERIFY(start(w, {"D=1005"}));
+    QVERIFY(start(w, {"D=1003"}));
+    QVERIFY(w.Session.StartClinicKey.isEmpty());
     QCOMPARE(w.cbxSite->Items().Count(), 1);
     QCOMPARE(w.cbxSite->ItemIndex(), 0);
     QCOMPARE(w.Session.ClinicKey, Piece(w.cbxSite->Items()[0], u'^', 2));

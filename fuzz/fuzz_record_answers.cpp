@@ -1,0 +1,57 @@
+// The main window's readers of server answers fed whatever a broken server might send: the
+// patient line, the clinic parameters, the profile, the flowsheet, the lock answer and the INRs.
+#include "ClinicParameters.h"
+#include "FlowsheetRecord.h"
+#include "InrChartPoints.h"
+#include "LastInr.h"
+#include "PatientSession.h"
+#include "ProfileRecord.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QStringList lines = text.split(u'\n');
+
+    TPatientSession session;
+    ApplyPatientLine(session, lines.value(0));
+    SetLetterName(session);
+    if (session.TimeoutSeconds <= 0 || session.EntryDate.size() > 8)
+        __builtin_trap();
+    FormattedSsn(session.PatientSSN);
+    PatientCheckValue(lines.value(0));
+    ParseLockAnswer(lines.value(0));
+
+    TClinicParameters parameters;
+    ClinicParametersAreSet(lines);
+    ApplyClinicParameters(parameters, lines);
+
+    const TProfileRecord profile = ParseProfile(lines);
+    profile.InUse();
+    profile.InUseBy();
+
+    const TFlowsheetRecord flowsheet = ParseFlowsheet(lines);
+    if (flowsheet.LatestEntryIndex >= flowsheet.entries.size())
+        __builtin_trap();
+    RecentOutsideEntries(flowsheet, QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+
+    TInrChartPoints points;
+    for (const QString &line : lines) {
+        const QStringList p = line.split(u'^');
+        points.Add(p.value(0), InrNumberText(p.value(1)), p.value(1), p.value(2));
+        LastInrStanding(p.value(1), p.value(2));
+        InrDate(p.value(2));
+    }
+    for (qsizetype i = 1; i < points.Points().size(); ++i)
+        if (points.Points()[i - 1].day > points.Points()[i].day)
+            __builtin_trap();
+    for (const tSeriesValues &record : points.SeriesValues)
+        if (record.SeriesIndex < 0 || record.SeriesIndex >= points.Points().size())
+            __builtin_trap();
+    return 0;
+}
