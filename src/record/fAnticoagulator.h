@@ -14,6 +14,7 @@
 
 class QAction;
 class QCheckBox;
+class QChart;
 class QChartView;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
@@ -317,7 +318,7 @@ private:
     void ColourLastInr();
     void ShowAddress();
 
-    void CreateChart();
+    QChart *CreateChart();
     void PlaceChartMarks();
     void LoadChartFromInrs();
 

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-void TfrmAnticoagulate::CreateChart() {
+QChart *TfrmAnticoagulate::CreateChart() {
     auto *chart = new QChart;
     QFont title = chart->titleFont();
     title.setBold(true);
@@ -39,10 +39,8 @@ void TfrmAnticoagulate::CreateChart() {
     chart->addAxis(FInrAxis, Qt::AlignLeft);
     serINR->attachAxis(FDateAxis);
     serINR->attachAxis(FInrAxis);
-    chrtINREnter->setChart(chart);
-    chrtINREnter->setRenderHint(QPainter::Antialiasing);
-    chrtINREnter->setFocusPolicy(Qt::StrongFocus);
     connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceChartMarks(); });
+    return chart;
 }
 
 void TfrmAnticoagulate::AddChartPoint(const QString &dayText, const QString &numericText,

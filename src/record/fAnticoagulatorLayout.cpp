@@ -198,9 +198,10 @@ QWidget *TfrmAnticoagulate::CreateDemographicsPage() {
     figures->addStretch();
     grid->addLayout(figures, 0, 0);
 
-    chrtINREnter = named(new QChartView(page), "chrtINREnter");
+    chrtINREnter = named(new QChartView(CreateChart(), page), "chrtINREnter");
     chrtINREnter->setMinimumSize(420, 260);
-    CreateChart();
+    chrtINREnter->setRenderHint(QPainter::Antialiasing);
+    chrtINREnter->setFocusPolicy(Qt::StrongFocus);
     grid->addWidget(chrtINREnter, 0, 1);
 
     pnlNewPt = box(QStringLiteral("New Patient Entry Instructions"), "pnlNewPt", page);
