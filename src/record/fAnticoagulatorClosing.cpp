@@ -54,6 +54,8 @@ void TfrmAnticoagulate::CloseSession() {
         return;
     FClosing = true;
     FClosed = true;
+    // A closed window has nothing left to time out.
+    StopInactivityTimer();
     if (Session.IsNewPatient == 0 && FLockHeld) {
         FLockHeld = false;
         CallRpcValue(QStringLiteral("QXAM1 UNLOCK"), {Session.PatientIEN});

@@ -67,7 +67,6 @@ QString requiredCaption(const QString &caption) {
 } // namespace
 
 bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
-    // 1
     Session.PatientIEN.clear();
     AppointmentTimeText.clear();
     UseAppointmentTime = false;
@@ -77,12 +76,11 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
     IndicChanging = false;
     FCreateProgress = 10;
 
-    // 2
+    // The timer runs from here on, while the sign-on window waits too.
     StartInactivityTimer([this] { TimeOutAction(); }, [this] { return TimeoutCondition(); });
     SetLogCapacity(50);
     FCreateProgress = 30;
 
-    // 3
     if (!OpenServerSession(applicationContext, arguments)) {
         // A time-out while the sign-on waited ends the program without a word.
         if (!GetTimedOut() && FailureNotYetShown(*SharedBroker()))
@@ -90,8 +88,8 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
         return false;
     }
 
-    // 4
     Session.PatientIEN = PatientArgument(arguments);
+    // Over the record application until the user first comes to the window.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     AMMedsFlag = QStringLiteral("0");
     MessagePermission = QStringLiteral("0");
@@ -116,7 +114,6 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
     return true;
 }
 
-// 5
 bool TfrmAnticoagulate::LoadPatient() {
     const QString line = CallRpcValue(QStringLiteral("QXAM PATIENT"), {Session.PatientIEN});
     if (NamesNoPatient(line)) {
@@ -135,7 +132,6 @@ bool TfrmAnticoagulate::LoadPatient() {
     return true;
 }
 
-// 6
 bool TfrmAnticoagulate::CheckPatient() {
     const int check = PatientCheckValue(CallRpcValue(QStringLiteral("QXAM1 PTCHECK"), {Session.PatientIEN}));
     if (check == 1) {
@@ -156,7 +152,6 @@ bool TfrmAnticoagulate::CheckPatient() {
     return true;
 }
 
-// 7
 void TfrmAnticoagulate::LoadProvider() {
     const bool programmer = UserHasKey(QStringLiteral("KNPROGMODE"));
     mnuHelpBroker->setVisible(programmer);
@@ -164,7 +159,6 @@ void TfrmAnticoagulate::LoadProvider() {
     ApplyProviderLine(Session, CallRpcValue(QStringLiteral("QXAM PROVIDER")));
 }
 
-// 8
 bool TfrmAnticoagulate::LoadClinics() {
     CallRpc(QStringLiteral("QXAMSET GETCLINS"));
     ClinicLines = results();
@@ -184,7 +178,6 @@ bool TfrmAnticoagulate::LoadClinics() {
     return true;
 }
 
-// 9
 bool TfrmAnticoagulate::LoadClinicParameters() {
     CallRpc(QStringLiteral("QXAMSET GET"), {Session.ClinicKey, Session.EncounterDateTime});
     const QStringList lines = results();
@@ -264,7 +257,6 @@ void TfrmAnticoagulate::LoadIndications() {
     cbxIndic->Items().Assign(entries);
 }
 
-// 10
 void TfrmAnticoagulate::LoadPatientData() {
     HctLine = CallRpcValue(QStringLiteral("QXAM HCT"), {Session.PatientIEN});
     lblHCT->setText(Piece(HctLine, u'^', 1));
@@ -330,7 +322,6 @@ void TfrmAnticoagulate::ShowAddress() {
             QStringLiteral("Bad Address Indicator"), MessageFlags::IconWarning);
 }
 
-// 11
 bool TfrmAnticoagulate::LoadProfileAndLock() {
     CallRpc(QStringLiteral("QXAM1 ACDATA"), {Session.PatientIEN, Session.EncounterDateTime});
     Profile = ParseProfile(results());
@@ -496,7 +487,6 @@ void TfrmAnticoagulate::RestoreTempSavedEntry() {
     edtPN->setText(saved->piece(8));
 }
 
-// 12
 void TfrmAnticoagulate::PrepareNewPatientMode() {
     ShowPage(tsDem);
     memFlowComments->hide();
@@ -547,7 +537,6 @@ void TfrmAnticoagulate::btnNewPtCloseClick() {
     chrtINREnter->setFocus();
 }
 
-// 13
 void TfrmAnticoagulate::FinishStartUp() {
     SetLetterName(Session);
     LoadOutsideInrs();

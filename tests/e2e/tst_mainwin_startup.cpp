@@ -578,6 +578,7 @@ void TestMainWindowStartUp::closingReleasesTheLock() {
         w.mnuFileExit->trigger();
         QVERIFY(!w.isVisible());
         QCOMPARE(loggedCalls(before), QStringList{"QXAM1 UNLOCK"});
+        QVERIFY(!InactivityTimer());
     }
     QCOMPARE(other.value("QXAM1 LOCK", {"1005^103"}), QStringLiteral("1"));
 }
