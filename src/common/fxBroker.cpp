@@ -4,9 +4,9 @@
 #include "MessageBox.h"
 #include "QXNet.h"
 #include "QZUtils.h"
+#include "ScreenReader.h"
 #include "fxBrokerUpDown.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -50,7 +50,7 @@ TfrmBroker::TfrmBroker(QWidget *owner)
     lblCallID->setAlignment(Qt::AlignCenter);
     lblCallID->setFrameStyle(QFrame::Panel | QFrame::Raised);
     // A screen reader user reaches the position only by tabbing to it.
-    if (QAccessible::isActive())
+    if (ScreenReader::isRunning())
         lblCallID->setFocusPolicy(Qt::TabFocus);
 
     btnRLT = new QPushButton("RLT", pnlTop);

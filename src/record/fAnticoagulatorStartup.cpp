@@ -9,12 +9,12 @@
 #include "QXCtrls.h"
 #include "QXFn.h"
 #include "QXNet.h"
+#include "ScreenReader.h"
 #include "Trpcb.h"
 #include "WorkstationFormats.h"
 #include "fxBroker.h"
 #include "uInit.h"
 
-#include <QAccessible>
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -545,7 +545,7 @@ void TfrmAnticoagulate::FinishStartUp() {
         ColourLastInr();
     btnMissedAppt->setEnabled(!Profile.piece(4).isEmpty());
     // A screen reader user reaches the banner's and the pages' texts only by tabbing to them.
-    if (QAccessible::isActive())
+    if (ScreenReader::isRunning())
         for (QLabel *text : findChildren<QLabel *>())
             text->setFocusPolicy(Qt::TabFocus);
     raise();

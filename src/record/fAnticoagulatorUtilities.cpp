@@ -4,6 +4,7 @@
 #include "QXCtrls.h"
 #include "QXFn.h"
 #include "QXNet.h"
+#include "ScreenReader.h"
 #include "Trpcb.h"
 
 #include <QPushButton>
@@ -18,6 +19,10 @@ void TfrmAnticoagulate::btnUnlockClick() {
 void TfrmAnticoagulate::lbxUnlockEnter() {
     if (lbxUnlock->Items().Count() > 0)
         lbxUnlock->setItemIndex(0);
+    if (ScreenReader::isRunning())
+        ScreenReader::speak(
+            QStringLiteral("Type patient name, last initial/last 4, or use the up or down cursor "
+                           "keys to find the patient whose record you wish to unlock."));
 }
 
 void TfrmAnticoagulate::btnUnlockOKClick() {

@@ -7,6 +7,7 @@
 #include "QXCtrls.h"
 #include "QXFn.h"
 #include "QXNet.h"
+#include "ScreenReader.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
 #include "ServerSession.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -121,6 +123,7 @@ private slots:
     void temporarilySavedEntryIsRestored();
     void programmerSeesTheLastBrokerCall();
     void unlockingAnotherPatientsRecord();
+    void aScreenReaderHearsHowToFindTheRecordToUnlock();
 
 private:
     QString pristine() const { return server.folder() + "/pristine.db"; }
@@ -670,6 +673,26 @@ void TestMainWindowStartUp::unlockingAnotherPatientsRecord() {
     w.btnUnlock->click();
     w.btnUnlockCancel->click();
     QVERIFY(w.pnlUnlock->isHidden());
+}
+
+void TestMainWindowStartUp::aScreenReaderHearsHowToFindTheRecordToUnlock() {
+    QStringList spoken;
+    ScreenReader::setListener([&](const QString &text) { spoken << text; });
+    auto quiet = qScopeGuard([] { ScreenReader::setListener({}); });
+
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, {"D=1005"}));
+    w.show();
+    // The list speaks when it takes the focus, which needs the window to be the active one.
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.ShowPage(w.tsSTAT);
+    w.btnUnlock->click();
+    QTRY_COMPARE(spoken,
+                 QStringList{"Type patient name, last initial/last 4, or use the up or down cursor keys "
+                             "to find the patient whose record you wish to unlock."});
+    QCOMPARE(w.lbxUnlock->ItemIndex(), w.lbxUnlock->Items().Count() > 0 ? 0 : -1);
 }
 
 QTEST_MAIN(TestMainWindowStartUp)
