@@ -4,16 +4,6 @@
 
 namespace {
 
-std::optional<QString> isoDate(const std::optional<QDate> &date) {
-    return date ? std::optional(date->toString(Qt::ISODate)) : std::nullopt;
-}
-
-std::optional<QDate> dateColumn(const Query &q, int column) {
-    if (q.isNull(column))
-        return std::nullopt;
-    return QDate::fromString(q.text(column), Qt::ISODate);
-}
-
 std::optional<qint64> integerColumn(const Query &q, int column) {
     return q.isNull(column) ? std::nullopt : std::optional(q.integer(column));
 }
@@ -70,7 +60,7 @@ std::optional<Profile> AnticoagFile::profile(qint64 patientIen) {
     p.inrGoal = q.text(1);
     p.indicationText = q.text(2);
     p.indicationCode = q.text(3);
-    p.nextDrawDate = dateColumn(q, 4);
+    p.nextDrawDate = q.date(4);
     if (!q.isNull(5))
         p.nextDrawTime = QTime::fromString(q.text(5), Qt::ISODate);
     p.startDate = q.text(6);
@@ -83,10 +73,10 @@ std::optional<Profile> AnticoagFile::profile(qint64 patientIen) {
     p.amMeds = q.text(13);
     p.tempSaveMarker = q.text(14);
     p.feeBasis = int(q.integer(15));
-    p.feeBasisExpires = dateColumn(q, 16);
+    p.feeBasisExpires = q.date(16);
     p.providerDuz = integerColumn(q, 17);
-    p.standingOrderExpires = dateColumn(q, 18);
-    p.reminderDate = dateColumn(q, 19);
+    p.standingOrderExpires = q.date(18);
+    p.reminderDate = q.date(19);
     p.nextDayCallback = q.integer(20) != 0;
     p.noDrawDays = q.text(21);
     p.lmwhBridging = q.integer(22) != 0;
@@ -113,13 +103,13 @@ void AnticoagFile::addProfile(const Profile &p) {
     q.bind(1, p.patientIen);
     bindOptional(q, 2, p.clinicIen);
     q.bind(3, p.inrGoal).bind(4, p.indicationText).bind(5, p.indicationCode);
-    q.bind(6, isoDate(p.nextDrawDate));
+    q.bind(6, p.nextDrawDate);
     q.bind(7, p.nextDrawTime ? std::optional(p.nextDrawTime->toString(Qt::ISODate)) : std::nullopt);
     q.bind(8, p.startDate).bind(9, p.stopDate).bind(10, p.duration).bind(11, p.signedAgreement);
     q.bind(12, p.orientationDate).bind(13, p.complexity).bind(14, p.messagePermission).bind(15, p.amMeds);
-    q.bind(16, p.tempSaveMarker).bind(17, p.feeBasis).bind(18, isoDate(p.feeBasisExpires));
+    q.bind(16, p.tempSaveMarker).bind(17, p.feeBasis).bind(18, p.feeBasisExpires);
     bindOptional(q, 19, p.providerDuz);
-    q.bind(20, isoDate(p.standingOrderExpires)).bind(21, isoDate(p.reminderDate));
+    q.bind(20, p.standingOrderExpires).bind(21, p.reminderDate);
     q.bind(22, p.nextDayCallback ? 1 : 0).bind(23, p.noDrawDays).bind(24, p.lmwhBridging ? 1 : 0);
     q.exec();
     for (const ProfileList &list : profileLists)
@@ -155,7 +145,7 @@ QList<FlowsheetEntry> AnticoagFile::flowsheet(qint64 patientIen) {
         e.inrGoal = q.text(13);
         e.showCode = int(q.integer(14));
         e.hctValue = q.text(15);
-        e.hctDate = dateColumn(q, 16);
+        e.hctDate = q.date(16);
         e.hctLocation = q.text(17);
         e.complex = q.integer(18) != 0;
         e.inProgress = q.integer(19) != 0;
@@ -186,7 +176,7 @@ qint64 AnticoagFile::addEntry(const FlowsheetEntry &e) {
     q.bind(11, e.encounterDateTime);
     bindOptional(q, 12, e.enteredBy);
     q.bind(13, e.indication).bind(14, e.inrGoal).bind(15, e.showCode).bind(16, e.hctValue);
-    q.bind(17, isoDate(e.hctDate)).bind(18, e.hctLocation).bind(19, e.complex ? 1 : 0);
+    q.bind(17, e.hctDate).bind(18, e.hctLocation).bind(19, e.complex ? 1 : 0);
     q.bind(20, e.inProgress ? 1 : 0);
     q.exec();
     const qint64 number = db.lastInsertId();

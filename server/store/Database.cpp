@@ -108,6 +108,10 @@ Query &Query::bind(int index, const std::optional<QString> &value) {
     return value ? bind(index, *value) : bind(index, std::nullopt);
 }
 
+Query &Query::bind(int index, const std::optional<QDate> &date) {
+    return date ? bind(index, date->toString(Qt::ISODate)) : bind(index, std::nullopt);
+}
+
 bool Query::next() {
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW)
@@ -138,6 +142,12 @@ QByteArray Query::blob(int column) const {
 
 bool Query::isNull(int column) const {
     return sqlite3_column_type(statement, column) == SQLITE_NULL;
+}
+
+std::optional<QDate> Query::date(int column) const {
+    if (isNull(column))
+        return std::nullopt;
+    return QDate::fromString(text(column), Qt::ISODate);
 }
 
 Transaction::Transaction(Database &db) : db(db) {

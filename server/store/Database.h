@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QHash>
 #include <QString>
 
@@ -35,6 +36,8 @@ public:
     Query &bind(int index, const QByteArray &blob);
     Query &bind(int index, std::nullopt_t);
     Query &bind(int index, const std::optional<QString> &value);
+    // Dates are kept as ISO text; no date is NULL.
+    Query &bind(int index, const std::optional<QDate> &date);
 
     // Steps to the next row; false when there is none.
     bool next();
@@ -45,6 +48,7 @@ public:
     QString text(int column) const;
     QByteArray blob(int column) const;
     bool isNull(int column) const;
+    std::optional<QDate> date(int column) const;
 
 private:
     friend class Database;

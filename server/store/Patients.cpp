@@ -2,20 +2,6 @@
 
 #include "Store.h"
 
-namespace {
-
-std::optional<QString> isoDate(const std::optional<QDate> &date) {
-    return date ? std::optional(date->toString(Qt::ISODate)) : std::nullopt;
-}
-
-std::optional<QDate> dateColumn(const Query &q, int column) {
-    if (q.isNull(column))
-        return std::nullopt;
-    return QDate::fromString(q.text(column), Qt::ISODate);
-}
-
-} // namespace
-
 std::optional<PatientRecord> Patients::patient(qint64 ien) {
     Query q = store.db().query(
         "SELECT name, sex, birth_date, ssn, street1, street2, street3, city, state, zip, bad_address, "
@@ -34,8 +20,8 @@ std::optional<PatientRecord> Patients::patient(qint64 ien) {
     p.homePhone = q.text(11);
     p.workPhone = q.text(12);
     p.temporaryAddress = {q.text(13), q.text(14), q.text(15), q.text(16), q.text(17), q.text(18)};
-    p.temporaryFrom = dateColumn(q, 19);
-    p.temporaryTo = dateColumn(q, 20);
+    p.temporaryFrom = q.date(19);
+    p.temporaryTo = q.date(20);
     return p;
 }
 
@@ -67,8 +53,8 @@ void Patients::add(const PatientRecord &p) {
         .bind(18, p.temporaryAddress.city)
         .bind(19, p.temporaryAddress.state)
         .bind(20, p.temporaryAddress.zip)
-        .bind(21, isoDate(p.temporaryFrom))
-        .bind(22, isoDate(p.temporaryTo))
+        .bind(21, p.temporaryFrom)
+        .bind(22, p.temporaryTo)
         .exec();
 }
 
