@@ -131,7 +131,7 @@ private:
 
 void TestMainWindowStartUp::initTestCase() {
     if (ServerProcess::program().isEmpty())
-        QSKIP("anticoag-server is not built");
+        QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
     QVERIFY2(server.start(), qPrintable(server.error()));
     server.stop();
     QVERIFY(QFile::copy(server.databasePath(), pristine()));

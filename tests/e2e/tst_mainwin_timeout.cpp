@@ -42,7 +42,7 @@ class TestMainWindowTimeout : public QObject {
 private slots:
     void signOnLeftAloneClosesWithoutTheCountdown() {
         if (ServerProcess::program().isEmpty())
-            QSKIP("anticoag-server is not built");
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
         ServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.error()));
         SetSignOnWindows(std::make_shared<TSignOnDialogs>());

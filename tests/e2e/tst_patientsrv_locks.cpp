@@ -77,7 +77,7 @@ class TestPatientServerLocks : public QObject {
 private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
-            QSKIP("anticoag-server is not built");
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
         QVERIFY2(server.start({"--idle-timeout", "3"}), qPrintable(server.error()));
     }
 

@@ -64,7 +64,7 @@ class TestPatientServerStartup : public QObject {
 private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
-            QSKIP("anticoag-server is not built");
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
         QVERIFY2(server.start(), qPrintable(server.error()));
         QVERIFY2(provider.open(server.port(), "DEMOPROV1", "PROVIDER#1"), qPrintable(provider.error()));
     }

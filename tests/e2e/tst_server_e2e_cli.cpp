@@ -65,7 +65,7 @@ class TestServerCli : public QObject {
 private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
-            QSKIP("anticoag-server is not built");
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
     }
 
     void helpAndUnknownCommands_data() {
@@ -240,7 +240,7 @@ private slots:
     void scriptedChecksThroughAnticoagRpc() {
         const QString rpc = qEnvironmentVariable("ANTICOAG_RPC_BIN");
         if (rpc.isEmpty())
-            QSKIP("anticoag-rpc is not built");
+            QFAIL("ANTICOAG_RPC_BIN is not set: anticoag-rpc is not built");
         ServerProcess server;
         QVERIFY2(server.start(), qPrintable(server.error()));
         auto run = [&](const QString &codes, const QStringList &arguments, QByteArray *output) {

@@ -59,7 +59,7 @@ class TestServerSignOnE2E : public QObject {
 private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
-            QSKIP("anticoag-server is not built");
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
         QVERIFY2(server.start(), qPrintable(server.error()));
     }
 

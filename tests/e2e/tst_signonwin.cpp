@@ -42,7 +42,7 @@ class TestSignonWindowsE2E : public QObject {
 private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
-            QSKIP("anticoag-server is not built");
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
         QVERIFY2(server.start(), qPrintable(server.error()));
     }
     void init() { settings = std::make_unique<TemporarySettings>(); }
