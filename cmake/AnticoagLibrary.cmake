@@ -1,4 +1,4 @@
-# One static library per source folder. Sources are collected from the folder so that adding a
+# One static library per source folder. Sources are collected from the folder and its sub-folders so that adding a
 # module needs no edit here; a folder without sources yet is an interface library.
 #   SOURCES  take only these files (for a small library carved out of a folder, such as the wire
 #            codec that the server links without the rest of the broker)
@@ -23,7 +23,7 @@ function(anticoag_add_library name)
     if(ARG_SOURCES)
         list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
     else()
-        file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
         list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
         foreach(ex IN LISTS ARG_EXCLUDE)
             list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
