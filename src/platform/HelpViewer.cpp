@@ -1,7 +1,11 @@
 #include "HelpViewer.h"
 
+#include "HelpWindow.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -9,6 +13,21 @@ namespace {
 QString &currentHelpFile() {
     static QString file;
     return file;
+}
+
+bool isHelpPage(const QFileInfo &file) {
+    const QString suffix = file.suffix().toLower();
+    return suffix == QLatin1String("html") || suffix == QLatin1String("htm");
+}
+
+// One help window at a time. While a modal window is open the help window belongs to it, or the
+// modal window would block it; it closes with that window.
+THelpWindow *helpWindow() {
+    static QPointer<THelpWindow> window;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!window || window->parentWidget() != modal)
+        window = new THelpWindow(modal);
+    return window;
 }
 } // namespace
 
@@ -24,9 +43,17 @@ bool HelpViewer::showTopic(int topic) {
     const QString file = helpFile();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return false;
-    QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    const QFileInfo info(file);
+    QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());
     // Viewers of help pages take the topic as the page's anchor.
     if (topic > 0)
         url.setFragment(QString::number(topic));
-    return QDesktopServices::openUrl(url);
+    if (!isHelpPage(info))
+        return QDesktopServices::openUrl(url);
+    THelpWindow *window = helpWindow();
+    window->showPage(url);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
 }

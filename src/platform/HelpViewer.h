@@ -9,8 +9,9 @@ namespace HelpViewer {
 QString helpFile();
 void setHelpFile(const QString &fileName);
 
-// Opens the current help file at a topic (0: its start) in the desktop's viewer for that kind of
-// file. False when there is no help file or it cannot be opened.
+// Opens the current help file at a topic (0: its start): help pages in the tool's own help window,
+// other kinds of file in the desktop's viewer for them. False when there is no help file or it
+// cannot be opened.
 bool showTopic(int topic);
 
 // Sets a help file for as long as it lives, then puts the previous one back.
