@@ -6,6 +6,7 @@
 #include "SignOnDialogs.h"
 #include "SignonAppearance.h"
 #include "SignonBoxes.h"
+#include "CannedSignOnServer.h"
 #include "TemporarySettings.h"
 #include "frmSignonMessage.h"
 #include "tst_signon_helpers.h"
@@ -41,14 +42,14 @@ QPoint screenCentre(QWidget *window) {
 class TestSignonWindow : public QObject {
     Q_OBJECT
     std::unique_ptr<TemporarySettings> settings;
-    std::unique_ptr<ScriptedSignOn> server;
+    std::unique_ptr<CannedSignOnServer> server;
     std::unique_ptr<TRPCBroker> broker;
     TSignOnDialogs dialogs;
 
 private slots:
     void init() {
         settings = std::make_unique<TemporarySettings>();
-        server = std::make_unique<ScriptedSignOn>();
+        server = std::make_unique<CannedSignOnServer>();
         broker = server->connectedBroker();
     }
     void cleanup() {

@@ -1,4 +1,5 @@
 #include "RLQHash.h"
+#include "CannedSignOnServer.h"
 #include "TemporarySettings.h"
 #include "VCEdit.h"
 #include "tst_signon_helpers.h"
@@ -27,13 +28,13 @@ void cancelChange(TfrmVCEdit *window, BoxRecorder &boxes) {
 class TestVCEdit : public QObject {
     Q_OBJECT
     std::unique_ptr<TemporarySettings> settings;
-    std::unique_ptr<ScriptedSignOn> server;
+    std::unique_ptr<CannedSignOnServer> server;
     std::unique_ptr<TRPCBroker> broker;
 
 private slots:
     void init() {
         settings = std::make_unique<TemporarySettings>();
-        server = std::make_unique<ScriptedSignOn>();
+        server = std::make_unique<CannedSignOnServer>();
         broker = server->connectedBroker();
     }
     void cleanup() {

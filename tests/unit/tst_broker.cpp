@@ -1,8 +1,8 @@
 // The broker component and the sign-on sequence against a scripted server: answers and wire
 // faults that the reference server never gives.
+#include "CannedSignOnServer.h"
 #include "MFunStr.h"
 #include "RpcSLogin.h"
-#include "ScriptedServer.h"
 #include "SignOnWindowsDouble.h"
 #include "TemporarySettings.h"
 #include "Trpcb.h"
@@ -17,62 +17,6 @@ Q_DECLARE_METATYPE(Reply)
 namespace {
 
 const QString BrokerKey = QStringLiteral("Software\\Tarsa\\Broker");
-
-// A server that signs anyone on, with answers a test may replace by procedure name.
-class SignOnServer {
-public:
-    SignOnServer()
-        : server([this](const Wire::Request &request, int before) -> std::optional<Reply> {
-              std::lock_guard lock(mutex);
-              if (faults.contains(request.name) && faults[request.name].first == before)
-                  return faults[request.name].second;
-              if (!answers.contains(request.name))
-                  return std::nullopt;
-              return ScriptedServer::answer(answers.value(request.name));
-          }) {}
-
-    void set(const QString &procedure, const QStringList &lines) {
-        std::lock_guard lock(mutex);
-        answers[procedure] = lines.join("\r\n");
-    }
-    // The request of that name that comes after `before` others gets this reply instead.
-    void fault(const QString &procedure, const Reply &reply, int before = 0) {
-        std::lock_guard lock(mutex);
-        faults[procedure] = {before, reply};
-    }
-    QStringList sent(const QString &procedure) const {
-        QStringList firstParams;
-        for (const Wire::Request &r : server.requests())
-            if (r.name == procedure)
-                firstParams << (r.params.isEmpty() ? QString() : r.params.first().value);
-        return firstParams;
-    }
-
-    std::mutex mutex;
-    QHash<QString, QString> answers{
-        {"KNS SIGNON SETUP", "SRV\r\nVOL\r\nUCI\r\n127.0.0.1\r\n3\r\n0\r\nDOMAIN.X\r\n0"},
-        {"KNS AV CODE", "101\r\n0\r\n0\r\n\r\n0\r\n0"},
-        {"KNS DIVISION GET", "0"},
-        {"KNS DIVISION SET", "1"},
-        {"KNS GET USER INFO",
-         "101\r\nPROVIDER,DEMO\r\nDemo Provider\r\n1^MAIN^500\r\nPHYSICIAN\r\nMEDICINE\r\n"
-         "ENGLISH\r\n300\r\n1000000101"},
-        {"RLQ GET BROKER INFO", "180"},
-        {"RLQ CREATE CONTEXT", "1"},
-        {"QXAM ECHO", "echo"},
-    };
-    QHash<QString, QPair<int, Reply>> faults;
-    ScriptedServer server;
-};
-
-std::unique_ptr<TRPCBroker> brokerFor(SignOnServer &s, std::shared_ptr<ISignOnWindows> windows = {}) {
-    auto broker = std::make_unique<TRPCBroker>();
-    broker->SetServer("127.0.0.1");
-    broker->SetListenerPort(s.server.port());
-    broker->SetAccessVerifyCodes("ACCESS;VERIFY");
-    broker->SetSignOnLayer(std::make_shared<TSignOnSequence>(std::move(windows)));
-    return broker;
-}
 
 // A sign-on by handle instead of codes, so the division rules without a division window apply.
 void useHandle(TRPCBroker &broker) {
@@ -208,9 +152,9 @@ void TestBroker::signOnAnswers() {
     QFETCH(QString, presetDivision);
     QFETCH(QString, errorText);
     TemporarySettings settings;
-    SignOnServer s;
+    CannedSignOnServer s;
     s.set(procedure, answer);
-    auto broker = brokerFor(s);
+    auto broker = s.broker();
     if (byHandle)
         useHandle(*broker);
     broker->LogIn().Division = presetDivision;
@@ -249,13 +193,13 @@ void TestBroker::brokerInformation() {
     QFETCH(QString, timeout);
     QFETCH(int, interval);
     TemporarySettings settings;
-    SignOnServer s;
+    CannedSignOnServer s;
     if (timeout.isEmpty())
         s.fault("RLQ GET BROKER INFO", ScriptedServer::answer(QChar(24) + QStringLiteral("no info")));
     else
         s.set("RLQ GET BROKER INFO", {timeout});
     auto windows = std::make_shared<SignOnWindowsDouble>();
-    auto broker = brokerFor(s, windows);
+    auto broker = s.broker(windows);
     broker->SetConnected(true);
     QVERIFY(broker->Connected());
     QCOMPARE(broker->KeepAliveInterval(), interval);
@@ -283,9 +227,9 @@ void TestBroker::droppedConnectionSignsOnAgain() {
     QFETCH(int, code);
     QFETCH(QString, action);
     TemporarySettings settings;
-    SignOnServer s;
+    CannedSignOnServer s;
     s.fault("QXAM ECHO", drop);
-    auto broker = brokerFor(s);
+    auto broker = s.broker();
     broker->SetRemoteProcedure("QXAM ECHO");
     const EBrokerError error = brokerError([&] { broker->strCall(); });
     QCOMPARE(error.Code, code);
@@ -303,8 +247,8 @@ void TestBroker::droppedConnectionSignsOnAgain() {
 
 void TestBroker::brokersSharingOneSocket() {
     TemporarySettings settings;
-    SignOnServer s;
-    auto first = brokerFor(s);
+    CannedSignOnServer s;
+    auto first = s.broker();
     first->SetConnected(true);
     TRPCBroker second;
     second.SetSignOnLayer(first->SignOnLayer());
@@ -326,8 +270,8 @@ void TestBroker::brokersSharingOneSocket() {
 
 void TestBroker::clearingSwitchedOff() {
     TemporarySettings settings;
-    SignOnServer s;
-    auto broker = brokerFor(s);
+    CannedSignOnServer s;
+    auto broker = s.broker();
     broker->SetClearParameters(false);
     broker->SetClearResults(false);
     broker->SetRemoteProcedure("QXAM ECHO");
@@ -347,8 +291,8 @@ void TestBroker::clearingSwitchedOff() {
 
 void TestBroker::contextErrorsOtherThanAccessAreRaised() {
     TemporarySettings settings;
-    SignOnServer s;
-    auto broker = brokerFor(s);
+    CannedSignOnServer s;
+    auto broker = s.broker();
     broker->SetConnected(true); // opens the empty context: the first request of its name
     QVERIFY(broker->CreateContext("QXAM ANTICOAGULATION CONTEXT"));
     QCOMPARE(broker->CurrentContext(), QString("QXAM ANTICOAGULATION CONTEXT"));
