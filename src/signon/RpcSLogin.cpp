@@ -2,6 +2,7 @@
 
 #include "ErrorDisplay.h"
 #include "RLQHash.h"
+#include "SignOnCalls.h"
 #include "Trpcb.h"
 #include "Wsockc.h"
 #include "XlfSid.h"
@@ -64,17 +65,6 @@ private:
     ErrorDisplay::Handler previous;
 };
 
-QStringList callLines(TRPCBroker &broker, const QString &procedure, const QStringList &literals = {}) {
-    broker.SetRemoteProcedure(procedure);
-    for (qsizetype i = 0; i < literals.size(); ++i) {
-        TParamRecord &param = broker.Param()[int(i)];
-        param.PType = TParamType::literal;
-        param.Value = literals[i];
-    }
-    broker.Call();
-    return broker.Results();
-}
-
 // A user number compared with "0" as text, as the server's answers are read.
 bool isUserNumber(const QString &line) {
     return QString::compare(line, QLatin1String("0"), Qt::CaseSensitive) > 0;
@@ -104,8 +94,8 @@ bool alreadySignedOn(const QStringList &setupLines) {
 
 bool accessVerifyCheck(TRPCBroker &broker) {
     TTarsaLogin &login = broker.LogIn();
-    const QStringList lines = callLines(broker, QStringLiteral("KNS AV CODE"),
-                                        {ScrambleText(login.AccessCode + u';' + login.VerifyCode)});
+    const QStringList lines = CallWithLiterals(broker, QStringLiteral("KNS AV CODE"),
+                                               {ScrambleText(login.AccessCode + u';' + login.VerifyCode)});
     if (isUserNumber(lines.value(0))) {
         login.DUZ = lines[0];
         login.PromptDivision = true;
@@ -117,7 +107,7 @@ bool accessVerifyCheck(TRPCBroker &broker) {
 
 bool handleCheck(TRPCBroker &broker) {
     TTarsaLogin &login = broker.LogIn();
-    const QStringList lines = callLines(broker, QStringLiteral("KNS AV CODE"), {login.LogInHandle});
+    const QStringList lines = CallWithLiterals(broker, QStringLiteral("KNS AV CODE"), {login.LogInHandle});
     const QString first = lines.value(0);
     if (!first.isEmpty() && first[0] >= u'1' && first[0] <= u'9') {
         login.DUZ = first;
@@ -301,7 +291,8 @@ bool TrySilentSignOn(TRPCBroker &broker, ISignOnWindows *windows) {
     TTarsaLogin &login = broker.LogIn();
     bool signedOn = false;
     try {
-        const QStringList setup = callLines(broker, QStringLiteral("KNS SIGNON SETUP"), {QString(), "1"});
+        const QStringList setup =
+            CallWithLiterals(broker, QStringLiteral("KNS SIGNON SETUP"), {QString(), "1"});
         readAccountLines(login, setup);
         if (alreadySignedOn(setup)) {
             FetchUserRecord(broker);
@@ -318,8 +309,8 @@ bool TrySilentSignOn(TRPCBroker &broker, ISignOnWindows *windows) {
 }
 
 bool PrepareSignOnWindow(TRPCBroker &broker, ISignOnWindows::SignOnWindow &window) {
-    const QStringList lines = callLines(broker, QStringLiteral("KNS SIGNON SETUP"),
-                                        {SignOnSetupIdentity(broker.SecurityPhrase()), "1"});
+    const QStringList lines = CallWithLiterals(broker, QStringLiteral("KNS SIGNON SETUP"),
+                                               {SignOnSetupIdentity(broker.SecurityPhrase()), "1"});
     if (!broker.RPCBError().isEmpty())
         return true;
     window.SetServerDetails(lines.value(0), lines.value(1), lines.value(2),
@@ -332,7 +323,7 @@ void FinishSignOn(TRPCBroker &broker, ISignOnWindows *windows) {
     FetchUserRecord(broker);
     broker.IPprotocol = broker.RLQWinsock().IPprotocol;
     try {
-        const QStringList lines = callLines(broker, QStringLiteral("RLQ GET BROKER INFO"));
+        const QStringList lines = CallWithLiterals(broker, QStringLiteral("RLQ GET BROKER INFO"));
         const int timeout = lines.value(0).toInt();
         if (!lines.isEmpty() && timeout > 14)
             broker.SetKeepAliveInterval(timeout * 10 * 45);
@@ -348,7 +339,7 @@ void FinishSignOn(TRPCBroker &broker, ISignOnWindows *windows) {
 
 void FetchUserRecord(TRPCBroker &broker) {
     try {
-        const QStringList lines = callLines(broker, QStringLiteral("KNS GET USER INFO"));
+        const QStringList lines = CallWithLiterals(broker, QStringLiteral("KNS GET USER INFO"));
         if (lines.isEmpty())
             return;
         TTarsaUser &user = broker.User();
@@ -367,7 +358,7 @@ void FetchUserRecord(TRPCBroker &broker) {
 }
 
 bool LoadDivisions(TRPCBroker &broker) {
-    const QStringList lines = callLines(broker, QStringLiteral("KNS DIVISION GET"));
+    const QStringList lines = CallWithLiterals(broker, QStringLiteral("KNS DIVISION GET"));
     if (lines.value(0).toInt() < 1)
         return false;
     TTarsaLogin &login = broker.LogIn();
@@ -377,7 +368,7 @@ bool LoadDivisions(TRPCBroker &broker) {
 }
 
 bool SetServerDivision(TRPCBroker &broker, const QString &division) {
-    const QStringList lines = callLines(broker, QStringLiteral("KNS DIVISION SET"), {division});
+    const QStringList lines = CallWithLiterals(broker, QStringLiteral("KNS DIVISION SET"), {division});
     if (lines.value(0) == QLatin1String("1"))
         return true;
     broker.LogIn().ErrorText = QStringLiteral("Invalid Division");
@@ -385,7 +376,7 @@ bool SetServerDivision(TRPCBroker &broker, const QString &division) {
 }
 
 bool ChooseDivision(TRPCBroker &broker, ISignOnWindows *windows) {
-    const QStringList lines = callLines(broker, QStringLiteral("KNS DIVISION GET"));
+    const QStringList lines = CallWithLiterals(broker, QStringLiteral("KNS DIVISION GET"));
     const int count = lines.value(0).toInt();
     if (count == 0)
         return true;
@@ -401,8 +392,8 @@ bool ChooseDivision(TRPCBroker &broker, ISignOnWindows *windows) {
 TSignOnCodesOutcome CheckSignOnWindowCodes(TRPCBroker &broker, ISignOnWindows &windows,
                                            const QString &accessCode, const QString &verifyCode,
                                            bool changeVerifyCode) {
-    const QStringList lines =
-        callLines(broker, QStringLiteral("KNS AV CODE"), {ScrambleText(accessCode + u';' + verifyCode)});
+    const QStringList lines = CallWithLiterals(broker, QStringLiteral("KNS AV CODE"),
+                                               {ScrambleText(accessCode + u';' + verifyCode)});
     if (lines.value(1) == QLatin1String("1")) {
         windows.ShowSignOnError(lines.value(3));
         return TSignOnCodesOutcome::Closed;

@@ -2,6 +2,7 @@
 
 #include "ApplicationForward.h"
 #include "RLQHash.h"
+#include "SignOnCalls.h"
 #include "SignonBoxes.h"
 #include "Trpcb.h"
 
@@ -29,17 +30,6 @@ QPushButton *newButton(const QString &caption, const char *name, QWidget *parent
     // Enter presses OK only while OK is the default button (all three fields filled in).
     button->setAutoDefault(false);
     return button;
-}
-
-QStringList callServer(TRPCBroker &broker, const QString &procedure, const QStringList &literals = {}) {
-    broker.SetRemoteProcedure(procedure);
-    for (qsizetype i = 0; i < literals.size(); ++i) {
-        TParamRecord &param = broker.Param()[int(i)];
-        param.PType = TParamType::literal;
-        param.Value = literals[i];
-    }
-    broker.Call();
-    return broker.Results();
 }
 
 const QString NotChanged = QStringLiteral("Your VERIFY code was not changed.\r");
@@ -88,7 +78,7 @@ bool TVCEdit::ChangeVC() {
 
 QString TVCEdit::HelpText() {
     if (FHelp.isEmpty()) {
-        const QStringList lines = callServer(*FRPCBroker, QStringLiteral("KNS AV HELP"));
+        const QStringList lines = CallWithLiterals(*FRPCBroker, QStringLiteral("KNS AV HELP"));
         FHelp = QStringLiteral("Enter a new verify code and then confirm it.\r\r") + lines.value(0);
         // Only when the user has to type the current code is there anything to say about it.
         if (!FOldVCSet)
@@ -194,7 +184,7 @@ void TfrmVCEdit::btnOKClick() {
         return;
     }
     guarded([&] {
-        const QStringList answer = callServer(
+        const QStringList answer = CallWithLiterals(
             *FVCEdit->RPCBroker(), QStringLiteral("KNS CVC"),
             {ScrambleText(oldCode) + u'^' + ScrambleText(newCode) + u'^' + ScrambleText(confirmation)});
         if (answer.value(0) == QLatin1String("0")) {
