@@ -19,9 +19,11 @@ namespace {
 struct Server {
     Server() {
         store = Store::create(dir.filePath("fuzz.db"));
+        Transaction transaction(store->db());
         store->setSiteValue("hash_opslimit", "1");
         store->setSiteValue("hash_memlimit", "8192");
         addDemoData(*store);
+        transaction.commit();
     }
     QTemporaryDir dir;
     std::unique_ptr<Store> store;
@@ -54,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     limits.maxRequestBytes = 1 << 16;
     limits.maxParams = 64;
     limits.maxEntries = 512;
-    ServerContext context{*server.store, server.registry, limits, {}, {}, 0, 0};
+    ServerContext context(*server.store, server.registry, limits);
     SessionEngine engine(context);
 
     // The first byte chooses how far the session gets before the fuzzed bytes (not connected,

@@ -2,9 +2,11 @@
 
 #include "ServerContext.h"
 #include "Session.h"
-#include "store/Database.h"
+#include "store/Store.h"
 
 #include <QElapsedTimer>
+
+#include <optional>
 
 namespace {
 
@@ -31,6 +33,37 @@ QString refusal(const RpcRegistry::Entry &entry, const Session &session, const Q
     return {};
 }
 
+// The handler's answer; a filing procedure's writes are kept only with a normal answer. outcome
+// gets the fixed words the log shows for it.
+RpcAnswer run(const QString &name, const RpcRegistry::Entry &entry, RpcCall &call, QString &outcome) {
+    try {
+        std::optional<Transaction> filing;
+        if (entry.rule.effect == RpcEffect::Files)
+            filing.emplace(call.store().db());
+        RpcAnswer result = entry.handler(call);
+        if (result.isError()) {
+            outcome = QStringLiteral("error: ") + faultName(result.fault());
+            return result;
+        }
+        if (filing && result.isRefusal()) {
+            outcome = QStringLiteral("not filed");
+            return result;
+        }
+        if (filing)
+            filing->commit();
+        outcome = QStringLiteral("ok");
+        return result;
+    } catch (const StoreError &e) {
+        outcome = QStringLiteral("error: store failure");
+        if (const QString category = e.category(); !category.isEmpty())
+            outcome += QStringLiteral(" (%1)").arg(category);
+    } catch (const std::exception &) {
+        outcome = QStringLiteral("error: ") + faultName(RpcFault::ServerFailure);
+    }
+    return RpcAnswer::error(RpcFault::ServerFailure,
+                            QStringLiteral("The server could not complete %1.").arg(name));
+}
+
 } // namespace
 
 QString loggable(const QString &text) {
@@ -47,37 +80,22 @@ RpcAnswer dispatchCall(ServerContext &server, Session &session, const Wire::Requ
     timer.start();
     const QString &name = request.name;
     const RpcRegistry::Entry *entry = server.registry.find(name);
-    bool confidential = entry && entry->rule.confidential;
     QString outcome;
 
     auto answer = [&]() -> RpcAnswer {
         if (!entry) {
             outcome = QStringLiteral("unknown");
             return RpcAnswer::error(
+                RpcFault::NoSuchRecord,
                 QStringLiteral("Remote procedure %1 does not exist on this server.").arg(name));
         }
         const QString refused = refusal(*entry, session, name);
         if (!refused.isEmpty()) {
             outcome = QStringLiteral("refused");
-            return RpcAnswer::error(refused);
+            return RpcAnswer::error(RpcFault::NotPermitted, refused);
         }
-        RpcCall call{server, session, request.params};
-        try {
-            RpcAnswer result = entry->handler(call);
-            outcome = result.isError() ? QStringLiteral("error") : QStringLiteral("ok");
-            if (result.isError() && !confidential)
-                outcome += QStringLiteral(": ") + loggable(result.text());
-            return result;
-        } catch (const StoreError &e) {
-            outcome = QStringLiteral("store failure");
-            if (!confidential)
-                outcome += QStringLiteral(": ") + loggable(QString::fromUtf8(e.what()));
-        } catch (const std::exception &e) {
-            outcome = QStringLiteral("failure");
-            if (!confidential)
-                outcome += QStringLiteral(": ") + loggable(QString::fromUtf8(e.what()));
-        }
-        return RpcAnswer::error(QStringLiteral("The server could not complete %1.").arg(name));
+        RpcCall call(server, session, request.params);
+        return run(name, *entry, call, outcome);
     }();
 
     if (server.log)

@@ -1,5 +1,6 @@
 // Runs one remote procedure call for a session: finds its handler, refuses it when the session
-// may not call it yet, turns store failures into a server error, and logs one line.
+// may not call it yet, runs a filing procedure in one transaction, turns store failures into a
+// server error, and logs one line that names the outcome but holds nothing the client sent.
 #pragma once
 
 #include "RpcRegistry.h"

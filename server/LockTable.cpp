@@ -1,12 +1,10 @@
 #include "LockTable.h"
 
-#include "Clock.h"
-
 bool LockTable::tryLock(const QString &name, int sessionId, qint64 duz) {
     const auto it = holders.constFind(name);
     if (it != holders.constEnd())
         return it->sessionId == sessionId;
-    holders.insert(name, {sessionId, duz, Clock::now()});
+    holders.insert(name, {sessionId, duz});
     return true;
 }
 

@@ -2,7 +2,6 @@
 // released when that session ends, however the connection ends.
 #pragma once
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -14,7 +13,6 @@ public:
     struct Holder {
         int sessionId = 0;
         qint64 duz = 0; // the user signed on in that session, so others can be told who holds it
-        QDateTime since;
     };
 
     // True when the session now holds the lock (also when it already did). The check and the

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -28,9 +29,10 @@ Commands:
       Create a new database. --demo fills it with a demonstration clinic and prints the demo
       users' codes. An existing file is kept unless --force is given.
   serve --db FILE [--listen ADDR] [--port N] [--max-sessions N] [--idle-timeout SECONDS]
-        [--scramble-table FILE]
+        [--scramble-table FILE] [--today YYYY-MM-DD]
       Serve the database. Defaults: --listen 127.0.0.1, --port 9200, --max-sessions 200, idle
-      time-out from the site's broker time-out. Stops cleanly on SIGINT or SIGTERM.
+      time-out from the site's broker time-out. --today fixes the day the server takes as today
+      (the time of day stays real), for training and tests. Stops cleanly on SIGINT or SIGTERM.
   select --db FILE --user U --patient P
       Make patient P (a patient number) the one user U (a user number or name) is working on, as
       the record application does when its user selects a patient.
@@ -77,7 +79,9 @@ int runInit(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         auto store = Store::create(path);
         out << "Created " << path << "\n";
         if (parser.isSet("demo")) {
+            Transaction transaction(store->db());
             const QList<DemoUser> users = addDemoData(*store);
+            transaction.commit();
             out << "Demonstration users (demo only, never for real patients):\n";
             for (const DemoUser &user : users) {
                 out << "  " << user.name << " (" << user.role << ")\n"
@@ -122,6 +126,17 @@ std::optional<QHostAddress> listenAddress(const QString &text, QTextStream &err)
     return address;
 }
 
+std::optional<QDate> dayOption(const QString &text, QTextStream &err) {
+    // Qt alone would also take other ISO forms; the option promises exactly one.
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    if (!form.match(text).hasMatch() || !day.isValid()) {
+        err << "anticoag-server serve: --today takes a date as YYYY-MM-DD, not " << text << "\n";
+        return std::nullopt;
+    }
+    return day;
+}
+
 int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QCommandLineParser parser;
     parser.addOption({"db", "Database file.", "FILE"});
@@ -130,6 +145,7 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     parser.addOption({"max-sessions", "Most sessions at once.", "N"});
     parser.addOption({"idle-timeout", "Seconds a connection may stay silent.", "SECONDS"});
     parser.addOption({"scramble-table", "File with the site's scramble table.", "FILE"});
+    parser.addOption({"today", "The day the server takes as today.", "YYYY-MM-DD"});
     if (!parser.parse(arguments)) {
         err << "anticoag-server serve: " << parser.errorText() << "\n";
         return 2;
@@ -144,7 +160,9 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     ServerLimits limits;
     const auto maxSessions = wholeNumberOption(parser, "max-sessions", 1, 100000, limits.maxSessions, err);
     const auto idleSeconds = wholeNumberOption(parser, "idle-timeout", 1, 86400, 0, err);
-    if (!address || !port || !maxSessions || !idleSeconds)
+    const std::optional<QDate> today =
+        parser.isSet("today") ? dayOption(parser.value("today"), err) : std::optional<QDate>();
+    if (!address || !port || !maxSessions || !idleSeconds || (parser.isSet("today") && !today))
         return 2;
     limits.maxSessions = *maxSessions;
     limits.idleSeconds = *idleSeconds;
@@ -167,7 +185,9 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         return 1;
     }
     const RpcRegistry registry = allHandlers();
-    ServerContext context{*store, registry, limits, {}, {}, 0, 0};
+    ServerContext context(*store, registry, limits);
+    if (today)
+        context.clock.pinToday(*today);
     // Lines are flushed a few times a second rather than one write per call, which would cost a
     // busy server a good part of its time.
     QTimer flusher;
@@ -218,7 +238,9 @@ int runSelect(const QStringList &arguments, QTextStream &out, QTextStream &err) 
             err << "anticoag-server select: there is no user " << parser.value("user") << "\n";
             return 1;
         }
+        Transaction transaction(store->db());
         patients.select(*duz, patient);
+        transaction.commit();
         out << "User " << *duz << " is now working on patient " << patient << "\n";
         return 0;
     } catch (const StoreError &e) {
@@ -237,6 +259,8 @@ int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     }
     try {
         auto store = Store::open(parser.value("db"));
+        // All the changes or none: a refused one leaves the others unmade too.
+        Transaction transaction(store->db());
         for (const QString &assignment : parser.values("set")) {
             const qsizetype equals = assignment.indexOf(u'=');
             if (equals <= 0) {
@@ -245,10 +269,10 @@ int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
             }
             store->setSiteValue(assignment.left(equals), assignment.mid(equals + 1));
         }
+        transaction.commit();
         Query values = store->db().query("SELECT name, value FROM site_values ORDER BY name");
         while (values.next())
-            out << values.text(0) << "=" << QString(values.text(1)).replace(u'\n', QStringLiteral("\\n"))
-                << "\n";
+            out << values.text(0) << "=" << values.text(1).replace(u'\n', QStringLiteral("\\n")) << "\n";
         return 0;
     } catch (const StoreError &e) {
         err << "anticoag-server site: " << e.what() << "\n";

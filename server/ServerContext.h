@@ -1,8 +1,9 @@
-// What every session of one running server shares: the store, the procedures, the record
-// locks, the call log and the limits.
+// What every session of one running server shares: the store, the procedures, the clock, the
+// record locks, the call log and the limits.
 #pragma once
 
 #include "LockTable.h"
+#include "ServerClock.h"
 
 #include <QString>
 
@@ -20,10 +21,15 @@ struct ServerLimits {
 };
 
 struct ServerContext {
+    ServerContext(Store &store, const RpcRegistry &registry, ServerLimits limits = {})
+        : store(store), registry(registry), limits(limits) {}
+
     Store &store;
     const RpcRegistry &registry;
     ServerLimits limits;
-    // Receives one line per call and per session start and end.
+    ServerClock clock;
+    // Receives one line per call and per session start and end. Nothing a client sent may reach
+    // it but procedure names and the workstation's own description of itself.
     std::function<void(const QString &)> log;
     LockTable locks;
     int openSessions = 0;

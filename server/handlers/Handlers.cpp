@@ -4,13 +4,19 @@
 
 RpcRegistry allHandlers() {
     RpcRegistry registry;
-    registerKnsHandlers(registry);
-    registerRlqHandlers(registry);
-    registerQxwuHandlers(registry);
-    registerQxamHandlers(registry);
-    registerQxam1Handlers(registry);
-    registerQxam2Handlers(registry);
-    registerQxam3Handlers(registry);
-    registerQxamsetHandlers(registry);
+    for (void (*registerHandlers)(RpcRegistry &) : {
+             registerKnsSignOnHandlers,
+             registerRlqBrokerHandlers,
+             registerQxwuKeyHandlers,
+             registerQxamPatientHandlers,
+             registerQxamLabHandlers,
+             registerQxam1ProfileHandlers,
+             registerQxam1FlowsheetHandlers,
+             registerQxam1LockHandlers,
+             registerQxam2FlowsheetHandlers,
+             registerQxam3DemographicsHandlers,
+             registerQxamsetClinicHandlers,
+         })
+        registerHandlers(registry);
     return registry;
 }

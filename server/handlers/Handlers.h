@@ -1,17 +1,19 @@
-// Every namespace's remote procedures. A new namespace adds its register function here and one
-// line to allHandlers().
+// Every remote procedure the server answers, one register function per handler file (named by
+// namespace and subject). A new file adds its function here and to the list in allHandlers().
 #pragma once
 
 class RpcRegistry;
 
-void registerKnsHandlers(RpcRegistry &registry);
-void registerRlqHandlers(RpcRegistry &registry);
-void registerQxwuHandlers(RpcRegistry &registry);
-void registerQxamHandlers(RpcRegistry &registry);
-void registerQxam1Handlers(RpcRegistry &registry);
+void registerKnsSignOnHandlers(RpcRegistry &registry);
+void registerRlqBrokerHandlers(RpcRegistry &registry);
+void registerQxwuKeyHandlers(RpcRegistry &registry);
+void registerQxamPatientHandlers(RpcRegistry &registry);
+void registerQxamLabHandlers(RpcRegistry &registry);
+void registerQxam1ProfileHandlers(RpcRegistry &registry);
+void registerQxam1FlowsheetHandlers(RpcRegistry &registry);
 void registerQxam1LockHandlers(RpcRegistry &registry);
-void registerQxam2Handlers(RpcRegistry &registry);
-void registerQxam3Handlers(RpcRegistry &registry);
-void registerQxamsetHandlers(RpcRegistry &registry);
+void registerQxam2FlowsheetHandlers(RpcRegistry &registry);
+void registerQxam3DemographicsHandlers(RpcRegistry &registry);
+void registerQxamsetClinicHandlers(RpcRegistry &registry);
 
 RpcRegistry allHandlers();

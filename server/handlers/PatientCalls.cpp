@@ -1,6 +1,11 @@
 #include "PatientCalls.h"
 
+#include "RpcRegistry.h"
+#include "ServerContext.h"
+#include "Session.h"
 #include "store/Users.h"
+
+#include "WorkstationFormats.h"
 
 #include <QStringList>
 
@@ -32,6 +37,18 @@ std::optional<qint64> PatientCalls::lockedPatient(const QString &lockName) {
     return patientIen(lockName.mid(lockPrefix.size()));
 }
 
+std::optional<RpcAnswer> PatientCalls::chartLockRefusal(const RpcCall &call, qint64 patientIen) {
+    const auto holder = call.server.locks.holding(lockName(patientIen));
+    if (holder && holder->sessionId == call.session.id)
+        return std::nullopt;
+    if (holder)
+        return RpcAnswer::notFiled(
+            QStringLiteral("The chart is now open for %1 at another workstation; nothing was filed.")
+                .arg(userName(call.store(), holder->duz)));
+    return RpcAnswer::notFiled(
+        QStringLiteral("This workstation no longer holds the lock on the chart; nothing was filed."));
+}
+
 QString PatientCalls::userName(Store &store, qint64 duz) {
     const auto user = Users(store).user(duz);
     return user ? user->name : QString::number(duz);
@@ -46,4 +63,8 @@ QString PatientCalls::shortName(const QString &name) {
     if (!family.isEmpty())
         initials += family.at(0).toUpper();
     return initials;
+}
+
+QString PatientCalls::shortDate(const std::optional<QDate> &date) {
+    return date ? WorkstationFormats::shortDate(*date) : QString();
 }

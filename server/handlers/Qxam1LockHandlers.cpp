@@ -17,10 +17,11 @@ namespace {
 // whoever the second piece names. "1" when this session now holds the lock, "0^" + the holder's
 // name when another session does.
 RpcAnswer lock(RpcCall &call) {
-    const auto ien = PatientCalls::patientIen(call.text(0).section(u'^', 0, 0));
+    const QString given = call.text(0).section(u'^', 0, 0);
+    const auto ien = PatientCalls::patientIen(given);
     if (!ien || !Patients(call.store()).patient(*ien))
-        return RpcAnswer::error(
-            QStringLiteral("There is no patient %1 to lock.").arg(call.text(0).section(u'^', 0, 0)));
+        return RpcAnswer::error(ien ? RpcFault::NoSuchRecord : RpcFault::BadParameter,
+                                QStringLiteral("There is no patient %1 to lock.").arg(given));
     LockTable &locks = call.server.locks;
     const QString name = PatientCalls::lockName(*ien);
     if (locks.tryLock(name, call.session.id, call.session.duz))
@@ -30,7 +31,7 @@ RpcAnswer lock(RpcCall &call) {
 
 // "1" when a lock was released, "0" when the chart was not locked. Releasing another session's
 // lock is what the Utilities page is for (a workstation that hung with a chart open); the log
-// keeps who did it.
+// keeps who did it, but not whose chart it was, since the log holds no patient's identity.
 RpcAnswer unlock(RpcCall &call) {
     const auto ien = PatientCalls::patientIen(call.text(0));
     if (!ien)
@@ -43,13 +44,11 @@ RpcAnswer unlock(RpcCall &call) {
     if (!was)
         return RpcAnswer::value("0");
     if (call.server.log)
-        call.server.log(
-            QStringLiteral("session %1 (%2) released the lock on patient %3 held by session %4 (%5)")
-                .arg(call.session.id)
-                .arg(PatientCalls::userName(call.store(), call.session.duz))
-                .arg(*ien)
-                .arg(was->sessionId)
-                .arg(PatientCalls::userName(call.store(), was->duz)));
+        call.server.log(QStringLiteral("session %1 (%2) released a chart lock held by session %3 (%4)")
+                            .arg(call.session.id)
+                            .arg(PatientCalls::userName(call.store(), call.session.duz))
+                            .arg(was->sessionId)
+                            .arg(PatientCalls::userName(call.store(), was->duz)));
     return RpcAnswer::value("1");
 }
 

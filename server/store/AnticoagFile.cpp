@@ -36,7 +36,7 @@ QStringList lines(Database &db, const char *sql, qint64 owner, const char *kind)
 
 void addLines(Database &db, const char *sql, qint64 owner, const char *kind, const QStringList &texts) {
     for (qsizetype i = 0; i < texts.size(); ++i)
-        db.query(sql).bind(1, owner).bind(2, kind).bind(3, qint64(i + 1)).bind(4, texts[i]).exec();
+        db.query(sql).bind(1, owner).bind(2, kind).bind(3, i + 1).bind(4, texts[i]).exec();
 }
 
 } // namespace
@@ -89,7 +89,6 @@ std::optional<Profile> AnticoagFile::profile(qint64 patientIen) {
 
 void AnticoagFile::addProfile(const Profile &p) {
     Database &db = store.db();
-    Transaction transaction(db);
     Query q =
         db.query("INSERT INTO profiles (patient_ien, clinic_ien, inr_goal, indication_text, indication_code, "
                  "next_draw_date, next_draw_time, start_date, stop_date, duration, signed_agreement, "
@@ -115,7 +114,6 @@ void AnticoagFile::addProfile(const Profile &p) {
     for (const ProfileList &list : profileLists)
         addLines(db, "INSERT INTO profile_lines (patient_ien, kind, seq, text) VALUES (?1, ?2, ?3, ?4)",
                  p.patientIen, list.kind, p.*list.lines);
-    transaction.commit();
 }
 
 QList<FlowsheetEntry> AnticoagFile::flowsheet(qint64 patientIen) {
@@ -162,7 +160,6 @@ QList<FlowsheetEntry> AnticoagFile::flowsheet(qint64 patientIen) {
 
 qint64 AnticoagFile::addEntry(const FlowsheetEntry &e) {
     Database &db = store.db();
-    Transaction transaction(db);
     Query q = db.query(
         "INSERT INTO flowsheet_entries (patient_ien, inr_date, inr, lab_location, lab_phone, lab_fax, "
         "pill_strength, weekly_dose, daily_doses, patient_notice, encounter_datetime, entered_by, "
@@ -183,6 +180,5 @@ qint64 AnticoagFile::addEntry(const FlowsheetEntry &e) {
     const char *sql = "INSERT INTO flowsheet_lines (entry_number, kind, seq, text) VALUES (?1, ?2, ?3, ?4)";
     addLines(db, sql, number, "comment", e.comments);
     addLines(db, sql, number, "complication", e.complications);
-    transaction.commit();
     return number;
 }

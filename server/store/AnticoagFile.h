@@ -70,7 +70,6 @@ public:
     // Entries in the order the flowsheet shows them: by INR date, then as they were filed.
     QList<FlowsheetEntry> flowsheet(qint64 patientIen);
 
-    // Each in one transaction of its own.
     void addProfile(const Profile &profile);
     qint64 addEntry(const FlowsheetEntry &entry);
 

@@ -59,7 +59,6 @@ QHash<QString, QString> Clinics::parameters(qint64 clinicIen) {
 }
 
 qint64 Clinics::add(const QString &name, const QString &stationNumber) {
-    Transaction transaction(store.db());
     store.db().query("INSERT INTO clinics (name, clinic_key) VALUES (?1, '')").bind(1, name).exec();
     const qint64 ien = store.db().lastInsertId();
     store.db()
@@ -67,12 +66,10 @@ qint64 Clinics::add(const QString &name, const QString &stationNumber) {
         .bind(1, ien)
         .bind(2, QStringLiteral("%1;%2").arg(ien).arg(stationNumber))
         .exec();
-    transaction.commit();
     return ien;
 }
 
 void Clinics::setParameters(qint64 clinicIen, const QHash<QString, QString> &values) {
-    Transaction transaction(store.db());
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         store.db()
             .query("INSERT INTO clinic_parameters (clinic_ien, name, value) VALUES (?1, ?2, ?3) "
@@ -81,7 +78,6 @@ void Clinics::setParameters(qint64 clinicIen, const QHash<QString, QString> &val
             .bind(2, it.key())
             .bind(3, it.value())
             .exec();
-    transaction.commit();
 }
 
 QList<Indication> Clinics::indications() {

@@ -2,6 +2,19 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// SQLite counts BEGIN IMMEDIATE, and a pragma that could change a setting, as writing; neither
+// is a write of rows.
+bool writesRows(sqlite3_stmt *statement) {
+    if (sqlite3_stmt_readonly(statement))
+        return false;
+    const char *sql = sqlite3_sql(statement);
+    return qstrnicmp(sql, "BEGIN", 5) != 0 && qstrnicmp(sql, "PRAGMA", 6) != 0;
+}
+
+} // namespace
+
 Database::Database(const QString &path, bool create) {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags, nullptr);
@@ -23,9 +36,14 @@ Database::~Database() {
     sqlite3_close(handle);
 }
 
+QString StoreError::category() const {
+    return sqliteCode ? QString::fromUtf8(sqlite3_errstr(sqliteCode)) : QString();
+}
+
 void Database::fail(const QString &what) const {
     throw StoreError(
-        QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(handle))).toStdString());
+        QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(handle))).toStdString(),
+        sqlite3_extended_errcode(handle));
 }
 
 Query Database::query(const char *sql) {
@@ -113,6 +131,8 @@ Query &Query::bind(int index, const std::optional<QDate> &date) {
 }
 
 bool Query::next() {
+    if (sqlite3_get_autocommit(db->handle) && writesRows(statement))
+        throw StoreError("a store write outside a transaction");
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW)
         return true;

@@ -1,5 +1,6 @@
 // A thin owner of one SQLite connection: cached prepared statements, transactions, and errors
-// raised as StoreError. Every value from outside reaches SQL only as a bound parameter.
+// raised as StoreError. Every value from outside reaches SQL only as a bound parameter, and every
+// write runs inside a transaction its caller opened.
 #pragma once
 
 #include <QByteArray>
@@ -15,7 +16,14 @@ struct sqlite3_stmt;
 
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string &what, int sqliteCode = 0)
+        : std::runtime_error(what), sqliteCode(sqliteCode) {}
+    // SQLite's own words for what failed ("database is locked"), which quote nothing stored or
+    // sent; empty for the store's own refusals.
+    QString category() const;
+
+private:
+    int sqliteCode;
 };
 
 class Database;
@@ -39,7 +47,8 @@ public:
     // Dates are kept as ISO text; no date is NULL.
     Query &bind(int index, const std::optional<QDate> &date);
 
-    // Steps to the next row; false when there is none.
+    // Steps to the next row; false when there is none. A statement that writes throws StoreError
+    // unless a transaction is open, so no write can escape the caller's all-or-nothing.
     bool next();
     // Runs a statement that returns no rows.
     void exec();
@@ -84,6 +93,8 @@ private:
 };
 
 // BEGIN IMMEDIATE on construction; rolls back unless commit() ran, so a filing is all or nothing.
+// The one who starts the work opens it (the dispatcher for a filing call, the command line for its
+// commands); store methods only write inside it, and a second one inside the first is an error.
 class Transaction {
 public:
     explicit Transaction(Database &db);

@@ -240,6 +240,10 @@ int Migrations::latestVersion() {
 }
 
 void Migrations::migrate(Database &db) {
+    migrate(db, latestVersion());
+}
+
+void Migrations::migrate(Database &db, int upTo) {
     const int current = db.userVersion();
     if (current > latestVersion())
         throw StoreError(QStringLiteral("the database has schema version %1, newer than this server's %2")
@@ -247,7 +251,7 @@ void Migrations::migrate(Database &db) {
                              .arg(latestVersion())
                              .toStdString());
     for (const Migration &step : migrations) {
-        if (step.version <= current)
+        if (step.version <= current || step.version > upTo)
             continue;
         Transaction transaction(db);
         db.execScript(step.sql);

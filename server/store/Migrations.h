@@ -12,5 +12,8 @@ int latestVersion();
 // Brings the database up to latestVersion(). Throws StoreError when the database comes from a
 // newer server than this one.
 void migrate(Database &db);
+// Runs the steps up to the given one only, as a database of an older server has them; for the
+// tests that upgrade such a database.
+void migrate(Database &db, int upTo);
 
 } // namespace Migrations

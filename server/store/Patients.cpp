@@ -66,7 +66,6 @@ std::optional<qint64> Patients::selected(qint64 duz) {
 }
 
 void Patients::select(qint64 duz, qint64 patientIen) {
-    Transaction transaction(store.db());
     if (!store.db().query("SELECT 1 FROM users WHERE duz = ?1").bind(1, duz).next())
         throw StoreError(QStringLiteral("there is no user %1").arg(duz).toStdString());
     if (!patient(patientIen))
@@ -77,7 +76,6 @@ void Patients::select(qint64 duz, qint64 patientIen) {
         .bind(1, duz)
         .bind(2, patientIen)
         .exec();
-    transaction.commit();
 }
 
 std::optional<qint64> Patients::findUser(const QString &numberOrName) {

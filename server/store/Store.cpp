@@ -30,10 +30,12 @@ std::unique_ptr<Store> Store::create(const QString &path) {
     if (QFileInfo::exists(path))
         throw StoreError(QStringLiteral("%1 already exists").arg(path).toStdString());
     std::unique_ptr<Store> store(new Store(path, true));
+    Transaction transaction(store->database);
     store->database.query("INSERT INTO store_keys (name, key) VALUES (?1, ?2)")
         .bind(1, accessKeyName)
         .bind(2, CodeHasher::newLookupKey())
         .exec();
+    transaction.commit();
     store->load();
     return store;
 }
@@ -46,12 +48,15 @@ std::unique_ptr<Store> Store::open(const QString &path) {
     return store;
 }
 
-void Store::load() {
+QHash<QString, QString> Store::storedSiteValues() {
     QHash<QString, QString> raw;
     Query q = database.query("SELECT name, value FROM site_values");
     while (q.next())
         raw.insert(q.text(0), q.text(1));
+    return raw;
+}
 
+SiteValues Store::parseSiteValues(const QHash<QString, QString> &raw) {
     SiteValues site;
     site.serverName = raw.value("server_name");
     site.volume = raw.value("volume");
@@ -67,23 +72,32 @@ void Store::load() {
     site.verifyLifetimeDays = wholeNumber(raw, "verify_lifetime_days", 0);
     site.hashCost = {quint64(wholeNumber(raw, "hash_opslimit", 1)),
                      quint64(wholeNumber(raw, "hash_memlimit", 1))};
+    return site;
+}
 
+CodeHasher Store::hasherFor(const SiteValues &site) {
     Query key = database.query("SELECT key FROM store_keys WHERE name = ?1");
     key.bind(1, accessKeyName);
     if (!key.next())
         throw StoreError("the database has no access-code key; it was not made by init");
-    CodeHasher hasher(key.blob(0), site.hashCost);
-    codeHasher = hasher;
+    return CodeHasher(key.blob(0), site.hashCost);
+}
+
+void Store::load() {
+    const SiteValues site = parseSiteValues(storedSiteValues());
+    codeHasher = hasherFor(site);
     values = site;
 }
 
 void Store::setSiteValue(const QString &name, const QString &value) {
-    Transaction transaction(database);
-    if (!database.query("SELECT 1 FROM site_values WHERE name = ?1").bind(1, name).next())
+    QHash<QString, QString> raw = storedSiteValues();
+    if (!raw.contains(name))
         throw StoreError(QStringLiteral("there is no site value named %1").arg(name).toStdString());
+    raw.insert(name, value);
+    // Checked before it is written, so a value that does not fit changes nothing.
+    const SiteValues site = parseSiteValues(raw);
+    const CodeHasher newHasher = hasherFor(site);
     database.query("UPDATE site_values SET value = ?2 WHERE name = ?1").bind(1, name).bind(2, value).exec();
-    // Reading the values back inside the transaction refuses a value that does not parse before
-    // it is kept.
-    load();
-    transaction.commit();
+    codeHasher = newHasher;
+    values = site;
 }

@@ -5,6 +5,7 @@
 #include "CodeHash.h"
 #include "Database.h"
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -38,12 +39,16 @@ public:
     const SiteValues &site() const { return values; }
     const CodeHasher &hasher() const { return *codeHasher; }
 
-    // Changes one site value (names as in the site_values table) and re-reads them all; throws
-    // StoreError for an unknown name or a value that does not parse.
+    // Changes one site value (names as in the site_values table), inside the caller's
+    // transaction; throws StoreError, having changed nothing, for an unknown name or a value that
+    // does not parse.
     void setSiteValue(const QString &name, const QString &value);
 
 private:
     Store(const QString &path, bool create);
+    QHash<QString, QString> storedSiteValues();
+    static SiteValues parseSiteValues(const QHash<QString, QString> &raw);
+    CodeHasher hasherFor(const SiteValues &site);
     void load();
 
     Database database;

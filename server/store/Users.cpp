@@ -61,7 +61,6 @@ bool Users::isRecentVerifyCode(qint64 duz, const QString &code, int count) {
 
 void Users::changeVerifyCode(qint64 duz, const QString &verifyCode, std::optional<QDate> expires) {
     const QString hash = store.hasher().hash(verifyCode);
-    Transaction transaction(store.db());
     store.db()
         .query("UPDATE users SET verify_hash = ?2, verify_expires = ?3 WHERE duz = ?1")
         .bind(1, duz)
@@ -80,7 +79,6 @@ void Users::changeVerifyCode(qint64 duz, const QString &verifyCode, std::optiona
         .bind(1, duz)
         .bind(2, qMax(store.site().verifyHistory, 1))
         .exec();
-    transaction.commit();
 }
 
 bool Users::holdsOption(qint64 duz, const QString &option) {
@@ -133,7 +131,6 @@ qint64 Users::add(const NewUser &user) {
     const std::optional<QString> signatureHash =
         user.signatureCode.isEmpty() ? std::nullopt : std::optional(store.hasher().hash(user.signatureCode));
     Database &db = store.db();
-    Transaction transaction(db);
     Query insert =
         db.query("INSERT INTO users (duz, name, standard_name, title, service_section, language, dtime, "
                  "kpid, access_lookup, verify_hash, verify_expires, esig_hash) "
@@ -185,6 +182,5 @@ qint64 Users::add(const NewUser &user) {
             .bind(3, i == 0 ? 1 : 0)
             .exec();
     }
-    transaction.commit();
     return duz;
 }

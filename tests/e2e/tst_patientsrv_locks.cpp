@@ -163,11 +163,10 @@ private slots:
         openPharmacist(pharmacist);
         QCOMPARE(provider.value("QXAM1 LOCK", {chart + "^101"}), QStringLiteral("1"));
         QCOMPARE(pharmacist.value("QXAM1 UNLOCK", {chart}), QStringLiteral("1"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            server.log().contains(QRegularExpression(
-                "session \\d+ \\(PHARMACIST,TWODIV\\) released the lock on patient 1005 held "
-                "by session \\d+ \\(PROVIDER,DEMO\\)")),
-            5000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.log().contains(QRegularExpression(
+                                     "session \\d+ \\(PHARMACIST,TWODIV\\) released a chart lock held "
+                                     "by session \\d+ \\(PROVIDER,DEMO\\)")),
+                                 5000);
         QCOMPARE(pharmacist.value("QXAM1 LOCK", {chart + "^103"}), QStringLiteral("1"));
         QCOMPARE(lockField(provider), QStringLiteral("1|PHARMACIST,TWODIV"));
     }

@@ -118,9 +118,12 @@ private slots:
                  0);
         QVERIFY(server.lastOutput.contains("attempt_limit=5\n") &&
                 server.lastOutput.contains("broker_timeout=300\n"));
-        QCOMPARE(server.run({"site", "--db", db, "--set", "hash_memlimit=10"}), 1);
+        // A refused value takes the command's other changes with it.
+        QCOMPARE(server.run({"site", "--db", db, "--set", "broker_timeout=240", "--set", "hash_memlimit=10"}),
+                 1);
         QVERIFY2(server.lastOutput.contains("outside what argon2id accepts"), qPrintable(server.lastOutput));
-        QCOMPARE(server.run({"site", "--db", db, "--set", "attempt_limit"}), 2);
+        QCOMPARE(server.run({"site", "--db", db, "--set", "broker_timeout=240", "--set", "attempt_limit"}),
+                 2);
 
         QVERIFY2(server.start(), qPrintable(server.error()));
         RawClient client;
@@ -248,9 +251,9 @@ private slots:
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("ANTICOAG_AV", codes);
             process.setProcessEnvironment(environment);
-            process.start(rpc,
-                          QStringList{"--server", "127.0.0.1", "--port", QString::number(server.port())} +
-                              arguments);
+            process.start(
+                rpc, QStringList{"--server", "127.0.0.1", "--port", QString::number(int(server.port()))} +
+                         arguments);
             process.closeWriteChannel();
             if (!process.waitForFinished(30000))
                 return -1;

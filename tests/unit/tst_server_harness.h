@@ -86,10 +86,12 @@ public:
     void makeTemplate() {
         templatePath = dir.filePath("template.db");
         auto store = Store::create(templatePath);
+        Transaction transaction(store->db());
         // The cheapest argon2id cost keeps the tests about behaviour, not hashing time.
         store->setSiteValue("hash_opslimit", "1");
         store->setSiteValue("hash_memlimit", "8192");
         addDemoData(*store);
+        transaction.commit();
     }
 
     void start(ServerLimits limits = {}) {
@@ -98,7 +100,7 @@ public:
         QVERIFY(QFile::copy(templatePath, path));
         store = Store::open(path);
         log.clear();
-        context = std::make_unique<ServerContext>(ServerContext{*store, registry, limits, {}, {}, 0, 0});
+        context = std::make_unique<ServerContext>(*store, registry, limits);
         context->log = [this](const QString &line) { log << line; };
     }
 
@@ -108,6 +110,13 @@ public:
     }
 
     ServerContext &server() { return *context; }
+
+    // What an administrator changes between calls, as the site command does.
+    void setSiteValue(const QString &name, const QString &value) {
+        Transaction transaction(store->db());
+        store->setSiteValue(name, value);
+        transaction.commit();
+    }
 
     QTemporaryDir dir;
     QString templatePath;

@@ -121,10 +121,9 @@ private slots:
     }
 
     void procedureOutsideTheOpenContextIsRefused() {
-        harness.store->db().query("INSERT INTO options (name) VALUES ('OTHER CONTEXT')").exec();
-        harness.store->db()
-            .query("INSERT INTO user_options (duz, option_name) VALUES (101, 'OTHER CONTEXT')")
-            .exec();
+        harness.store->db().execScript(
+            "INSERT INTO options (name) VALUES ('OTHER CONTEXT');"
+            "INSERT INTO user_options (duz, option_name) VALUES (101, 'OTHER CONTEXT');");
         TestClient client(harness.server());
         client.connect();
         client.signOn(Demo::providerAccess, Demo::providerVerify);
@@ -198,7 +197,7 @@ private slots:
     }
 
     void answersTheWireCannotCarryBecomeErrors() {
-        harness.store->setSiteValue("intro_text", QStringLiteral("line one\x04line two"));
+        harness.setSiteValue("intro_text", QStringLiteral("line one\x04line two"));
         TestClient client(harness.server());
         client.connect();
         const ClientAnswer answer = client.call("KNS INTRO MSG");

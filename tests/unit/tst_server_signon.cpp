@@ -47,7 +47,7 @@ private slots:
         lines = c.call("KNS SIGNON SETUP", silentSetup).lines();
         QCOMPARE(lines.value(5), QStringLiteral("1"));
 
-        harness.store->setSiteValue("production", "1");
+        harness.setSiteValue("production", "1");
         QCOMPARE(c.call("KNS SIGNON SETUP", silentSetup).lines().value(7), QStringLiteral("1"));
     }
 
@@ -120,7 +120,7 @@ private slots:
     void theAttemptLimitEndsSignOnForTheConnection() {
         QFETCH(int, limit);
         if (limit != 3)
-            harness.store->setSiteValue("attempt_limit", QString::number(limit));
+            harness.setSiteValue("attempt_limit", QString::number(limit));
         TestClient &c = connected();
         for (int attempt = 1; attempt < limit; ++attempt)
             QCOMPARE(c.signOn(Demo::providerAccess, "WRONG#1234").lines().value(1), QStringLiteral("0"));

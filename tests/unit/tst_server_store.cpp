@@ -24,8 +24,10 @@ NewUser sampleUser(const QString &access, const QString &verify) {
 
 // Cheapest argon2id cost, so the tests spend their time on behaviour rather than hashing.
 void makeHashingCheap(Store &store) {
+    Transaction transaction(store.db());
     store.setSiteValue("hash_opslimit", "1");
     store.setSiteValue("hash_memlimit", "8192");
+    transaction.commit();
 }
 
 } // namespace
@@ -91,7 +93,9 @@ private slots:
         {
             auto store = Store::create(path);
             makeHashingCheap(*store);
+            Transaction transaction(store->db());
             Users(*store).add(sampleUser("CLEARACCESS1", "CLEARVERIFY#1"));
+            transaction.commit();
         }
         QByteArray bytes;
         for (const QString &file : {path, path + "-wal"}) {
@@ -107,6 +111,7 @@ private slots:
     void usersAreFoundByAccessCodeAndCheckedByVerifyCode() {
         auto store = Store::create(path);
         makeHashingCheap(*store);
+        Transaction transaction(store->db());
         Users users(*store);
         const qint64 duz = users.add(sampleUser("FINDME1", "VERIFY#01"));
         QCOMPARE(users.findByAccessCode("FINDME1"), std::optional<qint64>(duz));
@@ -126,22 +131,31 @@ private slots:
         auto store = Store::create(path);
         makeHashingCheap(*store);
         Users users(*store);
-        users.add(sampleUser("TAKEN1", "VERIFY#01"));
+        {
+            Transaction transaction(store->db());
+            users.add(sampleUser("TAKEN1", "VERIFY#01"));
+            transaction.commit();
+        }
         try {
+            Transaction transaction(store->db());
             users.add(sampleUser("TAKEN1", "VERIFY#02"));
             QFAIL("a second user got the same access code");
         } catch (const StoreError &e) {
             QVERIFY2(QString(e.what()).contains("already in use"), e.what());
         }
-        // The failed add left nothing behind.
+        // The failed add's transaction left nothing behind.
         Query count = store->db().query("SELECT count(*) FROM users");
         QVERIFY(count.next());
         QCOMPARE(count.integer(0), 1);
+        Query history = store->db().query("SELECT count(*) FROM verify_history");
+        QVERIFY(history.next());
+        QCOMPARE(history.integer(0), 1);
     }
 
     void verifyHistoryKeepsTheLastCodes() {
         auto store = Store::create(path);
         makeHashingCheap(*store);
+        Transaction transaction(store->db());
         Users users(*store);
         const qint64 duz = users.add(sampleUser("HISTORY1", "FIRST#001"));
         const QStringList later = {"SECOND#01", "THIRD#001", "FOURTH#01", "FIFTH#001", "SIXTH#001"};
@@ -160,6 +174,7 @@ private slots:
     void divisionsHaveOneDefault() {
         auto store = Store::create(path);
         makeHashingCheap(*store);
+        Transaction transaction(store->db());
         Users users(*store);
         users.addDivision("NORTH", "500A");
         users.addDivision("MAIN", "500");
@@ -171,11 +186,16 @@ private slots:
         QVERIFY(!divisions[0].isDefault);
         QCOMPARE(divisions[1].stationNumber, QStringLiteral("500A"));
         QVERIFY(divisions[1].isDefault);
+        transaction.commit();
 
         NewUser stray = sampleUser("DIVS2", "VERIFY#01");
         stray.stationNumbers = {"999"};
-        QVERIFY_THROWS_EXCEPTION(StoreError, users.add(stray));
+        {
+            Transaction failing(store->db());
+            QVERIFY_THROWS_EXCEPTION(StoreError, users.add(stray));
+        }
         QCOMPARE(users.findByAccessCode("DIVS2"), std::nullopt);
+        QCOMPARE(users.findByAccessCode("DIVS1").has_value(), true);
     }
 
     void siteValuesAreCheckedAndKept_data() {
@@ -201,6 +221,8 @@ private slots:
         QFETCH(bool, accepted);
         {
             auto store = Store::create(path);
+            Transaction transaction(store->db());
+            store->setSiteValue("server_name", "KEPT");
             if (accepted) {
                 store->setSiteValue(name, value);
                 QCOMPARE(store->site().attemptLimit, 5);
@@ -208,14 +230,20 @@ private slots:
                 QVERIFY_THROWS_EXCEPTION(StoreError, store->setSiteValue(name, value));
                 QCOMPARE(store->site().attemptLimit, 3);
             }
+            // A refused value changed nothing, so committing keeps exactly what was set before it.
+            transaction.commit();
         }
-        QCOMPARE(Store::open(path)->site().attemptLimit, accepted ? 5 : 3);
+        const auto reopened = Store::open(path);
+        QCOMPARE(reopened->site().attemptLimit, accepted ? 5 : 3);
+        QCOMPARE(reopened->site().serverName, QStringLiteral("KEPT"));
     }
 
     void demoDataHasEachSignOnCase() {
         Clock::setNow(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
         auto store = Store::create(path);
+        Transaction transaction(store->db());
         const QList<DemoUser> demo = addDemoData(*store);
+        transaction.commit();
         QCOMPARE(demo.size(), 4);
         Users users(*store);
         QHash<QString, qint64> duzOf;

@@ -10,8 +10,6 @@
 #include "store/Store.h"
 #include "store/Users.h"
 
-#include "Clock.h"
-
 namespace {
 
 const QString invalidPair = QStringLiteral("Not a valid ACCESS CODE/VERIFY CODE pair.");
@@ -26,8 +24,8 @@ QString normalizedCode(const QString &code) {
     return code.toUpper();
 }
 
-bool verifyCodeExpired(const UserRecord &user) {
-    return user.verifyExpires && Clock::today() >= *user.verifyExpires;
+bool verifyCodeExpired(const UserRecord &user, QDate today) {
+    return user.verifyExpires && today >= *user.verifyExpires;
 }
 
 QString divisionText(const std::optional<Division> &division) {
@@ -36,8 +34,8 @@ QString divisionText(const std::optional<Division> &division) {
     return QStringLiteral("%1^%2^%3").arg(division->ien).arg(division->name, division->stationNumber);
 }
 
-QStringList greeting(const UserRecord &user) {
-    const int hour = Clock::now().time().hour();
+QStringList greeting(const UserRecord &user, const QDateTime &now) {
+    const int hour = now.time().hour();
     const QString part = hour < 12   ? QStringLiteral("morning")
                          : hour < 18 ? QStringLiteral("afternoon")
                                      : QStringLiteral("evening");
@@ -72,8 +70,9 @@ QStringList completeSignOn(RpcCall &call, const UserRecord &user) {
     for (const Division &d : divisions)
         if (d.isDefault || divisions.size() == 1)
             session.division = d;
-    const QStringList lines = greeting(user);
-    users.recordSignOn(user.duz, Clock::now());
+    const QDateTime now = call.now();
+    const QStringList lines = greeting(user, now);
+    users.recordSignOn(user.duz, now);
     return lines;
 }
 
@@ -117,7 +116,7 @@ RpcAnswer avCode(RpcCall &call) {
                                 QStringLiteral("Too many invalid sign-on attempts on this connection."));
         return avCodeAnswer(0, false, false, invalidPair);
     }
-    if (verifyCodeExpired(*user)) {
+    if (verifyCodeExpired(*user, call.today())) {
         session.awaitingVerifyChange = user->duz;
         return avCodeAnswer(0, false, true,
                             QStringLiteral("VERIFY CODE must be changed before continued use."));
@@ -163,7 +162,7 @@ RpcAnswer changeVerifyCode(RpcCall &call) {
                                  .arg(site.verifyHistory));
 
     const std::optional<QDate> expires = site.verifyLifetimeDays > 0
-                                             ? std::optional(Clock::today().addDays(site.verifyLifetimeDays))
+                                             ? std::optional(call.today().addDays(site.verifyLifetimeDays))
                                              : std::nullopt;
     users.changeVerifyCode(duz, newCode, expires);
     if (!session.signedOn()) {
@@ -203,7 +202,8 @@ RpcAnswer divisionSet(RpcCall &call) {
 RpcAnswer userInfo(RpcCall &call) {
     const std::optional<UserRecord> user = Users(call.store()).user(call.session.duz);
     if (!user)
-        return RpcAnswer::error(QStringLiteral("The signed-on user is no longer on this server."));
+        return RpcAnswer::error(RpcFault::NoSuchRecord,
+                                QStringLiteral("The signed-on user is no longer on this server."));
     return RpcAnswer::lines({QString::number(user->duz), user->name, user->standardName,
                              divisionText(call.session.division), user->title, user->serviceSection,
                              user->language, QString::number(user->dtimeSeconds), user->kpid});
@@ -211,14 +211,15 @@ RpcAnswer userInfo(RpcCall &call) {
 
 } // namespace
 
-void registerKnsHandlers(RpcRegistry &registry) {
-    const RpcRule open{RpcAccess::Open, {}, false};
-    const RpcRule openConfidential{RpcAccess::Open, {}, true};
-    const RpcRule signedOn{RpcAccess::SignedOn, {}, false};
-    registry.add("KNS SIGNON SETUP", signOnSetup, openConfidential);
+void registerKnsSignOnHandlers(RpcRegistry &registry) {
+    const RpcRule open{.access = RpcAccess::Open};
+    // Signing on records the moment; a verify-code change writes the code and its history.
+    const RpcRule openFiling{.access = RpcAccess::Open, .effect = RpcEffect::Files};
+    const RpcRule signedOn{.access = RpcAccess::SignedOn};
+    registry.add("KNS SIGNON SETUP", signOnSetup, open);
     registry.add("KNS INTRO MSG", introMessage, open);
-    registry.add("KNS AV CODE", avCode, openConfidential);
-    registry.add("KNS CVC", changeVerifyCode, openConfidential);
+    registry.add("KNS AV CODE", avCode, openFiling);
+    registry.add("KNS CVC", changeVerifyCode, openFiling);
     registry.add("KNS AV HELP", verifyCodeHelp, open);
     registry.add("KNS DIVISION GET", divisionGet, signedOn);
     registry.add("KNS DIVISION SET", divisionSet, signedOn);

@@ -5,8 +5,6 @@
 #include "RpcRegistry.h"
 #include "store/Patients.h"
 
-#include "Clock.h"
-
 namespace {
 
 // The address kinds as the record application numbers its fields.
@@ -24,7 +22,7 @@ RpcAnswer address(RpcCall &call) {
     const auto p = patientOf(call);
     if (!p)
         return RpcAnswer::value({});
-    const bool temporary = p->temporaryAddressOn(Clock::today());
+    const bool temporary = p->temporaryAddressOn(call.today());
     const PostalAddress &a = temporary ? p->temporaryAddress : p->address;
     return RpcAnswer::value(QStringList{a.street1, a.street2, a.street3, a.city, a.state, a.zip,
                                         p->badAddress ? "1" : "0",
@@ -40,7 +38,7 @@ RpcAnswer phones(RpcCall &call) {
 
 } // namespace
 
-void registerQxam3Handlers(RpcRegistry &registry) {
+void registerQxam3DemographicsHandlers(RpcRegistry &registry) {
     registry.add("QXAM3 PTADR", address);
     registry.add("QXAM3 PTFONE", phones);
 }

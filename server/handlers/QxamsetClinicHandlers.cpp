@@ -6,16 +6,15 @@
 #include "store/ClinicalDates.h"
 #include "store/Clinics.h"
 
-#include "Clock.h"
-
 namespace {
 
 // Encounters from this day on are coded in ICD-10-CM, earlier ones in ICD-9-CM.
 const QDate icd10From(2015, 10, 1);
 
-bool icd10On(const QString &encounterDateTime) {
-    const auto when = ClinicalDates::parseServerDateTime(encounterDateTime);
-    return (when ? when->date() : Clock::today()) >= icd10From;
+// Without an encounter date the coding of today applies.
+bool icd10On(const RpcCall &call, int encounterParameter) {
+    const auto when = ClinicalDates::parseServerDateTime(call.text(encounterParameter));
+    return (when ? when->date() : call.today()) >= icd10From;
 }
 
 // Where each stored parameter goes in the answer: line, piece, and the "|"-part of the piece
@@ -111,7 +110,7 @@ RpcAnswer clinicParameters(RpcCall &call) {
         lines[0][0] = clinic->name;
         for (const ParameterPlace &p : parameterPlaces)
             place(lines, p.line, p.piece, p.part, values.value(p.name));
-        lines[2][10] = icd10On(call.text(1)) ? "1" : "0";
+        lines[2][10] = icd10On(call, 1) ? "1" : "0";
     }
     QStringList out;
     for (const QStringList &line : lines)
@@ -121,7 +120,7 @@ RpcAnswer clinicParameters(RpcCall &call) {
 
 // text^code per indication, coded for the encounter's date; "0" when the site has none.
 RpcAnswer indicationList(RpcCall &call) {
-    const bool icd10 = icd10On(call.text(0));
+    const bool icd10 = icd10On(call, 0);
     QStringList lines;
     for (const Indication &i : Clinics(call.store()).indications())
         lines << i.text + u'^' + (icd10 ? i.icd10 : i.icd9);
@@ -130,7 +129,7 @@ RpcAnswer indicationList(RpcCall &call) {
 
 } // namespace
 
-void registerQxamsetHandlers(RpcRegistry &registry) {
+void registerQxamsetClinicHandlers(RpcRegistry &registry) {
     registry.add("QXAMSET GETCLINS", clinicList);
     registry.add("QXAMSET GET", clinicParameters);
     registry.add("QXAMSET INDICS", indicationList);

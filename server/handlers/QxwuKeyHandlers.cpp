@@ -13,6 +13,6 @@ RpcAnswer hasKey(RpcCall &call) {
 
 } // namespace
 
-void registerQxwuHandlers(RpcRegistry &registry) {
+void registerQxwuKeyHandlers(RpcRegistry &registry) {
     registry.add("QXWU HASKEY", hasKey);
 }

@@ -1,5 +1,4 @@
-// The patient the user is working on, the signed-on provider, and the laboratory's INR and
-// blood count results.
+// The patient the user is working on and the signed-on provider.
 #include "Handlers.h"
 
 #include "PatientCalls.h"
@@ -8,11 +7,9 @@
 #include "store/AnticoagFile.h"
 #include "store/ClinicalDates.h"
 #include "store/Clinics.h"
-#include "store/LabResults.h"
 #include "store/Patients.h"
 #include "store/Users.h"
 
-#include "Clock.h"
 #include "WorkstationFormats.h"
 
 namespace {
@@ -42,7 +39,7 @@ RpcAnswer patient(RpcCall &call) {
         if (const auto clinic = Clinics(store).byIen(*profile->clinicIen))
             clinicKey = clinic->key;
     const auto user = Users(store).user(call.session.duz);
-    const QDateTime now = Clock::now();
+    const QDateTime now = call.now();
     const QDateTime encounter(now.date(), QTime(now.time().hour(), now.time().minute()));
     return RpcAnswer::value(QStringList{
         QString::number(p->ien), p->name, p->sex, ClinicalDates::serverDate(p->birthDate),
@@ -59,48 +56,9 @@ RpcAnswer provider(RpcCall &call) {
                                 .arg(QString::number(call.session.duz), name, PatientCalls::shortName(name)));
 }
 
-// The newest hematocrit or hemoglobin, from the laboratory or recorded with a flowsheet entry:
-// value^date^test name ("HCT" or "HGB"). Empty when the patient has none.
-RpcAnswer bloodCount(RpcCall &call) {
-    const auto ien = PatientCalls::patientIen(call.text(0));
-    if (!ien)
-        return RpcAnswer::value({});
-    std::optional<LabResult> latest = LabResults(call.store()).latest(*ien, {"HCT", "HGB"});
-    for (const FlowsheetEntry &e : AnticoagFile(call.store()).flowsheet(*ien)) {
-        if (e.hctValue.isEmpty() || !e.hctDate || e.inProgress)
-            continue;
-        const QDateTime when(*e.hctDate, QTime(0, 0));
-        // A laboratory result of the same day is the more precise one.
-        if (!latest || when.date() > latest->collected.date())
-            latest = LabResult{"HCT", e.hctValue, when};
-    }
-    if (!latest)
-        return RpcAnswer::value({});
-    return RpcAnswer::value(
-        QStringLiteral("%1^%2^%3")
-            .arg(latest->value, WorkstationFormats::shortDate(latest->collected.date()), latest->test));
-}
-
-// One line per laboratory INR, newest first: value as reported^date and time collected (server
-// form)^date (short date)^chart day number.
-RpcAnswer inrResults(RpcCall &call) {
-    const auto ien = PatientCalls::patientIen(call.text(0));
-    if (!ien)
-        return RpcAnswer::lines({});
-    QStringList lines;
-    for (const LabResult &r : LabResults(call.store()).results(*ien, "INR"))
-        lines << QStringList{r.value, ClinicalDates::serverDateTime(r.collected),
-                             WorkstationFormats::shortDate(r.collected.date()),
-                             ClinicalDates::chartDayNumber(r.collected)}
-                     .join(u'^');
-    return RpcAnswer::lines(lines);
-}
-
 } // namespace
 
-void registerQxamHandlers(RpcRegistry &registry) {
+void registerQxamPatientHandlers(RpcRegistry &registry) {
     registry.add("QXAM PATIENT", patient);
     registry.add("QXAM PROVIDER", provider);
-    registry.add("QXAM HCT", bloodCount);
-    registry.add("QXAM INR", inrResults);
 }

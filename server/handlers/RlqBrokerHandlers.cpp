@@ -17,7 +17,8 @@ RpcAnswer createContext(RpcCall &call) {
     if (name.isEmpty())
         return RpcAnswer::value("0");
     if (!Users(call.store()).holdsOption(call.session.duz, name))
-        return RpcAnswer::error(QStringLiteral("The user does not have access to option %1").arg(name));
+        return RpcAnswer::error(RpcFault::NotPermitted,
+                                QStringLiteral("The user does not have access to option %1").arg(name));
     call.session.context = name;
     return RpcAnswer::value("1");
 }
@@ -32,8 +33,8 @@ RpcAnswer imHere(RpcCall &) {
 
 } // namespace
 
-void registerRlqHandlers(RpcRegistry &registry) {
-    registry.add("RLQ CREATE CONTEXT", createContext, {RpcAccess::SignedOn, {}, false});
-    registry.add("RLQ GET BROKER INFO", brokerInfo, {RpcAccess::Open, {}, false});
-    registry.add("RLQ IM HERE", imHere, {RpcAccess::Open, {}, false});
+void registerRlqBrokerHandlers(RpcRegistry &registry) {
+    registry.add("RLQ CREATE CONTEXT", createContext, {.access = RpcAccess::SignedOn});
+    registry.add("RLQ GET BROKER INFO", brokerInfo, {.access = RpcAccess::Open});
+    registry.add("RLQ IM HERE", imHere, {.access = RpcAccess::Open});
 }

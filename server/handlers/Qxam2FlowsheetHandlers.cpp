@@ -6,8 +6,6 @@
 #include "RpcRegistry.h"
 #include "store/AnticoagFile.h"
 
-#include "Clock.h"
-
 namespace {
 
 // percent^number of visits over the last year, a visit counting as kept unless it was recorded
@@ -15,7 +13,7 @@ namespace {
 RpcAnswer showRate(RpcCall &call) {
     const auto ien = PatientCalls::patientIen(call.text(0));
     const auto rate = ien ? FlowsheetFigures::showRate(AnticoagFile(call.store()).flowsheet(*ien),
-                                                       Clock::today().addYears(-1))
+                                                       call.today().addYears(-1))
                           : std::nullopt;
     if (!rate)
         return RpcAnswer::value("^0");
@@ -24,6 +22,6 @@ RpcAnswer showRate(RpcCall &call) {
 
 } // namespace
 
-void registerQxam2Handlers(RpcRegistry &registry) {
+void registerQxam2FlowsheetHandlers(RpcRegistry &registry) {
     registry.add("QXAM2 SHOWRATE", showRate);
 }

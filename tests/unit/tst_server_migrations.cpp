@@ -1,0 +1,130 @@
+// Every schema step upgrades a database an older server made and keeps what is in it: a temporary
+// SQLite file is brought to the step before, filled as that server would have filled it, and
+// upgraded by the step. One row per step; a new step without a row fails the coverage check.
+#include "store/Database.h"
+#include "store/Migrations.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <numeric>
+
+namespace {
+
+struct Step {
+    int version;
+    // Rows as a server at the step before would have stored them.
+    const char *before;
+    // After the upgrade: each query gives one number, and it must be 1.
+    QList<const char *> checks;
+};
+
+const QList<Step> steps = {
+    {1,
+     "",
+     {"SELECT count(*) = 14 FROM site_values",
+      "SELECT count(*) = 1 FROM options WHERE name = 'QXAM ANTICOAGULATION CONTEXT'"}},
+    {2,
+     R"sql(
+INSERT INTO store_keys (name, key) VALUES ('access_lookup', zeroblob(32));
+UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
+INSERT INTO divisions (ien, name, station_number) VALUES (7, 'OLD CLINIC', '500');
+INSERT INTO users (duz, name, access_lookup, verify_hash, verify_expires)
+    VALUES (101, 'OLD,USER', x'01', 'hash', '2026-01-31');
+INSERT INTO verify_history (duz, hash) VALUES (101, 'hash');
+INSERT INTO user_keys (duz, key_name) VALUES (101, 'PROVIDER');
+INSERT INTO user_options (duz, option_name) VALUES (101, 'QXAM ANTICOAGULATION CONTEXT');
+INSERT INTO user_divisions (duz, division_ien, is_default) VALUES (101, 7, 1);
+)sql",
+     {"SELECT count(*) = 0 FROM patients", "SELECT count(*) = 0 FROM flowsheet_entries",
+      // The new tables take rows that point at the old ones.
+      "INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'NEW,PATIENT', 'F', '1950-01-01', "
+      "'') "
+      "RETURNING 1",
+      "INSERT INTO user_selections (duz, patient_ien) VALUES (101, 1) RETURNING 1"}},
+};
+
+QStringList tables(Database &db) {
+    QStringList out;
+    Query q = db.query("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    while (q.next())
+        out << q.text(0);
+    out.sort();
+    return out;
+}
+
+// Every row of every table, each as its quoted values, in a fixed order.
+QStringList contents(Database &db) {
+    QStringList out;
+    for (const QString &table : tables(db)) {
+        QStringList columns;
+        Query info = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table).toUtf8().constData());
+        while (info.next())
+            columns << QStringLiteral("quote(%1)").arg(info.text(1));
+        Query rows = db.query(
+            QStringLiteral("SELECT %1 FROM %2").arg(columns.join("||','||"), table).toUtf8().constData());
+        QStringList tableRows;
+        while (rows.next())
+            tableRows << table + u':' + rows.text(0);
+        tableRows.sort();
+        out << tableRows;
+    }
+    return out;
+}
+
+} // namespace
+
+class TestServerMigrations : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void everyStepHasAnUpgradeTest() {
+        QList<int> versions;
+        for (const Step &s : steps)
+            versions << s.version;
+        QList<int> expected(Migrations::latestVersion());
+        std::iota(expected.begin(), expected.end(), 1);
+        QCOMPARE(versions, expected);
+    }
+
+    void aStepKeepsTheDataOfTheStepBefore_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < steps.size(); ++i)
+            QTest::addRow("step %d", steps[i].version) << i;
+    }
+    void aStepKeepsTheDataOfTheStepBefore() {
+        QFETCH(int, index);
+        const Step &step = steps[index];
+        const QString path = dir.filePath(QStringLiteral("step%1.db").arg(step.version));
+        QStringList before, tablesBefore;
+        {
+            Database db(path, true);
+            Migrations::migrate(db, step.version - 1);
+            QCOMPARE(db.userVersion(), step.version - 1);
+            Transaction transaction(db);
+            db.execScript(step.before);
+            transaction.commit();
+            before = contents(db);
+            tablesBefore = tables(db);
+        }
+        Database db(path, false);
+        Migrations::migrate(db, step.version);
+        QCOMPARE(db.userVersion(), step.version);
+        // What was there is there, row for row; the step only adds.
+        const QStringList after = contents(db);
+        QStringList kept;
+        for (const QString &row : after)
+            if (tablesBefore.contains(row.section(u':', 0, 0)))
+                kept << row;
+        QCOMPARE(kept, before);
+        Transaction transaction(db);
+        for (const char *check : step.checks) {
+            Query q = db.query(check);
+            QVERIFY2(q.next() && q.integer(0) == 1, check);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerMigrations)
+#include "tst_server_migrations.moc"
