@@ -73,16 +73,27 @@ qsizetype AnswerDecoder::feed(QByteArrayView bytes) {
             break;
         }
         // A part of length 0 is complete as soon as its length byte is read.
-        if (FStage == Stage::Security && FSecurity.size() == FPartLength)
+        if (FStage == Stage::Security && FSecurity.size() == FPartLength) {
             FStage = Stage::ApplicationLength;
-        else if (FStage == Stage::Application && FApplication.size() == FPartLength)
+        } else if (FStage == Stage::Application && FApplication.size() == FPartLength) {
             FStage = Stage::Data;
+            startData();
+        }
     }
     return used;
 }
 
+void AnswerDecoder::startData() {
+    if (FReusable.isDetached()) {
+        FData = std::move(FReusable);
+        FData.truncate(0); // keeps the capacity
+    }
+    FReusable = QString();
+}
+
 Answer AnswerDecoder::take() {
     Answer answer{fromWire(FSecurity), fromWire(FApplication), std::move(FData)};
+    FReusable = answer.data;
     reset();
     return answer;
 }
@@ -94,7 +105,7 @@ void AnswerDecoder::reset() {
     FPartLength = 0;
     FSecurity.clear();
     FApplication.clear();
-    FData.clear();
+    FData.truncate(0);
 }
 
 // --- requests --------------------------------------------------------------------------------
