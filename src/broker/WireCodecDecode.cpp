@@ -93,6 +93,10 @@ void AnswerDecoder::startData() {
 
 Answer AnswerDecoder::take() {
     Answer answer{fromWire(FSecurity), fromWire(FApplication), std::move(FData)};
+    // An answer far smaller than the buffer it was decoded into gives the room back: one large
+    // answer must not stay pinned by every small one after it.
+    if (answer.data.capacity() > 4 * answer.data.size() + 4096)
+        answer.data.squeeze();
     FReusable = answer.data;
     reset();
     return answer;

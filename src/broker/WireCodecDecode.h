@@ -61,7 +61,8 @@ private:
     QByteArray FSecurity, FApplication;
     QString FData; // decoded as it arrives: answers can be large
     // The buffer of the last answer taken. Once its holder has let it go, the next answer is
-    // decoded into it: a large answer would otherwise fault in fresh memory page by page.
+    // decoded into it: answers of a similar large size would otherwise fault in fresh memory
+    // page by page.
     QString FReusable;
 };
 

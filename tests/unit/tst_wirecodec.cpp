@@ -276,6 +276,15 @@ void TestWireCodec::answersInSuccession() {
     QCOMPARE(decoder.take().data, "");
     decoder.feed(encodeAnswer({}, {}, "fourth, longer than any before it"));
     QCOMPARE(decoder.take().data, "fourth, longer than any before it");
+
+    // A small answer after a large one does not keep the large one's memory.
+    const QString large(1 << 20, u'x');
+    decoder.feed(encodeAnswer({}, {}, large));
+    QCOMPARE(decoder.take().data, large);
+    decoder.feed(encodeAnswer({}, {}, "small"));
+    const QString small = decoder.take().data;
+    QCOMPARE(small, "small");
+    QCOMPARE_LT(small.capacity(), 1 << 16);
 }
 
 void TestWireCodec::answerDataLimit() {
