@@ -101,10 +101,8 @@ double p1() {
 // last line has no line break.
 struct LargeAnswer {
     explicit LargeAnswer(qsizetype bytes) {
-        const QString text =
-            QStringLiteral("12345^DOE,JOHN^3.1^2024-01-02^a comment of some length, café 5€");
-        line = text;
-        const QByteArray wireLine = Wire::toWire(text) + "\r\n";
+        line = QStringLiteral("12345^DOE,JOHN^3.1^2024-01-02^a comment of some length, café 5€");
+        const QByteArray wireLine = Wire::toWire(line) + "\r\n";
         data.reserve(bytes);
         while (data.size() + wireLine.size() <= bytes) {
             data += wireLine;
