@@ -1,20 +1,16 @@
-// anticoag-server under concurrent keep-alive load: 1, 16 and 128 clients each make 2,000
-// "RLQ IM HERE" calls over loopback. Beside it, the same bytes against a bare echo over a raw
-// socket, which is what the loopback itself can do. Prints calls per second, the ratios, and the
-// server's peak memory.
+// anticoag-server under concurrent keep-alive load: 1, 16 and 128 clients each make
+// "RLQ IM HERE" calls back to back for a fixed time over loopback, every answer checked whole.
+// Beside it, one client sends the same bytes to a canned echo over raw sockets, which is what
+// the loopback itself can do. Prints calls per second with the failed calls, the server's memory
+// under load and per open session, and the ratios last.
+#include "RawLoopback.h"
 #include "ServerProcess.h"
 #include "WireCodec.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTextStream>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -23,166 +19,166 @@
 
 namespace {
 
-constexpr int callsPerClient = 2000;
+using Clock = std::chrono::steady_clock;
 
-int connectLoopback(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        ::close(fd);
+constexpr int Rounds = 3;
+constexpr auto RunTime = std::chrono::seconds(2);
+constexpr int OpenSessions = 128;
+
+const QByteArray Accepted = Wire::encodeAnswer({}, {}, QStringLiteral("accept"));
+const QByteArray ImHereAnswer = Wire::encodeAnswer({}, {}, QStringLiteral("1"));
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Resident memory of a process in kB, 0 when it cannot be read.
+qint64 residentKb(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// -1 when the session did not open.
+int openSession(quint16 port, std::vector<char> &buffer) {
+    const int fd = RawLoopback::connectTo(port);
+    if (fd < 0)
         return -1;
-    }
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    return fd;
+    if (RawLoopback::sendAll(fd, Wire::encodeConnect(QStringLiteral("127.0.0.1"), QStringLiteral("BENCH"))) &&
+        RawLoopback::receiveExactly(fd, Accepted, buffer))
+        return fd;
+    ::close(fd);
+    return -1;
 }
 
-bool sendAll(int fd, const QByteArray &bytes) {
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            return false;
-        sent += n;
-    }
-    return true;
-}
+struct Load {
+    double callsPerSecond = 0;
+    qint64 calls = 0;
+    int failures = 0;          // calls answered wrongly or not at all, and sessions that did not open
+    qint64 peakResidentKb = 0; // of the server, sampled while the clients ran
+};
 
-// Reads up to and including the next byte 4 (the answers here carry no other 4).
-bool readMessage(int fd) {
-    char buffer[512];
-    while (true) {
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            return false;
-        if (buffer[n - 1] == Wire::EndOfMessage)
-            return true;
-    }
-}
-
-// Runs `clients` threads that each connect and make callsPerClient calls; calls per second.
-double measure(quint16 port, int clients) {
-    const QByteArray connect = Wire::encodeConnect("127.0.0.1", "BENCH");
-    const QByteArray keepAlive = Wire::encodeCall("1.106", "RLQ IM HERE", {});
+// Every client opens a session, then calls until the time is up; a wrong answer ends that client.
+Load measure(quint16 port, int clients, qint64 serverPid) {
+    const QByteArray keepAlive = Wire::encodeCall(QStringLiteral("1.106"), QStringLiteral("RLQ IM HERE"), {});
     std::atomic<int> ready = 0, failures = 0;
-    std::atomic<bool> go = false;
+    std::atomic<qint64> calls = 0;
+    std::atomic<bool> go = false, stop = false;
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&] {
-            const int fd = connectLoopback(port);
-            const bool opened = fd >= 0 && sendAll(fd, connect) && readMessage(fd);
+            std::vector<char> buffer(512);
+            const int fd = openSession(port, buffer);
+            failures += fd < 0;
             ++ready;
             while (!go)
                 std::this_thread::yield();
-            for (int i = 0; opened && i < callsPerClient; ++i)
-                if (!sendAll(fd, keepAlive) || !readMessage(fd)) {
+            qint64 made = 0;
+            while (fd >= 0 && !stop) {
+                if (!RawLoopback::sendAll(fd, keepAlive) ||
+                    !RawLoopback::receiveExactly(fd, ImHereAnswer, buffer)) {
                     ++failures;
                     break;
                 }
-            if (!opened)
-                ++failures;
+                ++made;
+            }
+            calls += made;
             if (fd >= 0)
                 ::close(fd);
         });
     }
     while (ready < clients)
         std::this_thread::yield();
-    const auto start = std::chrono::steady_clock::now();
+    Load load;
+    const Clock::time_point start = Clock::now();
     go = true;
+    while (Clock::now() - start < RunTime) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (serverPid > 0)
+            load.peakResidentKb = std::max(load.peakResidentKb, residentKb(serverPid));
+    }
+    stop = true;
     for (std::thread &t : threads)
         t.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (failures > 0)
-        std::fprintf(stderr, "bench_server: %d of %d clients failed\n", int(failures), clients);
-    return double(clients) * callsPerClient / seconds;
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    load.calls = calls;
+    load.failures = failures;
+    load.callsPerSecond = double(load.calls) / seconds;
+    return load;
 }
 
-// The physical limit: a thread per connection that answers every message at once with the
-// server's own answer bytes, without decoding or dispatch.
-class RawEcho {
-public:
-    RawEcho() {
-        listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(listener, 16);
-        socklen_t length = sizeof address;
-        ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
-        port = ntohs(address.sin_port);
-        acceptor = std::thread([this] {
-            const QByteArray answer = Wire::encodeAnswer({}, {}, "1");
-            while (true) {
-                const int fd = ::accept(listener, nullptr, nullptr);
-                if (fd < 0)
-                    return;
-                const int on = 1;
-                ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-                std::thread([fd, answer] {
-                    while (readMessage(fd) && sendAll(fd, answer)) {
-                    }
-                    ::close(fd);
-                }).detach();
-            }
-        });
-    }
-    ~RawEcho() {
-        ::shutdown(listener, SHUT_RDWR);
-        ::close(listener);
-        acceptor.join();
-    }
-    quint16 port = 0;
-
-private:
-    int listener;
-    std::thread acceptor;
-};
-
-QString peakMemory(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return QString::fromLatin1(line.mid(6).trimmed());
-    return QStringLiteral("unknown");
+// The server's resident memory per session held open without calls, in kB; negative when not
+// every session opened.
+double memoryPerSession(quint16 port, qint64 serverPid) {
+    std::vector<char> buffer(512);
+    const qint64 before = residentKb(serverPid);
+    std::vector<int> sessions;
+    for (int i = 0; i < OpenSessions; ++i)
+        sessions.push_back(openSession(port, buffer));
+    const bool allOpened = std::none_of(sessions.begin(), sessions.end(), [](int fd) { return fd < 0; });
+    const qint64 after = residentKb(serverPid);
+    for (const int fd : sessions)
+        if (fd >= 0)
+            ::close(fd);
+    return allOpened ? double(after - before) / OpenSessions : -1;
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (qEnvironmentVariableIsEmpty("ANTICOAG_SERVER_BIN"))
         qputenv("ANTICOAG_SERVER_BIN", (app.applicationDirPath() + "/../server/anticoag-server").toUtf8());
-    QTextStream out(stdout);
 
     ServerProcess server;
     if (!server.start({"--max-sessions", "256"})) {
-        out << "bench_server: " << server.error() << "\n";
+        std::fprintf(stderr, "bench_server: %s\n", qPrintable(server.error()));
         return 1;
     }
     const qint64 pid = server.processId();
+    const qint64 idleKb = residentKb(pid);
+    const double perSessionKb = memoryPerSession(server.port(), pid);
 
-    double raw = 0;
-    {
-        RawEcho echo;
-        raw = measure(echo.port, 1);
+    const std::vector<int> clientCounts = {1, 16, 128};
+    std::vector<double> scaling, toRaw;
+    int failures = perSessionKb < 0 ? 1 : 0;
+    for (int round = 1; round <= Rounds; ++round) {
+        Load raw;
+        {
+            RawLoopback::CannedServer echo(Accepted, ImHereAnswer);
+            raw = measure(echo.port, 1, 0);
+        }
+        std::printf("round %d: raw loopback echo, 1 client: %.0f calls/s (%lld calls, %d failed)\n", round,
+                    raw.callsPerSecond, raw.calls, raw.failures);
+        failures += raw.failures;
+        double single = 0;
+        for (const int clients : clientCounts) {
+            const Load load = measure(server.port(), clients, pid);
+            if (clients == 1)
+                single = load.callsPerSecond;
+            std::printf("round %d: %3d clients: %.0f calls/s (%lld calls, %d failed), %.2f x 1 client, "
+                        "server resident at most %lld kB\n",
+                        round, clients, load.callsPerSecond, load.calls, load.failures,
+                        load.callsPerSecond / single, load.peakResidentKb);
+            failures += load.failures;
+            if (clients == clientCounts.back())
+                scaling.push_back(load.callsPerSecond / single);
+        }
+        toRaw.push_back(single / raw.callsPerSecond);
     }
-    out << "clients  calls/s    ratio to 1 client\n";
-    double single = 0;
-    for (int clients : {1, 16, 128}) {
-        const double rate = measure(server.port(), clients);
-        if (clients == 1)
-            single = rate;
-        out << QString::asprintf("%7d  %9.0f  %.2f\n", clients, rate, rate / single);
-    }
-    out << QString::asprintf("raw loopback ping-pong, 1 client: %.0f calls/s\n", raw);
-    out << "server peak memory (VmHWM): " << peakMemory(pid) << "\n";
-    out << QString::asprintf("server / raw loopback, 1 client: %.2f\n", single / raw);
+    std::printf("server resident when idle: %lld kB; per open session: %.1f kB (%d sessions)\n", idleKb,
+                perSessionKb, OpenSessions);
+    std::printf("failed calls and sessions: %d\n", failures);
     server.stop();
-    return 0;
+    std::printf("P3 %.2f (128 clients / 1 client, median of %d rounds, goal >= 3)\n", median(scaling),
+                Rounds);
+    std::printf("P3-raw %.2f (server / raw echo with 1 client, median of %d rounds, goal >= 0.7)\n",
+                median(toRaw), Rounds);
+    return failures == 0 ? 0 : 1;
 }

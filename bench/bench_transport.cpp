@@ -1,155 +1,183 @@
-// Broker transport against the physical limit of the same loopback connection:
-// (a) the median round trip of a call without parameters beside a raw-socket ping-pong of the
-//     same request and answer bytes;
-// (b) one large answer received and split into lines beside a raw receive of the same bytes, at
-//     1, 8 and 64 MiB.
-#include "ScriptedServer.h"
+// The broker transport against the physical limit of the same loopback connection, both sides
+// served by the same canned server:
+// P1  a call without parameters beside a raw socket sending the same request bytes and reading
+//     the same answer bytes;
+// P2  a large answer received, converted from the code page and split into lines, beside a raw
+//     receive of the same bytes in the same blocks into a buffer that already exists, from 1 to
+//     64 MiB in powers of two.
+// Every answer is checked whole on both sides; a wrong one is counted and fails the program.
+#include "RawLoopback.h"
+#include "WireCodec.h"
 #include "Wsockc.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
-using Reply = ScriptedServer::Reply;
+constexpr int Runs = 7;
+constexpr int CallsPerRun = 4000;
 
-int rawConnect(quint16 port) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        std::perror("connect");
-        std::exit(1);
-    }
-    return s;
-}
+int failures = 0;
 
-// Sends the request and receives the answer's bytes up to its end byte, as a client that knows
-// nothing of the format beyond the terminator would, keeping them as any receiver must.
-void rawExchange(int s, const QByteArray &request, std::vector<char> &buffer, QByteArray &received) {
-    received.clear();
-    if (send(s, request.constData(), size_t(request.size()), MSG_NOSIGNAL) != request.size())
-        std::exit(1);
-    for (;;) {
-        const ssize_t n = recv(s, buffer.data(), buffer.size(), 0);
-        if (n <= 0)
-            std::exit(1);
-        received.append(buffer.data(), n);
-        if (buffer[size_t(n) - 1] == '\x04')
-            return;
-    }
-}
-
-double median(std::vector<qint64> v) {
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    return double(v[v.size() / 2]);
+    return v[v.size() / 2];
 }
 
-void roundTrip() {
-    constexpr int rounds = 4000;
-    ScriptedServer server;
-    TRLQWinsock transport;
-    const int socket = transport.NetworkConnect(false, "127.0.0.1", 30, server.port());
-    const int raw = rawConnect(server.port());
-    TParams none;
-    const QByteArray request = transport.BuildPar("RLQ IM HERE", none, "1.106");
-    std::vector<char> buffer(32767);
-    QByteArray received;
-    QString security, application;
-    std::vector<qint64> brokerNs, rawNs;
+double nsOf(const std::function<void()> &work) {
     QElapsedTimer timer;
-    for (int i = 0; i < rounds + 200; ++i) { // the first 200 of each warm up
-        timer.start();
-        transport.tCall(socket, "RLQ IM HERE", 30, none, "1.106", security, application);
-        const qint64 broker = timer.nsecsElapsed();
-        timer.start();
-        rawExchange(raw, request, buffer, received);
-        const qint64 plain = timer.nsecsElapsed();
-        if (i >= 200) {
-            brokerNs.push_back(broker);
-            rawNs.push_back(plain);
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed());
+}
+
+const QByteArray Accepted = Wire::encodeAnswer({}, {}, QStringLiteral("accept"));
+
+struct Connections {
+    explicit Connections(const RawLoopback::CannedServer &server) {
+        broker = transport.NetworkConnect(false, QStringLiteral("127.0.0.1"), 300, server.port);
+        raw = RawLoopback::connectTo(server.port);
+        if (raw < 0) {
+            std::fprintf(stderr, "bench_transport: no raw connection\n");
+            std::exit(1);
         }
     }
-    ::close(raw);
-    transport.NetworkDisconnect(socket);
-    const double b = median(brokerNs) / 1000.0, r = median(rawNs) / 1000.0;
-    std::printf("(a) call without parameters, median of %d: broker %.1f us, raw ping-pong %.1f us\n", rounds,
-                b, r);
-    std::printf("(a) ratio broker / raw: %.2f (target <= 1.3)\n", b / r);
-}
+    ~Connections() {
+        ::close(raw);
+        transport.NetworkDisconnect(broker);
+    }
+    QString call(const QString &name) {
+        TParams none;
+        QString security, application;
+        return transport.tCall(broker, name, 300, none, QStringLiteral("1.106"), security, application);
+    }
 
-QByteArray linesOf(qsizetype bytes) {
-    const QByteArray line = "12345^DOE,JOHN^3.1^2024-01-02^a comment of some length\r\n";
-    QByteArray data;
-    data.reserve(bytes);
-    while (data.size() + line.size() <= bytes)
-        data += line;
-    data += QByteArray(bytes - data.size(), 'x');
-    return data;
-}
-
-struct LargeResult {
-    double brokerMs, rawMs;
-    qsizetype lines;
+    TRLQWinsock transport;
+    int broker = 0;
+    int raw = -1;
 };
 
-LargeResult largeAnswer(qsizetype bytes) {
-    const QByteArray data = linesOf(bytes);
-    const QByteArray answer = QByteArray("\0\0", 2) + data + "\x04";
-    ScriptedServer server([answer](const Wire::Request &r, int) -> std::optional<Reply> {
-        if (r.isCommand)
-            return std::nullopt;
-        return Reply{ScriptedServer::send(answer)};
-    });
-    TRLQWinsock transport;
-    const int socket = transport.NetworkConnect(false, "127.0.0.1", 300, server.port());
-    const int raw = rawConnect(server.port());
+double p1() {
+    const QString name = QStringLiteral("RLQ IM HERE");
+    const QByteArray answer = Wire::encodeAnswer({}, {}, QStringLiteral("1"));
+    RawLoopback::CannedServer server(Accepted, answer);
+    Connections c(server);
     TParams none;
-    const QByteArray request = transport.BuildPar("X", none, "0");
-    std::vector<char> buffer(32767);
-    QByteArray received;
-    QString security, application;
-    LargeResult best{1e18, 1e18, 0};
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const QStringList lines =
-            ResultLines(transport.tCall(socket, "X", 300, none, "0", security, application));
-        best.brokerMs = std::min(best.brokerMs, timer.nsecsElapsed() / 1e6);
-        best.lines = lines.size();
-        timer.start();
-        rawExchange(raw, request, buffer, received);
-        best.rawMs = std::min(best.rawMs, timer.nsecsElapsed() / 1e6);
+    const QByteArray request = c.transport.BuildPar(name, none, QStringLiteral("1.106"));
+    std::vector<char> buffer(RawLoopback::BlockSize);
+
+    std::vector<double> brokerUs, rawUs, ratios;
+    for (int run = -1; run < Runs; ++run) { // run -1 warms up
+        std::vector<double> broker, raw;
+        for (int i = 0; i < CallsPerRun; ++i) {
+            broker.push_back(nsOf([&] { failures += c.call(name) != QLatin1String("1"); }));
+            raw.push_back(nsOf([&] {
+                failures += !RawLoopback::sendAll(c.raw, request) ||
+                            !RawLoopback::receiveExactly(c.raw, answer, buffer);
+            }));
+        }
+        if (run < 0)
+            continue;
+        brokerUs.push_back(median(broker) / 1000);
+        rawUs.push_back(median(raw) / 1000);
+        ratios.push_back(brokerUs.back() / rawUs.back());
+        std::printf(
+            "call without parameters, run %d, median of %d calls: broker %.1f us, raw %.1f us, ratio %.2f\n",
+            run + 1, CallsPerRun, brokerUs.back(), rawUs.back(), ratios.back());
     }
-    ::close(raw);
-    transport.NetworkDisconnect(socket);
-    return best;
+    std::printf("call without parameters, median of %d runs: broker %.1f us, raw %.1f us\n", Runs,
+                median(brokerUs), median(rawUs));
+    return median(ratios);
+}
+
+// Lines of a typical long result, with characters outside ASCII so the code page matters; the
+// last line has no line break.
+struct LargeAnswer {
+    explicit LargeAnswer(qsizetype bytes) {
+        line = QStringLiteral("12345^DOE,JOHN^3.1^2024-01-02^a comment of some length, café 5€");
+        const QByteArray wireLine = Wire::toWire(line) + "\r\n";
+        data.reserve(bytes);
+        while (data.size() + wireLine.size() <= bytes) {
+            data += wireLine;
+            ++fullLines;
+        }
+        tail = QString(bytes - data.size(), u'x');
+        data += Wire::toWire(tail);
+    }
+    bool matches(const QStringList &lines) const {
+        if (lines.size() != fullLines + (tail.isEmpty() ? 0 : 1))
+            return false;
+        for (qsizetype i = 0; i < fullLines; ++i)
+            if (lines[i] != line)
+                return false;
+        return tail.isEmpty() || lines.last() == tail;
+    }
+
+    QByteArray data;
+    QString line, tail;
+    qsizetype fullLines = 0;
+};
+
+struct LargeFigures {
+    double brokerMs, rawMs;
+};
+
+LargeFigures p2At(int mib) {
+    const LargeAnswer large(qsizetype(mib) * 1024 * 1024);
+    const QByteArray answer = QByteArray("\0\0", 2) + large.data + RawLoopback::EndByte;
+    RawLoopback::CannedServer server(Accepted, answer);
+    Connections c(server);
+    TParams none;
+    const QByteArray request = c.transport.BuildPar(QStringLiteral("X"), none, QStringLiteral("1.106"));
+    std::vector<char> buffer(std::size_t(answer.size()), '\0');
+
+    std::vector<double> broker, raw;
+    for (int run = -1; run < Runs; ++run) {
+        QStringList lines;
+        const double b = nsOf([&] { lines = ResultLines(c.call(QStringLiteral("X"))); });
+        failures += !large.matches(lines);
+        lines.clear();
+        const double r = nsOf([&] {
+            failures += !RawLoopback::sendAll(c.raw, request) ||
+                        RawLoopback::receiveMessage(c.raw, buffer.data(), buffer.size()) != answer.size();
+        });
+        failures += std::memcmp(buffer.data(), answer.constData(), buffer.size()) != 0;
+        if (run >= 0) {
+            broker.push_back(b / 1e6);
+            raw.push_back(r / 1e6);
+        }
+    }
+    return {median(broker), median(raw)};
 }
 
 } // namespace
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    roundTrip();
-    LargeResult at64{};
-    for (const int mib : {1, 8, 64}) {
-        const LargeResult r = largeAnswer(qsizetype(mib) * 1024 * 1024);
-        std::printf(
-            "(b) %2d MiB answer, %lld lines: broker with line split %.1f ms (%.1f ms per MiB), raw %.1f ms\n",
-            mib, qlonglong(r.lines), r.brokerMs, r.brokerMs / mib, r.rawMs);
-        at64 = r;
+    const double ratioP1 = p1();
+
+    double fastest = 1e18, slowest = 0, ratioP2 = 0;
+    for (int mib = 1; mib <= 64; mib *= 2) {
+        const LargeFigures f = p2At(mib);
+        const double perMib = f.brokerMs / mib;
+        fastest = std::min(fastest, perMib);
+        slowest = std::max(slowest, perMib);
+        ratioP2 = f.rawMs / f.brokerMs;
+        std::printf("%2d MiB answer, median of %d runs: broker with lines %.1f ms (%.2f ms per MiB), "
+                    "raw %.1f ms (%.2f ms per MiB), raw / broker %.2f\n",
+                    mib, Runs, f.brokerMs, perMib, f.rawMs, f.rawMs / mib, ratioP2);
     }
-    std::printf("(b) ratio of throughput broker / raw at 64 MiB: %.2f (target >= 0.5)\n",
-                at64.rawMs / at64.brokerMs);
-    return 0;
+
+    std::printf("wrong or failed answers: %d\n", failures);
+    std::printf("P1 %.2f (broker / raw, goal <= 1.3)\n", ratioP1);
+    std::printf("P2 %.2f (raw / broker at 64 MiB, goal >= 0.5)\n", ratioP2);
+    std::printf("P2-linearity %.2f (largest / smallest ms per MiB, goal <= 1.2)\n", slowest / fastest);
+    return failures == 0 ? 0 : 1;
 }

@@ -158,7 +158,11 @@ void TRPCBroker::Call() {
         FResults.clear();
     QStringList lines;
     lstCall(lines);
-    FResults += lines;
+    // A large result is handed over whole instead of being copied line by line.
+    if (FResults.isEmpty())
+        FResults = std::move(lines);
+    else
+        FResults += std::move(lines);
 }
 
 bool TRPCBroker::CreateContext(const QString &strContext) {

@@ -3,7 +3,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace Wire {
@@ -15,7 +17,19 @@ QByteArray &codePageName() {
     return name;
 }
 
-using CharTable = std::array<char16_t, 256>;
+struct CharTable {
+    std::array<char16_t, 256> chars;
+    // The bytes below 128 are ASCII in both directions, as in nearly every code page in use; text
+    // made of them converts without the table or the converter.
+    bool asciiSame = false;
+};
+
+QByteArray everyByte() {
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    return all;
+}
 
 // Every byte of a single-byte code page is one character, so answers, which can be large, are
 // decoded through a table instead of a converter.
@@ -23,21 +37,27 @@ std::optional<CharTable> tableOf(const QByteArray &name) {
     QStringDecoder decoder(name.constData());
     if (!decoder.isValid())
         return std::nullopt;
-    QByteArray all(256, '\0');
-    for (int i = 0; i < 256; ++i)
-        all[i] = char(i);
+    const QByteArray all = everyByte();
     const QString chars = decoder.decode(all);
     if (decoder.hasError() || chars.size() != 256)
         return std::nullopt;
     CharTable table;
     for (int i = 0; i < 256; ++i)
-        table[i] = chars[i].unicode();
+        table.chars[i] = chars[i].unicode();
+    QStringEncoder encoder(name.constData());
+    table.asciiSame = encoder.isValid() &&
+                      QStringView(chars).first(128) == QLatin1StringView(all.first(128)) &&
+                      encoder.encode(QStringView(chars).first(128)) == all.first(128);
     return table;
 }
 
 CharTable &charTable() {
     static CharTable table = *tableOf(codePageName());
     return table;
+}
+
+bool isAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 constexpr char16_t Substitute = 0x1a;
@@ -83,6 +103,8 @@ void appendSection(QByteArray &out, const QList<Param> &params) {
 } // namespace
 
 QByteArray toWire(const QString &text) {
+    if (charTable().asciiSame && isAscii(text))
+        return text.toLatin1();
     QByteArray bytes = encodeChars(text);
     const qsizetype given = text.count(QChar(Substitute));
     if (bytes.count(char(Substitute)) == given)
@@ -111,13 +133,27 @@ QString fromWire(QByteArrayView bytes) {
 
 void appendFromWire(QString &text, QByteArrayView bytes) {
     const qsizetype start = text.size();
-    if (text.capacity() < start + bytes.size())
-        text.reserve(qMax(start + bytes.size(), 2 * text.capacity()));
-    text.resize(start + bytes.size());
-    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
     const CharTable &table = charTable();
-    for (const char c : bytes)
-        *out++ = table[quint8(c)];
+    // Widening every byte as Latin-1 grows the text geometrically and is vectorised; only the
+    // bytes above 127 then need the table.
+    text.append(QLatin1StringView(bytes.data(), bytes.size()));
+    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
+    const auto *in = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    if (table.asciiSame) {
+        constexpr quint64 HighBits = 0x8080808080808080;
+        for (; i + 8 <= n; i += 8) {
+            quint64 word;
+            std::memcpy(&word, in + i, sizeof word);
+            if ((word & HighBits) == 0)
+                continue;
+            for (qsizetype k = i; k < i + 8; ++k)
+                out[k] = table.chars[in[k]];
+        }
+    }
+    for (; i < n; ++i)
+        out[i] = table.chars[in[i]];
 }
 
 bool setCodePage(const QByteArray &name) {
@@ -127,10 +163,7 @@ bool setCodePage(const QByteArray &name) {
     if (!table)
         return false;
     QStringEncoder encoder(name.constData());
-    QByteArray all(256, '\0');
-    for (int i = 0; i < 256; ++i)
-        all[i] = char(i);
-    if (!encoder.isValid() || encoder.encode(QStringView(table->data(), 256)) != all)
+    if (!encoder.isValid() || encoder.encode(QStringView(table->chars.data(), 256)) != everyByte())
         return false;
     codePageName() = name;
     charTable() = *table;

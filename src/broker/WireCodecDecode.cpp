@@ -73,16 +73,31 @@ qsizetype AnswerDecoder::feed(QByteArrayView bytes) {
             break;
         }
         // A part of length 0 is complete as soon as its length byte is read.
-        if (FStage == Stage::Security && FSecurity.size() == FPartLength)
+        if (FStage == Stage::Security && FSecurity.size() == FPartLength) {
             FStage = Stage::ApplicationLength;
-        else if (FStage == Stage::Application && FApplication.size() == FPartLength)
+        } else if (FStage == Stage::Application && FApplication.size() == FPartLength) {
             FStage = Stage::Data;
+            startData();
+        }
     }
     return used;
 }
 
+void AnswerDecoder::startData() {
+    if (FReusable.isDetached()) {
+        FData = std::move(FReusable);
+        FData.truncate(0); // keeps the capacity
+    }
+    FReusable = QString();
+}
+
 Answer AnswerDecoder::take() {
     Answer answer{fromWire(FSecurity), fromWire(FApplication), std::move(FData)};
+    // An answer far smaller than the buffer it was decoded into gives the room back: one large
+    // answer must not stay pinned by every small one after it.
+    if (answer.data.capacity() > 4 * answer.data.size() + 4096)
+        answer.data.squeeze();
+    FReusable = answer.data;
     reset();
     return answer;
 }
@@ -94,7 +109,7 @@ void AnswerDecoder::reset() {
     FPartLength = 0;
     FSecurity.clear();
     FApplication.clear();
-    FData.clear();
+    FData.truncate(0);
 }
 
 // --- requests --------------------------------------------------------------------------------

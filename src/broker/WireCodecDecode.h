@@ -51,6 +51,7 @@ public:
 private:
     enum class Stage { SecurityLength, Security, ApplicationLength, Application, Data, Done };
     qsizetype fail(DecodeErrorKind kind, const QString &text);
+    void startData();
 
     qint64 FMaxDataBytes;
     Stage FStage = Stage::SecurityLength;
@@ -59,6 +60,10 @@ private:
     int FPartLength = 0;
     QByteArray FSecurity, FApplication;
     QString FData; // decoded as it arrives: answers can be large
+    // The buffer of the last answer taken. Once its holder has let it go, the next answer is
+    // decoded into it: answers of a similar large size would otherwise fault in fresh memory
+    // page by page.
+    QString FReusable;
 };
 
 // --- requests (server side) ------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace Sockets {
@@ -328,16 +329,20 @@ std::string HostName() {
     return name;
 }
 
+// A call's bytes almost always fit the socket's buffer, so the send is tried first and waited
+// for only when the buffer is full.
 bool SendAll(Handle socket, const char *data, std::size_t size, int timeoutMs) {
     const Deadline deadline(timeoutMs);
     while (size > 0) {
-        if (!waitFor(socket, POLLOUT, deadline))
-            return false;
-        const ssize_t n = send(socket, data, size, MSG_NOSIGNAL);
+        const ssize_t n = send(socket, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
+            if (errno == EINTR)
                 continue;
-            return failErrno();
+            if (errno != EAGAIN)
+                return failErrno();
+            if (!waitFor(socket, POLLOUT, deadline))
+                return false;
+            continue;
         }
         data += n;
         size -= std::size_t(n);
@@ -345,15 +350,26 @@ bool SendAll(Handle socket, const char *data, std::size_t size, int timeoutMs) {
     return true;
 }
 
+// The wait is the socket's own receive time-out rather than a poll before every receive: one
+// call that sleeps instead of two.
 long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs) {
     const Deadline deadline(timeoutMs);
     for (;;) {
-        if (!waitFor(socket, POLLIN, deadline))
+        const int remaining = deadline.remaining();
+        const timeval wait{remaining > 0 ? remaining / 1000 : 0,
+                           remaining > 0 ? (remaining % 1000) * 1000 : 0};
+        if (remaining != 0 && setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) {
+            failErrno();
             return -1;
-        const ssize_t n = recv(socket, buffer, size, 0);
+        }
+        const ssize_t n = recv(socket, buffer, size, remaining == 0 ? MSG_DONTWAIT : 0);
         if (n >= 0)
             return long(n);
-        if (errno != EINTR && errno != EAGAIN) {
+        if (errno == EAGAIN) { // the time-out ran out
+            fail(10060);
+            return -1;
+        }
+        if (errno != EINTR) {
             failErrno();
             return -1;
         }

@@ -217,6 +217,8 @@ void TestTrpcb::resultLines_data() {
     QTest::newRow("no final break") << "a\r\nb" << QStringList{"a", "b"};
     QTest::newRow("lone LF and CR") << "a\nb\rc" << QStringList{"a", "b", "c"};
     QTest::newRow("LF CR is two breaks") << "a\n\rb" << QStringList{"a", "", "b"};
+    QTest::newRow("CR CR LF") << "a\r\r\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("one CR after many LF") << "a\nb\nc\r\nd\re\n" << QStringList{"a", "b", "c", "d", "e"};
     QTest::newRow("empty lines kept") << "\r\n\r\nx\r\n\r\n" << QStringList{"", "", "x", ""};
     QTest::newRow("one value") << "1" << QStringList{"1"};
     QTest::newRow("empty text") << "" << QStringList{};

@@ -1,6 +1,8 @@
 #include "WireCodec.h"
 #include "WireCodecDecode.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Wire;
@@ -25,7 +27,7 @@ Request decodeBytewise(const QByteArray &bytes) {
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const DecodeStatus status = decoder.feed(bytes.sliced(i, 1));
         if (i + 1 < bytes.size() && status != DecodeStatus::NeedMore)
-            qFatal("decoder finished early at byte %lld: %s", qlonglong(i), qPrintable(decoder.error().text));
+            qFatal("decoder finished early at byte %lld: %s", i, qPrintable(decoder.error().text));
     }
     if (decoder.status() != DecodeStatus::Complete)
         qFatal("decoder incomplete: %s", qPrintable(decoder.error().text));
@@ -44,11 +46,14 @@ private slots:
     void packLimits_data();
     void packLimits();
     void codePage();
+    void codePageAgainstConverter_data();
+    void codePageAgainstConverter();
 
     void answer_data();
     void answer();
     void answerSplitAtEveryByte();
     void answerStopsAtEndByte();
+    void answersInSuccession();
     void answerDataLimit();
     void answerEncoderRefuses();
 
@@ -156,6 +161,31 @@ void TestWireCodec::codePage() {
     QCOMPARE(toWire(u"\u20ac"_qs), QByteArray("\xa4"));
 }
 
+// Text converts as the system's converter would, for the bytes above 127 at every position of
+// a word and for pages whose lower half is not ASCII.
+void TestWireCodec::codePageAgainstConverter_data() {
+    QTest::addColumn<QByteArray>("page");
+    for (const char *page : {"windows-1252", "ISO-8859-15", "windows-1251", "KOI8-R", "IBM037"})
+        QTest::newRow(page) << QByteArray(page);
+}
+
+void TestWireCodec::codePageAgainstConverter() {
+    QFETCH(QByteArray, page);
+    QVERIFY(setCodePage(page));
+    QByteArray all(256, '\0');
+    for (int i = 0; i < 256; ++i)
+        all[i] = char(i);
+    for (int offset = 0; offset < 9; ++offset) {
+        const QByteArray bytes = QByteArray(offset, 'a') + all + "tail";
+        QStringDecoder decoder(page.constData());
+        QCOMPARE(fromWire(bytes), decoder.decode(bytes));
+    }
+    const QString ascii = QStringLiteral("RLQ IM HERE 1.106 [x]^y~");
+    QStringEncoder encoder(page.constData());
+    QCOMPARE(toWire(ascii), QByteArray(encoder.encode(ascii)));
+    QCOMPARE(toWire(fromWire(all)), all);
+}
+
 void TestWireCodec::answer_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("security");
@@ -229,6 +259,32 @@ void TestWireCodec::answerStopsAtEndByte() {
              5);
     QCOMPARE(decoder.feed("more"), 0);
     QCOMPARE(decoder.take().data, "ab");
+}
+
+// One decoder serves every answer of a connection: an answer the caller still holds stays as it
+// was, and a shorter answer after a longer one carries nothing of it.
+void TestWireCodec::answersInSuccession() {
+    AnswerDecoder decoder;
+    decoder.feed(encodeAnswer({}, {}, "first answer, the longest"));
+    const QString held = decoder.take().data;
+    decoder.feed(encodeAnswer({}, {}, "second"));
+    QCOMPARE(decoder.take().data, "second");
+    QCOMPARE(held, "first answer, the longest");
+    decoder.feed(encodeAnswer({}, {}, "3"));
+    QCOMPARE(decoder.take().data, "3");
+    decoder.feed(encodeAnswer({}, {}, ""));
+    QCOMPARE(decoder.take().data, "");
+    decoder.feed(encodeAnswer({}, {}, "fourth, longer than any before it"));
+    QCOMPARE(decoder.take().data, "fourth, longer than any before it");
+
+    // A small answer after a large one does not keep the large one's memory.
+    const QString large(1 << 20, u'x');
+    decoder.feed(encodeAnswer({}, {}, large));
+    QCOMPARE(decoder.take().data, large);
+    decoder.feed(encodeAnswer({}, {}, "small"));
+    const QString small = decoder.take().data;
+    QCOMPARE(small, "small");
+    QCOMPARE_LT(small.capacity(), 1 << 16);
 }
 
 void TestWireCodec::answerDataLimit() {
@@ -312,7 +368,7 @@ void TestWireCodec::hostileRequest_data() {
     QTest::newRow("wrong at the first byte") << QByteArray("x") << DecodeErrorKind::BadHeader;
     QTest::newRow("length beyond what arrived") << call + "50999abc" << DecodeErrorKind::None;
     QTest::newRow("name length beyond what arrived")
-        << "[RLQ]11302" + b(1) + "0" + b(200) + "X" << DecodeErrorKind::None;
+        << "[RLQ]11302" + b(1) + "0" + b(char(quint8(200))) + "X" << DecodeErrorKind::None;
     QTest::newRow("missing terminator") << call + "50001af" << DecodeErrorKind::None;
     QTest::newRow("length not digits") << call + "50a1x" << DecodeErrorKind::BadLength;
     QTest::newRow("negative length") << call + "50-01x" << DecodeErrorKind::BadLength;

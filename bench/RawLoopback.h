@@ -1,0 +1,146 @@
+// The physical limit the benchmarks measure against: plain loopback sockets that move the same
+// bytes as the broker, without decoding, dispatch or state that grows between calls.
+#pragma once
+
+#include <QByteArray>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace RawLoopback {
+
+// The broker transport reads in blocks of this size; the raw side reads the same way.
+inline constexpr std::size_t BlockSize = 32767;
+inline constexpr char EndByte = '\x04';
+
+// -1 when the connection could not be made.
+inline int connectTo(quint16 port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    return fd;
+}
+
+inline bool sendAll(int fd, const QByteArray &bytes) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n =
+            ::send(fd, bytes.constData() + sent, std::size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+// Receives blocks into buffer until one ends with the end byte, as a client that knows nothing
+// of the format beyond its terminator would. The number of bytes received; -1 when the
+// connection failed or the buffer filled up first.
+inline qsizetype receiveMessage(int fd, char *buffer, std::size_t capacity) {
+    std::size_t received = 0;
+    while (received < capacity) {
+        const ssize_t n = ::recv(fd, buffer + received, std::min(BlockSize, capacity - received), 0);
+        if (n <= 0)
+            return -1;
+        received += std::size_t(n);
+        if (buffer[received - 1] == EndByte)
+            return qsizetype(received);
+    }
+    return -1;
+}
+
+// True when the next message received is exactly the expected bytes.
+inline bool receiveExactly(int fd, const QByteArray &expected, std::vector<char> &buffer) {
+    const qsizetype n = receiveMessage(fd, buffer.data(), buffer.size());
+    return n == expected.size() && std::memcmp(buffer.data(), expected.constData(), std::size_t(n)) == 0;
+}
+
+// Listens on 127.0.0.1 at a free port and gives every connection a thread that answers each
+// message, as soon as its end byte arrives, with canned bytes: `opened` for a command (the
+// broker's connect request, which its transport must see accepted), `answer` for a call.
+class CannedServer {
+public:
+    CannedServer(const QByteArray &opened, const QByteArray &answer) : FOpened(opened), FAnswer(answer) {
+        FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(FListener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(FListener, 256);
+        socklen_t length = sizeof address;
+        ::getsockname(FListener, reinterpret_cast<sockaddr *>(&address), &length);
+        port = ntohs(address.sin_port);
+        FAcceptor = std::thread([this] { acceptAll(); });
+    }
+    ~CannedServer() {
+        ::shutdown(FListener, SHUT_RDWR);
+        ::close(FListener);
+        FAcceptor.join();
+        std::lock_guard lock(FMutex);
+        for (const int fd : FConnections)
+            ::shutdown(fd, SHUT_RDWR);
+        for (std::thread &t : FSessions)
+            t.join();
+        for (const int fd : FConnections)
+            ::close(fd);
+    }
+    CannedServer(const CannedServer &) = delete;
+    CannedServer &operator=(const CannedServer &) = delete;
+
+    quint16 port = 0;
+
+private:
+    void acceptAll() {
+        while (true) {
+            const int fd = ::accept(FListener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            const int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            std::lock_guard lock(FMutex);
+            FConnections.push_back(fd);
+            FSessions.emplace_back([this, fd] { serve(fd); });
+        }
+    }
+    void serve(int fd) {
+        std::vector<char> block(BlockSize);
+        bool atStart = true, command = false;
+        while (true) {
+            const ssize_t n = ::recv(fd, block.data(), block.size(), 0);
+            if (n <= 0)
+                break;
+            if (atStart)
+                command = n > 7 && block[6] == '0'; // "[RLQ]10304" against "[RLQ]11302"
+            atStart = block[std::size_t(n) - 1] == EndByte;
+            if (atStart && !sendAll(fd, command ? FOpened : FAnswer))
+                break;
+        }
+    }
+
+    const QByteArray FOpened, FAnswer;
+    int FListener = -1;
+    std::thread FAcceptor;
+    std::mutex FMutex;
+    std::vector<int> FConnections;
+    std::vector<std::thread> FSessions;
+};
+
+} // namespace RawLoopback
