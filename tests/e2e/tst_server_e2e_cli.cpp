@@ -248,9 +248,9 @@ private slots:
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("ANTICOAG_AV", codes);
             process.setProcessEnvironment(environment);
-            process.start(rpc,
-                          QStringList{"--server", "127.0.0.1", "--port", QString::number(server.port())} +
-                              arguments);
+            process.start(
+                rpc, QStringList{"--server", "127.0.0.1", "--port", QString::number(uint(server.port()))} +
+                         arguments);
             process.closeWriteChannel();
             if (!process.waitForFinished(30000))
                 return -1;
