@@ -43,6 +43,7 @@ done <<'CASES'
 libqt6opengl6-dev  the CMake package Qt Charts' package requires
 libsodium-dev      a pkg-config module
 libsqlite3-dev     a library found by CMake's own find module
+ninja-build        the build program
 CASES
 
 grep -v '^| libsodium-dev |' "$readme" >"$work/README.md"
