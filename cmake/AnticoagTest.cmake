@@ -3,6 +3,7 @@
 function(anticoag_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    # Remembered as full paths for anticoag_require_every_test_collected.
     list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]" OUTPUT_VARIABLE sources)
     set_property(GLOBAL APPEND PROPERTY anticoag_test_sources ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test anticoag_warnings)
