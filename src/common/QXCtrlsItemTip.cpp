@@ -47,7 +47,8 @@ void TQXItemTip::ShowOver(QWidget *owner, const QRect &itemRect, int minWidth, c
     FStops = stopsInPixels;
     FAverageCharWidth = averageCharWidth;
     setFont(owner->font());
-    const QString measured = QString(FText).replace(u'\t', QStringLiteral("        "));
+    QString measured = FText;
+    measured.replace(u'\t', QStringLiteral("        "));
     const int width = std::max(minWidth, fontMetrics().horizontalAdvance(measured) + 8);
     QRect geometry(owner->mapToGlobal(itemRect.topLeft()), QSize(width, itemRect.height()));
     if (const QScreen *screen = owner->screen()) {

@@ -29,7 +29,7 @@ int fontHeight(const QFont &font) {
 }
 
 bool sameSize(const QFont &a, const QFont &b) {
-    return a.pointSizeF() == b.pointSizeF();
+    return qFuzzyCompare(a.pointSizeF(), b.pointSizeF());
 }
 
 QFont withSizeOf(QFont font, const QFont &sized) {

@@ -11,6 +11,8 @@
 
 namespace {
 
+// Read into a plain pointer once per call: as far as the compiler knows, every read of a QPointer
+// may find it null.
 QPointer<TACTimeoutTimer> timeoutTimer;
 bool TimedOut = false;
 
@@ -102,28 +104,31 @@ void TACTimeoutTimer::expired() {
 void StartInactivityTimer(TACTimeoutTimerAction action, TACTimeoutTimerCondition condition) {
     if (timeoutTimer)
         return;
-    timeoutTimer = new TACTimeoutTimer(qApp);
-    timeoutTimer->FUserAction = std::move(action);
-    timeoutTimer->FUserCondition = std::move(condition);
-    timeoutTimer->uTimeoutInterval = 120000;
-    timeoutTimer->installHooks();
+    auto *timer = new TACTimeoutTimer(qApp);
+    timeoutTimer = timer;
+    timer->FUserAction = std::move(action);
+    timer->FUserCondition = std::move(condition);
+    timer->uTimeoutInterval = 120000;
+    timer->installHooks();
     if (qApp)
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, timeoutTimer, &StopInactivityTimer);
-    timeoutTimer->start(Clock::timerInterval(timeoutTimer->uTimeoutInterval));
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, timer, &StopInactivityTimer);
+    timer->start(Clock::timerInterval(timer->uTimeoutInterval));
 }
 
 void SetInactivityInterval(quint32 milliseconds) {
-    if (!timeoutTimer)
+    TACTimeoutTimer *timer = timeoutTimer;
+    if (!timer)
         return;
-    timeoutTimer->uTimeoutInterval = milliseconds;
-    timeoutTimer->start(Clock::timerInterval(milliseconds));
+    timer->uTimeoutInterval = milliseconds;
+    timer->start(Clock::timerInterval(milliseconds));
 }
 
 void RestartInactivityTimer() {
-    if (!timeoutTimer)
+    TACTimeoutTimer *timer = timeoutTimer;
+    if (!timer)
         return;
-    timeoutTimer->stop();
-    timeoutTimer->start(Clock::timerInterval(timeoutTimer->uTimeoutInterval));
+    timer->stop();
+    timer->start(Clock::timerInterval(timer->uTimeoutInterval));
 }
 
 bool InactivityTimedOut() {

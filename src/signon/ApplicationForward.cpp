@@ -23,7 +23,7 @@ ForegroundKeeper::ForegroundKeeper() : previous(QApplication::activeWindow()) {
 }
 
 ForegroundKeeper::~ForegroundKeeper() {
-    if (previous && previous->isVisible())
-        previous->activateWindow();
+    if (QWidget *window = previous; window && window->isVisible())
+        window->activateWindow();
     BringApplicationForward();
 }

@@ -83,7 +83,7 @@ std::optional<ScrambleTable> ScrambleTable::fromText(const QString &text, QStrin
                 *error = QStringLiteral(
                              "row %1 holds a character that is not printable ASCII or is \"^\" (code %2)")
                              .arg(r + 1)
-                             .arg(c.unicode());
+                             .arg(uint(c.unicode()));
                 return std::nullopt;
             }
             if (seen.contains(c)) {
@@ -148,10 +148,10 @@ QString ScrambleText(const QString &text) {
 
 QString ScrambleText(const QString &text, const RLQHash::ScrambleTable &table) {
     auto *random = QRandomGenerator::global();
-    const int a = int(random->bounded(RLQHash::ScrambleTable::RowCount));
+    const int a = random->bounded(RLQHash::ScrambleTable::RowCount);
     int b = a;
     while (b == a)
-        b = int(random->bounded(RLQHash::ScrambleTable::RowCount));
+        b = random->bounded(RLQHash::ScrambleTable::RowCount);
     return QChar(32 + a) + table.translate(text, a, b) + QChar(32 + b);
 }
 

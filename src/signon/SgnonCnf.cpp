@@ -69,7 +69,7 @@ QColor ColorOfValue(TColor value) {
 }
 
 TColor ValueOfColor(const QColor &color) {
-    return TColor(color.red() | (color.green() << 8) | (color.blue() << 16));
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
 
 QString StyleLetters(const QFont &font) {

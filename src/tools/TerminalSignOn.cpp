@@ -68,12 +68,12 @@ QString TerminalSignOnWindows::SelectDivision(const QStringList &divisionLines) 
         return {};
     }
     int preselected = -1;
-    for (qsizetype i = 0; i < divisionLines.size(); ++i) {
+    for (int i = 0; i < divisionLines.size(); ++i) {
         const bool isDefault = divisionLines[i].section(u'^', 3, 3) == QLatin1String("1");
         if (isDefault)
-            preselected = int(i);
-        std::fprintf(stderr, "%2lld) %s%s\n", static_cast<long long>(i + 1),
-                     qPrintable(itemOf(divisionLines[i])), isDefault ? " (default)" : "");
+            preselected = i;
+        std::fprintf(stderr, "%2d) %s%s\n", i + 1, qPrintable(itemOf(divisionLines[i])),
+                     isDefault ? " (default)" : "");
     }
     const QString answer =
         askLine(QStringLiteral("Division number%1: ")

@@ -133,7 +133,7 @@ void TestBrokerSignOn::keepAlive() {
     QStringList seen;
     broker->OnRPCCall = [&seen](TRPCBroker &b) {
         seen << QStringList{b.RemoteProcedure(), b.RpcVersion(), b.OnCallResultStr(),
-                            QString::number(b.Param().Count())}
+                            QString::number(uint(b.Param().Count()))}
                     .join('|');
     };
     QTRY_VERIFY(!seen.isEmpty());
@@ -278,7 +278,7 @@ void TestBrokerSignOn::windowRoute() {
     QCOMPARE(broker->LogIn().ErrorText, errorText);
     QCOMPARE(windows->windowsCreated, 1);
     QCOMPARE(windows->serverDetails,
-             (QStringList{"ANTICOAG-DEMO", "DEMO", "ACM", QString::number(server.port())}));
+             (QStringList{"ANTICOAG-DEMO", "DEMO", "ACM", QString::number(uint(server.port()))}));
     QCOMPARE(windows->errors, errorBoxes);
     QCOMPARE(windows->verifyChanges, verifyChanges);
     QCOMPARE(windows->warnings, verifyChanges.contains("EXPIRED#1")

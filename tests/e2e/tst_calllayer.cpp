@@ -67,7 +67,8 @@ Run TestCallLayer::runRpc(const QStringList &arguments, const QString &codes) {
     rpc.setProcessEnvironment(environment);
     rpc.setStandardInputFile(QProcess::nullDevice());
     rpc.start(qEnvironmentVariable("ANTICOAG_RPC_BIN"),
-              QStringList{"--server", "127.0.0.1", "--port", QString::number(server.port())} + arguments);
+              QStringList{"--server", "127.0.0.1", "--port", QString::number(uint(server.port()))} +
+                  arguments);
     if (!rpc.waitForFinished(60000))
         return {};
     return {rpc.exitCode(), QString::fromUtf8(rpc.readAllStandardOutput()),

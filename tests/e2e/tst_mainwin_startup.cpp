@@ -67,7 +67,7 @@ class TestMainWindowStartUp : public QObject {
     ServerProcess server;
 
     QStringList connection() const {
-        return {QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(server.port())};
+        return {QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(uint(server.port()))};
     }
     // Signs on silently with the codes and runs the start-up with the command line.
     bool start(TfrmAnticoagulate &w, const QStringList &arguments, const QString &codes = provider) {

@@ -50,7 +50,8 @@ private slots:
         Clock::setTimerSpeed(1000);
         WindowWatcher watcher;
         TfrmAnticoagulate w;
-        const bool started = w.FormCreate({"S=127.0.0.1", "P=" + QString::number(server.port()), "D=1005"});
+        const bool started =
+            w.FormCreate({"S=127.0.0.1", "P=" + QString::number(uint(server.port())), "D=1005"});
         Clock::setTimerSpeed(1);
         QVERIFY(!started);
         QCOMPARE(watcher.signOnWindows, 1);

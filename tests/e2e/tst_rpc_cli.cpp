@@ -23,7 +23,7 @@ Run runRpc(const QStringList &arguments) {
 }
 
 QStringList target(const ScriptedServer &server) {
-    return {"--server", "127.0.0.1", "--port", QString::number(server.port()), "--no-sign-on"};
+    return {"--server", "127.0.0.1", "--port", QString::number(uint(server.port())), "--no-sign-on"};
 }
 
 ScriptedServer::Handler answering(const QString &rpc, const Reply &reply) {

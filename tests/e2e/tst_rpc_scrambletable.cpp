@@ -82,7 +82,7 @@ void TestRpcScrambleTable::signOn() {
     rpc.setProcessEnvironment(environment);
     rpc.setStandardInputFile(QProcess::nullDevice());
     rpc.start(qEnvironmentVariable("ANTICOAG_RPC_BIN"),
-              {"--server", "127.0.0.1", "--port", QString::number(server.port()), "--context",
+              {"--server", "127.0.0.1", "--port", QString::number(uint(server.port())), "--context",
                "QXAM ANTICOAGULATION CONTEXT", "QXWU HASKEY", "literal:KNPROGMODE"});
     QVERIFY(rpc.waitForFinished(60000));
     const QString stdErr = QString::fromUtf8(rpc.readAllStandardError());

@@ -66,7 +66,8 @@ void TestRpcSignOn::signOn() {
     rpc.setProcessEnvironment(environment);
     rpc.setStandardInputFile(QProcess::nullDevice());
     rpc.start(qEnvironmentVariable("ANTICOAG_RPC_BIN"),
-              QStringList{"--server", "127.0.0.1", "--port", QString::number(server.port())} + arguments);
+              QStringList{"--server", "127.0.0.1", "--port", QString::number(uint(server.port()))} +
+                  arguments);
     QVERIFY(rpc.waitForFinished(60000));
     const QString stdErr = QString::fromUtf8(rpc.readAllStandardError());
     QVERIFY2(stdErr.contains(err), qPrintable(stdErr));

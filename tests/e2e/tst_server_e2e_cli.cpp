@@ -252,7 +252,7 @@ private slots:
             environment.insert("ANTICOAG_AV", codes);
             process.setProcessEnvironment(environment);
             process.start(
-                rpc, QStringList{"--server", "127.0.0.1", "--port", QString::number(int(server.port()))} +
+                rpc, QStringList{"--server", "127.0.0.1", "--port", QString::number(uint(server.port()))} +
                          arguments);
             process.closeWriteChannel();
             if (!process.waitForFinished(30000))

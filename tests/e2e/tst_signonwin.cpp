@@ -83,7 +83,7 @@ void TestSignonWindowsE2E::aProviderSignsOnByTypingIntoTheWindow() {
         QCOMPARE(window->lblServer->text(), QStringLiteral("ANTICOAG-DEMO"));
         QCOMPARE(window->lblVolume->text(), QStringLiteral("DEMO"));
         QCOMPARE(window->lblUCI->text(), QStringLiteral("ACM"));
-        QCOMPARE(window->lblPort->text(), QString::number(server.port()));
+        QCOMPARE(window->lblPort->text(), QString::number(uint(server.port())));
         QTRY_VERIFY(!window->introText->toPlainText().isEmpty());
         QCOMPARE(window->focusWidget(), window->accessCode);
         QVERIFY(!saveScreenshot(window, QStringLiteral("signon-window")).isEmpty());

@@ -23,7 +23,7 @@ int MessageBoxResponder::respond(const QString &text, const QString &caption, in
     const QByteArray shownText =
         QStringLiteral("\"%1\" (caption \"%2\", flags %3)").arg(text, caption).arg(flags).toUtf8();
     if (script.isEmpty()) {
-        QTest::qFail(QByteArray("Unexpected message box " + shownText).constData(), __FILE__, __LINE__);
+        QTest::qFail(("Unexpected message box " + shownText).constData(), __FILE__, __LINE__);
         // A harmless answer: the box's cancelling button.
         return (flags & 0x0F) == MessageFlags::Ok      ? MessageButton::Ok
                : (flags & 0x0F) == MessageFlags::YesNo ? MessageButton::No
@@ -32,8 +32,7 @@ int MessageBoxResponder::respond(const QString &text, const QString &caption, in
     const Answer next = script.takeFirst();
     if (!next.expectedText.isNull() && next.expectedText != text)
         QTest::qFail(
-            QByteArray("Expected message box \"" + next.expectedText.toUtf8() + "\" but got " + shownText)
-                .constData(),
+            ("Expected message box \"" + next.expectedText.toUtf8() + "\" but got " + shownText).constData(),
             __FILE__, __LINE__);
     return next.button;
 }

@@ -61,7 +61,7 @@ void TestQXNetParams::setParam_data() {
                                              << QString();
     QTest::newRow("8-bit and 16-bit characters")
         << ArgsMaker([] {
-               return TRpcArgs{'x', char('\xe9'), u'\u00e9', QChar(u'\u20ac')};
+               return TRpcArgs{'x', '\xe9', u'\u00e9', QChar(u'\u20ac')};
            })
         << QStringList{"literal=x", QStringLiteral("literal=\u00e9"), QStringLiteral("literal=\u00e9"),
                        QStringLiteral("literal=\u20ac")}

@@ -107,7 +107,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("reason");
         QStringList rows = rotatedTable().trimmed().split(u'\n');
-        QTest::newRow("19 rows") << QStringList(rows.mid(1)).join(u'\n') << "has 19";
+        QTest::newRow("19 rows") << rows.mid(1).join(u'\n') << "has 19";
         QTest::newRow("21 rows") << (rows + QStringList{rows[0]}).join(u'\n') << "has 21";
         QStringList repeated = rows;
         repeated[3] = QStringLiteral("AACDEFGHIJKLMNOPQRSTUVWXYZ");

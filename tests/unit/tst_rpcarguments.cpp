@@ -110,7 +110,7 @@ void TestRpcArguments::commandLine() {
         return;
     }
     QVERIFY2(invocation, qPrintable(got));
-    QCOMPARE(QStringList({invocation->server, QString::number(invocation->port), invocation->rpcVersion,
+    QCOMPARE(QStringList({invocation->server, QString::number(uint(invocation->port)), invocation->rpcVersion,
                           invocation->rpcName, invocation->params.join(',')})
                  .join('|'),
              summary);

@@ -54,7 +54,7 @@ void TestSockets::connectRefused() {
     socklen_t length = sizeof address;
     QCOMPARE(bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     QCOMPARE(getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    const std::string port = std::to_string(ntohs(address.sin_port));
+    const std::string port = std::to_string(unsigned(ntohs(address.sin_port)));
     ::close(probe);
 
     const Sockets::Handle s = Sockets::CreateDualStack();

@@ -165,14 +165,13 @@ void TestTextFunctions::higherAndLower() {
 void TestTextFunctions::fileCrc32_data() {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<quint32>("expected");
-    QTest::newRow("check value") << QByteArray("123456789") << quint32(0xCBF43926);
-    QTest::newRow("sentence") << QByteArray("The quick brown fox jumps over the lazy dog")
-                              << quint32(0x414FA339);
-    QTest::newRow("empty file") << QByteArray() << quint32(0);
+    QTest::newRow("check value") << QByteArray("123456789") << 0xCBF43926u;
+    QTest::newRow("sentence") << QByteArray("The quick brown fox jumps over the lazy dog") << 0x414FA339u;
+    QTest::newRow("empty file") << QByteArray() << 0u;
     QByteArray large(40000, Qt::Uninitialized);
     for (int i = 0; i < large.size(); ++i)
         large[i] = char((i * 7 + 3) % 256);
-    QTest::newRow("several blocks") << large << quint32(0xB2FD1236);
+    QTest::newRow("several blocks") << large << 0xB2FD1236u;
 }
 
 void TestTextFunctions::fileCrc32() {

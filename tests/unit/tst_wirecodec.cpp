@@ -17,8 +17,8 @@ Param literal(const QString &v) {
 Param list(ParamKind kind, const QList<Entry> &entries) {
     return {kind, {}, entries};
 }
-QByteArray b(char c) {
-    return QByteArray(1, c);
+QByteArray b(int c) {
+    return QByteArray(1, char(c));
 }
 
 // Feeds a request one byte at a time, as the slowest network would deliver it.
@@ -27,7 +27,8 @@ Request decodeBytewise(const QByteArray &bytes) {
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const DecodeStatus status = decoder.feed(bytes.sliced(i, 1));
         if (i + 1 < bytes.size() && status != DecodeStatus::NeedMore)
-            qFatal("decoder finished early at byte %lld: %s", i, qPrintable(decoder.error().text));
+            qFatal("decoder finished early at byte %s: %s", QByteArray::number(i).constData(),
+                   qPrintable(decoder.error().text));
     }
     if (decoder.status() != DecodeStatus::Complete)
         qFatal("decoder incomplete: %s", qPrintable(decoder.error().text));
