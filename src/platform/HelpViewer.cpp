@@ -25,9 +25,12 @@ bool isHelpPage(const QFileInfo &file) {
 THelpWindow *helpWindow() {
     static QPointer<THelpWindow> window;
     QWidget *modal = QApplication::activeModalWidget();
-    if (!window || window->parentWidget() != modal)
-        window = new THelpWindow(modal);
-    return window;
+    THelpWindow *current = window.data();
+    if (!current || current->parentWidget() != modal) {
+        current = new THelpWindow(modal);
+        window = current;
+    }
+    return current;
 }
 } // namespace
 
