@@ -57,6 +57,9 @@ void SetLetterName(TPatientSession &session);
 bool NoClinicsSetUp(const QStringList &clinicLines);
 // The clinic list items that follow the header.
 QStringList ClinicItems(const QStringList &clinicLines);
+// A clinic list item: "name^key".
+QString ClinicItemName(const QString &item);
+QString ClinicItemKey(const QString &item);
 
 // "QXAM1 LOCK": "1" when this session now holds the record lock, "0^" + holder otherwise.
 struct TLockAnswer {
@@ -64,6 +67,9 @@ struct TLockAnswer {
     QString holder;
 };
 TLockAnswer ParseLockAnswer(const QString &value);
+
+// "QXAM1 GETPT": the records locked now, one "patient^name^holder" line each; the patient of one.
+QString LockedRecordPatient(const QString &item);
 
 // The message when another user has the chart.
 QString ChartUnavailableText(const QString &patientName, const QString &holder);

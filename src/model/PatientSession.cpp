@@ -86,6 +86,18 @@ QStringList ClinicItems(const QStringList &clinicLines) {
     return clinicLines.mid(1);
 }
 
+QString ClinicItemName(const QString &item) {
+    return Piece(item, u'^', 1);
+}
+
+QString ClinicItemKey(const QString &item) {
+    return Piece(item, u'^', 2);
+}
+
+QString LockedRecordPatient(const QString &item) {
+    return Piece(item, u'^', 1);
+}
+
 TLockAnswer ParseLockAnswer(const QString &value) {
     TLockAnswer answer;
     answer.held = Piece(value, u'^', 1) == QLatin1String("1");

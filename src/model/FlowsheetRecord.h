@@ -16,7 +16,20 @@ struct TFlowEntry {
     QString inrDate() const; // piece 1, second |-part
     QString inr() const { return piece(3); }
     QString labLocation() const; // piece 4, first |-part
+    QString labPhone() const;
+    QString labFax() const;
+    QString pillStrength() const { return piece(5); }
+    QString weeklyDose() const { return piece(6); } // milligrams
+    // Milligrams of each day, Sunday to Saturday.
+    QStringList dailyDoses() const;
+    QString patientNotice() const { return piece(8); }
     QString enteredBy() const { return piece(10); }
+    QString showCode() const { return piece(13); }
+    QString hct() const { return piece(14); }
+    QString hctValue() const;
+    // The flowsheet grid's cells: INR date, INR, patient notice, weekly dose, a mark for
+    // complications.
+    QStringList gridCells() const;
 };
 
 struct TFlowsheetRecord {
