@@ -86,6 +86,10 @@ bool IsClinicLab(const QString &location) {
     return location == QLatin1String("QZMC") || location == QLatin1String("PQZMC");
 }
 
+bool NamesOutsideLab(const QString &location) {
+    return !location.isEmpty() && location != QLatin1String("QZMC");
+}
+
 QString RecentOutsideEntries(const TFlowsheetRecord &record, const QDateTime &now) {
     QString list = QStringLiteral("^");
     for (const TFlowEntry &entry : record.entries) {
