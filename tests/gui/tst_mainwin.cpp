@@ -1,6 +1,7 @@
 // The main window's frame without a server: its pages, menus, About box and the splash.
 #include "ModalAnswer.h"
 #include "QXFn.h"
+#include "RequireChild.h"
 #include "Screenshot.h"
 #include "VersionInfo.h"
 #include "fAbout.h"
@@ -70,21 +71,19 @@ QAction *action(QWidget *window, const char *name) {
 void TestMainWindow::pagesAndTheirCaptions() {
     TfrmAnticoagulate w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Anticoagulation Flow Sheet"));
-    auto *pc = w.findChild<QTabWidget *>("pcMain");
-    QVERIFY(pc);
+    REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
     QCOMPARE(pc->tabPosition(), QTabWidget::South);
     QCOMPARE(tabTexts(pc), (QStringList{"Demographics", "Pt Preferences", "Flowsheet", "Enter Information",
                                         "Exit", "Utilities"}));
     const char *pages[] = {"tsDem", "tsUp", "tsFlow", "tsInfo", "tsExit", "tsSTAT"};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(pc->widget(i)->objectName(), QString::fromLatin1(pages[i]));
-    QVERIFY(w.findChild<QWidget *>("pnlTop"));
+    QVERIFY(requireChild<QWidget>(&w, "pnlTop", __FILE__, __LINE__));
 }
 
 void TestMainWindow::innerPagesOfEnterInformation() {
     TfrmAnticoagulate w;
-    auto *pc = w.findChild<QTabWidget *>("pcInfo");
-    QVERIFY(pc);
+    REQUIRE_CHILD(pc, QTabWidget, &w, "pcInfo");
     QCOMPARE(tabTexts(pc), (QStringList{"Enter Outside Lab Data", "New Flow Sheet Entry", "Complications"}));
     QCOMPARE(pc->count(), 4);
     QCOMPARE(pc->widget(3)->objectName(), QStringLiteral("tsHidden"));
@@ -114,8 +113,8 @@ void TestMainWindow::menuItems() {
 
 void TestMainWindow::viewItemsSelectPages() {
     TfrmAnticoagulate w;
-    auto *pc = w.findChild<QTabWidget *>("pcMain");
-    auto *info = w.findChild<QTabWidget *>("pcInfo");
+    REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
+    REQUIRE_CHILD(info, QTabWidget, &w, "pcInfo");
     const QList<QPair<const char *, const char *>> pages{{"mnuViewPref", "tsUp"},
                                                          {"mnuViewFlow", "tsFlow"},
                                                          {"mnuViewExit", "tsExit"},
@@ -169,8 +168,9 @@ void TestMainWindow::editMenuFollowsTheFocusedControl() {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QApplication::clipboard()->setText(clipboard);
-    w.pnlNewComments->show();
-    QWidget *target = w.findChild<QWidget *>(control);
+    REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
+    comments->show();
+    REQUIRE_CHILD(target, QWidget, &w, control);
     showPagesOf(target);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -189,8 +189,9 @@ void TestMainWindow::editMenuWithoutAnEditControl() {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QApplication::clipboard()->setText("x");
-    w.btnRemind->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.btnRemind));
+    REQUIRE_CHILD(remind, QWidget, &w, "btnRemind");
+    remind->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), remind);
     w.mnuEditPopup();
     for (QAction *a : {w.mnuEditUndo, w.mnuEditCut, w.mnuEditCopy, w.mnuEditPaste})
         QVERIFY(!a->isEnabled());
