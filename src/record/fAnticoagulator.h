@@ -142,6 +142,8 @@ private:
 
     void SetNormalWindow();
     void ActivateForm();
+    // The first control of the page shown takes the focus.
+    void FocusCurrentPage();
     // The closing steps; run once.
     void CloseSession();
 

@@ -76,11 +76,25 @@ void TfrmAnticoagulate::ActivateForm() {
     if (FSplash)
         FSplash->close();
     SetNormalWindow();
-    if (ReminderState == ReminderDue && !FReminderShown) {
+    const bool remind = ReminderState == ReminderDue && !FReminderShown;
+    if (remind) {
         FReminderShown = true;
         ShowMessageBox(ReminderMessage, QStringLiteral("Reminder"), MessageFlags::IconInformation);
     }
     InformationPage->ShowStartingInnerPage();
+    // The box took the focus with it; without this the user has to press Tab before any key works.
+    if (remind)
+        FocusCurrentPage();
+}
+
+void TfrmAnticoagulate::FocusCurrentPage() {
+    QWidget *page = pcMain->currentWidget();
+    for (QWidget *w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TfrmAnticoagulate::SetNormalWindow() {

@@ -8,6 +8,7 @@
 #include "FlowsheetPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
@@ -29,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -110,6 +112,7 @@ private slots:
     void connectionStops_data();
     void connectionStops();
     void activation();
+    void keyboardWorksOnceTheReminderCloses();
     void stops_data();
     void stops();
     void newPatientDeclinedEndsSilently();
@@ -268,6 +271,31 @@ void TestMainWindowStartUp::activation() {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(boxes.boxes().size(), 1);
+}
+
+// The reminder is a real box here: closing it must leave the keyboard in the window.
+void TestMainWindowStartUp::keyboardWorksOnceTheReminderCloses() {
+    TfrmAnticoagulate w;
+    {
+        MessageBoxResponder noBoxes;
+        QVERIFY(start(w, {"D=1001"}));
+    }
+    bool answered = false;
+    answerModal<QMessageBox>([&](QMessageBox *box) {
+        answered = box->windowTitle() == "Reminder";
+        box->button(QMessageBox::Ok)->click();
+    });
+    w.show();
+    // The box takes the activation from the window while it is open.
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // As the window manager gives the activation back.
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QVERIFY(w.pcMain->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
 }
 
 void TestMainWindowStartUp::stops_data() {
