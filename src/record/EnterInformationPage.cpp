@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -33,6 +34,8 @@ TEnterInformationPage::TEnterInformationPage(QWidget *parent) : QWidget(parent) 
     pcInfo->addTab(tsComplications = CreateComplicationsPage(), QStringLiteral("Complications"));
     const int hidden = pcInfo->addTab(tsHidden = CreateEntryCompletePage(), QString());
     pcInfo->setTabVisible(hidden, false);
+    // Ctrl+Tab passes over a disabled tab; only completing the entry shows this one.
+    pcInfo->tabBar()->setTabEnabled(hidden, false);
 }
 
 QWidget *TEnterInformationPage::CreateOutsideLabPage() {
