@@ -33,6 +33,7 @@ QDateEdit *datePicker(const char *name, QWidget *parent) {
 QPlainTextEdit *memo(const char *name, QWidget *parent, bool readOnly) {
     auto *m = named(new QPlainTextEdit(parent), name);
     m->setReadOnly(readOnly);
+    m->setTabChangesFocus(true);
     return m;
 }
 

@@ -20,6 +20,8 @@ QLabel *label(const QString &text, const char *name, QWidget *parent);
 QGroupBox *box(const QString &title, const char *name, QWidget *parent);
 QLineEdit *edit(const char *name, QWidget *parent, bool readOnly = false);
 QDateEdit *datePicker(const char *name, QWidget *parent);
+// Tab leaves a memo for the next control, as it does every other box; a tab character is no part
+// of a note line anyway.
 QPlainTextEdit *memo(const char *name, QWidget *parent, bool readOnly = false);
 
 // Marks a field the user must fill for a new patient.

@@ -36,6 +36,8 @@ private slots:
   void editMenuFollowsTheFocusedControl();
   void editMenuWithoutAnEditControl();
   void ctrlTabPassesOverTheEntryCompletePage();
+  void tabLeavesAMemo_data();
+  void tabLeavesAMemo();
   void aboutBox();
   void aboutTexts();
   void splash();
@@ -236,6 +238,30 @@ void TestMainWindow::ctrlTabPassesOverTheEntryCompletePage() {
     reached << info->currentWidget()->objectName();
   }
   QCOMPARE(reached, (QStringList{"tsOLD", "tsNewFSEntry", "tsComplications"}));
+}
+
+void TestMainWindow::tabLeavesAMemo_data() {
+  QTest::addColumn<QString>("memo");
+  for (const char *name : {"memSpecInstr", "memRisk", "memNewComments",
+                           "memPeople", "memFlowComments"})
+    QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestMainWindow::tabLeavesAMemo() {
+  QFETCH(QString, memo);
+  TfrmAnticoagulate w;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowActive(&w));
+  REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
+  comments->show();
+  REQUIRE_CHILD(edit, QPlainTextEdit, &w, memo);
+  showPagesOf(edit);
+  edit->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), edit);
+  const QString before = edit->toPlainText();
+  QTest::keyClick(edit, Qt::Key_Tab);
+  QCOMPARE(edit->toPlainText(), before);
+  QVERIFY(QApplication::focusWidget() != edit);
 }
 
 void TestMainWindow::aboutBox() {
