@@ -24,7 +24,8 @@ TUtilitiesPage::TUtilitiesPage(QWidget *parent) : QWidget(parent) {
     auto *panel = new QVBoxLayout(pnlUnlock);
     lbxUnlock = named(new TQXListBox(pnlUnlock), "lbxUnlock");
     lbxUnlock->setPieces(QStringLiteral("2,3"));
-    lbxUnlock->setTabPositions(QStringLiteral("5,45"));
+    // The holder's column starts past the longest patient name the server keeps (30 characters).
+    lbxUnlock->setTabPositions(QStringLiteral("40"));
     lbxUnlock->installEventFilter(this);
     panel->addWidget(lbxUnlock);
     auto *buttons = new QHBoxLayout;

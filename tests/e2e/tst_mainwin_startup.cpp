@@ -696,6 +696,7 @@ void TestMainWindowStartUp::unlockingAnotherPatientsRecord() {
     QVERIFY(w.UtilitiesPage->pnlUnlock->isHidden());
     w.UtilitiesPage->btnUnlock->click();
     QVERIFY(!w.UtilitiesPage->pnlUnlock->isHidden());
+    QVERIFY(!saveScreenshot(&w, "mainwin_unlock").isEmpty());
     int row = -1;
     for (int i = 0; i < w.UtilitiesPage->lbxUnlock->Items().Count(); ++i)
         if (Piece(w.UtilitiesPage->lbxUnlock->Items()[i], u'^', 1) == "1004")

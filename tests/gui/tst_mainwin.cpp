@@ -35,6 +35,7 @@ private slots:
   void editMenuFollowsTheFocusedControl_data();
   void editMenuFollowsTheFocusedControl();
   void editMenuWithoutAnEditControl();
+  void unlockListShowsItsColumnsApart();
   void ctrlTabPassesOverTheEntryCompletePage();
   void tabLeavesAMemo_data();
   void tabLeavesAMemo();
@@ -224,6 +225,31 @@ void TestMainWindow::editMenuWithoutAnEditControl() {
   for (QAction *a :
        {w.mnuEditUndo, w.mnuEditCut, w.mnuEditCopy, w.mnuEditPaste})
     QVERIFY(!a->isEnabled());
+}
+
+// Each patient's name and the user holding the record stand in columns of their
+// own, even for a name as long as the server's names can be.
+void TestMainWindow::unlockListShowsItsColumnsApart() {
+  TfrmAnticoagulate w;
+  REQUIRE_CHILD(list, TQXListBox, &w, "lbxUnlock");
+  list->Items().Assign({"1001^BRENNAN,MARGARET A^PROVIDER,DEMO",
+                        "1004^VANDERMEULEN-HOLLINGSWORTH,CAT^NURSE,DEMO"});
+  const QFontMetrics metrics = list->fontMetrics();
+  int holderColumn = -1;
+  for (int row = 0; row < list->Items().Count(); ++row) {
+    const QStringList columns = list->DisplayText(row).split(u'\t');
+    QCOMPARE(columns.size(), 2);
+    const QList<int> widths{metrics.horizontalAdvance(columns[0]),
+                            metrics.horizontalAdvance(columns[1])};
+    const QList<int> at = TabbedSegmentPositions(
+        widths, list->TabStopsInPixels(), 8 * list->AverageCharWidth());
+    QVERIFY2(at[1] >= widths[0] + metrics.horizontalAdvance(u' '),
+             qPrintable(columns.join(" | ")));
+    // One column: the holders line up under each other.
+    if (holderColumn >= 0)
+      QCOMPARE(at[1], holderColumn);
+    holderColumn = at[1];
+  }
 }
 
 void TestMainWindow::ctrlTabPassesOverTheEntryCompletePage() {
