@@ -73,6 +73,13 @@ void ApplyClinicParameters(TClinicParameters &p, const QStringList &lines) {
     p.AutoSecondaryText = Piece(line3, u'^', 2);
 }
 
+bool ParseClinicParametersAnswer(TClinicParameters &parameters, const QStringList &lines) {
+    if (!ClinicParametersAreSet(lines))
+        return false;
+    ApplyClinicParameters(parameters, lines);
+    return true;
+}
+
 QString IndicationCaption(const TClinicParameters &p) {
     return p.AutoPrimaryCode.isEmpty() ? QStringLiteral("Primary Indication:")
                                        : QStringLiteral("Add'l Indication:");

@@ -59,6 +59,10 @@ bool ClinicParametersAreSet(const QStringList &lines);
 // they had (a clinic change reads the parameters again over the old ones).
 void ApplyClinicParameters(TClinicParameters &parameters, const QStringList &lines);
 
+// The "QXAMSET GET" answer: applied, or false (the parameters left as they were) when the clinic's
+// parameters are not set.
+bool ParseClinicParametersAnswer(TClinicParameters &parameters, const QStringList &lines);
+
 // The caption of the indication box: an additional indication where the clinic sets the primary
 // one itself.
 QString IndicationCaption(const TClinicParameters &parameters);

@@ -37,6 +37,13 @@ void ApplyPatientLine(TPatientSession &session, const QString &line) {
     session.EncounterDateTime = Piece(line, u'^', 10);
 }
 
+bool ParsePatientAnswer(TPatientSession &session, const QString &patientLine) {
+    if (NamesNoPatient(patientLine))
+        return false;
+    ApplyPatientLine(session, patientLine);
+    return true;
+}
+
 QString FormattedSsn(const QString &ssn) {
     QString shown = ssn;
     if (shown.size() > 5)
@@ -84,6 +91,10 @@ bool NoClinicsSetUp(const QStringList &clinicLines) {
 
 QStringList ClinicItems(const QStringList &clinicLines) {
     return clinicLines.mid(1);
+}
+
+TClinicList ParseClinicsAnswer(const QStringList &clinicLines) {
+    return {NoClinicsSetUp(clinicLines), ClinicItems(clinicLines)};
 }
 
 QString ClinicItemName(const QString &item) {

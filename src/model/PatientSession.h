@@ -35,6 +35,8 @@ bool NamesNoPatient(const QString &patientLine);
 
 // Fills the session from a "QXAM PATIENT" answer.
 void ApplyPatientLine(TPatientSession &session, const QString &patientLine);
+// The "QXAM PATIENT" answer: fills the session, or false when it names no patient.
+bool ParsePatientAnswer(TPatientSession &session, const QString &patientLine);
 
 // The inactivity time-out in seconds from piece 9: 300 unless it is a positive whole number.
 int TimeoutSecondsOf(const QString &text);
@@ -57,6 +59,12 @@ void SetLetterName(TPatientSession &session);
 bool NoClinicsSetUp(const QStringList &clinicLines);
 // The clinic list items that follow the header.
 QStringList ClinicItems(const QStringList &clinicLines);
+// The "QXAMSET GETCLINS" answer.
+struct TClinicList {
+    bool noneSetUp = false;
+    QStringList items;
+};
+TClinicList ParseClinicsAnswer(const QStringList &clinicLines);
 // A clinic list item: "name^key".
 QString ClinicItemName(const QString &item);
 QString ClinicItemKey(const QString &item);

@@ -2,17 +2,14 @@
 
 #include "RpcLines.h"
 
-QStringList FetchClinicLines() {
-    return CallRpcLines(QStringLiteral("QXAMSET GETCLINS"));
+TClinicList FetchClinics() {
+    return ParseClinicsAnswer(CallRpcLines(QStringLiteral("QXAMSET GETCLINS")));
 }
 
 bool FetchClinicParameters(TClinicParameters &parameters, const QString &clinicKey,
                            const QString &encounterDateTime) {
-    const QStringList lines = CallRpcLines(QStringLiteral("QXAMSET GET"), {clinicKey, encounterDateTime});
-    if (!ClinicParametersAreSet(lines))
-        return false;
-    ApplyClinicParameters(parameters, lines);
-    return true;
+    return ParseClinicParametersAnswer(
+        parameters, CallRpcLines(QStringLiteral("QXAMSET GET"), {clinicKey, encounterDateTime}));
 }
 
 TIndicationList FetchIndications(const QString &encounterDateTime, const TClinicParameters &parameters) {

@@ -3,11 +3,11 @@
 
 #include "ClinicParameters.h"
 #include "Indications.h"
+#include "PatientSession.h"
 
 #include <QStringList>
 
-// "QXAMSET GETCLINS": the header line and the clinic items.
-QStringList FetchClinicLines();
+TClinicList FetchClinics();
 // "QXAMSET GET": false, leaving the parameters as they were, when the clinic has none set.
 bool FetchClinicParameters(TClinicParameters &parameters, const QString &clinicKey,
                            const QString &encounterDateTime);

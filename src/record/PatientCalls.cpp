@@ -3,11 +3,7 @@
 #include "QXNet.h"
 
 bool FetchPatient(TPatientSession &session) {
-    const QString line = CallRpcValue(QStringLiteral("QXAM PATIENT"), {session.PatientIEN});
-    if (NamesNoPatient(line))
-        return false;
-    ApplyPatientLine(session, line);
-    return true;
+    return ParsePatientAnswer(session, CallRpcValue(QStringLiteral("QXAM PATIENT"), {session.PatientIEN}));
 }
 
 int FetchPatientCheck(const QString &patientIen) {

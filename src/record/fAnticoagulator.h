@@ -54,7 +54,7 @@ public:
     TFlowsheetRecord Flowsheet;
     TVisitEntry Visit;
     // Answers kept for the pages that show them.
-    QStringList ClinicLines;
+    TClinicList Clinics;
     TLastHct LastHct;
     QList<TInrReading> Inrs;
     QList<TInrReading> OutsideInrs;

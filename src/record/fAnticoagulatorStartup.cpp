@@ -132,15 +132,15 @@ void TfrmAnticoagulate::LoadProvider() {
 }
 
 bool TfrmAnticoagulate::LoadClinics() {
-    ClinicLines = FetchClinicLines();
-    if (NoClinicsSetUp(ClinicLines)) {
+    Clinics = FetchClinics();
+    if (Clinics.noneSetUp) {
         ShowMessageBox(
             QStringLiteral("Anticoagulation Management Parameters must be set\r\nprior to using this "
                            "program."),
             configurationRequired, MessageFlags::Ok);
         return false;
     }
-    PreferencesPage->ShowClinics(ClinicItems(ClinicLines));
+    PreferencesPage->ShowClinics(Clinics.items);
     if (const auto onlyClinic = PreferencesPage->SelectOnlyClinic())
         Session.ClinicKey = *onlyClinic;
     FCreateProgress = 50;

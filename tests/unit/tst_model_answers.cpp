@@ -17,6 +17,7 @@ private slots:
     void inrReadings();
     void outsideInrReplacesTheBanners_data();
     void outsideInrReplacesTheBanners();
+    void clinicParametersNotSetLeaveTheOldOnes();
     void indications_data();
     void indications();
     void profileFields();
@@ -80,6 +81,17 @@ void TestModelAnswers::outsideInrReplacesTheBanners() {
     QFETCH(QString, banner);
     QFETCH(bool, newer);
     QCOMPARE(OutsideInrIsNewer(outside, banner), newer);
+}
+
+// A clinic change reads the parameters again; a clinic without any keeps what the last one gave.
+void TestModelAnswers::clinicParametersNotSetLeaveTheOldOnes() {
+    TClinicParameters parameters;
+    QVERIFY(ParseClinicParametersAnswer(parameters, {"NORTH^^^Intake", "Signer^^^555|556^Heading^2.5"}));
+    QCOMPARE(parameters.ClinicName, QStringLiteral("NORTH"));
+    QCOMPARE(parameters.DefaultPillStrength, 2.5);
+    QVERIFY(!ParseClinicParametersAnswer(parameters, {"SOUTH^^^Intake", "Signer^^^555|556^^5"}));
+    QCOMPARE(parameters.ClinicName, QStringLiteral("NORTH"));
+    QCOMPARE(parameters.DefaultPillStrength, 2.5);
 }
 
 void TestModelAnswers::indications_data() {
