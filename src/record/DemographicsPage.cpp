@@ -50,6 +50,7 @@ TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
     chrtINREnter->setMinimumSize(420, 260);
     chrtINREnter->setRenderHint(QPainter::Antialiasing);
     chrtINREnter->setFocusPolicy(Qt::StrongFocus);
+    chrtINREnter->setAccessibleName(QStringLiteral("INR chart"));
     grid->addWidget(chrtINREnter, 0, 1);
 
     pnlNewPt = box(QStringLiteral("New Patient Entry Instructions"), "pnlNewPt", this);
@@ -63,6 +64,7 @@ TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
     text->setWordWrap(true);
     btnNewPtClose = named(new QPushButton(QStringLiteral("X"), pnlNewPt), "btnNewPtClose");
     btnNewPtClose->setFixedWidth(28);
+    btnNewPtClose->setAccessibleName(QStringLiteral("Close the new patient instructions"));
     instructions->addWidget(btnNewPtClose, 0, Qt::AlignRight);
     instructions->addWidget(text);
     instructions->addStretch();

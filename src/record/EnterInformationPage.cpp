@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -28,6 +29,7 @@ TEnterInformationPage::TEnterInformationPage(QWidget *parent) : QWidget(parent) 
     setObjectName(QStringLiteral("tsInfo"));
     auto *layout = new QVBoxLayout(this);
     pcInfo = named(new QTabWidget(this), "pcInfo");
+    pcInfo->setAccessibleName(QStringLiteral("Enter Information pages"));
     layout->addWidget(pcInfo);
     pcInfo->addTab(tsOLD = CreateOutsideLabPage(), QStringLiteral("Enter Outside Lab Data"));
     pcInfo->addTab(tsNewFSEntry = CreateNewEntryPage(), QStringLiteral("New Flow Sheet Entry"));
@@ -69,6 +71,9 @@ QWidget *TEnterInformationPage::CreateNewEntryPage() {
         edtCT[d] = named(new QLineEdit(gbxDosing), ("edtCT" + day).constData());
         edtCM[d] = named(new QLineEdit(gbxDosing), ("edtCM" + day).constData());
         edtCM[d]->setReadOnly(true);
+        const QString dayName = QLocale(QLocale::English).dayName(d == 0 ? 7 : d);
+        edtCT[d]->setAccessibleName(dayName + QStringLiteral(" tablets"));
+        edtCM[d]->setAccessibleName(dayName + QStringLiteral(" milligrams"));
         for (QLineEdit *e : {edtCT[d], edtCM[d]})
             e->setMaximumWidth(48);
         dosing->addWidget(edtCT[d], 1, d + 1);
@@ -79,12 +84,16 @@ QWidget *TEnterInformationPage::CreateNewEntryPage() {
     edtTotM = edit("edtTotM", gbxDosing, true);
     edtTotT->setMaximumWidth(56);
     edtTotM->setMaximumWidth(56);
+    edtTotT->setAccessibleName(QStringLiteral("Weekly total tablets"));
+    edtTotM->setAccessibleName(QStringLiteral("Weekly total milligrams"));
     dosing->addWidget(edtTotT, 1, 8);
     dosing->addWidget(edtTotM, 2, 8);
     lblPS = label(QStringLiteral("Pill Strength:"), "lblPS", gbxDosing);
     cboPS = named(new TQXComboBox(gbxDosing), "cboPS");
     for (const char *strength : {"1", "2", "2.5", "3", "4", "5", "6", "7.5", "10"})
         cboPS->Items().Add(QString::fromLatin1(strength));
+    nameCombo(cboPS, QStringLiteral("Pill Strength"));
+    lblPS->setBuddy(cboPS);
     dosing->addWidget(lblPS, 3, 0, 1, 2);
     dosing->addWidget(cboPS, 3, 2, 1, 2);
     ckbTWD = named(new QCheckBox(QStringLiteral("Record total weekly dose"), gbxDosing), "ckbTWD");
@@ -101,6 +110,7 @@ QWidget *TEnterInformationPage::CreateNewEntryPage() {
     pnlNewComments = box(QStringLiteral("Comments"), "pnlNewComments", page);
     auto *comments = new QVBoxLayout(pnlNewComments);
     memNewComments = memo("memNewComments", pnlNewComments);
+    memNewComments->setAccessibleName(QStringLiteral("Comments"));
     btnUpdate = named(new QPushButton(QStringLiteral("&Update"), pnlNewComments), "btnUpdate");
     btnUpdate->hide();
     comments->addWidget(memNewComments);

@@ -21,6 +21,8 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     dtpNextDraw = datePicker("dtpNextDraw", gbxReturn);
     dtpNextTime = named(new QTimeEdit(gbxReturn), "dtpNextTime");
     dtpNextTime->setDisplayFormat(QStringLiteral("h:mm AP"));
+    dtpNextDraw->setAccessibleName(QStringLiteral("Next INR draw date"));
+    dtpNextTime->setAccessibleName(QStringLiteral("Next INR draw time"));
     ret->addWidget(dtpNextDraw);
     ret->addWidget(dtpNextTime);
     ret->addStretch();

@@ -35,11 +35,13 @@ TFlowsheetPage::TFlowsheetPage(QWidget *parent) : QWidget(parent) {
     stgAC->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     stgAC->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stgAC->setRowCount(0);
+    stgAC->setAccessibleName(QStringLiteral("Anticoagulation activity"));
     stgAC->installEventFilter(this);
     layout->addWidget(stgAC, 2);
 
     lblFlowComments = label(QStringLiteral("Comments:"), "lblFlowComments", this);
     memFlowComments = memo("memFlowComments", this, true);
+    lblFlowComments->setBuddy(memFlowComments);
     layout->addWidget(lblFlowComments);
     layout->addWidget(memFlowComments, 1);
 }

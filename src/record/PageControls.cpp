@@ -1,6 +1,7 @@
 #include "PageControls.h"
 
 #include "Clock.h"
+#include "QXCtrls.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -35,6 +36,11 @@ QPlainTextEdit *memo(const char *name, QWidget *parent, bool readOnly) {
     m->setReadOnly(readOnly);
     m->setTabChangesFocus(true);
     return m;
+}
+
+void nameCombo(TQXComboBox *combo, const QString &name) {
+    combo->setAccessibleName(name);
+    combo->EditBox()->setAccessibleName(name);
 }
 
 void markRequired(QWidget *field) {

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+class TQXComboBox;
 
 template <typename W> W *named(W *widget, const char *name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -23,6 +24,9 @@ QDateEdit *datePicker(const char *name, QWidget *parent);
 // Tab leaves a memo for the next control, as it does every other box; a tab character is no part
 // of a note line anyway.
 QPlainTextEdit *memo(const char *name, QWidget *parent, bool readOnly = false);
+
+// The combo box's edit box is what takes the focus, so it carries the name too.
+void nameCombo(TQXComboBox *combo, const QString &name);
 
 // Marks a field the user must fill for a new patient.
 void markRequired(QWidget *field);

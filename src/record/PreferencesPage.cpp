@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tsUp"));
     auto *grid = new QGridLayout(this);
@@ -26,6 +28,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     cbxSite = named(new TQXComboBox(this), "cbxSite");
     cbxSite->setListItemsOnly(true);
     cbxSite->setPieces(QStringLiteral("1"));
+    nameCombo(cbxSite, QStringLiteral("Clinic Name"));
     form->addRow(lblSite, cbxSite);
 
     lblAutoPrimary = label(QStringLiteral("Primary Indication:"), "lblAutoPrimary", this);
@@ -41,8 +44,10 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     cbxIndic = named(new TQXComboBox(this), "cbxIndic");
     cbxIndic->setListItemsOnly(true);
     cbxIndic->setPieces(QStringLiteral("1"));
+    nameCombo(cbxIndic, QStringLiteral("Indication"));
     edtICD9 = edit("edtICD9", this, true);
     edtICD9->setMaximumWidth(90);
+    edtICD9->setAccessibleName(QStringLiteral("Indication code"));
     auto *indication = new QHBoxLayout;
     indication->addWidget(cbxIndic, 1);
     indication->addWidget(edtICD9);
@@ -52,6 +57,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     cbxINRGoal = named(new TQXComboBox(this), "cbxINRGoal");
     for (const char *goal : {"1.5-2.5", "2.0-3.0", "2.5-3.5", "Other"})
         cbxINRGoal->Items().Add(QString::fromLatin1(goal));
+    nameCombo(cbxINRGoal, QStringLiteral("INR Goal"));
     form->addRow(lblINRGoal, cbxINRGoal);
 
     lblSDate = label(QStringLiteral("Start Date:"), "lblSDate", this);
@@ -75,6 +81,15 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     complexity->addWidget(rbComplex);
     form->addRow(gbxComplexity);
     grid->addLayout(form, 0, 0);
+    // A label of a form row names its field for a screen reader only as the field's buddy.
+    for (auto [caption, field] : {std::pair<QLabel *, QWidget *>{lblSite, cbxSite},
+                                  {lblIndic, cbxIndic},
+                                  {lblINRGoal, cbxINRGoal},
+                                  {lblSDate, edtSDate},
+                                  {lblStopDate, edtStopDate},
+                                  {lblDuration, edtDuration},
+                                  {lblOrientDate, edtOrientDate}})
+        caption->setBuddy(field);
 
     auto *right = new QVBoxLayout;
     ckbPtDC = named(new QCheckBox(QStringLiteral("d/c from clinic"), this), "ckbPtDC");
@@ -89,15 +104,20 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
               "ckbPeople");
     memPeople = memo("memPeople", this, true);
     memPeople->setMaximumHeight(60);
+    memPeople->setAccessibleName(QStringLiteral("Persons who may take a message"));
     for (QWidget *w : {static_cast<QWidget *>(ckbPtDC), static_cast<QWidget *>(ckbSigned),
                        static_cast<QWidget *>(ckbMsgMachine), static_cast<QWidget *>(ckbAMMeds),
                        static_cast<QWidget *>(ckbPeople), static_cast<QWidget *>(memPeople)})
         right->addWidget(w);
-    right->addWidget(new QLabel(QStringLiteral("Special  Instructions:"), this));
+    auto *specialInstructions = new QLabel(QStringLiteral("Special  Instructions:"), this);
+    right->addWidget(specialInstructions);
     memSpecInstr = memo("memSpecInstr", this);
+    specialInstructions->setBuddy(memSpecInstr);
     right->addWidget(memSpecInstr);
-    right->addWidget(new QLabel(QStringLiteral("Secondary Indication(s) / Risks:"), this));
+    auto *risks = new QLabel(QStringLiteral("Secondary Indication(s) / Risks:"), this);
+    right->addWidget(risks);
     memRisk = memo("memRisk", this);
+    risks->setBuddy(memRisk);
     right->addWidget(memRisk);
     grid->addLayout(right, 0, 1);
 

@@ -26,6 +26,7 @@ TUtilitiesPage::TUtilitiesPage(QWidget *parent) : QWidget(parent) {
     lbxUnlock->setPieces(QStringLiteral("2,3"));
     // The holder's column starts past the longest patient name the server keeps (30 characters).
     lbxUnlock->setTabPositions(QStringLiteral("40"));
+    lbxUnlock->setAccessibleName(QStringLiteral("Locked records"));
     lbxUnlock->installEventFilter(this);
     panel->addWidget(lbxUnlock);
     auto *buttons = new QHBoxLayout;

@@ -27,6 +27,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
 
     pcMain = named(new QTabWidget(central), "pcMain");
     pcMain->setTabPosition(QTabWidget::South);
+    pcMain->setAccessibleName(QStringLiteral("Pages"));
     pcMain->addTab(DemographicsPage = new TDemographicsPage, QStringLiteral("Demographics"));
     pcMain->addTab(PreferencesPage = new TPreferencesPage, QStringLiteral("Pt Preferences"));
     pcMain->addTab(FlowsheetPage = new TFlowsheetPage, QStringLiteral("Flowsheet"));

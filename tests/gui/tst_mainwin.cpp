@@ -11,6 +11,7 @@
 #include "fAnticoagulator.h"
 #include "fSplash.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -25,314 +26,304 @@
 #include <QTest>
 
 class TestMainWindow : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 private slots:
-  void pagesAndTheirCaptions();
-  void innerPagesOfEnterInformation();
-  void menuItems();
-  void viewItemsSelectPages();
-  void exitTabNotInNewPatientMode();
-  void editMenuFollowsTheFocusedControl_data();
-  void editMenuFollowsTheFocusedControl();
-  void editMenuWithoutAnEditControl();
-  void unlockListShowsItsColumnsApart();
-  void ctrlTabPassesOverTheEntryCompletePage();
-  void tabLeavesAMemo_data();
-  void tabLeavesAMemo();
-  void aboutBox();
-  void aboutTexts();
-  void splash();
+    void pagesAndTheirCaptions();
+    void innerPagesOfEnterInformation();
+    void menuItems();
+    void viewItemsSelectPages();
+    void exitTabNotInNewPatientMode();
+    void editMenuFollowsTheFocusedControl_data();
+    void editMenuFollowsTheFocusedControl();
+    void editMenuWithoutAnEditControl();
+    void unlockListShowsItsColumnsApart();
+    void ctrlTabPassesOverTheEntryCompletePage();
+    void tabLeavesAMemo_data();
+    void tabLeavesAMemo();
+    void everyControlHasAnAccessibleName();
+    void aboutBox();
+    void aboutTexts();
+    void splash();
 };
 
 namespace {
 
 QStringList tabTexts(QTabWidget *tabs) {
-  QStringList texts;
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->isTabVisible(i))
-      texts << tabs->tabText(i);
-  return texts;
+    QStringList texts;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i))
+            texts << tabs->tabText(i);
+    return texts;
 }
 
 QStringList actionTexts(QMenu *menu) {
-  QStringList texts;
-  for (QAction *a : menu->actions())
-    if (!a->isSeparator())
-      texts << a->text();
-  return texts;
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    return texts;
 }
 
 // A page of a tab widget sits in the tab widget's stack: selects every page the
 // control is on.
 void showPagesOf(QWidget *control) {
-  for (QWidget *page = control; page && page->parentWidget();
-       page = page->parentWidget())
-    if (auto *tabs =
-            qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
-      tabs->setCurrentWidget(page);
+    for (QWidget *page = control; page && page->parentWidget(); page = page->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(page);
 }
 
 QAction *action(QWidget *window, const char *name) {
-  return window->findChild<QAction *>(QString::fromLatin1(name));
+    return window->findChild<QAction *>(QString::fromLatin1(name));
 }
 
 } // namespace
 
 void TestMainWindow::pagesAndTheirCaptions() {
-  TfrmAnticoagulate w;
-  QCOMPARE(w.windowTitle(), QStringLiteral("Anticoagulation Flow Sheet"));
-  REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
-  QCOMPARE(pc->tabPosition(), QTabWidget::South);
-  QCOMPARE(tabTexts(pc),
-           (QStringList{"Demographics", "Pt Preferences", "Flowsheet",
-                        "Enter Information", "Exit", "Utilities"}));
-  const char *pages[] = {"tsDem",  "tsUp",   "tsFlow",
-                         "tsInfo", "tsExit", "tsSTAT"};
-  for (int i = 0; i < 6; ++i)
-    QCOMPARE(pc->widget(i)->objectName(), QString::fromLatin1(pages[i]));
-  QVERIFY(requireChild<QWidget>(&w, "pnlTop", __FILE__, __LINE__));
+    TfrmAnticoagulate w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Anticoagulation Flow Sheet"));
+    REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
+    QCOMPARE(pc->tabPosition(), QTabWidget::South);
+    QCOMPARE(tabTexts(pc), (QStringList{"Demographics", "Pt Preferences", "Flowsheet", "Enter Information",
+                                        "Exit", "Utilities"}));
+    const char *pages[] = {"tsDem", "tsUp", "tsFlow", "tsInfo", "tsExit", "tsSTAT"};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(pc->widget(i)->objectName(), QString::fromLatin1(pages[i]));
+    QVERIFY(requireChild<QWidget>(&w, "pnlTop", __FILE__, __LINE__));
 }
 
 void TestMainWindow::innerPagesOfEnterInformation() {
-  TfrmAnticoagulate w;
-  REQUIRE_CHILD(pc, QTabWidget, &w, "pcInfo");
-  QCOMPARE(tabTexts(pc),
-           (QStringList{"Enter Outside Lab Data", "New Flow Sheet Entry",
-                        "Complications"}));
-  QCOMPARE(pc->count(), 4);
-  QCOMPARE(pc->widget(3)->objectName(), QStringLiteral("tsHidden"));
-  QVERIFY(!pc->isTabVisible(3));
-  auto *done = pc->widget(3)->findChild<QLabel *>();
-  QCOMPARE(done->text(),
-           QStringLiteral("Flow Sheet Entry Complete!\r\n\r\nProceed to the "
-                          "Exit tab to complete your "
-                          "visit, the Complications tab to document a bleed "
-                          "\r\nor clot, or return "
-                          "to any tab to modify your entry."));
+    TfrmAnticoagulate w;
+    REQUIRE_CHILD(pc, QTabWidget, &w, "pcInfo");
+    QCOMPARE(tabTexts(pc), (QStringList{"Enter Outside Lab Data", "New Flow Sheet Entry", "Complications"}));
+    QCOMPARE(pc->count(), 4);
+    QCOMPARE(pc->widget(3)->objectName(), QStringLiteral("tsHidden"));
+    QVERIFY(!pc->isTabVisible(3));
+    auto *done = pc->widget(3)->findChild<QLabel *>();
+    QCOMPARE(done->text(), QStringLiteral("Flow Sheet Entry Complete!\r\n\r\nProceed to the "
+                                          "Exit tab to complete your "
+                                          "visit, the Complications tab to document a bleed "
+                                          "\r\nor clot, or return "
+                                          "to any tab to modify your entry."));
 }
 
 void TestMainWindow::menuItems() {
-  TfrmAnticoagulate w;
-  QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuFile")), QStringList{"E&xit"});
-  QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuEdit")),
-           (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste"}));
-  QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuView")),
-           (QStringList{"&Demographics", "&Pt Preferences", "&Flowsheet",
-                        "&Enter Information", "Ex&it Tab", "&Utilities"}));
-  QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuViewInfo")),
-           (QStringList{"Enter Outside Lab Data", "New Flow Sheet Entry",
-                        "Complications"}));
-  QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuHelp")),
-           (QStringList{"&Contents", "&Last Broker Call",
-                        "&About Anticoagulation Flowsheet"}));
-  // Only a programmer's sign-on shows the call log.
-  QVERIFY(!action(&w, "mnuHelpBroker")->isVisible());
-  QVERIFY(!action(&w, "mnuHelpBroker")->isEnabled());
+    TfrmAnticoagulate w;
+    QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuFile")), QStringList{"E&xit"});
+    QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuEdit")), (QStringList{"&Undo", "Cu&t", "&Copy", "&Paste"}));
+    QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuView")),
+             (QStringList{"&Demographics", "&Pt Preferences", "&Flowsheet", "&Enter Information", "Ex&it Tab",
+                          "&Utilities"}));
+    QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuViewInfo")),
+             (QStringList{"Enter Outside Lab Data", "New Flow Sheet Entry", "Complications"}));
+    QCOMPARE(actionTexts(w.findChild<QMenu *>("mnuHelp")),
+             (QStringList{"&Contents", "&Last Broker Call", "&About Anticoagulation Flowsheet"}));
+    // Only a programmer's sign-on shows the call log.
+    QVERIFY(!action(&w, "mnuHelpBroker")->isVisible());
+    QVERIFY(!action(&w, "mnuHelpBroker")->isEnabled());
 }
 
 void TestMainWindow::viewItemsSelectPages() {
-  TfrmAnticoagulate w;
-  REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
-  REQUIRE_CHILD(info, QTabWidget, &w, "pcInfo");
-  const QList<QPair<const char *, const char *>> pages{
-      {"mnuViewPref", "tsUp"},
-      {"mnuViewFlow", "tsFlow"},
-      {"mnuViewExit", "tsExit"},
-      {"mnuViewUtil", "tsSTAT"},
-      {"mnuViewDem", "tsDem"}};
-  for (const auto &[item, page] : pages) {
-    action(&w, item)->trigger();
-    QCOMPARE(pc->currentWidget()->objectName(), QString::fromLatin1(page));
-  }
-  const QList<QPair<const char *, const char *>> inner{
-      {"mnuViewComp", "tsComplications"},
-      {"mnuViewOLD", "tsOLD"},
-      {"mnuViewNewFS", "tsNewFSEntry"}};
-  for (const auto &[item, page] : inner) {
-    action(&w, "mnuViewDem")->trigger();
-    action(&w, item)->trigger();
-    QCOMPARE(pc->currentWidget()->objectName(), QStringLiteral("tsInfo"));
-    QCOMPARE(info->currentWidget()->objectName(), QString::fromLatin1(page));
-  }
+    TfrmAnticoagulate w;
+    REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
+    REQUIRE_CHILD(info, QTabWidget, &w, "pcInfo");
+    const QList<QPair<const char *, const char *>> pages{{"mnuViewPref", "tsUp"},
+                                                         {"mnuViewFlow", "tsFlow"},
+                                                         {"mnuViewExit", "tsExit"},
+                                                         {"mnuViewUtil", "tsSTAT"},
+                                                         {"mnuViewDem", "tsDem"}};
+    for (const auto &[item, page] : pages) {
+        action(&w, item)->trigger();
+        QCOMPARE(pc->currentWidget()->objectName(), QString::fromLatin1(page));
+    }
+    const QList<QPair<const char *, const char *>> inner{
+        {"mnuViewComp", "tsComplications"}, {"mnuViewOLD", "tsOLD"}, {"mnuViewNewFS", "tsNewFSEntry"}};
+    for (const auto &[item, page] : inner) {
+        action(&w, "mnuViewDem")->trigger();
+        action(&w, item)->trigger();
+        QCOMPARE(pc->currentWidget()->objectName(), QStringLiteral("tsInfo"));
+        QCOMPARE(info->currentWidget()->objectName(), QString::fromLatin1(page));
+    }
 }
 
 void TestMainWindow::exitTabNotInNewPatientMode() {
-  TfrmAnticoagulate w;
-  w.Session.IsNewPatient = 1;
-  action(&w, "mnuViewExit")->trigger();
-  QCOMPARE(w.findChild<QTabWidget *>("pcMain")->currentWidget()->objectName(),
-           QStringLiteral("tsDem"));
+    TfrmAnticoagulate w;
+    w.Session.IsNewPatient = 1;
+    action(&w, "mnuViewExit")->trigger();
+    QCOMPARE(w.findChild<QTabWidget *>("pcMain")->currentWidget()->objectName(), QStringLiteral("tsDem"));
 }
 
 void TestMainWindow::editMenuFollowsTheFocusedControl_data() {
-  QTest::addColumn<QString>("control");
-  QTest::addColumn<bool>("typeText");
-  QTest::addColumn<bool>("select");
-  QTest::addColumn<QString>("clipboard");
-  QTest::addColumn<QList<bool>>("enabled"); // undo, cut, copy, paste
-  QTest::newRow("fresh edit, empty clipboard")
-      << "edtPN" << false << false << "" << QList<bool>{0, 0, 0, 0};
-  QTest::newRow("typed into")
-      << "edtPN" << true << false << "" << QList<bool>{1, 0, 0, 0};
-  QTest::newRow("text selected")
-      << "edtPN" << true << true << "" << QList<bool>{1, 1, 1, 0};
-  QTest::newRow("clipboard holds text")
-      << "edtPN" << false << false << "x" << QList<bool>{0, 0, 0, 1};
-  QTest::newRow("read-only edit")
-      << "edtICD9" << false << false << "x" << QList<bool>{0, 0, 0, 0};
-  QTest::newRow("memo typed and selected")
-      << "memNewComments" << true << true << "x" << QList<bool>{1, 1, 1, 1};
-  QTest::newRow("read-only memo")
-      << "memFlowComments" << false << false << "x" << QList<bool>{0, 0, 0, 0};
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("typeText");
+    QTest::addColumn<bool>("select");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QList<bool>>("enabled"); // undo, cut, copy, paste
+    QTest::newRow("fresh edit, empty clipboard")
+        << "edtPN" << false << false << "" << QList<bool>{0, 0, 0, 0};
+    QTest::newRow("typed into") << "edtPN" << true << false << "" << QList<bool>{1, 0, 0, 0};
+    QTest::newRow("text selected") << "edtPN" << true << true << "" << QList<bool>{1, 1, 1, 0};
+    QTest::newRow("clipboard holds text") << "edtPN" << false << false << "x" << QList<bool>{0, 0, 0, 1};
+    QTest::newRow("read-only edit") << "edtICD9" << false << false << "x" << QList<bool>{0, 0, 0, 0};
+    QTest::newRow("memo typed and selected")
+        << "memNewComments" << true << true << "x" << QList<bool>{1, 1, 1, 1};
+    QTest::newRow("read-only memo") << "memFlowComments" << false << false << "x" << QList<bool>{0, 0, 0, 0};
 }
 
 void TestMainWindow::editMenuFollowsTheFocusedControl() {
-  QFETCH(QString, control);
-  QFETCH(bool, typeText);
-  QFETCH(bool, select);
-  QFETCH(QString, clipboard);
-  QFETCH(QList<bool>, enabled);
-  TfrmAnticoagulate w;
-  w.show();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
-  QApplication::clipboard()->setText(clipboard);
-  REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
-  comments->show();
-  REQUIRE_CHILD(target, QWidget, &w, control);
-  showPagesOf(target);
-  target->setFocus();
-  QTRY_COMPARE(QApplication::focusWidget(), target);
-  if (typeText)
-    QTest::keyClicks(target, "abc");
-  if (select)
-    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-  w.mnuEditPopup();
-  QCOMPARE(
-      (QList<bool>{w.mnuEditUndo->isEnabled(), w.mnuEditCut->isEnabled(),
-                   w.mnuEditCopy->isEnabled(), w.mnuEditPaste->isEnabled()}),
-      enabled);
+    QFETCH(QString, control);
+    QFETCH(bool, typeText);
+    QFETCH(bool, select);
+    QFETCH(QString, clipboard);
+    QFETCH(QList<bool>, enabled);
+    TfrmAnticoagulate w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QApplication::clipboard()->setText(clipboard);
+    REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
+    comments->show();
+    REQUIRE_CHILD(target, QWidget, &w, control);
+    showPagesOf(target);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    if (typeText)
+        QTest::keyClicks(target, "abc");
+    if (select)
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    w.mnuEditPopup();
+    QCOMPARE((QList<bool>{w.mnuEditUndo->isEnabled(), w.mnuEditCut->isEnabled(), w.mnuEditCopy->isEnabled(),
+                          w.mnuEditPaste->isEnabled()}),
+             enabled);
 }
 
 void TestMainWindow::editMenuWithoutAnEditControl() {
-  TfrmAnticoagulate w;
-  w.show();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
-  QApplication::clipboard()->setText("x");
-  REQUIRE_CHILD(remind, QWidget, &w, "btnRemind");
-  remind->setFocus();
-  QTRY_COMPARE(QApplication::focusWidget(), remind);
-  w.mnuEditPopup();
-  for (QAction *a :
-       {w.mnuEditUndo, w.mnuEditCut, w.mnuEditCopy, w.mnuEditPaste})
-    QVERIFY(!a->isEnabled());
+    TfrmAnticoagulate w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QApplication::clipboard()->setText("x");
+    REQUIRE_CHILD(remind, QWidget, &w, "btnRemind");
+    remind->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), remind);
+    w.mnuEditPopup();
+    for (QAction *a : {w.mnuEditUndo, w.mnuEditCut, w.mnuEditCopy, w.mnuEditPaste})
+        QVERIFY(!a->isEnabled());
 }
 
 // Each patient's name and the user holding the record stand in columns of their
 // own, even for a name as long as the server's names can be.
 void TestMainWindow::unlockListShowsItsColumnsApart() {
-  TfrmAnticoagulate w;
-  REQUIRE_CHILD(list, TQXListBox, &w, "lbxUnlock");
-  list->Items().Assign({"1001^BRENNAN,MARGARET A^PROVIDER,DEMO",
-                        "1004^VANDERMEULEN-HOLLINGSWORTH,CAT^NURSE,DEMO"});
-  const QFontMetrics metrics = list->fontMetrics();
-  int holderColumn = -1;
-  for (int row = 0; row < list->Items().Count(); ++row) {
-    const QStringList columns = list->DisplayText(row).split(u'\t');
-    QCOMPARE(columns.size(), 2);
-    const QList<int> widths{metrics.horizontalAdvance(columns[0]),
-                            metrics.horizontalAdvance(columns[1])};
-    const QList<int> at = TabbedSegmentPositions(
-        widths, list->TabStopsInPixels(), 8 * list->AverageCharWidth());
-    QVERIFY2(at[1] >= widths[0] + metrics.horizontalAdvance(u' '),
-             qPrintable(columns.join(" | ")));
-    // One column: the holders line up under each other.
-    if (holderColumn >= 0)
-      QCOMPARE(at[1], holderColumn);
-    holderColumn = at[1];
-  }
+    TfrmAnticoagulate w;
+    REQUIRE_CHILD(list, TQXListBox, &w, "lbxUnlock");
+    list->Items().Assign(
+        {"1001^BRENNAN,MARGARET A^PROVIDER,DEMO", "1004^VANDERMEULEN-HOLLINGSWORTH,CAT^NURSE,DEMO"});
+    const QFontMetrics metrics = list->fontMetrics();
+    int holderColumn = -1;
+    for (int row = 0; row < list->Items().Count(); ++row) {
+        const QStringList columns = list->DisplayText(row).split(u'\t');
+        QCOMPARE(columns.size(), 2);
+        const QList<int> widths{metrics.horizontalAdvance(columns[0]), metrics.horizontalAdvance(columns[1])};
+        const QList<int> at =
+            TabbedSegmentPositions(widths, list->TabStopsInPixels(), 8 * list->AverageCharWidth());
+        QVERIFY2(at[1] >= widths[0] + metrics.horizontalAdvance(u' '), qPrintable(columns.join(" | ")));
+        // One column: the holders line up under each other.
+        if (holderColumn >= 0)
+            QCOMPARE(at[1], holderColumn);
+        holderColumn = at[1];
+    }
 }
 
 void TestMainWindow::ctrlTabPassesOverTheEntryCompletePage() {
-  TfrmAnticoagulate w;
-  w.show();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
-  REQUIRE_CHILD(info, QTabWidget, &w, "pcInfo");
-  action(&w, "mnuViewComp")->trigger();
-  QStringList reached;
-  for (int i = 0; i < 3; ++i) {
-    QTest::keyClick(info, Qt::Key_Tab, Qt::ControlModifier);
-    reached << info->currentWidget()->objectName();
-  }
-  QCOMPARE(reached, (QStringList{"tsOLD", "tsNewFSEntry", "tsComplications"}));
+    TfrmAnticoagulate w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    REQUIRE_CHILD(info, QTabWidget, &w, "pcInfo");
+    action(&w, "mnuViewComp")->trigger();
+    QStringList reached;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(info, Qt::Key_Tab, Qt::ControlModifier);
+        reached << info->currentWidget()->objectName();
+    }
+    QCOMPARE(reached, (QStringList{"tsOLD", "tsNewFSEntry", "tsComplications"}));
 }
 
 void TestMainWindow::tabLeavesAMemo_data() {
-  QTest::addColumn<QString>("memo");
-  for (const char *name : {"memSpecInstr", "memRisk", "memNewComments",
-                           "memPeople", "memFlowComments"})
-    QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<QString>("memo");
+    for (const char *name : {"memSpecInstr", "memRisk", "memNewComments", "memPeople", "memFlowComments"})
+        QTest::newRow(name) << QString::fromLatin1(name);
 }
 
 void TestMainWindow::tabLeavesAMemo() {
-  QFETCH(QString, memo);
-  TfrmAnticoagulate w;
-  w.show();
-  QVERIFY(QTest::qWaitForWindowActive(&w));
-  REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
-  comments->show();
-  REQUIRE_CHILD(edit, QPlainTextEdit, &w, memo);
-  showPagesOf(edit);
-  edit->setFocus();
-  QTRY_COMPARE(QApplication::focusWidget(), edit);
-  const QString before = edit->toPlainText();
-  QTest::keyClick(edit, Qt::Key_Tab);
-  QCOMPARE(edit->toPlainText(), before);
-  QVERIFY(QApplication::focusWidget() != edit);
+    QFETCH(QString, memo);
+    TfrmAnticoagulate w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
+    comments->show();
+    REQUIRE_CHILD(edit, QPlainTextEdit, &w, memo);
+    showPagesOf(edit);
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    const QString before = edit->toPlainText();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->toPlainText(), before);
+    QVERIFY(QApplication::focusWidget() != edit);
+}
+
+// What a screen reader says when a control takes the focus: its own name or its label's.
+void TestMainWindow::everyControlHasAnAccessibleName() {
+    TfrmAnticoagulate w;
+    QStringList unnamed;
+    for (QWidget *control : w.findChildren<QWidget *>()) {
+        // Qt's own parts (the edit line of a date box) hand the focus on to the control around them.
+        const QString name = control->objectName();
+        if (name.isEmpty() || name.startsWith("qt_") || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << control->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 }
 
 void TestMainWindow::aboutBox() {
-  TfrmAnticoagulate w;
-  w.show();
-  bool answered = false;
-  answerModal<TfrmAbout>([&](TfrmAbout *about) {
-    answered = true;
-    QVERIFY(!saveScreenshot(about, "about").isEmpty());
-    QTest::mouseClick(about->btnOK, Qt::LeftButton);
-  });
-  action(&w, "mnuHelpAbout")->trigger();
-  QVERIFY(answered);
+    TfrmAnticoagulate w;
+    w.show();
+    bool answered = false;
+    answerModal<TfrmAbout>([&](TfrmAbout *about) {
+        answered = true;
+        QVERIFY(!saveScreenshot(about, "about").isEmpty());
+        QTest::mouseClick(about->btnOK, Qt::LeftButton);
+    });
+    action(&w, "mnuHelpAbout")->trigger();
+    QVERIFY(answered);
 }
 
 void TestMainWindow::aboutTexts() {
-  QCOMPARE(CompiledText(QDate(2026, 3, 7)),
-           QStringLiteral("Compiled 03/07/2026"));
-  QCOMPARE(CrcText(0x1a2b), QStringLiteral("CRC: 00001A2B"));
-  QCOMPARE(CrcText(0xDEADBEEF), QStringLiteral("CRC: DEADBEEF"));
+    QCOMPARE(CompiledText(QDate(2026, 3, 7)), QStringLiteral("Compiled 03/07/2026"));
+    QCOMPARE(CrcText(0x1a2b), QStringLiteral("CRC: 00001A2B"));
+    QCOMPARE(CrcText(0xDEADBEEF), QStringLiteral("CRC: DEADBEEF"));
 
-  TfrmAbout about;
-  const QString program = VersionInfo::executablePath();
-  QCOMPARE(about.lblCRC->text(), CrcText(FileCrc32(program)));
-  QVERIFY(FileCrc32(program) != 0);
-  QCOMPARE(about.lblCompiled->text(), CompiledText(VersionInfo::linkDate()));
-  QVERIFY(about.lblFileVersion->text().endsWith(
-      FileVersionValue(program, "FileVersion")));
-  QVERIFY(!FileVersionValue(program, "FileVersion").isEmpty());
-  QVERIFY(!about.lblProductName->text().isEmpty());
-  QVERIFY(about.lblAccessibility->text().contains("assistive technology"));
+    TfrmAbout about;
+    const QString program = VersionInfo::executablePath();
+    QCOMPARE(about.lblCRC->text(), CrcText(FileCrc32(program)));
+    QVERIFY(FileCrc32(program) != 0);
+    QCOMPARE(about.lblCompiled->text(), CompiledText(VersionInfo::linkDate()));
+    QVERIFY(about.lblFileVersion->text().endsWith(FileVersionValue(program, "FileVersion")));
+    QVERIFY(!FileVersionValue(program, "FileVersion").isEmpty());
+    QVERIFY(!about.lblProductName->text().isEmpty());
+    QVERIFY(about.lblAccessibility->text().contains("assistive technology"));
 }
 
 void TestMainWindow::splash() {
-  TfrmSplash splash;
-  QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
-  QCOMPARE(splash.lblVersion->text(),
-           QStringLiteral("version ") +
-               FileVersionValue(VersionInfo::executablePath(), "FileVersion"));
-  splash.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&splash));
-  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  QVERIFY(qAbs(splash.geometry().center().x() - screen.center().x()) <= 1);
-  QVERIFY(qAbs(splash.geometry().center().y() - screen.center().y()) <= 1);
-  QVERIFY(!saveScreenshot(&splash, "splash").isEmpty());
+    TfrmSplash splash;
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(splash.lblVersion->text(),
+             QStringLiteral("version ") + FileVersionValue(VersionInfo::executablePath(), "FileVersion"));
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(qAbs(splash.geometry().center().x() - screen.center().x()) <= 1);
+    QVERIFY(qAbs(splash.geometry().center().y() - screen.center().y()) <= 1);
+    QVERIFY(!saveScreenshot(&splash, "splash").isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)
