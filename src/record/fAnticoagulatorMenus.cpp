@@ -1,11 +1,14 @@
 // The main window's menus: File, Edit (acting on the focused edit box), View (the pages) and Help.
 #include "fAnticoagulator.h"
 
+#include "ComplicationsPage.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "FlowsheetPage.h"
 #include "HelpViewer.h"
+#include "NewEntryPage.h"
+#include "OutsideLabPage.h"
 #include "PreferencesPage.h"
 #include "UtilitiesPage.h"
 #include "VersionInfo.h"

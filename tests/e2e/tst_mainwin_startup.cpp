@@ -2,6 +2,7 @@
 // parameters read, the chart locked, and every stop with its message; the lock given back on
 // closing and never taken twice.
 #include "Clock.h"
+#include "ComplicationsPage.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
@@ -9,6 +10,8 @@
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
+#include "NewEntryPage.h"
+#include "OutsideLabPage.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
@@ -258,10 +261,10 @@ void TestMainWindowStartUp::activation() {
     QVERIFY(
         boxes.boxes()[0].text.startsWith("Anticoagulation Reminder message for BRENNAN,MARGARET A: \r\n "));
     QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-    const QString location = w.InformationPage->edtOLDLoc->text();
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), !location.isEmpty() && location != "QZMC"
-                                                             ? w.InformationPage->tsOLD
-                                                             : w.InformationPage->tsNewFSEntry);
+    const QString location = w.InformationPage->tsOLD->edtOLDLoc->text();
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(),
+             !location.isEmpty() && location != "QZMC" ? static_cast<QWidget *>(w.InformationPage->tsOLD)
+                                                       : w.InformationPage->tsNewFSEntry);
 
     // Shown once: coming back to the window says nothing more.
     QWidget other;
@@ -377,14 +380,14 @@ void TestMainWindowStartUp::newPatientAcceptedOpensInNewPatientMode() {
     QCOMPARE(w.pcMain->currentWidget(), w.DemographicsPage);
     QVERIFY(!w.DemographicsPage->pnlNewPt->isHidden());
     QVERIFY(w.DemographicsPage->chrtINREnter->isHidden());
-    QCOMPARE(w.InformationPage->gbxDosing->title(), QStringLiteral("Suggested Daily Dosing"));
+    QCOMPARE(w.InformationPage->tsNewFSEntry->gbxDosing->title(), QStringLiteral("Suggested Daily Dosing"));
     QVERIFY(w.PreferencesPage->lblIndic->text().startsWith("* "));
     QVERIFY(!w.PreferencesPage->lblIndic->text().startsWith("* * "));
     QVERIFY(w.PreferencesPage->lblINRGoal->text().startsWith("* "));
     QVERIFY(!w.PreferencesPage->btnSExit->isEnabled());
-    QVERIFY(!w.InformationPage->btnCompExit->isEnabled());
-    QCOMPARE(w.InformationPage->edtCT[3]->text(), QStringLiteral("1"));
-    QCOMPARE(w.InformationPage->edtTotT->text(), QStringLiteral("7"));
+    QVERIFY(!w.InformationPage->tsComplications->btnCompExit->isEnabled());
+    QCOMPARE(w.InformationPage->tsNewFSEntry->edtCT[3]->text(), QStringLiteral("1"));
+    QCOMPARE(w.InformationPage->tsNewFSEntry->edtTotT->text(), QStringLiteral("7"));
     QCOMPARE(w.PreferencesPage->edtSDate->text(), w.Session.EntryDate);
     QCOMPARE(w.PreferencesPage->memSpecInstr->toPlainText(),
              QStringLiteral("Home Phone: 207-555-0131;  Work Phone: 207-555-0132"));
@@ -645,24 +648,25 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1002"}));
     QCOMPARE(w.pcMain->currentWidget(), w.InformationPage);
-    QVERIFY(!w.InformationPage->pnlNewComments->isHidden());
-    QVERIFY(!w.InformationPage->btnUpdate->isHidden());
+    QVERIFY(!w.InformationPage->tsNewFSEntry->pnlNewComments->isHidden());
+    QVERIFY(!w.InformationPage->tsNewFSEntry->btnUpdate->isHidden());
     QVERIFY(!w.Banner->lblIncomplete->isHidden());
-    QCOMPARE(w.InformationPage->lblNewEntry->text(), QStringLiteral("Flow Sheet Entry in Progress:"));
-    QCOMPARE(w.InformationPage->memNewComments->toPlainText(),
+    QCOMPARE(w.InformationPage->tsNewFSEntry->lblNewEntry->text(),
+             QStringLiteral("Flow Sheet Entry in Progress:"));
+    QCOMPARE(w.InformationPage->tsNewFSEntry->memNewComments->toPlainText(),
              QStringLiteral("Seen at urgent care for a chest cold; INR drawn there.\n"
                             "Started on a 5-day course of azithromycin; recheck INR in one week.\n"));
-    QCOMPARE(w.InformationPage->edtOLDLoc->text(), QStringLiteral("HARBORVIEW URGENT CARE"));
-    QCOMPARE(w.InformationPage->edtOLDPhone->text(), QStringLiteral("207-555-0172"));
-    QCOMPARE(w.InformationPage->edtOLDFax->text(), QStringLiteral("207-555-0173"));
-    QCOMPARE(w.InformationPage->edtOLDINR->text(), QStringLiteral("3.1"));
-    QCOMPARE(w.InformationPage->dtpOLD->date(), Clock::today());
-    QCOMPARE(w.InformationPage->edtHCT->text(), QStringLiteral("41.5"));
-    QCOMPARE(w.InformationPage->edtPN->text(), QStringLiteral("Phone"));
+    QCOMPARE(w.InformationPage->tsOLD->edtOLDLoc->text(), QStringLiteral("HARBORVIEW URGENT CARE"));
+    QCOMPARE(w.InformationPage->tsOLD->edtOLDPhone->text(), QStringLiteral("207-555-0172"));
+    QCOMPARE(w.InformationPage->tsOLD->edtOLDFax->text(), QStringLiteral("207-555-0173"));
+    QCOMPARE(w.InformationPage->tsOLD->edtOLDINR->text(), QStringLiteral("3.1"));
+    QCOMPARE(w.InformationPage->tsOLD->dtpOLD->date(), Clock::today());
+    QCOMPARE(w.InformationPage->tsNewFSEntry->edtHCT->text(), QStringLiteral("41.5"));
+    QCOMPARE(w.InformationPage->tsNewFSEntry->edtPN->text(), QStringLiteral("Phone"));
     // Activation opens the outside-lab page, where the saved INR came from.
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsOLD);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), static_cast<QWidget *>(w.InformationPage->tsOLD));
     QVERIFY(!saveScreenshot(&w, "mainwin_tempsave").isEmpty());
 }
 
