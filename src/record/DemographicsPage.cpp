@@ -3,7 +3,6 @@
 #include "PageControls.h"
 
 #include <QChartView>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -72,13 +71,11 @@ TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
     grid->addWidget(pnlNewPt, 0, 1);
     grid->setColumnStretch(1, 1);
     connect(btnNewPtClose, &QPushButton::clicked, this, &TDemographicsPage::btnNewPtCloseClick);
-    installEventFilter(this);
 }
 
-bool TDemographicsPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == this && event->type() == QEvent::MouseButtonPress)
-        emit workedIn();
-    return QWidget::eventFilter(watched, event);
+void TDemographicsPage::mousePressEvent(QMouseEvent *event) {
+    emit workedIn();
+    QWidget::mousePressEvent(event);
 }
 
 void TDemographicsPage::ShowLastHct(const TLastHct &hct) {

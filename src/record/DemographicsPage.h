@@ -58,7 +58,7 @@ signals:
     void workedIn();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QChart *CreateChart();

@@ -41,6 +41,8 @@ private slots:
     void tabLeavesAMemo_data();
     void tabLeavesAMemo();
     void everyControlHasAnAccessibleName();
+    void pressingInTheWindowPutsItAmongTheOthers_data();
+    void pressingInTheWindowPutsItAmongTheOthers();
     void aboutBox();
     void aboutTexts();
     void splash();
@@ -282,6 +284,42 @@ void TestMainWindow::everyControlHasAnAccessibleName() {
             unnamed << control->objectName();
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+}
+
+void TestMainWindow::pressingInTheWindowPutsItAmongTheOthers_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("control"); // the control pressed, or the page itself
+    QTest::newRow("Demographics page") << "tsDem"
+                                       << "tsDem";
+    QTest::newRow("goal box") << "tsUp"
+                              << "cbxINRGoal";
+    QTest::newRow("indication box") << "tsUp"
+                                    << "cbxIndic";
+    QTest::newRow("goal box's edit line") << "tsUp"
+                                          << "cbxINRGoal/EditBox";
+    QTest::newRow("indication box's edit line") << "tsUp"
+                                                << "cbxIndic/EditBox";
+}
+
+// The start-up keeps the window over the record application until the user works in it.
+void TestMainWindow::pressingInTheWindowPutsItAmongTheOthers() {
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    TfrmAnticoagulate w;
+    REQUIRE_CHILD(pageWidget, QWidget, &w, page);
+    // Choosing a page is working in the window too: chosen before the window goes on top.
+    w.ShowPage(pageWidget);
+    w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QStringList path = control.split(u'/');
+    REQUIRE_CHILD(target, QWidget, &w, path[0]);
+    if (path.size() > 1) {
+        REQUIRE_CHILD(inner, QWidget, target, path[1]);
+        target = inner;
+    }
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
 void TestMainWindow::aboutBox() {
