@@ -1,6 +1,7 @@
 #include "PatientSession.h"
 
 #include "QXFn.h"
+#include "WorkstationFormats.h"
 
 QString PatientArgument(const QStringList &arguments) {
     QString patient;
@@ -42,6 +43,10 @@ bool ParsePatientAnswer(TPatientSession &session, const QString &patientLine) {
         return false;
     ApplyPatientLine(session, patientLine);
     return true;
+}
+
+QDate EntryDay(const TPatientSession &session, QDate fallback) {
+    return WorkstationFormats::parseShortDate(session.EntryDate).value_or(fallback);
 }
 
 QString FormattedSsn(const QString &ssn) {

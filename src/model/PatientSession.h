@@ -2,6 +2,7 @@
 // functions that fill them from the command line and the server's answers.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,9 @@ bool ParsePatientAnswer(TPatientSession &session, const QString &patientLine);
 
 // The inactivity time-out in seconds from piece 9: 300 unless it is a positive whole number.
 int TimeoutSecondsOf(const QString &text);
+
+// The session's entry date as a day; the fallback when the server's text is no short date.
+QDate EntryDay(const TPatientSession &session, QDate fallback);
 
 // "123456789" shown as "123-45-6789"; shorter texts get the dashes that fit.
 QString FormattedSsn(const QString &ssn);
