@@ -1,8 +1,13 @@
 // The main window's readers of server answers fed whatever a broken server might send: the
-// patient line, the clinic parameters, the profile, the flowsheet, the lock answer and the INRs.
+// patient line, the clinic parameters, the profile, the flowsheet, the lock answer, the INRs, the
+// address and phones, the laboratory figures and the indications.
 #include "ClinicParameters.h"
+#include "ContactInformation.h"
+#include "DosingSeed.h"
 #include "FlowsheetRecord.h"
+#include "Indications.h"
 #include "InrChartPoints.h"
+#include "LabResults.h"
 #include "LastInr.h"
 #include "PatientSession.h"
 #include "ProfileRecord.h"
@@ -31,14 +36,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ClinicParametersAreSet(lines);
     ApplyClinicParameters(parameters, lines);
 
+    ParseIndicationsAnswer(lines, parameters);
+
     const TProfileRecord profile = ParseProfile(lines);
     profile.InUse();
     profile.InUseBy();
+    profile.NextDrawDate();
+    profile.NextDrawTime();
+    ReminderStateOn(profile, QDate(2026, 12, 22));
 
     const TFlowsheetRecord flowsheet = ParseFlowsheet(lines);
     if (flowsheet.LatestEntryIndex >= flowsheet.entries.size())
         __builtin_trap();
     RecentOutsideEntries(flowsheet, QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
+    for (const TFlowEntry &entry : flowsheet.entries) {
+        entry.gridCells();
+        const TDosingSeed seed = DosingSeedFromLastVisit(entry);
+        if (seed.tablets.size() != 7 || seed.milligrams.size() != 7)
+            __builtin_trap();
+    }
+
+    AddressLinesOf(ParseAddressAnswer(lines.value(0)));
+    ParsePhoneAnswer(lines.value(0));
+    ParseHctAnswer(lines.value(0));
+    ParsePercentInGoalAnswer(lines.value(0));
+    ParseShowRateAnswer(lines.value(0));
+    if (ParseInrAnswer(lines).size() != lines.size() || ParseOutsideInrAnswer(lines).size() != lines.size())
+        __builtin_trap();
 
     TInrChartPoints points;
     for (const QString &line : lines) {

@@ -2,20 +2,16 @@
 // gives the patient's record lock back.
 #include "fAnticoagulator.h"
 
+#include "EnterInformationPage.h"
 #include "MessageBox.h"
-#include "QXCtrls.h"
-#include "QXNet.h"
+#include "RecordCalls.h"
 #include "uInit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTimer>
 
 #include <cstdlib>
-#include <utility>
 
 bool TfrmAnticoagulate::TimeoutCondition() const {
     return FCreateProgress < 70;
@@ -58,7 +54,7 @@ void TfrmAnticoagulate::CloseSession() {
     StopInactivityTimer();
     if (Session.IsNewPatient == 0 && FLockHeld) {
         FLockHeld = false;
-        CallRpcValue(QStringLiteral("QXAM1 UNLOCK"), {Session.PatientIEN});
+        ReleaseRecordLock(Session.PatientIEN);
     }
 }
 
@@ -80,12 +76,25 @@ void TfrmAnticoagulate::ActivateForm() {
     if (FSplash)
         FSplash->close();
     SetNormalWindow();
-    if (ReminderState == 2 && !FReminderShown) {
+    const bool remind = ReminderState == ReminderDue && !FReminderShown;
+    if (remind) {
         FReminderShown = true;
         ShowMessageBox(ReminderMessage, QStringLiteral("Reminder"), MessageFlags::IconInformation);
     }
-    const QString location = edtOLDLoc->text();
-    pcInfo->setCurrentWidget(!location.isEmpty() && location != QLatin1String("QZMC") ? tsOLD : tsNewFSEntry);
+    InformationPage->ShowStartingInnerPage();
+    // The box took the focus with it; without this the user has to press Tab before any key works.
+    if (remind)
+        FocusCurrentPage();
+}
+
+void TfrmAnticoagulate::FocusCurrentPage() {
+    QWidget *page = pcMain->currentWidget();
+    for (QWidget *w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TfrmAnticoagulate::SetNormalWindow() {
@@ -95,21 +104,4 @@ void TfrmAnticoagulate::SetNormalWindow() {
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     if (wasVisible)
         show();
-}
-
-bool TfrmAnticoagulate::eventFilter(QObject *watched, QEvent *event) {
-    // Working in the window puts it back among the others.
-    if (event->type() == QEvent::MouseButtonPress &&
-        (watched == tsDem || watched == cbxINRGoal || watched == cbxIndic ||
-         watched == cbxINRGoal->EditBox() || watched == cbxIndic->EditBox()))
-        SetNormalWindow();
-    // A grid scrolls only once it is laid out, the first time it shows.
-    if (watched == stgAC && event->type() == QEvent::Show && FFlowTopRow >= 0)
-        QTimer::singleShot(0, this, [this] {
-            stgAC->scrollTo(stgAC->model()->index(std::exchange(FFlowTopRow, -1), 0),
-                            QAbstractItemView::PositionAtTop);
-        });
-    if (watched == lbxUnlock && event->type() == QEvent::FocusIn)
-        lbxUnlockEnter();
-    return QMainWindow::eventFilter(watched, event);
 }

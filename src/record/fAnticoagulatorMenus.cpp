@@ -1,7 +1,16 @@
 // The main window's menus: File, Edit (acting on the focused edit box), View (the pages) and Help.
 #include "fAnticoagulator.h"
 
+#include "ComplicationsPage.h"
+#include "DemographicsPage.h"
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "FlowsheetPage.h"
 #include "HelpViewer.h"
+#include "NewEntryPage.h"
+#include "OutsideLabPage.h"
+#include "PreferencesPage.h"
+#include "UtilitiesPage.h"
 #include "VersionInfo.h"
 #include "fAbout.h"
 #include "fxBroker.h"
@@ -89,18 +98,20 @@ void TfrmAnticoagulate::CreateMenus() {
     mnuViewComp = item(mnuViewInfo, QStringLiteral("Complications"), "mnuViewComp");
     mnuViewExit = item(mnuView, QStringLiteral("Ex&it Tab"), "mnuViewExit");
     mnuViewUtil = item(mnuView, QStringLiteral("&Utilities"), "mnuViewUtil");
-    connect(mnuViewDem, &QAction::triggered, this, [this] { ShowPage(tsDem); });
-    connect(mnuViewPref, &QAction::triggered, this, [this] { ShowPage(tsUp); });
-    connect(mnuViewFlow, &QAction::triggered, this, [this] { ShowPage(tsFlow); });
-    connect(mnuViewOLD, &QAction::triggered, this, [this] { ShowInfoPage(tsOLD); });
-    connect(mnuViewNewFS, &QAction::triggered, this, [this] { ShowInfoPage(tsNewFSEntry); });
-    connect(mnuViewComp, &QAction::triggered, this, [this] { ShowInfoPage(tsComplications); });
+    // The pages exist only once the menus are made.
+    connect(mnuViewDem, &QAction::triggered, this, [this] { ShowPage(DemographicsPage); });
+    connect(mnuViewPref, &QAction::triggered, this, [this] { ShowPage(PreferencesPage); });
+    connect(mnuViewFlow, &QAction::triggered, this, [this] { ShowPage(FlowsheetPage); });
+    connect(mnuViewOLD, &QAction::triggered, this, [this] { ShowInfoPage(InformationPage->tsOLD); });
+    connect(mnuViewNewFS, &QAction::triggered, this, [this] { ShowInfoPage(InformationPage->tsNewFSEntry); });
+    connect(mnuViewComp, &QAction::triggered, this,
+            [this] { ShowInfoPage(InformationPage->tsComplications); });
     connect(mnuViewExit, &QAction::triggered, this, [this] {
         // A new patient's first visit is completed only after the required fields are filled.
         if (Session.IsNewPatient != 1)
-            ShowPage(tsExit);
+            ShowPage(ExitPage);
     });
-    connect(mnuViewUtil, &QAction::triggered, this, [this] { ShowPage(tsSTAT); });
+    connect(mnuViewUtil, &QAction::triggered, this, [this] { ShowPage(UtilitiesPage); });
 
     mnuHelp = menu(bar, QStringLiteral("&Help"), "mnuHelp");
     mnuHelpContents = item(mnuHelp, QStringLiteral("&Contents"), "mnuHelpContents");
@@ -145,8 +156,8 @@ void TfrmAnticoagulate::ShowPage(QWidget *page) {
 }
 
 void TfrmAnticoagulate::ShowInfoPage(QWidget *innerPage) {
-    pcMain->setCurrentWidget(tsInfo);
-    pcInfo->setCurrentWidget(innerPage);
+    pcMain->setCurrentWidget(InformationPage);
+    InformationPage->ShowInnerPage(innerPage);
 }
 
 void TfrmAnticoagulate::mnuHelpContentsClick() {

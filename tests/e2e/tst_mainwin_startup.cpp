@@ -2,8 +2,18 @@
 // parameters read, the chart locked, and every stop with its message; the lock given back on
 // closing and never taken twice.
 #include "Clock.h"
+#include "ComplicationsPage.h"
+#include "DemographicsPage.h"
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "FlowsheetPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
+#include "NewEntryPage.h"
+#include "OutsideLabPage.h"
+#include "PatientBanner.h"
+#include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXFn.h"
 #include "QXNet.h"
@@ -12,6 +22,7 @@
 #include "ServerProcess.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
+#include "UtilitiesPage.h"
 #include "fAnticoagulator.h"
 #include "uInit.h"
 
@@ -22,6 +33,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -103,6 +115,7 @@ private slots:
     void connectionStops_data();
     void connectionStops();
     void activation();
+    void keyboardWorksOnceTheReminderCloses();
     void stops_data();
     void stops();
     void newPatientDeclinedEndsSilently();
@@ -160,13 +173,13 @@ void TestMainWindowStartUp::knownPatientOpens() {
     QCOMPARE(w.FCreateProgress, 99);
     QVERIFY(w.LockHeld());
     QCOMPARE(w.Session.PatientName, QStringLiteral("HOLLOWAY,RAYMOND"));
-    QCOMPARE(w.lblPtName->text(), QStringLiteral("HOLLOWAY,RAYMOND 666-01-0005"));
-    QVERIFY(w.lblBannerClinic->text().contains("ANTICOAGULATION NORTH"));
-    QVERIFY(!w.lblINRval->text().isEmpty());
-    QVERIFY(!w.lblINRdate->text().isEmpty());
+    QCOMPARE(w.Banner->lblPtName->text(), QStringLiteral("HOLLOWAY,RAYMOND 666-01-0005"));
+    QVERIFY(w.Banner->lblBannerClinic->text().contains("ANTICOAGULATION NORTH"));
+    QVERIFY(!w.Banner->lblINRval->text().isEmpty());
+    QVERIFY(!w.Banner->lblINRdate->text().isEmpty());
     QCOMPARE(w.Session.ProviderName, providerName);
     QCOMPARE(w.Session.LetterName, QStringLiteral("Mr. RAYMOND HOLLOWAY"));
-    QVERIFY(w.stgAC->rowCount() > 10);
+    QVERIFY(w.FlowsheetPage->stgAC->rowCount() > 10);
     QVERIFY(boxes.boxes().isEmpty());
 
     // The calls of the start-up in their order.
@@ -188,10 +201,11 @@ void TestMainWindowStartUp::knownPatientOpens() {
     QVERIFY(!saveScreenshot(&w, "mainwin").isEmpty());
     // The grid shows the newest entries.
     const int entries = int(w.Flowsheet.entries.size());
-    w.ShowPage(w.tsFlow);
-    QTRY_COMPARE(w.stgAC->rowAt(0), entries - 7);
-    QCOMPARE(w.cbxSite->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
-    for (QWidget *page : {w.tsUp, w.tsFlow, w.tsInfo, w.tsExit, w.tsSTAT}) {
+    w.ShowPage(w.FlowsheetPage);
+    QTRY_COMPARE(w.FlowsheetPage->stgAC->rowAt(0), entries - 7);
+    QCOMPARE(w.PreferencesPage->cbxSite->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
+    for (QWidget *page : std::initializer_list<QWidget *>{w.PreferencesPage, w.FlowsheetPage,
+                                                          w.InformationPage, w.ExitPage, w.UtilitiesPage}) {
         w.ShowPage(page);
         QVERIFY(!saveScreenshot(&w, "mainwin_" + page->objectName()).isEmpty());
     }
@@ -247,8 +261,10 @@ void TestMainWindowStartUp::activation() {
     QVERIFY(
         boxes.boxes()[0].text.startsWith("Anticoagulation Reminder message for BRENNAN,MARGARET A: \r\n "));
     QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-    const QString location = w.edtOLDLoc->text();
-    QCOMPARE(w.pcInfo->currentWidget(), !location.isEmpty() && location != "QZMC" ? w.tsOLD : w.tsNewFSEntry);
+    const QString location = w.InformationPage->tsOLD->edtOLDLoc->text();
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(),
+             !location.isEmpty() && location != "QZMC" ? static_cast<QWidget *>(w.InformationPage->tsOLD)
+                                                       : w.InformationPage->tsNewFSEntry);
 
     // Shown once: coming back to the window says nothing more.
     QWidget other;
@@ -258,6 +274,31 @@ void TestMainWindowStartUp::activation() {
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(boxes.boxes().size(), 1);
+}
+
+// The reminder is a real box here: closing it must leave the keyboard in the window.
+void TestMainWindowStartUp::keyboardWorksOnceTheReminderCloses() {
+    TfrmAnticoagulate w;
+    {
+        MessageBoxResponder noBoxes;
+        QVERIFY(start(w, {"D=1001"}));
+    }
+    bool answered = false;
+    answerModal<QMessageBox>([&](QMessageBox *box) {
+        answered = box->windowTitle() == "Reminder";
+        box->button(QMessageBox::Ok)->click();
+    });
+    w.show();
+    // The box takes the activation from the window while it is open.
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // As the window manager gives the activation back.
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QVERIFY(w.pcMain->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
 }
 
 void TestMainWindowStartUp::stops_data() {
@@ -336,25 +377,25 @@ void TestMainWindowStartUp::newPatientAcceptedOpensInNewPatientMode() {
     // No profile, flowsheet or lock for a patient who is not yet in the file.
     for (const char *name : {"QXAM1 ACDATA", "QXAM1 LOCK", "QXAM1 FLOWTT"})
         QVERIFY2(!calls.contains(name), name);
-    QCOMPARE(w.pcMain->currentWidget(), w.tsDem);
-    QVERIFY(!w.pnlNewPt->isHidden());
-    QVERIFY(w.chrtINREnter->isHidden());
-    QCOMPARE(w.gbxDosing->title(), QStringLiteral("Suggested Daily Dosing"));
-    QVERIFY(w.lblIndic->text().startsWith("* "));
-    QVERIFY(!w.lblIndic->text().startsWith("* * "));
-    QVERIFY(w.lblINRGoal->text().startsWith("* "));
-    QVERIFY(!w.btnSExit->isEnabled());
-    QVERIFY(!w.btnCompExit->isEnabled());
-    QCOMPARE(w.edtCT[3]->text(), QStringLiteral("1"));
-    QCOMPARE(w.edtTotT->text(), QStringLiteral("7"));
-    QCOMPARE(w.edtSDate->text(), w.Session.EntryDate);
-    QCOMPARE(w.memSpecInstr->toPlainText(),
+    QCOMPARE(w.pcMain->currentWidget(), w.DemographicsPage);
+    QVERIFY(!w.DemographicsPage->pnlNewPt->isHidden());
+    QVERIFY(w.DemographicsPage->chrtINREnter->isHidden());
+    QCOMPARE(w.InformationPage->tsNewFSEntry->gbxDosing->title(), QStringLiteral("Suggested Daily Dosing"));
+    QVERIFY(w.PreferencesPage->lblIndic->text().startsWith("* "));
+    QVERIFY(!w.PreferencesPage->lblIndic->text().startsWith("* * "));
+    QVERIFY(w.PreferencesPage->lblINRGoal->text().startsWith("* "));
+    QVERIFY(!w.PreferencesPage->btnSExit->isEnabled());
+    QVERIFY(!w.InformationPage->tsComplications->btnCompExit->isEnabled());
+    QCOMPARE(w.InformationPage->tsNewFSEntry->edtCT[3]->text(), QStringLiteral("1"));
+    QCOMPARE(w.InformationPage->tsNewFSEntry->edtTotT->text(), QStringLiteral("7"));
+    QCOMPARE(w.PreferencesPage->edtSDate->text(), w.Session.EntryDate);
+    QCOMPARE(w.PreferencesPage->memSpecInstr->toPlainText(),
              QStringLiteral("Home Phone: 207-555-0131;  Work Phone: 207-555-0132"));
     // The Exit page waits until the required fields are filled.
     w.mnuViewExit->trigger();
-    QCOMPARE(w.pcMain->currentWidget(), w.tsDem);
-    w.btnNewPtClose->click();
-    QVERIFY(!w.chrtINREnter->isHidden());
+    QCOMPARE(w.pcMain->currentWidget(), w.DemographicsPage);
+    w.DemographicsPage->btnNewPtClose->click();
+    QVERIFY(!w.DemographicsPage->chrtINREnter->isHidden());
     w.close();
     QVERIFY(!loggedCalls(before).contains("QXAM1 UNLOCK"));
 }
@@ -391,8 +432,8 @@ void TestMainWindowStartUp::patientArguments() {
     QCOMPARE(w.Session.PatientIEN, patient);
     if (patient == "1004") {
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Bad Address Indicator"));
-        QCOMPARE(w.gbxContact->title(), QStringLiteral("TEMPORARY address:"));
-        QCOMPARE(w.gbxHCT->title(), QStringLiteral("Last Hgb"));
+        QCOMPARE(w.Banner->gbxContact->title(), QStringLiteral("TEMPORARY address:"));
+        QCOMPARE(w.DemographicsPage->gbxHCT->title(), QStringLiteral("Last Hgb"));
     }
 }
 
@@ -401,7 +442,7 @@ void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, {"D=1005"}));
-        QCOMPARE(w.cbxSite->Items().Count(), 2);
+        QCOMPARE(w.PreferencesPage->cbxSite->Items().Count(), 2);
         // Neither is taken by itself: the key stays the patient's own.
         QCOMPARE(w.Session.ClinicKey, w.Session.StartClinicKey);
         QVERIFY(!w.Session.ClinicKey.isEmpty());
@@ -417,9 +458,9 @@ void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1003"}));
     QVERIFY(w.Session.StartClinicKey.isEmpty());
-    QCOMPARE(w.cbxSite->Items().Count(), 1);
-    QCOMPARE(w.cbxSite->ItemIndex(), 0);
-    QCOMPARE(w.Session.ClinicKey, Piece(w.cbxSite->Items()[0], u'^', 2));
+    QCOMPARE(w.PreferencesPage->cbxSite->Items().Count(), 1);
+    QCOMPARE(w.PreferencesPage->cbxSite->ItemIndex(), 0);
+    QCOMPARE(w.Session.ClinicKey, Piece(w.PreferencesPage->cbxSite->Items()[0], u'^', 2));
     QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION MAIN"));
 }
 
@@ -457,30 +498,31 @@ void TestMainWindowStartUp::clinicParametersShape() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {patient}));
-    QCOMPARE(w.UseAppointmentTime, appointmentTime);
-    QCOMPARE(!w.dtpNextTime->isHidden(), appointmentTime);
-    QCOMPARE(w.dtpNextTime->isEnabled(), appointmentTime);
+    QCOMPARE(w.Visit.UseAppointmentTime, appointmentTime);
+    QCOMPARE(!w.ExitPage->dtpNextTime->isHidden(), appointmentTime);
+    QCOMPARE(w.ExitPage->dtpNextTime->isEnabled(), appointmentTime);
     if (!appointmentTime)
-        QCOMPARE(w.gbxReturn->width(), 220);
-    QCOMPARE(!w.lblAutoSecondary->isHidden(), autoSecondary);
+        QCOMPARE(w.ExitPage->gbxReturn->width(), 220);
+    QCOMPARE(!w.PreferencesPage->lblAutoSecondary->isHidden(), autoSecondary);
     // The stored next draw, with its time where the clinic books times.
     const QString nextDraw = w.Profile.piece(4);
-    QCOMPARE(w.dtpNextDraw->date().toString("MM/dd/yy"), Piece(nextDraw, u'@', 1));
+    QCOMPARE(w.ExitPage->dtpNextDraw->date().toString("MM/dd/yy"), Piece(nextDraw, u'@', 1));
     if (appointmentTime)
-        QCOMPARE(w.dtpNextTime->time().toString("h:mm AP"), Piece(nextDraw, u'@', 2));
+        QCOMPARE(w.ExitPage->dtpNextTime->time().toString("h:mm AP"), Piece(nextDraw, u'@', 2));
     if (autoSecondary) {
-        QCOMPARE(w.lblAutoSecondaryText->text(), w.Params.AutoSecondaryText);
+        QCOMPARE(w.PreferencesPage->lblAutoSecondaryText->text(), w.Params.AutoSecondaryText);
         // The automatic indication is not offered again in the box.
-        for (int i = 0; i < w.cbxIndic->Items().Count(); ++i)
-            QVERIFY(Piece(w.cbxIndic->Items()[i], u'^', 2) != w.Params.AutoSecondaryCode);
+        for (int i = 0; i < w.PreferencesPage->cbxIndic->Items().Count(); ++i)
+            QVERIFY(Piece(w.PreferencesPage->cbxIndic->Items()[i], u'^', 2) != w.Params.AutoSecondaryCode);
     }
-    QCOMPARE(w.lblIndic->text(), QStringLiteral("Primary Indication:"));
-    QCOMPARE(w.lblGVXDiag->text(), QStringLiteral("Primary ICD-10:"));
-    QCOMPARE(w.cbxIndic->Items()[w.cbxIndic->Items().Count() - 1], QStringLiteral("Other"));
-    QVERIFY(w.gbxGVX->isEnabled());
-    QVERIFY(!w.ckbNoGVX->isChecked());
-    QVERIFY(w.ckbINROrder->isEnabled());
-    QVERIFY(w.ckbCBC->isEnabled());
+    QCOMPARE(w.PreferencesPage->lblIndic->text(), QStringLiteral("Primary Indication:"));
+    QCOMPARE(w.ExitPage->lblGVXDiag->text(), QStringLiteral("Primary ICD-10:"));
+    QCOMPARE(w.PreferencesPage->cbxIndic->Items()[w.PreferencesPage->cbxIndic->Items().Count() - 1],
+             QStringLiteral("Other"));
+    QVERIFY(w.ExitPage->gbxGVX->isEnabled());
+    QVERIFY(!w.ExitPage->ckbNoGVX->isChecked());
+    QVERIFY(w.ExitPage->ckbINROrder->isEnabled());
+    QVERIFY(w.ExitPage->ckbCBC->isEnabled());
 }
 
 void TestMainWindowStartUp::encounterFilingSwitchedOff() {
@@ -489,12 +531,12 @@ void TestMainWindowStartUp::encounterFilingSwitchedOff() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1001"}));
-    QVERIFY(!w.gbxGVX->isEnabled());
-    QVERIFY(w.ckbNoGVX->isChecked());
+    QVERIFY(!w.ExitPage->gbxGVX->isEnabled());
+    QVERIFY(w.ExitPage->ckbNoGVX->isChecked());
     QCOMPARE(w.Params.NoDataLocation, w.Params.OfficeLocation);
-    QVERIFY(!w.ckbINROrder->isEnabled());
-    QVERIFY(!w.ckbINROrder->isChecked());
-    QVERIFY(!w.ckbCBC->isEnabled());
+    QVERIFY(!w.ExitPage->ckbINROrder->isEnabled());
+    QVERIFY(!w.ExitPage->ckbINROrder->isChecked());
+    QVERIFY(!w.ExitPage->ckbCBC->isEnabled());
 }
 
 void TestMainWindowStartUp::corruptIndicationList() {
@@ -505,9 +547,9 @@ void TestMainWindowStartUp::corruptIndicationList() {
     // Start-up goes on with the built-in entries.
     QVERIFY(start(w, {"D=1001"}));
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Configuration Required"));
-    QCOMPARE(w.cbxIndic->Items().Count(), 10);
-    QCOMPARE(w.cbxIndic->Items()[0], QStringLiteral("A Fib"));
-    QCOMPARE(w.cbxIndic->Items()[9], QStringLiteral("other"));
+    QCOMPARE(w.PreferencesPage->cbxIndic->Items().Count(), 10);
+    QCOMPARE(w.PreferencesPage->cbxIndic->Items()[0], QStringLiteral("A Fib"));
+    QCOMPARE(w.PreferencesPage->cbxIndic->Items()[9], QStringLiteral("other"));
 }
 
 void TestMainWindowStartUp::chartHeldByAnotherSessionIsRefused() {
@@ -605,25 +647,26 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1002"}));
-    QCOMPARE(w.pcMain->currentWidget(), w.tsInfo);
-    QVERIFY(!w.pnlNewComments->isHidden());
-    QVERIFY(!w.btnUpdate->isHidden());
-    QVERIFY(!w.lblIncomplete->isHidden());
-    QCOMPARE(w.lblNewEntry->text(), QStringLiteral("Flow Sheet Entry in Progress:"));
-    QCOMPARE(w.memNewComments->toPlainText(),
+    QCOMPARE(w.pcMain->currentWidget(), w.InformationPage);
+    QVERIFY(!w.InformationPage->tsNewFSEntry->pnlNewComments->isHidden());
+    QVERIFY(!w.InformationPage->tsNewFSEntry->btnUpdate->isHidden());
+    QVERIFY(!w.Banner->lblIncomplete->isHidden());
+    QCOMPARE(w.InformationPage->tsNewFSEntry->lblNewEntry->text(),
+             QStringLiteral("Flow Sheet Entry in Progress:"));
+    QCOMPARE(w.InformationPage->tsNewFSEntry->memNewComments->toPlainText(),
              QStringLiteral("Seen at urgent care for a chest cold; INR drawn there.\n"
                             "Started on a 5-day course of azithromycin; recheck INR in one week.\n"));
-    QCOMPARE(w.edtOLDLoc->text(), QStringLiteral("HARBORVIEW URGENT CARE"));
-    QCOMPARE(w.edtOLDPhone->text(), QStringLiteral("207-555-0172"));
-    QCOMPARE(w.edtOLDFax->text(), QStringLiteral("207-555-0173"));
-    QCOMPARE(w.edtOLDINR->text(), QStringLiteral("3.1"));
-    QCOMPARE(w.dtpOLD->date(), Clock::today());
-    QCOMPARE(w.edtHCT->text(), QStringLiteral("41.5"));
-    QCOMPARE(w.edtPN->text(), QStringLiteral("Phone"));
+    QCOMPARE(w.InformationPage->tsOLD->edtOLDLoc->text(), QStringLiteral("HARBORVIEW URGENT CARE"));
+    QCOMPARE(w.InformationPage->tsOLD->edtOLDPhone->text(), QStringLiteral("207-555-0172"));
+    QCOMPARE(w.InformationPage->tsOLD->edtOLDFax->text(), QStringLiteral("207-555-0173"));
+    QCOMPARE(w.InformationPage->tsOLD->edtOLDINR->text(), QStringLiteral("3.1"));
+    QCOMPARE(w.InformationPage->tsOLD->dtpOLD->date(), Clock::today());
+    QCOMPARE(w.InformationPage->tsNewFSEntry->edtHCT->text(), QStringLiteral("41.5"));
+    QCOMPARE(w.InformationPage->tsNewFSEntry->edtPN->text(), QStringLiteral("Phone"));
     // Activation opens the outside-lab page, where the saved INR came from.
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(w.pcInfo->currentWidget(), w.tsOLD);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), static_cast<QWidget *>(w.InformationPage->tsOLD));
     QVERIFY(!saveScreenshot(&w, "mainwin_tempsave").isEmpty());
 }
 
@@ -653,26 +696,27 @@ void TestMainWindowStartUp::unlockingAnotherPatientsRecord() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
     w.show();
-    w.ShowPage(w.tsSTAT);
-    QVERIFY(w.pnlUnlock->isHidden());
-    w.btnUnlock->click();
-    QVERIFY(!w.pnlUnlock->isHidden());
+    w.ShowPage(w.UtilitiesPage);
+    QVERIFY(w.UtilitiesPage->pnlUnlock->isHidden());
+    w.UtilitiesPage->btnUnlock->click();
+    QVERIFY(!w.UtilitiesPage->pnlUnlock->isHidden());
+    QVERIFY(!saveScreenshot(&w, "mainwin_unlock").isEmpty());
     int row = -1;
-    for (int i = 0; i < w.lbxUnlock->Items().Count(); ++i)
-        if (Piece(w.lbxUnlock->Items()[i], u'^', 1) == "1004")
+    for (int i = 0; i < w.UtilitiesPage->lbxUnlock->Items().Count(); ++i)
+        if (Piece(w.UtilitiesPage->lbxUnlock->Items()[i], u'^', 1) == "1004")
             row = i;
     QVERIFY(row >= 0);
-    w.lbxUnlock->setItemIndex(row);
-    w.btnUnlockOK->click();
-    QVERIFY(w.pnlUnlock->isHidden());
+    w.UtilitiesPage->lbxUnlock->setItemIndex(row);
+    w.UtilitiesPage->btnUnlockOK->click();
+    QVERIFY(w.UtilitiesPage->pnlUnlock->isHidden());
     ServerSession third;
     QVERIFY(third.open(server.port(), "DEMOPROV1", "PROVIDER#1"));
     QCOMPARE(third.value("QXAM1 LOCK", {"1004^101"}), QStringLiteral("1"));
 
     // Cancel only hides the list.
-    w.btnUnlock->click();
-    w.btnUnlockCancel->click();
-    QVERIFY(w.pnlUnlock->isHidden());
+    w.UtilitiesPage->btnUnlock->click();
+    w.UtilitiesPage->btnUnlockCancel->click();
+    QVERIFY(w.UtilitiesPage->pnlUnlock->isHidden());
 }
 
 void TestMainWindowStartUp::aScreenReaderHearsHowToFindTheRecordToUnlock() {
@@ -687,12 +731,13 @@ void TestMainWindowStartUp::aScreenReaderHearsHowToFindTheRecordToUnlock() {
     // The list speaks when it takes the focus, which needs the window to be the active one.
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.ShowPage(w.tsSTAT);
-    w.btnUnlock->click();
+    w.ShowPage(w.UtilitiesPage);
+    w.UtilitiesPage->btnUnlock->click();
     QTRY_COMPARE(spoken,
                  QStringList{"Type patient name, last initial/last 4, or use the up or down cursor keys "
                              "to find the patient whose record you wish to unlock."});
-    QCOMPARE(w.lbxUnlock->ItemIndex(), w.lbxUnlock->Items().Count() > 0 ? 0 : -1);
+    QCOMPARE(w.UtilitiesPage->lbxUnlock->ItemIndex(),
+             w.UtilitiesPage->lbxUnlock->Items().Count() > 0 ? 0 : -1);
 }
 
 QTEST_MAIN(TestMainWindowStartUp)

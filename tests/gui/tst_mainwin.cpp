@@ -1,12 +1,17 @@
-// The main window's frame without a server: its pages, menus, About box and the splash.
+// The main window's frame without a server: its pages, menus, About box and the
+// splash.
 #include "ModalAnswer.h"
+#include "QXCtrls.h"
+#include "QXCtrlsText.h"
 #include "QXFn.h"
+#include "RequireChild.h"
 #include "Screenshot.h"
 #include "VersionInfo.h"
 #include "fAbout.h"
 #include "fAnticoagulator.h"
 #include "fSplash.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +36,13 @@ private slots:
     void editMenuFollowsTheFocusedControl_data();
     void editMenuFollowsTheFocusedControl();
     void editMenuWithoutAnEditControl();
+    void unlockListShowsItsColumnsApart();
+    void ctrlTabPassesOverTheEntryCompletePage();
+    void tabLeavesAMemo_data();
+    void tabLeavesAMemo();
+    void everyControlHasAnAccessibleName();
+    void pressingInTheWindowPutsItAmongTheOthers_data();
+    void pressingInTheWindowPutsItAmongTheOthers();
     void aboutBox();
     void aboutTexts();
     void splash();
@@ -54,7 +66,8 @@ QStringList actionTexts(QMenu *menu) {
     return texts;
 }
 
-// A page of a tab widget sits in the tab widget's stack: selects every page the control is on.
+// A page of a tab widget sits in the tab widget's stack: selects every page the
+// control is on.
 void showPagesOf(QWidget *control) {
     for (QWidget *page = control; page && page->parentWidget(); page = page->parentWidget())
         if (auto *tabs = qobject_cast<QTabWidget *>(page->parentWidget()->parentWidget()))
@@ -70,30 +83,29 @@ QAction *action(QWidget *window, const char *name) {
 void TestMainWindow::pagesAndTheirCaptions() {
     TfrmAnticoagulate w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Anticoagulation Flow Sheet"));
-    auto *pc = w.findChild<QTabWidget *>("pcMain");
-    QVERIFY(pc);
+    REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
     QCOMPARE(pc->tabPosition(), QTabWidget::South);
     QCOMPARE(tabTexts(pc), (QStringList{"Demographics", "Pt Preferences", "Flowsheet", "Enter Information",
                                         "Exit", "Utilities"}));
     const char *pages[] = {"tsDem", "tsUp", "tsFlow", "tsInfo", "tsExit", "tsSTAT"};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(pc->widget(i)->objectName(), QString::fromLatin1(pages[i]));
-    QVERIFY(w.findChild<QWidget *>("pnlTop"));
+    QVERIFY(requireChild<QWidget>(&w, "pnlTop", __FILE__, __LINE__));
 }
 
 void TestMainWindow::innerPagesOfEnterInformation() {
     TfrmAnticoagulate w;
-    auto *pc = w.findChild<QTabWidget *>("pcInfo");
-    QVERIFY(pc);
+    REQUIRE_CHILD(pc, QTabWidget, &w, "pcInfo");
     QCOMPARE(tabTexts(pc), (QStringList{"Enter Outside Lab Data", "New Flow Sheet Entry", "Complications"}));
     QCOMPARE(pc->count(), 4);
     QCOMPARE(pc->widget(3)->objectName(), QStringLiteral("tsHidden"));
     QVERIFY(!pc->isTabVisible(3));
     auto *done = pc->widget(3)->findChild<QLabel *>();
-    QCOMPARE(done->text(),
-             QStringLiteral("Flow Sheet Entry Complete!\r\n\r\nProceed to the Exit tab to complete your "
-                            "visit, the Complications tab to document a bleed \r\nor clot, or return "
-                            "to any tab to modify your entry."));
+    QCOMPARE(done->text(), QStringLiteral("Flow Sheet Entry Complete!\r\n\r\nProceed to the "
+                                          "Exit tab to complete your "
+                                          "visit, the Complications tab to document a bleed "
+                                          "\r\nor clot, or return "
+                                          "to any tab to modify your entry."));
 }
 
 void TestMainWindow::menuItems() {
@@ -114,8 +126,8 @@ void TestMainWindow::menuItems() {
 
 void TestMainWindow::viewItemsSelectPages() {
     TfrmAnticoagulate w;
-    auto *pc = w.findChild<QTabWidget *>("pcMain");
-    auto *info = w.findChild<QTabWidget *>("pcInfo");
+    REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
+    REQUIRE_CHILD(info, QTabWidget, &w, "pcInfo");
     const QList<QPair<const char *, const char *>> pages{{"mnuViewPref", "tsUp"},
                                                          {"mnuViewFlow", "tsFlow"},
                                                          {"mnuViewExit", "tsExit"},
@@ -169,8 +181,9 @@ void TestMainWindow::editMenuFollowsTheFocusedControl() {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QApplication::clipboard()->setText(clipboard);
-    w.pnlNewComments->show();
-    QWidget *target = w.findChild<QWidget *>(control);
+    REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
+    comments->show();
+    REQUIRE_CHILD(target, QWidget, &w, control);
     showPagesOf(target);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);
@@ -189,11 +202,124 @@ void TestMainWindow::editMenuWithoutAnEditControl() {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QApplication::clipboard()->setText("x");
-    w.btnRemind->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.btnRemind));
+    REQUIRE_CHILD(remind, QWidget, &w, "btnRemind");
+    remind->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), remind);
     w.mnuEditPopup();
     for (QAction *a : {w.mnuEditUndo, w.mnuEditCut, w.mnuEditCopy, w.mnuEditPaste})
         QVERIFY(!a->isEnabled());
+}
+
+// Each patient's name and the user holding the record stand in columns of their
+// own, even for a name as long as the server's names can be.
+void TestMainWindow::unlockListShowsItsColumnsApart() {
+    TfrmAnticoagulate w;
+    REQUIRE_CHILD(list, TQXListBox, &w, "lbxUnlock");
+    list->Items().Assign(
+        {"1001^BRENNAN,MARGARET A^PROVIDER,DEMO", "1004^VANDERMEULEN-HOLLINGSWORTH,CAT^NURSE,DEMO"});
+    const QFontMetrics metrics = list->fontMetrics();
+    int holderColumn = -1;
+    for (int row = 0; row < list->Items().Count(); ++row) {
+        const QStringList columns = list->DisplayText(row).split(u'\t');
+        QCOMPARE(columns.size(), 2);
+        const QList<int> widths{metrics.horizontalAdvance(columns[0]), metrics.horizontalAdvance(columns[1])};
+        const QList<int> at =
+            TabbedSegmentPositions(widths, list->TabStopsInPixels(), 8 * list->AverageCharWidth());
+        QVERIFY2(at[1] >= widths[0] + metrics.horizontalAdvance(u' '), qPrintable(columns.join(" | ")));
+        // One column: the holders line up under each other.
+        if (holderColumn >= 0)
+            QCOMPARE(at[1], holderColumn);
+        holderColumn = at[1];
+    }
+}
+
+void TestMainWindow::ctrlTabPassesOverTheEntryCompletePage() {
+    TfrmAnticoagulate w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    REQUIRE_CHILD(info, QTabWidget, &w, "pcInfo");
+    action(&w, "mnuViewComp")->trigger();
+    QStringList reached;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(info, Qt::Key_Tab, Qt::ControlModifier);
+        reached << info->currentWidget()->objectName();
+    }
+    QCOMPARE(reached, (QStringList{"tsOLD", "tsNewFSEntry", "tsComplications"}));
+}
+
+void TestMainWindow::tabLeavesAMemo_data() {
+    QTest::addColumn<QString>("memo");
+    for (const char *name : {"memSpecInstr", "memRisk", "memNewComments", "memPeople", "memFlowComments"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestMainWindow::tabLeavesAMemo() {
+    QFETCH(QString, memo);
+    TfrmAnticoagulate w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
+    comments->show();
+    REQUIRE_CHILD(edit, QPlainTextEdit, &w, memo);
+    showPagesOf(edit);
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), edit);
+    const QString before = edit->toPlainText();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(edit->toPlainText(), before);
+    QVERIFY(QApplication::focusWidget() != edit);
+}
+
+// What a screen reader says when a control takes the focus: its own name or its label's.
+void TestMainWindow::everyControlHasAnAccessibleName() {
+    TfrmAnticoagulate w;
+    QStringList unnamed;
+    for (QWidget *control : w.findChildren<QWidget *>()) {
+        // Qt's own parts (the edit line of a date box) hand the focus on to the control around them.
+        const QString name = control->objectName();
+        if (name.isEmpty() || name.startsWith("qt_") || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << control->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+}
+
+void TestMainWindow::pressingInTheWindowPutsItAmongTheOthers_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("control"); // the control pressed, or the page itself
+    QTest::newRow("Demographics page") << "tsDem"
+                                       << "tsDem";
+    QTest::newRow("goal box") << "tsUp"
+                              << "cbxINRGoal";
+    QTest::newRow("indication box") << "tsUp"
+                                    << "cbxIndic";
+    QTest::newRow("goal box's edit line") << "tsUp"
+                                          << "cbxINRGoal/EditBox";
+    QTest::newRow("indication box's edit line") << "tsUp"
+                                                << "cbxIndic/EditBox";
+}
+
+// The start-up keeps the window over the record application until the user works in it.
+void TestMainWindow::pressingInTheWindowPutsItAmongTheOthers() {
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    TfrmAnticoagulate w;
+    REQUIRE_CHILD(pageWidget, QWidget, &w, page);
+    // Choosing a page is working in the window too: chosen before the window goes on top.
+    w.ShowPage(pageWidget);
+    w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QStringList path = control.split(u'/');
+    REQUIRE_CHILD(target, QWidget, &w, path[0]);
+    if (path.size() > 1) {
+        REQUIRE_CHILD(inner, QWidget, target, path[1]);
+        target = inner;
+    }
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
 void TestMainWindow::aboutBox() {

@@ -36,3 +36,10 @@ std::optional<QDate> InrDate(const QString &text) {
         date.truncate(cut);
     return WorkstationFormats::parseShortDate(date);
 }
+
+bool OutsideInrIsNewer(const QString &outsideDate, const QString &bannerDate) {
+    if (bannerDate.isEmpty())
+        return true;
+    const auto outside = InrDate(outsideDate), banner = InrDate(bannerDate);
+    return outside && banner && *outside > *banner;
+}

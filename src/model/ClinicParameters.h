@@ -58,3 +58,13 @@ bool ClinicParametersAreSet(const QStringList &lines);
 // and the consult service only for a clinic that resolves consults; otherwise they keep what
 // they had (a clinic change reads the parameters again over the old ones).
 void ApplyClinicParameters(TClinicParameters &parameters, const QStringList &lines);
+
+// The "QXAMSET GET" answer: applied, or false (the parameters left as they were) when the clinic's
+// parameters are not set.
+bool ParseClinicParametersAnswer(TClinicParameters &parameters, const QStringList &lines);
+
+// The caption of the indication box: an additional indication where the clinic sets the primary
+// one itself.
+QString IndicationCaption(const TClinicParameters &parameters);
+// The caption of the encounter data's diagnosis: the coding in use, or the additional indication.
+QString DiagnosisCaption(const TClinicParameters &parameters);

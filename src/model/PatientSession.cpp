@@ -1,6 +1,7 @@
 #include "PatientSession.h"
 
 #include "QXFn.h"
+#include "WorkstationFormats.h"
 
 QString PatientArgument(const QStringList &arguments) {
     QString patient;
@@ -35,6 +36,17 @@ void ApplyPatientLine(TPatientSession &session, const QString &line) {
     session.StartClinicKey = session.ClinicKey;
     session.TimeoutSeconds = TimeoutSecondsOf(Piece(line, u'^', 9));
     session.EncounterDateTime = Piece(line, u'^', 10);
+}
+
+bool ParsePatientAnswer(TPatientSession &session, const QString &patientLine) {
+    if (NamesNoPatient(patientLine))
+        return false;
+    ApplyPatientLine(session, patientLine);
+    return true;
+}
+
+QDate EntryDay(const TPatientSession &session, QDate fallback) {
+    return WorkstationFormats::parseShortDate(session.EntryDate).value_or(fallback);
 }
 
 QString FormattedSsn(const QString &ssn) {
@@ -84,6 +96,22 @@ bool NoClinicsSetUp(const QStringList &clinicLines) {
 
 QStringList ClinicItems(const QStringList &clinicLines) {
     return clinicLines.mid(1);
+}
+
+TClinicList ParseClinicsAnswer(const QStringList &clinicLines) {
+    return {NoClinicsSetUp(clinicLines), ClinicItems(clinicLines)};
+}
+
+QString ClinicItemName(const QString &item) {
+    return Piece(item, u'^', 1);
+}
+
+QString ClinicItemKey(const QString &item) {
+    return Piece(item, u'^', 2);
+}
+
+QString LockedRecordPatient(const QString &item) {
+    return Piece(item, u'^', 1);
 }
 
 TLockAnswer ParseLockAnswer(const QString &value) {

@@ -1,9 +1,8 @@
 // The INR chart of the "Demographics" page: laboratory and outside INRs over time, each point
 // showing the value as it was reported.
-#include "fAnticoagulator.h"
+#include "DemographicsPage.h"
 
 #include "LastInr.h"
-#include "QXFn.h"
 #include "WorkstationFormats.h"
 
 #include <QChart>
@@ -15,7 +14,7 @@
 
 #include <algorithm>
 
-QChart *TfrmAnticoagulate::CreateChart() {
+QChart *TDemographicsPage::CreateChart() {
     auto *chart = new QChart;
     QFont title = chart->titleFont();
     title.setBold(true);
@@ -43,7 +42,7 @@ QChart *TfrmAnticoagulate::CreateChart() {
     return chart;
 }
 
-void TfrmAnticoagulate::AddChartPoint(const QString &dayText, const QString &numericText,
+void TDemographicsPage::AddChartPoint(const QString &dayText, const QString &numericText,
                                       const QString &reportedText, const QString &dateText) {
     if (!SeriesPoints.Add(dayText, numericText, reportedText, dateText))
         return;
@@ -64,7 +63,7 @@ void TfrmAnticoagulate::AddChartPoint(const QString &dayText, const QString &num
     PlaceChartMarks();
 }
 
-void TfrmAnticoagulate::PlaceChartMarks() {
+void TDemographicsPage::PlaceChartMarks() {
     QChart *chart = chrtINREnter->chart();
     const QList<QPointF> points = serINR->points();
     for (int i = 0; i < FMarks.size(); ++i) {
@@ -76,21 +75,36 @@ void TfrmAnticoagulate::PlaceChartMarks() {
     }
 }
 
-void TfrmAnticoagulate::SetChartGoal(const QString &goal) {
+void TDemographicsPage::SetChartGoal(const QString &goal) {
     chrtINREnter->chart()->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
 }
 
-void TfrmAnticoagulate::SetChartMaximum(double maximum) {
+void TDemographicsPage::SetChartMaximum(double maximum) {
     FInrAxis->setMax(maximum);
 }
 
-// The laboratory INRs, oldest first (the server sends the newest first).
-void TfrmAnticoagulate::LoadChartFromInrs() {
-    for (qsizetype i = InrLines.size() - 1; i >= 0; --i) {
-        const QString &line = InrLines[i];
-        const QString numeric = InrNumberText(Piece(line, u'^', 1));
+// Oldest first: the server sends the newest first, and marks are placed in the order added.
+void TDemographicsPage::ChartLabInrs(const QList<TInrReading> &readings) {
+    for (qsizetype i = readings.size() - 1; i >= 0; --i) {
+        const TInrReading &reading = readings[i];
+        const QString numeric = InrNumberText(reading.reported);
         const auto value = WorkstationFormats::parseNumber(numeric);
         if (value && *value >= 0)
-            AddChartPoint(Piece(line, u'^', 4), numeric, Piece(line, u'^', 1), Piece(line, u'^', 3));
+            AddChartPoint(reading.day, numeric, reading.reported, reading.date);
+    }
+}
+
+void TDemographicsPage::ChartOutsideInrs(const QList<TInrReading> &readings) {
+    for (qsizetype i = readings.size() - 1; i >= 0; --i) {
+        const TInrReading &reading = readings[i];
+        if (reading.reported.isEmpty())
+            continue;
+        const QString numeric = InrNumberText(reading.reported);
+        const auto inr = WorkstationFormats::parseNumber(numeric);
+        if (!inr)
+            continue;
+        if (*inr > 7)
+            SetChartMaximum(*inr);
+        AddChartPoint(reading.day, numeric, reading.reported, reading.date);
     }
 }

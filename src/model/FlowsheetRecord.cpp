@@ -15,6 +15,30 @@ QString TFlowEntry::labLocation() const {
     return Piece(piece(4), u'|', 1);
 }
 
+QString TFlowEntry::labPhone() const {
+    return Piece(piece(4), u'|', 2);
+}
+
+QString TFlowEntry::labFax() const {
+    return Piece(piece(4), u'|', 3);
+}
+
+QStringList TFlowEntry::dailyDoses() const {
+    QStringList doses;
+    for (int day = 1; day <= 7; ++day)
+        doses << Piece(piece(7), u'|', day);
+    return doses;
+}
+
+QString TFlowEntry::hctValue() const {
+    return Piece(hct(), u'|', 1);
+}
+
+QStringList TFlowEntry::gridCells() const {
+    return {inrDate(), inr(), patientNotice(), weeklyDose(),
+            complications.isEmpty() ? QString() : QStringLiteral(" *")};
+}
+
 const TFlowEntry *TFlowsheetRecord::latest() const {
     return LatestEntryIndex >= 0 && LatestEntryIndex < entries.size() ? &entries[LatestEntryIndex] : nullptr;
 }
@@ -60,6 +84,10 @@ TFlowsheetRecord ParseFlowsheet(const QStringList &lines) {
 
 bool IsClinicLab(const QString &location) {
     return location == QLatin1String("QZMC") || location == QLatin1String("PQZMC");
+}
+
+bool NamesOutsideLab(const QString &location) {
+    return !location.isEmpty() && location != QLatin1String("QZMC");
 }
 
 QString RecentOutsideEntries(const TFlowsheetRecord &record, const QDateTime &now) {

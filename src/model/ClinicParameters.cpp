@@ -72,3 +72,21 @@ void ApplyClinicParameters(TClinicParameters &p, const QStringList &lines) {
     p.AutoSecondaryCode = Piece(line3, u'^', 1);
     p.AutoSecondaryText = Piece(line3, u'^', 2);
 }
+
+bool ParseClinicParametersAnswer(TClinicParameters &parameters, const QStringList &lines) {
+    if (!ClinicParametersAreSet(lines))
+        return false;
+    ApplyClinicParameters(parameters, lines);
+    return true;
+}
+
+QString IndicationCaption(const TClinicParameters &p) {
+    return p.AutoPrimaryCode.isEmpty() ? QStringLiteral("Primary Indication:")
+                                       : QStringLiteral("Add'l Indication:");
+}
+
+QString DiagnosisCaption(const TClinicParameters &p) {
+    if (!p.AutoPrimaryCode.isEmpty())
+        return IndicationCaption(p);
+    return p.FICD10Active ? QStringLiteral("Primary ICD-10:") : QStringLiteral("Primary ICD-9:");
+}

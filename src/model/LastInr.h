@@ -21,3 +21,7 @@ QString InrNumberText(const QString &value);
 
 // A date as the server's INR lines write it (a short date, optionally followed by a time).
 std::optional<QDate> InrDate(const QString &text);
+
+// Whether an outside lab's INR of the given date replaces the one the banner shows: when the
+// banner has none, or the outside one is of a later day.
+bool OutsideInrIsNewer(const QString &outsideDate, const QString &bannerDate);

@@ -2,6 +2,7 @@
 // functions that fill them from the command line and the server's answers.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -35,9 +36,14 @@ bool NamesNoPatient(const QString &patientLine);
 
 // Fills the session from a "QXAM PATIENT" answer.
 void ApplyPatientLine(TPatientSession &session, const QString &patientLine);
+// The "QXAM PATIENT" answer: fills the session, or false when it names no patient.
+bool ParsePatientAnswer(TPatientSession &session, const QString &patientLine);
 
 // The inactivity time-out in seconds from piece 9: 300 unless it is a positive whole number.
 int TimeoutSecondsOf(const QString &text);
+
+// The session's entry date as a day; the fallback when the server's text is no short date.
+QDate EntryDay(const TPatientSession &session, QDate fallback);
 
 // "123456789" shown as "123-45-6789"; shorter texts get the dashes that fit.
 QString FormattedSsn(const QString &ssn);
@@ -57,6 +63,15 @@ void SetLetterName(TPatientSession &session);
 bool NoClinicsSetUp(const QStringList &clinicLines);
 // The clinic list items that follow the header.
 QStringList ClinicItems(const QStringList &clinicLines);
+// The "QXAMSET GETCLINS" answer.
+struct TClinicList {
+    bool noneSetUp = false;
+    QStringList items;
+};
+TClinicList ParseClinicsAnswer(const QStringList &clinicLines);
+// A clinic list item: "name^key".
+QString ClinicItemName(const QString &item);
+QString ClinicItemKey(const QString &item);
 
 // "QXAM1 LOCK": "1" when this session now holds the record lock, "0^" + holder otherwise.
 struct TLockAnswer {
@@ -64,6 +79,9 @@ struct TLockAnswer {
     QString holder;
 };
 TLockAnswer ParseLockAnswer(const QString &value);
+
+// "QXAM1 GETPT": the records locked now, one "patient^name^holder" line each; the patient of one.
+QString LockedRecordPatient(const QString &item);
 
 // The message when another user has the chart.
 QString ChartUnavailableText(const QString &patientName, const QString &holder);

@@ -1,0 +1,22 @@
+#include "Indications.h"
+
+#include "QXFn.h"
+
+TIndicationList ParseIndicationsAnswer(const QStringList &lines, const TClinicParameters &parameters) {
+    TIndicationList list;
+    if (lines.value(0) == QLatin1String("0")) {
+        list.corrupt = true;
+        for (const char *entry : {"A Fib", "A Flutter", "CVA", "DVT", "Hypercoag state", "PE", "TIA",
+                                  "Valve-tissue", "Valve-Mech", "other"})
+            list.items << QString::fromLatin1(entry);
+        return list;
+    }
+    for (const QString &line : lines) {
+        const QString code = Piece(line, u'^', 2);
+        if (!code.isEmpty() && (code == parameters.AutoPrimaryCode || code == parameters.AutoSecondaryCode))
+            continue;
+        list.items << line;
+    }
+    list.items << QStringLiteral("Other");
+    return list;
+}

@@ -1,0 +1,16 @@
+// The indications for care a clinic offers ("QXAMSET INDICS") for the Pt Preferences page.
+#pragma once
+
+#include "ClinicParameters.h"
+
+#include <QStringList>
+
+struct TIndicationList {
+    // The site's list is broken: the user is told, and the built-in entries stand in.
+    bool corrupt = false;
+    QStringList items;
+};
+
+// The clinic's automatic indications are shown beside the box, so they are not offered in it;
+// "Other" ends the list.
+TIndicationList ParseIndicationsAnswer(const QStringList &lines, const TClinicParameters &parameters);

@@ -1,0 +1,72 @@
+#include "ProfileRecord.h"
+
+#include "QXFn.h"
+#include "WorkstationFormats.h"
+
+QString TProfileRecord::piece(int n) const {
+    return Piece(ProfileLine, u'^', n);
+}
+
+bool TProfileRecord::InUse() const {
+    return Piece(piece(19), u'|', 1) == QLatin1String("1");
+}
+
+QString TProfileRecord::InUseBy() const {
+    return Piece(piece(19), u'|', 2);
+}
+
+QString TProfileRecord::IndicationName() const {
+    return Piece(piece(3), u'=', 1);
+}
+
+QString TProfileRecord::IndicationCode() const {
+    return Piece(piece(3), u'=', 2);
+}
+
+std::optional<QDate> TProfileRecord::NextDrawDate() const {
+    return WorkstationFormats::parseShortDate(Piece(NextDrawText(), u'@', 1));
+}
+
+QTime TProfileRecord::NextDrawTime() const {
+    return QTime::fromString(Piece(NextDrawText(), u'@', 2), QStringLiteral("h:mm AP"));
+}
+
+std::optional<QDate> TProfileRecord::ReminderDate() const {
+    return WorkstationFormats::parseShortDate(piece(18));
+}
+
+TReminderState ReminderStateOn(const TProfileRecord &profile, QDate today) {
+    const auto date = profile.ReminderDate();
+    if (!date)
+        return ReminderNone;
+    return *date <= today ? ReminderDue : ReminderSet;
+}
+
+QString ReminderText(const QString &patientName, const QStringList &reminderLines) {
+    QString text = QStringLiteral("Anticoagulation Reminder message for ") + patientName;
+    if (!reminderLines.isEmpty())
+        text += QStringLiteral(": \r\n") + u' ' + reminderLines.join(u' ');
+    return text;
+}
+
+QStringList ProfileListLine(const QString &line) {
+    QStringList items;
+    for (int n = 2;; ++n) {
+        const QString item = Piece(line, u'^', n);
+        if (item.isEmpty())
+            return items;
+        items << item;
+    }
+}
+
+TProfileRecord ParseProfile(const QStringList &lines) {
+    TProfileRecord profile;
+    profile.SpecialInstructions = ProfileListLine(lines.value(0));
+    profile.Risks = ProfileListLine(lines.value(1));
+    profile.People = ProfileListLine(lines.value(2));
+    profile.ProfileLine = lines.value(3);
+    profile.ReminderLines = ProfileListLine(lines.value(4));
+    profile.BridgingEligible = Piece(lines.value(5), u'^', 1) == QLatin1String("1");
+    profile.BridgeComments = ProfileListLine(lines.value(5));
+    return profile;
+}

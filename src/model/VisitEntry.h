@@ -1,0 +1,22 @@
+// The visit being entered: what the user has settled so far that the visit files when it is
+// completed, and which warnings this visit has already given.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct TVisitEntry {
+    QString AppointmentTimeText;
+    // The clinic books a time with the next INR draw.
+    bool UseAppointmentTime = false;
+    QStringList PatientInstructions;
+    bool PartialTabletWarned = false;
+    bool ExcessiveDoseWarned = false;
+    // How the patient was seen, as the temporarily saved entry had it.
+    int ShowCode = 0;
+    QString EncounterIndication;
+    // The preference flags filed with the visit: "1" takes the meds in the morning, "1" may be
+    // left a message on the machine.
+    QString AMMedsFlag = QStringLiteral("0");
+    QString MessagePermission = QStringLiteral("0");
+};

@@ -1,0 +1,118 @@
+#include "DemographicsPage.h"
+
+#include "PageControls.h"
+
+#include <QChartView>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("tsDem"));
+    auto *grid = new QGridLayout(this);
+
+    gbxPGoal = box(QStringLiteral("Percent in Goal (stable):"), "gbxPGoal", this);
+    gbxPGoal->setToolTip(
+        QStringLiteral("The stable figure leaves out visits in which the patient was considered complex."));
+    auto *pgoal = new QVBoxLayout(gbxPGoal);
+    lblPGoalCount = label(QString(), "lblPGoalCount", gbxPGoal);
+    lblPGoal = label(QString(), "lblPGoal", gbxPGoal);
+    pgoal->addWidget(lblPGoalCount);
+    pgoal->addWidget(lblPGoal);
+
+    gbxShowRate = box(QStringLiteral("Show Rate"), "gbxShowRate", this);
+    auto *show = new QVBoxLayout(gbxShowRate);
+    lblShowCount = label(QString(), "lblShowCount", gbxShowRate);
+    lblShowRate = label(QString(), "lblShowRate", gbxShowRate);
+    show->addWidget(lblShowCount);
+    show->addWidget(lblShowRate);
+
+    gbxHCT = box(QStringLiteral("Last HCT"), "gbxHCT", this);
+    auto *hct = new QVBoxLayout(gbxHCT);
+    lblHCT = label(QString(), "lblHCT", gbxHCT);
+    lblHCTdate = label(QString(), "lblHCTdate", gbxHCT);
+    hct->addWidget(lblHCT);
+    hct->addWidget(lblHCTdate);
+
+    btnRemind = named(new QPushButton(QStringLiteral("Set &Reminder"), this), "btnRemind");
+
+    auto *figures = new QVBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(gbxPGoal), static_cast<QWidget *>(gbxShowRate),
+                       static_cast<QWidget *>(gbxHCT), static_cast<QWidget *>(btnRemind)})
+        figures->addWidget(w);
+    figures->addStretch();
+    grid->addLayout(figures, 0, 0);
+
+    chrtINREnter = named(new QChartView(CreateChart(), this), "chrtINREnter");
+    chrtINREnter->setMinimumSize(420, 260);
+    chrtINREnter->setRenderHint(QPainter::Antialiasing);
+    chrtINREnter->setFocusPolicy(Qt::StrongFocus);
+    chrtINREnter->setAccessibleName(QStringLiteral("INR chart"));
+    grid->addWidget(chrtINREnter, 0, 1);
+
+    pnlNewPt = box(QStringLiteral("New Patient Entry Instructions"), "pnlNewPt", this);
+    auto *instructions = new QVBoxLayout(pnlNewPt);
+    auto *text =
+        new QLabel(QStringLiteral("This patient is new to the anticoagulation clinic.\n\n"
+                                  "Fill in the fields marked with * on the Pt Preferences page, "
+                                  "enter the first flow sheet entry on the Enter Information page, "
+                                  "choose the next INR draw on the Exit page and complete the visit."),
+                   pnlNewPt);
+    text->setWordWrap(true);
+    btnNewPtClose = named(new QPushButton(QStringLiteral("X"), pnlNewPt), "btnNewPtClose");
+    btnNewPtClose->setFixedWidth(28);
+    btnNewPtClose->setAccessibleName(QStringLiteral("Close the new patient instructions"));
+    instructions->addWidget(btnNewPtClose, 0, Qt::AlignRight);
+    instructions->addWidget(text);
+    instructions->addStretch();
+    pnlNewPt->hide();
+    grid->addWidget(pnlNewPt, 0, 1);
+    grid->setColumnStretch(1, 1);
+    connect(btnNewPtClose, &QPushButton::clicked, this, &TDemographicsPage::btnNewPtCloseClick);
+}
+
+void TDemographicsPage::mousePressEvent(QMouseEvent *event) {
+    emit workedIn();
+    QWidget::mousePressEvent(event);
+}
+
+void TDemographicsPage::ShowLastHct(const TLastHct &hct) {
+    lblHCT->setText(hct.value);
+    lblHCTdate->setText(hct.date);
+    gbxHCT->setTitle(hct.isHemoglobin ? QStringLiteral("Last Hgb") : QStringLiteral("Last HCT"));
+}
+
+void TDemographicsPage::ShowFigures(const TRateFigure &percentInGoal, const TRateFigure &showRate) {
+    lblPGoal->setText(percentInGoal.percent + u'%');
+    lblPGoalCount->setText(QStringLiteral("of ") + percentInGoal.count + QStringLiteral(" INR values:"));
+    if (!showRate.percent.isEmpty()) {
+        lblShowRate->setText(showRate.percent + u'%');
+        lblShowCount->setText(QStringLiteral("of ") + showRate.count + QStringLiteral(" visits:"));
+    } else {
+        lblShowRate->setText(QStringLiteral("None"));
+        lblShowCount->clear();
+    }
+}
+
+void TDemographicsPage::ShowReminderSet() {
+    btnRemind->setText(QStringLiteral("View &Reminder"));
+}
+
+QList<QWidget *> TDemographicsPage::PatientFigures() const {
+    return {chrtINREnter, gbxHCT, gbxPGoal, gbxShowRate, btnRemind};
+}
+
+void TDemographicsPage::EnterNewPatientMode() {
+    pnlNewPt->show();
+    for (QWidget *w : PatientFigures())
+        w->hide();
+}
+
+void TDemographicsPage::btnNewPtCloseClick() {
+    pnlNewPt->hide();
+    for (QWidget *w : PatientFigures())
+        w->show();
+    chrtINREnter->setFocus();
+}

@@ -1,0 +1,33 @@
+// The "Flowsheet" page: the patient's visits in order of INR entry and their comments.
+#pragma once
+
+#include "FlowsheetRecord.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+class TFlowsheetPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFlowsheetPage(QWidget *parent = nullptr);
+
+    void ShowFlowsheet(const TFlowsheetRecord &flowsheet);
+    void EnterNewPatientMode();
+
+    QLabel *lblACAct;
+    QTableWidget *stgAC;
+    QLabel *lblFlowComments;
+    QPlainTextEdit *memFlowComments;
+    QPushButton *btnEdit;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The grid's top row once the grid has its size; -1 to leave it.
+    int FFlowTopRow = -1;
+};

@@ -1,0 +1,47 @@
+// The patient banner above the pages: name, indication, goal and clinic, the notices, the contact
+// information and the last INR, coloured by whether it lies in the goal.
+#pragma once
+
+#include "ContactInformation.h"
+#include "ProfileRecord.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+
+class TPatientBanner : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPatientBanner(QWidget *parent = nullptr);
+
+    void ShowPatient(const QString &nameAndSsn);
+    void ShowClinic(const QString &clinicName);
+    void ShowContact(const TPatientAddress &address, const TPatientPhones &phones);
+    void ShowProfile(const TProfileRecord &profile);
+    void ShowLastInr(const QString &value, const QString &date);
+    QString LastInrDate() const;
+    void ColourLastInr(const QString &goal);
+    void ShowIncompleteEntry();
+
+    QLabel *lblPtName;
+    QLabel *lblBannerIndic;
+    QLabel *lblBannerGoal;
+    QLabel *lblBannerClinic;
+    QGroupBox *gbxContact;
+    QLabel *lblSadr1;
+    QLabel *lblSadr2;
+    QLabel *lblSadr3;
+    QLabel *lblCSZ;
+    QLabel *lblHomePhone;
+    QLabel *lblWorkPhone;
+    QWidget *pnlLastINR;
+    QLabel *lblLastINR;
+    QLabel *lblINRval;
+    QLabel *lblINRdate;
+    QLabel *lblComplex;
+    QLabel *lblAgreement;
+    QLabel *lblMsgPermission;
+    QLabel *lblAMMeds;
+    QLabel *lblIncomplete;
+};

@@ -1,0 +1,77 @@
+// The "Pt Preferences" page: the patient's clinic, indication and goal, the therapy dates, the
+// level of complexity, the permissions and the standing instructions.
+#pragma once
+
+#include "ClinicParameters.h"
+#include "Indications.h"
+#include "ProfileRecord.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class TQXComboBox;
+
+class TPreferencesPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPreferencesPage(QWidget *parent = nullptr);
+
+    void ShowClinics(const QStringList &items);
+    // A list of one clinic chooses it by itself: its key.
+    std::optional<QString> SelectOnlyClinic();
+    void ShowClinicParameters(const TClinicParameters &parameters, bool newPatient);
+    void ShowIndications(const TIndicationList &indications);
+    void ShowProfile(const TProfileRecord &profile);
+    // The fields a new patient must have filled are marked; the dates start at the entry date.
+    void EnterNewPatientMode(const QString &entryDate, const QString &phones);
+    QString Goal() const;
+
+    QLabel *lblSite;
+    TQXComboBox *cbxSite;
+    QLabel *lblIndic;
+    TQXComboBox *cbxIndic;
+    QLineEdit *edtICD9;
+    QLabel *lblAutoPrimary;
+    QLabel *lblAutoPrimaryText;
+    QLabel *lblAutoSecondary;
+    QLabel *lblAutoSecondaryText;
+    QLabel *lblINRGoal;
+    TQXComboBox *cbxINRGoal;
+    QLabel *lblSDate;
+    QLineEdit *edtSDate;
+    QLabel *lblStopDate;
+    QLineEdit *edtStopDate;
+    QLabel *lblDuration;
+    QLineEdit *edtDuration;
+    QLabel *lblOrientDate;
+    QLineEdit *edtOrientDate;
+    QGroupBox *gbxComplexity;
+    QRadioButton *rbStandard;
+    QRadioButton *rbComplex;
+    QCheckBox *ckbPtDC;
+    QCheckBox *ckbSigned;
+    QCheckBox *ckbMsgMachine;
+    QCheckBox *ckbAMMeds;
+    QCheckBox *ckbPeople;
+    QPlainTextEdit *memPeople;
+    QPlainTextEdit *memSpecInstr;
+    QPlainTextEdit *memRisk;
+    QPushButton *btnCUpdate;
+    QPushButton *btnSExit;
+
+signals:
+    // The user pressed the mouse on the goal or the indication box: the window goes back among
+    // the others.
+    void workedIn();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

@@ -1,0 +1,155 @@
+// The start-up's loading of the patient's record into the pages: laboratory figures, contact
+// information, the profile under the record lock, the flowsheet, a temporarily saved entry, and
+// the new patient's first visit.
+#include "fAnticoagulator.h"
+
+#include "Clock.h"
+#include "DemographicsPage.h"
+#include "DosingSeed.h"
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "FlowsheetPage.h"
+#include "LabCalls.h"
+#include "LastInr.h"
+#include "MessageBox.h"
+#include "PatientBanner.h"
+#include "PatientCalls.h"
+#include "PreferencesPage.h"
+#include "QXFn.h"
+#include "QXNet.h"
+#include "RecordCalls.h"
+#include "ScreenReader.h"
+#include "Trpcb.h"
+
+#include <QLabel>
+
+void TfrmAnticoagulate::LoadPatientData() {
+    LastHct = FetchLastHct(Session.PatientIEN);
+    DemographicsPage->ShowLastHct(LastHct);
+
+    try {
+        Inrs = FetchInrs(Session.PatientIEN);
+        DemographicsPage->ChartLabInrs(Inrs);
+        Banner->ShowLastInr(Inrs.value(0).reported, Inrs.value(0).date);
+    } catch (const EBrokerError &) {
+        ShowMessageBox(QStringLiteral("A problem was encountered communicating with the server."),
+                       QStringLiteral("Connection Error"), MessageFlags::IconError);
+    }
+
+    Address = FetchAddress(Session.PatientIEN);
+    Phones = FetchPhones(Session.PatientIEN);
+    Banner->ShowContact(Address, Phones);
+    if (Address.badAddress)
+        ShowMessageBox(
+            QStringLiteral("Patient has a 'Bad Address Indicator' flag.\r\nPlease confirm his/her contact "
+                           "information and\r\ncorrect it if necessary."),
+            QStringLiteral("Bad Address Indicator"), MessageFlags::IconWarning);
+
+    SharedBroker()->SetResults({});
+    SharedBroker()->SetClearParameters(true);
+    SharedBroker()->SetClearResults(true);
+    FCreateProgress = 70;
+}
+
+bool TfrmAnticoagulate::LoadProfileAndLock() {
+    Profile = FetchProfile(Session.PatientIEN, Session.EncounterDateTime);
+    const QString chartUnavailable = QStringLiteral("Chart Unavailable");
+    if (Profile.InUse()) {
+        ShowMessageBox(ChartUnavailableText(Session.PatientName, Profile.InUseBy()), chartUnavailable,
+                       MessageFlags::IconError);
+        return false;
+    }
+    // The lock is taken on the server in one step, so of two workstations that both passed the
+    // check above only one holds it; the other is told who does.
+    const TLockAnswer lock = TakeRecordLock(Session.PatientIEN, Session.ProviderIEN);
+    if (!lock.held) {
+        ShowMessageBox(ChartUnavailableText(Session.PatientName, lock.holder), chartUnavailable,
+                       MessageFlags::IconError);
+        return false;
+    }
+    FLockHeld = true;
+    ApplyProfile();
+    LoadFlowsheet();
+    if (Profile.TempSaveMarker() == QLatin1String("TEMPSAVE"))
+        RestoreTempSavedEntry();
+    return true;
+}
+
+void TfrmAnticoagulate::ApplyProfile() {
+    PreferencesPage->ShowProfile(Profile);
+    Banner->ShowProfile(Profile);
+    if (!Profile.Goal().isEmpty())
+        DemographicsPage->SetChartGoal(Profile.Goal());
+    ExitPage->ShowNextDraw(Profile, Visit.UseAppointmentTime);
+    if (Profile.TakesMedsInMorning())
+        Visit.AMMedsFlag = QStringLiteral("1");
+    ReminderMessage = ReminderText(Session.PatientName, Profile.ReminderLines);
+    ReminderState = ReminderStateOn(Profile, Clock::today());
+    if (ReminderState != ReminderNone)
+        DemographicsPage->ShowReminderSet();
+}
+
+void TfrmAnticoagulate::LoadFlowsheet() {
+    Flowsheet = FetchFlowsheet(Session.PatientIEN);
+    FlowsheetPage->ShowFlowsheet(Flowsheet);
+    if (const TFlowEntry *last = Flowsheet.last())
+        InformationPage->ShowLastVisit(*last);
+}
+
+void TfrmAnticoagulate::RestoreTempSavedEntry() {
+    const TFlowEntry *saved = Flowsheet.latest();
+    const TFlowEntry *last = Flowsheet.last();
+    if (!saved || !last)
+        return;
+    ShowPage(InformationPage);
+    InformationPage->RestoreTempSavedEntry(*saved, *last);
+    Banner->ShowIncompleteEntry();
+    if (!last->showCode().isEmpty())
+        Visit.ShowCode = int(TextToNumberDef(last->showCode(), 0));
+}
+
+void TfrmAnticoagulate::PrepareNewPatientMode() {
+    ShowPage(DemographicsPage);
+    FlowsheetPage->EnterNewPatientMode();
+    PreferencesPage->EnterNewPatientMode(Session.EntryDate, HomePhoneText(Phones).trimmed() +
+                                                                QStringLiteral(";  ") +
+                                                                WorkPhoneText(Phones).trimmed());
+    InformationPage->EnterNewPatientMode(DosingSeedForNewPatient(Params.DefaultPillStrength));
+    ExitPage->EnterNewPatientMode(EntryDay(Session, Clock::today()));
+    DemographicsPage->EnterNewPatientMode();
+}
+
+void TfrmAnticoagulate::FinishStartUp() {
+    SetLetterName(Session);
+    LoadOutsideInrs();
+    LoadGoalAndShowRate();
+    if (!PreferencesPage->Goal().isEmpty())
+        Banner->ColourLastInr(PreferencesPage->Goal());
+    ExitPage->AllowMissedAppointment(!Profile.NextDrawText().isEmpty());
+    // A screen reader user reaches the banner's and the pages' texts only by tabbing to them.
+    if (ScreenReader::isRunning())
+        for (QLabel *text : findChildren<QLabel *>())
+            text->setFocusPolicy(Qt::TabFocus);
+    raise();
+    FCreateProgress = 99;
+}
+
+void TfrmAnticoagulate::LoadOutsideInrs() {
+    try {
+        OutsideInrs = FetchOutsideInrs(Flowsheet, Clock::now());
+    } catch (const EBrokerError &) {
+        ShowMessageBox(QStringLiteral("A problem was encountered communicating with the servers."),
+                       QStringLiteral("Connection Error"), MessageFlags::Ok);
+        return;
+    }
+    DemographicsPage->ChartOutsideInrs(OutsideInrs);
+    const TInrReading first = OutsideInrs.value(0);
+    if (!first.reported.isEmpty() && OutsideInrIsNewer(first.date, Banner->LastInrDate()))
+        Banner->ShowLastInr(first.reported, first.date);
+}
+
+void TfrmAnticoagulate::LoadGoalAndShowRate() {
+    const TRateFigure percentInGoal = FetchPercentInGoal(Session.PatientIEN);
+    const TRateFigure showRate = FetchShowRate(Session.PatientIEN);
+    DemographicsPage->ShowFigures(percentInGoal, showRate);
+}
