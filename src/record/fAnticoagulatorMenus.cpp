@@ -61,7 +61,7 @@ void TfrmAnticoagulate::CreateMenus() {
     for (QAction *a : {mnuEditUndo, mnuEditCut, mnuEditCopy, mnuEditPaste})
         a->setShortcutContext(Qt::WidgetShortcut);
     connect(mnuEdit, &QMenu::aboutToShow, this, &TfrmAnticoagulate::mnuEditPopup);
-    auto onFocused = [this](auto lineAction, auto plainAction, auto richAction) {
+    auto onFocused = [](auto lineAction, auto plainAction, auto richAction) {
         QWidget *focused = QApplication::focusWidget();
         if (auto *e = qobject_cast<QLineEdit *>(focused))
             lineAction(e);
