@@ -1,0 +1,80 @@
+#include "TimeInRange.h"
+
+#include "WorkstationFormats.h"
+
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int LongestInterpolatedGap = 56;
+constexpr double HighestCountedInr = 10;
+// Interpolated values land on a bound only up to rounding; a bound is in range.
+constexpr double BoundTolerance = 1e-9;
+
+QMap<QDate, double> oneValuePerDay(const QList<TInrValue> &values, TGoalRange goal) {
+    const double middle = (goal.low + goal.high) / 2;
+    QMap<QDate, double> byDay;
+    for (const TInrValue &v : values) {
+        if (!v.date.isValid())
+            continue;
+        const double value = std::min(v.value, HighestCountedInr);
+        const auto known = byDay.constFind(v.date);
+        if (known == byDay.cend() || std::fabs(value - middle) < std::fabs(*known - middle))
+            byDay.insert(v.date, value);
+    }
+    return byDay;
+}
+
+bool inRange(double value, TGoalRange goal) {
+    return value >= goal.low - BoundTolerance && value <= goal.high + BoundTolerance;
+}
+
+} // namespace
+
+std::optional<TGoalRange> GoalRangeOf(const QString &goal) {
+    const qsizetype dash = goal.indexOf(u'-');
+    if (dash < 0)
+        return std::nullopt;
+    const auto first = WorkstationFormats::parseNumber(goal.left(dash));
+    const auto second = WorkstationFormats::parseNumber(goal.mid(dash + 1));
+    if (!first || !second)
+        return std::nullopt;
+    return TGoalRange{std::min(*first, *second), std::max(*first, *second)};
+}
+
+std::optional<TTimeInRange> TimeInTherapeuticRange(const QList<TInrValue> &values, TGoalRange goal) {
+    const QMap<QDate, double> byDay = oneValuePerDay(values, goal);
+    if (byDay.isEmpty())
+        return std::nullopt;
+    const QDate newest = byDay.lastKey();
+    const QDate periodStart = newest.addYears(-1);
+
+    TTimeInRange result;
+    result.to = newest;
+    int daysInRange = 0;
+    int valuesInPeriod = 0;
+    std::optional<QPair<QDate, double>> previous;
+    for (auto it = byDay.lowerBound(periodStart); it != byDay.cend(); ++it) {
+        ++valuesInPeriod;
+        if (!result.from.isValid())
+            result.from = it.key();
+        if (previous) {
+            const int gap = int(previous->first.daysTo(it.key()));
+            if (gap <= LongestInterpolatedGap) {
+                for (int day = 0; day < gap; ++day) {
+                    const double value = previous->second + (it.value() - previous->second) * day / gap;
+                    daysInRange += inRange(value, goal) ? 1 : 0;
+                }
+                result.daysCounted += gap;
+            }
+        }
+        previous = qMakePair(it.key(), it.value());
+    }
+    if (valuesInPeriod < 2 || result.daysCounted == 0)
+        return std::nullopt;
+    result.percent = 100.0 * daysInRange / result.daysCounted;
+    return result;
+}

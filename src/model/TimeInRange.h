@@ -1,0 +1,35 @@
+// Time in therapeutic range by Rosendaal's method: the INR is taken to move in a straight line
+// between two measured values, and the days it spends within the goal are counted. Unlike the
+// percent of INR values in goal it weighs each value by the days it stands for.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct TInrValue {
+    QDate date;
+    double value = 0;
+};
+
+struct TGoalRange {
+    double low = 0;
+    double high = 0;
+};
+// "2.0-3.0" (either order); none for a text that is not two numbers.
+std::optional<TGoalRange> GoalRangeOf(const QString &goal);
+
+struct TTimeInRange {
+    double percent = 0;
+    QDate from; // the first value of the period counted
+    QDate to;   // the newest value
+    int daysCounted = 0;
+};
+
+// Over the 12 months ending at the newest value: one value per calendar day (of several, the one
+// closest to the goal's middle), values above 10 taken as 10, no interpolation across a gap of
+// more than 56 days (its days are not counted), the goal's bounds in range. None with fewer than
+// two values in the period or no day counted.
+std::optional<TTimeInRange> TimeInTherapeuticRange(const QList<TInrValue> &values, TGoalRange goal);
