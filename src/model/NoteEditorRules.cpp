@@ -61,6 +61,10 @@ ENoteRefresh NoteRefreshOnExitPage(const TNoteRefreshState &state) {
             return ENoteRefresh::KeepEditor;
         if (!state.editorShown)
             return ENoteRefresh::OpenIntake;
+        // Rebuilding here would put the intake note under the discharge reason and file it as an
+        // intake note, without the discharge's confirmation.
+        if (state.NoteTitle == state.DischargeNoteTitle)
+            return ENoteRefresh::KeepEditor;
         return untouched ? ENoteRefresh::RebuildIntake : ENoteRefresh::KeepEditor;
     }
     if (!untouched)

@@ -49,6 +49,7 @@ struct TNoteRefreshState {
     QString NoteTitle;
     QString IntakeNoteTitle;
     QString InterimNoteTitle;
+    QString DischargeNoteTitle;
 };
 
 enum class ENoteRefresh {
@@ -59,5 +60,6 @@ enum class ENoteRefresh {
     OpenIntake,     // open the intake note as its button does
 };
 
-// Run each time the Exit page is shown. A note the user has edited is never overwritten.
+// Run each time the Exit page is shown. A note the user has edited is never overwritten, and a
+// new patient's intake note never takes the place of a discharge note being written.
 ENoteRefresh NoteRefreshOnExitPage(const TNoteRefreshState &state);

@@ -22,6 +22,7 @@ TNoteRefreshState OpenInterimNote() {
     state.GeneratedNoteText = generated;
     state.IntakeNoteTitle = "ANTICOAGULATION START NOTE";
     state.InterimNoteTitle = "ANTICOAGULATION CLINIC NOTE";
+    state.DischargeNoteTitle = "ANTICOAGULATION DISCHARGE NOTE";
     state.NoteTitle = state.InterimNoteTitle;
     return state;
 }
@@ -147,7 +148,7 @@ void TestModelNoteEditor::refresh_data() {
     closed.editorShown = false;
     QTest::newRow("no note open") << closed << ENoteRefresh::KeepEditor;
     TNoteRefreshState discharge = interim;
-    discharge.NoteTitle = "ANTICOAGULATION DISCHARGE NOTE";
+    discharge.NoteTitle = discharge.DischargeNoteTitle;
     QTest::newRow("untouched note of another title is emptied") << discharge << ENoteRefresh::EmptyEditor;
     TNoteRefreshState noVisitType = interim;
     noVisitType.visitTypeCode.clear();
@@ -158,6 +159,11 @@ void TestModelNoteEditor::refresh_data() {
     QTest::newRow("new patient: the intake note opens by itself") << newHidden << ENoteRefresh::OpenIntake;
     QTest::newRow("new patient: untouched intake note is rebuilt")
         << NewPatient(interim) << ENoteRefresh::RebuildIntake;
+    TNoteRefreshState newDischarge = NewPatient(interim);
+    newDischarge.NoteTitle = newDischarge.DischargeNoteTitle;
+    newDischarge.editorText = newDischarge.GeneratedNoteText = "";
+    QTest::newRow("new patient: a discharge note being written is left alone")
+        << newDischarge << ENoteRefresh::KeepEditor;
     QTest::newRow("new patient: an edited note is kept") << NewPatient(edited) << ENoteRefresh::KeepEditor;
     QTest::newRow("new patient: a note on the server is never rebuilt")
         << NewPatient(filed) << ENoteRefresh::KeepEditor;
