@@ -66,6 +66,18 @@ QString AfterLabel(const QString &piece) {
 
 } // namespace
 
+TNoteSnapshot NoteSnapshotOfSession(const TClinicParameters &clinic, const TPatientSession &session,
+                                    const TVisitEntry &visit) {
+    TNoteSnapshot screen;
+    screen.AutoPrimaryText = clinic.AutoPrimaryText;
+    screen.AutoSecondaryText = clinic.AutoSecondaryText;
+    screen.FICD10Active = clinic.FICD10Active;
+    screen.ClinicName = clinic.ClinicName;
+    screen.ClinicChanged = session.ClinicChanged;
+    screen.PatientInstructions = visit.PatientInstructions;
+    return screen;
+}
+
 QStringList IntakeNoteLines(const TNoteSnapshot &screen) {
     const QString enrolment =
         QStringLiteral("Patient is currently enrolled in the ") + ClinicPhrase(screen.ClinicName);

@@ -2,6 +2,10 @@
 // shows; the user edits the proposal freely before filing it.
 #pragma once
 
+#include "ClinicParameters.h"
+#include "PatientSession.h"
+#include "VisitEntry.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +39,11 @@ struct TNoteSnapshot {
     QStringList PatientInstructions;
     QString complications; // the window's complication text, see ComplicationText.h
 };
+
+// A snapshot holding what the session knows without looking at a control: the clinic's name and
+// automatic indications, whether the clinic changed, and the last letter's instructions.
+TNoteSnapshot NoteSnapshotOfSession(const TClinicParameters &clinic, const TPatientSession &session,
+                                    const TVisitEntry &visit);
 
 QStringList IntakeNoteLines(const TNoteSnapshot &screen);
 QStringList InterimNoteLines(const TNoteSnapshot &screen);
