@@ -30,8 +30,8 @@ struct TNoteOpening {
 // unless the visit files no encounter data.
 std::optional<TNoteRefusal> NoteOpeningRefusal(ENoteKind kind, const TNoteOpening &screen);
 
-// The intake note goes straight to the signature for a known patient, whose note is seldom
-// changed; everything else opens on the text.
+// A known patient's intake note opens on the signature field, ready to be signed as proposed;
+// every other note opens on its text.
 bool NoteOpensOnEditor(ENoteKind kind, bool IsNewPatient);
 
 // Whether the editor still holds the proposal exactly as it was built. Line breaks count alike

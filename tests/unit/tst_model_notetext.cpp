@@ -79,21 +79,20 @@ void TestModelNoteText::notes_data() {
     QTest::addColumn<TNoteSnapshot>("screen");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("intake of a new patient")
-        << true << TypicalVisit()
-        << QStringList{"Patient is currently enrolled in the Coumadin Clinic.",
-                       "",
-                       "Primary Indication: Atrial fibrillation (ICD-10-CM I48.91)",
-                       "",
-                       " Secondary Indication(s)/Risks:",
-                       "  Age over 75",
-                       "  Hypertension",
-                       " ",
-                       "  INR Target Range: 2.0-3.0",
-                       "       Current INR: 2.4",
-                       "          Last HCT: 41.2 on 12/01/2026",
-                       " "} +
-               typicalInstructions + typicalDosing + QStringList{footer1, footer2};
+    QTest::newRow("intake note") << true << TypicalVisit()
+                                 << QStringList{"Patient is currently enrolled in the Coumadin Clinic.",
+                                                "",
+                                                "Primary Indication: Atrial fibrillation (ICD-10-CM I48.91)",
+                                                "",
+                                                " Secondary Indication(s)/Risks:",
+                                                "  Age over 75",
+                                                "  Hypertension",
+                                                " ",
+                                                "  INR Target Range: 2.0-3.0",
+                                                "       Current INR: 2.4",
+                                                "          Last HCT: 41.2 on 12/01/2026",
+                                                " "} +
+                                        typicalInstructions + typicalDosing + QStringList{footer1, footer2};
 
     QTest::newRow("interim of the same visit")
         << false << TypicalVisit()
