@@ -1,0 +1,24 @@
+#include "ComplicationText.h"
+
+#include "MemoLines.h"
+
+QString ComplicationText(const TComplicationBoxes &boxes) {
+    QString text;
+    auto add = [&text](bool ticked, const QString &piece) {
+        if (ticked)
+            text += piece + u'^';
+    };
+    const QString major = QStringLiteral("MB:");
+    add(boxes.death, major + QStringLiteral("Death"));
+    add(boxes.criticalArea, major + QStringLiteral("Bleed into critical area or organ"));
+    add(boxes.hospitalization, major + QStringLiteral("Resulting in hospitalization"));
+    add(boxes.hemoglobinDrop, major + QStringLiteral("Drop in hemoglobin of 2gm/dl or more"));
+    add(boxes.transfusion, major + QStringLiteral("Requiring transfusion of 2 or more units"));
+    add(boxes.minorBleed, QStringLiteral("Minor Bleed"));
+    add(boxes.thromboticEvent, QStringLiteral("Thrombotic event"));
+    if (boxes.commentChecked) {
+        for (const QString &line : MemoLines(boxes.comment))
+            add(true, QStringLiteral("C:") + line);
+    }
+    return text;
+}

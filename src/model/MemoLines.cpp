@@ -1,0 +1,11 @@
+#include "MemoLines.h"
+
+#include <QRegularExpression>
+
+QStringList MemoLines(const QString &text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(lineBreak);
+    if (lines.constLast().isEmpty())
+        lines.removeLast();
+    return lines;
+}
