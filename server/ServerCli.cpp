@@ -7,6 +7,7 @@
 #include "StopSignals.h"
 #include "handlers/Handlers.h"
 #include "store/DemoData.h"
+#include "store/Lexicon.h"
 #include "store/PatientDemoData.h"
 #include "store/Patients.h"
 #include "store/Store.h"
@@ -25,8 +26,9 @@ The reference clinical server of Anticoagulation Management.
 
 Commands:
   init --db FILE [--demo] [--force]
-      Create a new database. --demo fills it with a demonstration clinic and prints the demo
-      users' codes. An existing file is kept unless --force is given.
+      Create a new database with the built-in lexicon (ICD-10-CM, ICD-9-CM and a few demo clinical
+      terms). --demo fills it with a demonstration clinic and prints the demo users' codes. An
+      existing file is kept unless --force is given.
   serve --db FILE [--listen ADDR] [--port N] [--max-sessions N] [--idle-timeout SECONDS]
         [--scramble-table FILE]
       Serve the database. Defaults: --listen 127.0.0.1, --port 9200, --max-sessions 200, idle
@@ -37,6 +39,10 @@ Commands:
   site --db FILE [--set NAME=VALUE]...
       Show the site's values (server name, broker time-out, attempt limit, verify-code rules,
       code hashing cost and the rest), or change them; a value that does not fit is refused.
+  lexicon --db FILE --icd10cm ORDERFILE
+      Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
+      number, code, billable flag, short and long description). A file with a malformed line is
+      refused and the database is left as it was.
   --help
       Show this text.
 )";
@@ -75,6 +81,9 @@ int runInit(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     }
     try {
         auto store = Store::create(path);
+        Transaction lexicon(store->db());
+        Lexicon(*store).loadShipped();
+        lexicon.commit();
         out << "Created " << path << "\n";
         if (parser.isSet("demo")) {
             const QList<DemoUser> users = addDemoData(*store);
@@ -256,6 +265,40 @@ int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     }
 }
 
+int runLexicon(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    QCommandLineParser parser;
+    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"icd10cm", "ICD-10-CM order file.", "ORDERFILE"});
+    if (!parser.parse(arguments) || parser.value("db").isEmpty() || parser.value("icd10cm").isEmpty() ||
+        !parser.positionalArguments().isEmpty()) {
+        err << "anticoag-server lexicon: give --db FILE --icd10cm ORDERFILE\n";
+        return 2;
+    }
+    const QString orderPath = parser.value("icd10cm");
+    QFile orderFile(orderPath);
+    if (!orderFile.open(QIODevice::ReadOnly)) {
+        err << "anticoag-server lexicon: cannot read " << orderPath << ": " << orderFile.errorString()
+            << "\n";
+        return 1;
+    }
+    const LexiconSources::ParsedCodes codes = LexiconSources::parseOrderFile(orderFile.readAll());
+    if (!codes.error.isEmpty()) {
+        err << "anticoag-server lexicon: " << orderPath << " " << codes.error << "; nothing was changed\n";
+        return 1;
+    }
+    try {
+        auto store = Store::open(parser.value("db"));
+        Transaction transaction(store->db());
+        const int loaded = Lexicon(*store).replaceIcd10cm(codes.rows);
+        transaction.commit();
+        out << "Loaded " << loaded << " ICD-10-CM codes from " << orderPath << "\n";
+        return 0;
+    } catch (const StoreError &e) {
+        err << "anticoag-server lexicon: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &err) {
@@ -273,6 +316,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runSelect(rest, out, err);
     if (command == "site")
         return runSite(rest, out, err);
+    if (command == "lexicon")
+        return runLexicon(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

@@ -12,5 +12,7 @@ RpcRegistry allHandlers() {
     registerQxam2Handlers(registry);
     registerQxam3Handlers(registry);
     registerQxamsetHandlers(registry);
+    registerQxwlexHandlers(registry);
+    registerQxwgvxHandlers(registry);
     return registry;
 }

@@ -13,5 +13,7 @@ void registerQxam1LockHandlers(RpcRegistry &registry);
 void registerQxam2Handlers(RpcRegistry &registry);
 void registerQxam3Handlers(RpcRegistry &registry);
 void registerQxamsetHandlers(RpcRegistry &registry);
+void registerQxwlexHandlers(RpcRegistry &registry);
+void registerQxwgvxHandlers(RpcRegistry &registry);
 
 RpcRegistry allHandlers();
