@@ -46,33 +46,27 @@ void SortLexTree(QList<LexTreeEntry> &entries) {
 }
 
 QList<LexTreeEntry> LexTreeFromLines(const QStringList &lines) {
-    // Built as a flat list with parent links first, since the entries move while children are
-    // added to a QList of values.
-    struct Flat {
-        LexTermFields term;
-        int parent; // index into the flat list, -1 at the top
-    };
-    QList<Flat> flat;
+    // The children of each line by number first (0 for the top), then the entries built from the
+    // top down, since entries in a QList of values move while children are added.
+    QList<LexTermFields> terms;
+    QList<QList<int>> childrenOf(lines.size() + 1);
     for (const QString &line : lines) {
-        const LexTermFields term = LexTermFromLine(line);
-        const int parent =
-            term.ParentIndex >= 1 && term.ParentIndex <= flat.size() ? term.ParentIndex - 1 : -1;
-        flat.append({term, parent});
+        terms.append(LexTermFromLine(line));
+        const int parent = terms.last().ParentIndex;
+        childrenOf[parent >= 1 && parent < terms.size() ? parent : 0].append(int(terms.size()));
     }
-    const std::function<QList<LexTreeEntry>(int)> childrenOf = [&](int parent) {
+    const std::function<QList<LexTreeEntry>(int)> entriesUnder = [&](int number) {
         QList<LexTreeEntry> out;
-        for (int i = 0; i < flat.size(); ++i) {
-            if (flat[i].parent != parent)
-                continue;
-            LexTreeEntry entry{flat[i].term, {}};
+        for (int child : std::as_const(childrenOf[number])) {
+            LexTreeEntry entry{terms[child - 1], {}};
             if (entry.term.hasSubTerms())
                 entry.children.append({SearchingPlaceholder(), {}});
-            entry.children.append(childrenOf(i));
+            entry.children.append(entriesUnder(child));
             out.append(entry);
         }
         return out;
     };
-    QList<LexTreeEntry> tree = childrenOf(-1);
+    QList<LexTreeEntry> tree = entriesUnder(0);
     SortLexTree(tree);
     return tree;
 }

@@ -31,6 +31,13 @@ TLexTreeNode *nodeWithCode(QTreeWidget *tree, const QString &code) {
     return nullptr;
 }
 
+TLexTreeNode *childWithCode(QTreeWidgetItem *item, const QString &code) {
+    for (int i = 0; i < item->childCount(); ++i)
+        if (auto *child = static_cast<TLexTreeNode *>(item->child(i)); child && child->Code == code)
+            return child;
+    return nullptr;
+}
+
 QStringList childTexts(QTreeWidgetItem *item) {
     QStringList texts;
     for (int i = 0; i < item->childCount(); ++i)
@@ -160,6 +167,7 @@ private slots:
             QCOMPARE(dialog->lblStatus->text(), QString());
             QCOMPARE(dialog->tgfLex->tv->topLevelItemCount(), 0);
         } else {
+            saveScreenshot(dialog.get(), "lookup_diagnosis_widened");
             const int shown = dialog->tgfLex->tv->topLevelItemCount();
             QVERIFY(shown > 4500 && shown <= 5000);
             QCOMPARE(dialog->lblStatus->text(),
@@ -246,14 +254,11 @@ private slots:
         category->setExpanded(true);
         QCOMPARE(childTexts(category), (QStringList{"Pulmonary embolism with acute cor pulmonale",
                                                     "Pulmonary embolism without acute cor pulmonale"}));
-        auto *without = static_cast<TLexTreeNode *>(category->child(1));
-        QVERIFY(without->hasSubTerms());
+        TLexTreeNode *without = childWithCode(category, "I26.9");
+        QVERIFY(without && without->hasSubTerms());
         without->setExpanded(true);
         QVERIFY(childTexts(without).contains("Other pulmonary embolism without acute cor pulmonale"));
-        TLexTreeNode *other = nullptr;
-        for (int i = 0; i < without->childCount(); ++i)
-            if (static_cast<TLexTreeNode *>(without->child(i))->Code == "I26.99")
-                other = static_cast<TLexTreeNode *>(without->child(i));
+        TLexTreeNode *other = childWithCode(without, "I26.99");
         QVERIFY(other);
         tree->scrollToItem(other);
         saveScreenshot(dialog.get(), "lookup_diagnosis_expanded");
