@@ -123,10 +123,10 @@ void Lexicon::loadShipped() {
                 categoryParents.insert(row.code,
                                        headings[subChapterAt.value(row.chapter + u'\t' + row.subChapter)].id);
         insertCodes(codeSys, parsed.rows, id, categoryParents);
-        finish(codeSys);
+        markParents(codeSys);
     }
     insertClinicalTerms();
-    finish(snomedCt);
+    rebuildIndex();
 }
 
 int Lexicon::replaceIcd10cm(const QList<CodeRow> &rows) {
@@ -158,7 +158,8 @@ int Lexicon::replaceIcd10cm(const QList<CodeRow> &rows) {
     last.bind(1, icd10cm).next();
     const qint64 firstId = last.isNull(0) ? firstIdOf(icd10cm) : last.integer(0) + 1;
     insertCodes(icd10cm, rows, firstId, categoryParents);
-    finish(icd10cm);
+    markParents(icd10cm);
+    rebuildIndex();
     return int(rows.size());
 }
 
@@ -202,14 +203,17 @@ void Lexicon::insertClinicalTerms() {
                    {id++, term.conceptId, term.conceptId, term.text, {}, Code, term.icd9Code});
 }
 
-void Lexicon::finish(const QString &codeSys) {
+void Lexicon::markParents(const QString &codeSys) {
     store.db()
         .query("UPDATE lexicon_terms SET has_children = EXISTS (SELECT 1 FROM lexicon_terms AS c "
                "WHERE c.parent_id = lexicon_terms.id) WHERE code_sys = ?1")
         .bind(1, codeSys)
         .exec();
+}
+
+void Lexicon::rebuildIndex() {
     // The index holds no text of its own, so rebuilding it from the terms is what keeps it right
-    // after any change.
+    // after any change. It is rebuilt whole, so once after all the changes.
     store.db().execScript("INSERT INTO lexicon_words (lexicon_words) VALUES ('rebuild')");
 }
 

@@ -45,7 +45,8 @@ private:
     void insertCodes(const QString &codeSys, const QList<LexiconSources::CodeRow> &rows, qint64 firstId,
                      const QHash<QString, qint64> &categoryParents);
     void insertClinicalTerms();
-    void finish(const QString &codeSys);
+    void markParents(const QString &codeSys);
+    void rebuildIndex();
     std::optional<LexTerm> byCode(const QString &codeSys, const QString &text);
     QList<LexTerm> children(qint64 id);
     int childCount(qint64 id);
