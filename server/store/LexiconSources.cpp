@@ -7,6 +7,15 @@
 
 #include <zlib.h>
 
+// The resource lives in a static library, where nothing else would pull its registration in.
+static void registerLexiconResource() {
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(lexicon);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 namespace LexiconSources {
 
 namespace {
@@ -47,6 +56,7 @@ QList<QByteArray> linesOf(const QByteArray &text) {
 }
 
 ParsedCodes shipped(const QString &resource) {
+    registerLexiconResource();
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         return {{}, QStringLiteral("the built-in code set %1 is missing").arg(resource)};
