@@ -33,10 +33,11 @@ TLexTreeNode *findIn(QTreeWidgetItem *item, const QString &text) {
     return nullptr;
 }
 
-int widestIn(const QTreeWidgetItem *item, const QFontMetrics &metrics) {
-    int widest = metrics.horizontalAdvance(item->text(0));
+// Where the widest text ends: each level is indented once more, the top level once for its buttons.
+int widestIn(const QTreeWidgetItem *item, const QFontMetrics &metrics, int indent, int level) {
+    int widest = (level + 1) * indent + metrics.horizontalAdvance(item->text(0));
     for (int i = 0; i < item->childCount(); ++i)
-        widest = std::max(widest, widestIn(item->child(i), metrics));
+        widest = std::max(widest, widestIn(item->child(i), metrics, indent, level + 1));
     return widest;
 }
 
@@ -207,7 +208,7 @@ int TTreeGridFrame::WidestTermText() const {
     const QFontMetrics metrics(tv->font());
     int widest = 0;
     for (int i = 0; i < tv->topLevelItemCount(); ++i)
-        widest = std::max(widest, widestIn(tv->topLevelItem(i), metrics));
+        widest = std::max(widest, widestIn(tv->topLevelItem(i), metrics, tv->indentation(), 0));
     return widest;
 }
 

@@ -60,7 +60,7 @@ public:
     void Clear();
     // Fills the rows from the selected node; empty when none is selected.
     void ShowSelectedHints();
-    // The widest text of any node, for widening the window.
+    // How far from the tree's left edge the widest text of any node ends, for widening the window.
     int WidestTermText() const;
 
     // The height a row takes for a text wrapped to the width.

@@ -72,6 +72,7 @@ TfrmGVXLex::TfrmGVXLex(QWidget *owner, int lexApp, bool extend, bool i10Active, 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setAccessibleName(QStringLiteral("Search status"));
+    lblStatus->setWordWrap(true);
     cmdExtendedSearch = button(this, QStringLiteral("&Extend Search"), "cmdExtendedSearch");
     cmdExtendedSearch->setToolTip(QStringLiteral("Search ") + VersionName() +
                                   QStringLiteral(" Diagnoses..."));
@@ -254,7 +255,8 @@ void TfrmGVXLex::ShowNoMatch(const QString &kind) {
 void TfrmGVXLex::WidenToTerms() {
     QWidget *mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect area = mainWindow ? mainWindow->frameGeometry() : screen()->availableGeometry();
-    const int wanted = tgfLex->WidestTermText() + 30;
+    // The tree's text plus the room the window keeps around the tree's viewport.
+    const int wanted = tgfLex->WidestTermText() + 30 + width() - tgfLex->tv->viewport()->width();
     const int newWidth = std::min(std::max(wanted, leastWidth), std::max(area.width(), leastWidth));
     resize(newWidth, height());
     move(area.left() + (area.width() - frameGeometry().width()) / 2, y());

@@ -281,6 +281,30 @@ private slots:
         QCOMPARE(dialog->width(), 640);
     }
 
+    void theLookupTakesTheMainWindowsFont() {
+        const QFont kept = mainWindow.font();
+        QFont large = kept;
+        large.setPointSize(16);
+        mainWindow.setFont(large);
+        int pointSize = 0;
+        QSize size;
+        QPoint centre;
+        answerModal<TfrmGVXLex>([&](TfrmGVXLex *dialog) {
+            QTest::keyClicks(dialog->txtSearch, "pulmonary embolism");
+            QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
+            pointSize = dialog->txtSearch->font().pointSize();
+            size = dialog->size();
+            centre = dialog->frameGeometry().center();
+            saveScreenshot(dialog, "lookup_diagnosis_large_font");
+            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        });
+        LookupIndicationDiagnosis(&mainWindow, true, "3241222");
+        mainWindow.setFont(kept);
+        QCOMPARE(pointSize, 16);
+        QVERIFY(size.width() >= 640 && size.height() >= 480);
+        QVERIFY(qAbs(centre.x() - mainWindow.frameGeometry().center().x()) <= 1);
+    }
+
     void theLookupGivesBackTheChoiceOrNothing_data() {
         QTest::addColumn<bool>("cancel");
         QTest::newRow("chosen") << false;
