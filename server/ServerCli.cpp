@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 const char *const usage = R"(Usage: anticoag-server COMMAND [OPTIONS]
@@ -39,10 +41,11 @@ Commands:
   site --db FILE [--set NAME=VALUE]...
       Show the site's values (server name, broker time-out, attempt limit, verify-code rules,
       code hashing cost and the rest), or change them; a value that does not fit is refused.
-  lexicon --db FILE --icd10cm ORDERFILE
+  lexicon --db FILE --icd10cm ORDERFILE | --builtin
       Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
-      number, code, billable flag, short and long description). A file with a malformed line is
-      refused and the database is left as it was.
+      number, code, billable flag, short and long description); a file with a malformed line is
+      refused and the database is left as it was. --builtin puts the built-in code sets in place
+      of the whole lexicon (for a database made before the server had one).
   --help
       Show this text.
 )";
@@ -264,33 +267,52 @@ int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     }
 }
 
+// The order file read and checked whole before the database is opened, so a refused file
+// changes nothing.
+std::optional<LexiconSources::ParsedCodes> readOrderFile(const QString &path, QTextStream &err) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "anticoag-server lexicon: cannot read " << path << ": " << file.errorString() << "\n";
+        return std::nullopt;
+    }
+    LexiconSources::ParsedCodes codes = LexiconSources::parseOrderFile(file.readAll());
+    if (!codes.error.isEmpty()) {
+        err << "anticoag-server lexicon: " << path << " " << codes.error << "; nothing was changed\n";
+        return std::nullopt;
+    }
+    return codes;
+}
+
 int runLexicon(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QCommandLineParser parser;
     parser.addOption({"db", "Database file.", "FILE"});
     parser.addOption({"icd10cm", "ICD-10-CM order file.", "ORDERFILE"});
-    if (!parser.parse(arguments) || parser.value("db").isEmpty() || parser.value("icd10cm").isEmpty() ||
+    parser.addOption({"builtin", "The code sets built into the server."});
+    const bool parsed = parser.parse(arguments);
+    const bool builtin = parser.isSet("builtin");
+    const QString orderPath = parser.value("icd10cm");
+    if (!parsed || parser.value("db").isEmpty() || builtin == !orderPath.isEmpty() ||
         !parser.positionalArguments().isEmpty()) {
-        err << "anticoag-server lexicon: give --db FILE --icd10cm ORDERFILE\n";
+        err << "anticoag-server lexicon: give --db FILE and either --icd10cm ORDERFILE or --builtin\n";
         return 2;
     }
-    const QString orderPath = parser.value("icd10cm");
-    QFile orderFile(orderPath);
-    if (!orderFile.open(QIODevice::ReadOnly)) {
-        err << "anticoag-server lexicon: cannot read " << orderPath << ": " << orderFile.errorString()
-            << "\n";
+    std::optional<LexiconSources::ParsedCodes> codes;
+    if (!builtin && !(codes = readOrderFile(orderPath, err)))
         return 1;
-    }
-    const LexiconSources::ParsedCodes codes = LexiconSources::parseOrderFile(orderFile.readAll());
-    if (!codes.error.isEmpty()) {
-        err << "anticoag-server lexicon: " << orderPath << " " << codes.error << "; nothing was changed\n";
-        return 1;
-    }
     try {
         auto store = Store::open(parser.value("db"));
+        Lexicon lexicon(*store);
         Transaction transaction(store->db());
-        const int loaded = Lexicon(*store).replaceIcd10cm(codes.rows);
+        if (builtin) {
+            lexicon.loadShipped();
+            out << "Loaded the built-in lexicon: " << lexicon.termCount(LexiconSources::icd10cm)
+                << " ICD-10-CM, " << lexicon.termCount(LexiconSources::icd9cm) << " ICD-9-CM and "
+                << lexicon.termCount(LexiconSources::snomedCt) << " demo clinical terms\n";
+        } else {
+            out << "Loaded " << lexicon.replaceIcd10cm(codes->rows) << " ICD-10-CM codes from " << orderPath
+                << "\n";
+        }
         transaction.commit();
-        out << "Loaded " << loaded << " ICD-10-CM codes from " << orderPath << "\n";
         return 0;
     } catch (const StoreError &e) {
         err << "anticoag-server lexicon: " << e.what() << "\n";

@@ -80,6 +80,7 @@ void widen(Heading &heading, const QString &category) {
 } // namespace
 
 void Lexicon::loadShipped() {
+    store.db().execScript("DELETE FROM lexicon_terms");
     for (const auto &[codeSys, parsed] :
          {std::pair{icd10cm, shippedIcd10cm()}, std::pair{icd9cm, shippedIcd9cm()}}) {
         if (!parsed.error.isEmpty())

@@ -25,8 +25,8 @@ class Lexicon {
 public:
     explicit Lexicon(Store &store) : store(store) {}
 
-    // Fills an empty lexicon with the built-in code sets and the demo clinical terms. Throws
-    // StoreError when a built-in set cannot be read.
+    // Puts the built-in code sets and the demo clinical terms in place of whatever the lexicon
+    // holds. Throws StoreError when a built-in set cannot be read.
     void loadShipped();
     // Puts an order file's codes in place of the ICD-10-CM categories and codes, under the
     // chapters and sub-chapters already there; returns how many it loaded.

@@ -172,6 +172,34 @@ private slots:
                  qPrintable(site.lastOutput));
 
         QCOMPARE(icd10CodesIn(db), (QStringList{"I48", "I48.11", "I48.19"}));
+
+        // The built-in sets can be put back whole.
+        QCOMPARE(site.run({"lexicon", "--db", db, "--builtin"}), 0);
+        QVERIFY2(site.lastOutput.contains(
+                     "Loaded the built-in lexicon: 94748 ICD-10-CM, 17730 ICD-9-CM and 10 demo "
+                     "clinical terms"),
+                 qPrintable(site.lastOutput));
+        QVERIFY(icd10CodesIn(db).contains("I48.91"));
+    }
+
+    void theLexiconCommandsArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing to load") << QStringList{"--db", "x.db"} << "give --db FILE and either";
+        QTest::newRow("both") << QStringList{"--db", "x.db", "--builtin", "--icd10cm", "o.txt"}
+                              << "give --db FILE and either";
+        QTest::newRow("no such order file") << QStringList{"--db", "x.db", "--icd10cm", "/nonexistent/o.txt"}
+                                            << "cannot read /nonexistent/o.txt";
+        QTest::newRow("no such database")
+            << QStringList{"--db", "/nonexistent/x.db", "--builtin"} << "does not exist";
+    }
+
+    void theLexiconCommandsArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        ServerProcess once;
+        QVERIFY(once.run(QStringList{"lexicon"} + arguments) != 0);
+        QVERIFY2(once.lastOutput.contains(error), qPrintable(once.lastOutput));
     }
 };
 
