@@ -94,18 +94,22 @@ void Lexicon::loadShipped() {
                 headings.append({row.chapter, std::nullopt, {}, {}, 0});
             }
             const QString subKey = row.chapter + u'\t' + row.subChapter;
+            // A chapter that is its own only sub-chapter holds its categories itself.
+            if (row.subChapter.compare(row.chapter, Qt::CaseInsensitive) == 0)
+                subChapterAt.insert(subKey, chapterAt.value(row.chapter));
             if (!subChapterAt.contains(subKey)) {
                 subChapterAt.insert(subKey, headings.size());
                 headings.append({row.subChapter, chapterAt.value(row.chapter), {}, {}, 0});
             }
             widen(headings[chapterAt.value(row.chapter)], row.category);
-            widen(headings[subChapterAt.value(subKey)], row.category);
+            if (subChapterAt.value(subKey) != chapterAt.value(row.chapter))
+                widen(headings[subChapterAt.value(subKey)], row.category);
         }
         qint64 id = firstIdOf(codeSys);
         for (Heading &heading : headings) {
             heading.id = id++;
-            const QString range =
-                heading.first == heading.last ? heading.first : heading.first + u'-' + heading.last;
+            // Written as a range even for one category, so that no heading has a category's code.
+            const QString range = heading.first + u'-' + heading.last;
             std::optional<qint64> parent;
             if (heading.chapter)
                 parent = headings[*heading.chapter].id;

@@ -176,7 +176,7 @@ private slots:
         // The built-in sets can be put back whole.
         QCOMPARE(site.run({"lexicon", "--db", db, "--builtin"}), 0);
         QVERIFY2(site.lastOutput.contains(
-                     "Loaded the built-in lexicon: 94748 ICD-10-CM, 17730 ICD-9-CM and 10 demo "
+                     "Loaded the built-in lexicon: 94748 ICD-10-CM, 17728 ICD-9-CM and 10 demo "
                      "clinical terms"),
                  qPrintable(site.lastOutput));
         QVERIFY(icd10CodesIn(db).contains("I48.91"));

@@ -62,8 +62,15 @@ private slots:
     void theReleasesAreLoadedWhole() {
         // Codes and headings of each release, plus the chapters and sub-chapters made from them.
         QCOMPARE(lexicon().termCount(icd10cm), 94444 + 21 + 283);
-        QCOMPARE(lexicon().termCount(icd9cm), 17561 + 19 + 150);
+        // Two ICD-9-CM chapters are their own only sub-chapter and have no second heading.
+        QCOMPARE(lexicon().termCount(icd9cm), 17561 + 19 + 148);
         QCOMPARE(lexicon().termCount(snomedCt), int(demoClinicalTerms().size()));
+    }
+
+    void noTwoTermsOfACodeSetShareACode() {
+        Query shared = store->db().query(
+            "SELECT code_sys, code FROM lexicon_terms GROUP BY code_sys, code_key HAVING count(*) > 1");
+        QVERIFY2(!shared.next(), qPrintable(shared.text(0) + u' ' + shared.text(1)));
     }
 
     void codesOpenTheirSubTerms_data() {
@@ -81,6 +88,10 @@ private slots:
             << QStringList{"I48.9"};
         QTest::newRow("a heading under a category")
             << icd10cm << "i48.9" << QStringList{"I48.91", "I48.92"} << QStringList{};
+        QTest::newRow("a sub-chapter of one category")
+            << icd10cm << "B10-B10" << QStringList{"B10"} << QStringList{"B10"};
+        QTest::newRow("a chapter that is its own only sub-chapter holds its categories")
+            << icd9cm << "280-289" << QStringList{"280", "281", "282"} << QStringList{"280", "281", "282"};
         QTest::newRow("a billable code finds itself")
             << icd10cm << "I48.91" << QStringList{"I48.91"} << QStringList{};
         QTest::newRow("an ICD-9-CM code") << icd9cm << "427.31" << QStringList{"427.31"} << QStringList{};
