@@ -162,6 +162,10 @@ int Lexicon::replaceIcd10cm(const QList<CodeRow> &rows) {
     Query last = store.db().query("SELECT max(id) FROM lexicon_terms WHERE code_sys = ?1");
     last.bind(1, icd10cm).next();
     const qint64 firstId = last.isNull(0) ? firstIdOf(icd10cm) : last.integer(0) + 1;
+    if (firstId + rows.size() > firstIdOf(icd10cm) + blockSize)
+        throw StoreError(QStringLiteral("%1 codes are more than the lexicon keeps for one code set")
+                             .arg(rows.size())
+                             .toStdString());
     insertCodes(icd10cm, rows, firstId, categoryParents);
     markParents(icd10cm);
     rebuildIndex();
