@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int tooManyMatches = 5000;
@@ -192,28 +194,27 @@ void TfrmGVXLex::Search() {
         return;
     }
     const QString kind = SearchKind();
-    {
-        THourglass hourglass;
-        lblStatus->setText(QStringLiteral("Searching ") + kind + QStringLiteral("..."));
-        lblStatus->repaint();
-        const int count = CallRpcValue(QStringLiteral("QXWLEX GETFREQ"), {text.toUpper()}).toInt();
-        if (count > tooManyMatches) {
-            lblStatus->clear();
-            ShowMessageBox(
-                QStringLiteral("Your search '") + text + QStringLiteral("'") + QStringLiteral(" matched ") +
-                    QString::number(count) +
-                    QStringLiteral(" records, too many to display.\r\n\r\nSuggestions:\r\n    *   Refine "
-                                   "your search by adding more words\r\n    *   Try different keywords"),
-                QStringLiteral("Refine Search"), MessageFlags::IconInformation);
-            return;
-        }
-        const QStringList lines = FetchTerms(text.toUpper());
-        if (IsNoLexMatch(lines))
-            ShowNoMatch(kind);
-        else
-            ShowMatches(lines, kind);
+    std::optional<THourglass> hourglass(std::in_place);
+    lblStatus->setText(QStringLiteral("Searching ") + kind + QStringLiteral("..."));
+    lblStatus->repaint();
+    const int count = CallRpcValue(QStringLiteral("QXWLEX GETFREQ"), {text.toUpper()}).toInt();
+    if (count > tooManyMatches) {
+        lblStatus->clear();
+        hourglass.reset();
+        ShowMessageBox(
+            QStringLiteral("Your search '") + text + QStringLiteral("'") + QStringLiteral(" matched ") +
+                QString::number(count) +
+                QStringLiteral(" records, too many to display.\r\n\r\nSuggestions:\r\n    *   Refine "
+                               "your search by adding more words\r\n    *   Try different keywords"),
+            QStringLiteral("Refine Search"), MessageFlags::IconInformation);
+        return;
     }
-    // The no-match path may have run the extended search already, which leaves its own state.
+    const QStringList lines = FetchTerms(text.toUpper());
+    if (IsNoLexMatch(lines))
+        ShowNoMatch(kind);
+    else
+        ShowMatches(lines, kind);
+    // Only clinical terms carry a target code; the diagnoses of an extended search have none.
     if (FExtend)
         tgfLex->SetShowTargetCode(false);
 }
