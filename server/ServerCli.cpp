@@ -7,6 +7,7 @@
 #include "StopSignals.h"
 #include "handlers/Handlers.h"
 #include "store/DemoData.h"
+#include "store/Lexicon.h"
 #include "store/PatientDemoData.h"
 #include "store/Patients.h"
 #include "store/Store.h"
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 const char *const usage = R"(Usage: anticoag-server COMMAND [OPTIONS]
@@ -26,8 +29,9 @@ The reference clinical server of Anticoagulation Management.
 
 Commands:
   init --db FILE [--demo] [--force]
-      Create a new database. --demo fills it with a demonstration clinic and prints the demo
-      users' codes. An existing file is kept unless --force is given.
+      Create a new database with the built-in lexicon (ICD-10-CM, ICD-9-CM and a few demo clinical
+      terms). --demo fills it with a demonstration clinic and prints the demo users' codes. An
+      existing file is kept unless --force is given.
   serve --db FILE [--listen ADDR] [--port N] [--max-sessions N] [--idle-timeout SECONDS]
         [--scramble-table FILE] [--today YYYY-MM-DD]
       Serve the database. Defaults: --listen 127.0.0.1, --port 9200, --max-sessions 200, idle
@@ -39,6 +43,11 @@ Commands:
   site --db FILE [--set NAME=VALUE]...
       Show the site's values (server name, broker time-out, attempt limit, verify-code rules,
       code hashing cost and the rest), or change them; a value that does not fit is refused.
+  lexicon --db FILE --icd10cm ORDERFILE | --builtin
+      Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
+      number, code, billable flag, short and long description); a file with a malformed line is
+      refused and the database is left as it was. --builtin puts the built-in code sets in place
+      of the whole lexicon (for a database made before the server had one).
   --help
       Show this text.
 )";
@@ -77,6 +86,9 @@ int runInit(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     }
     try {
         auto store = Store::create(path);
+        Transaction lexicon(store->db());
+        Lexicon(*store).loadShipped();
+        lexicon.commit();
         out << "Created " << path << "\n";
         if (parser.isSet("demo")) {
             Transaction transaction(store->db());
@@ -280,6 +292,59 @@ int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     }
 }
 
+// The order file read and checked whole before the database is opened, so a refused file
+// changes nothing.
+std::optional<LexiconSources::ParsedCodes> readOrderFile(const QString &path, QTextStream &err) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "anticoag-server lexicon: cannot read " << path << ": " << file.errorString() << "\n";
+        return std::nullopt;
+    }
+    LexiconSources::ParsedCodes codes = LexiconSources::parseOrderFile(file.readAll());
+    if (!codes.error.isEmpty()) {
+        err << "anticoag-server lexicon: " << path << " " << codes.error << "; nothing was changed\n";
+        return std::nullopt;
+    }
+    return codes;
+}
+
+int runLexicon(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    QCommandLineParser parser;
+    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"icd10cm", "ICD-10-CM order file.", "ORDERFILE"});
+    parser.addOption({"builtin", "The code sets built into the server."});
+    const bool parsed = parser.parse(arguments);
+    const bool builtin = parser.isSet("builtin");
+    const QString orderPath = parser.value("icd10cm");
+    if (!parsed || parser.value("db").isEmpty() || builtin == !orderPath.isEmpty() ||
+        !parser.positionalArguments().isEmpty()) {
+        err << "anticoag-server lexicon: give --db FILE and either --icd10cm ORDERFILE or --builtin\n";
+        return 2;
+    }
+    std::optional<LexiconSources::ParsedCodes> codes;
+    if (!builtin && !(codes = readOrderFile(orderPath, err)))
+        return 1;
+    try {
+        auto store = Store::open(parser.value("db"));
+        Lexicon lexicon(*store);
+        Transaction transaction(store->db());
+        if (builtin) {
+            lexicon.loadShipped();
+            out << "Loaded the built-in lexicon: " << lexicon.termCount(LexiconSources::icd10cm)
+                << " ICD-10-CM, " << lexicon.termCount(LexiconSources::icd9cm) << " ICD-9-CM and "
+                << lexicon.termCount(LexiconSources::snomedCt) << " demo clinical terms\n";
+        } else {
+            out << "Loaded " << lexicon.replaceIcd10cm(codes->rows) << " ICD-10-CM codes from " << orderPath
+                << "\n";
+        }
+        transaction.commit();
+        return 0;
+    } catch (const StoreError &e) {
+        err << "anticoag-server lexicon: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 } // namespace
 
 int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &err) {
@@ -297,6 +362,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runSelect(rest, out, err);
     if (command == "site")
         return runSite(rest, out, err);
+    if (command == "lexicon")
+        return runLexicon(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

@@ -16,6 +16,8 @@ RpcRegistry allHandlers() {
              registerQxam2FlowsheetHandlers,
              registerQxam3DemographicsHandlers,
              registerQxamsetClinicHandlers,
+             registerQxwlexLexiconHandlers,
+             registerQxwgvxLexiconHandlers,
          })
         registerHandlers(registry);
     return registry;

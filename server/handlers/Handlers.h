@@ -15,5 +15,7 @@ void registerQxam1LockHandlers(RpcRegistry &registry);
 void registerQxam2FlowsheetHandlers(RpcRegistry &registry);
 void registerQxam3DemographicsHandlers(RpcRegistry &registry);
 void registerQxamsetClinicHandlers(RpcRegistry &registry);
+void registerQxwlexLexiconHandlers(RpcRegistry &registry);
+void registerQxwgvxLexiconHandlers(RpcRegistry &registry);
 
 RpcRegistry allHandlers();

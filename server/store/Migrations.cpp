@@ -231,6 +231,24 @@ CREATE TABLE lab_results (
 );
 CREATE INDEX lab_results_by_patient ON lab_results (patient_ien, test, collected);
 )sql"},
+    // The clinical lexicon: code sets as trees of terms (chapter, sub-chapter, category, code) and a
+    // full-text index over their wording that keeps no copy of the text.
+    {3, R"sql(
+CREATE TABLE lexicon_terms (
+    id INTEGER PRIMARY KEY,
+    code_sys TEXT NOT NULL,
+    code TEXT NOT NULL,
+    code_key TEXT NOT NULL,
+    text TEXT NOT NULL,
+    parent_id INTEGER REFERENCES lexicon_terms,
+    level INTEGER NOT NULL CHECK (level BETWEEN 1 AND 4), -- chapter, sub-chapter, category, code
+    has_children INTEGER NOT NULL DEFAULT 0,
+    target_code TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX lexicon_terms_by_code ON lexicon_terms (code_sys, code_key);
+CREATE INDEX lexicon_terms_by_parent ON lexicon_terms (parent_id);
+CREATE VIRTUAL TABLE lexicon_words USING fts5(text, content='lexicon_terms', content_rowid='id', detail='none');
+)sql"},
 };
 
 } // namespace

@@ -42,6 +42,17 @@ INSERT INTO user_divisions (duz, division_ien, is_default) VALUES (101, 7, 1);
       "'') "
       "RETURNING 1",
       "INSERT INTO user_selections (duz, patient_ien) VALUES (101, 1) RETURNING 1"}},
+    {3,
+     R"sql(
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
+)sql",
+     // The lexicon starts empty (the command line loads it) and takes terms with their parents.
+     {"SELECT count(*) = 0 FROM lexicon_terms", "SELECT count(*) = 0 FROM lexicon_words",
+      "INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, level) "
+      "VALUES (1, 'ICD', 'I30-I52', 'I30I52', 'Other forms of heart disease', 2) RETURNING 1",
+      "INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, parent_id, level) "
+      "VALUES (2, 'ICD', 'I48.91', 'I4891', 'Unspecified atrial fibrillation', 1, 4) RETURNING 1"}},
 };
 
 QStringList tables(Database &db) {

@@ -1,0 +1,332 @@
+// "Lookup Diagnosis" against a live anticoag-server: searches with and without ICD-10-CM, the
+// limit on matches, "&Extend Search", "+" terms and their sub-terms, and the value it gives back.
+#include "MessageBox.h"
+#include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
+#include "QXNet.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "TemporarySettings.h"
+#include "TreeGridFrame.h"
+#include "Trpcb.h"
+#include "fGVXLex.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const double encounterDate = 3241222;
+
+TLexTreeNode *nodeWithCode(QTreeWidget *tree, const QString &code) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (static_cast<TLexTreeNode *>(*it)->Code == code)
+            return static_cast<TLexTreeNode *>(*it);
+    return nullptr;
+}
+
+TLexTreeNode *childWithCode(QTreeWidgetItem *item, const QString &code) {
+    for (int i = 0; i < item->childCount(); ++i)
+        if (auto *child = static_cast<TLexTreeNode *>(item->child(i)); child && child->Code == code)
+            return child;
+    return nullptr;
+}
+
+QStringList childTexts(QTreeWidgetItem *item) {
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts << item->child(i)->text(0);
+    return texts;
+}
+
+} // namespace
+
+class TestLexiconLookup : public QObject {
+    Q_OBJECT
+    TemporarySettings settings;
+    ServerProcess server;
+    QMainWindow mainWindow;
+
+    std::unique_ptr<TfrmGVXLex> open(bool icd10) {
+        auto dialog =
+            std::make_unique<TfrmGVXLex>(&mainWindow, LexApp::Diagnosis, false, icd10, encounterDate);
+        dialog->show();
+        return dialog;
+    }
+
+    void search(TfrmGVXLex &dialog, const QString &text) {
+        dialog.txtSearch->clear();
+        QTest::keyClicks(dialog.txtSearch, text);
+        QTest::mouseClick(dialog.cmdSearch, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(!ServerProcess::program().isEmpty(), "ANTICOAG_SERVER_BIN not set");
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        SharedBroker()->SetAccessVerifyCodes("DEMOPROV1;PROVIDER#1");
+        QVERIFY(OpenServerSession("QXAM ANTICOAGULATION CONTEXT",
+                                  {"S=127.0.0.1", QStringLiteral("P=%1").arg(server.port())}));
+        mainWindow.resize(1200, 800);
+        mainWindow.show();
+    }
+
+    void theWindowAsItOpens() {
+        auto dialog = open(true);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Lookup Diagnosis"));
+        QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(dialog->width() >= 640 && dialog->height() >= 480);
+        QCOMPARE(dialog->lblSearch->text(), QStringLiteral("Search for &Diagnosis:"));
+        QVERIFY(dialog->cmdSearch->isDefault());
+        QVERIFY(!dialog->lblSelect->isVisible());
+        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
+        QVERIFY(!dialog->cmdOK->isEnabled());
+        QVERIFY(dialog->FExtend);
+        QCOMPARE(dialog->cmdExtendedSearch->toolTip(), QStringLiteral("Search ICD-10-CM Diagnoses..."));
+        QVERIFY(!dialog->tgfLex->ShowTargetCode());
+        QCOMPARE(open(false)->tgfLex->TargetTitle->text(), QStringLiteral("ICD-9-CM:  "));
+    }
+
+    void anEmptySearchAsksForATerm() {
+        auto dialog = open(true);
+        MessageBoxResponder responder;
+        responder.answer(MessageButton::Ok, "Enter a term to search for, then click \"SEARCH\"");
+        QTest::mouseClick(dialog->cmdSearch, Qt::LeftButton);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].caption, QStringLiteral("Information"));
+    }
+
+    void aDiagnosisFoundChosenAndGivenBack() {
+        auto dialog = open(true);
+        search(*dialog, "atrial fibrillation");
+        QVERIFY2(dialog->lblStatus->text().endsWith(" matches found by ICD-10-CM Diagnoses Search."),
+                 qPrintable(dialog->lblStatus->text()));
+        QVERIFY(dialog->lblSelect->isVisible());
+        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
+        TLexTreeNode *code = nodeWithCode(dialog->tgfLex->tv, "I48.91");
+        QVERIFY(code);
+        QCOMPARE(code->text(0), QStringLiteral("Unspecified atrial fibrillation"));
+        QVERIFY(!dialog->cmdOK->isEnabled()); // no term reads exactly "atrial fibrillation"
+
+        dialog->tgfLex->tv->scrollToItem(code);
+        const QRect place = dialog->tgfLex->tv->visualItemRect(code);
+        QTest::mouseClick(dialog->tgfLex->tv->viewport(), Qt::LeftButton, {}, place.center());
+        QCOMPARE(dialog->tgfLex->DescText->text(), QStringLiteral("Unspecified atrial fibrillation"));
+        QCOMPARE(dialog->tgfLex->CodeTitle->text(), QStringLiteral("ICD-10-CM:  "));
+        QCOMPARE(dialog->tgfLex->CodeText->text(), QStringLiteral("I48.91"));
+        QVERIFY(dialog->cmdOK->isEnabled() && dialog->cmdOK->isDefault());
+        saveScreenshot(dialog.get(), "lookup_diagnosis_atrial_fibrillation");
+
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(dialog->FCode, QStringLiteral("I48.91^Unspecified atrial fibrillation^") + code->CodeIEN +
+                                    QStringLiteral("^ICD-10-CM"));
+    }
+
+    void anExactTermIsSelected() {
+        auto dialog = open(true);
+        search(*dialog, "unspecified atrial FIBRILLATION");
+        TLexTreeNode *selected = dialog->tgfLex->SelectedNode();
+        QVERIFY(selected);
+        QCOMPARE(selected->Code, QStringLiteral("I48.91"));
+        QVERIFY(dialog->cmdOK->isEnabled());
+    }
+
+    void theLimitOnMatches_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        // "fracture" matches about 20,000 ICD-10-CM terms; "lower" 4,741, the most of any one
+        // word under the limit.
+        QTest::newRow("far too many") << "fracture" << true;
+        QTest::newRow("just under the limit") << "lower" << false;
+    }
+
+    void theLimitOnMatches() {
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        auto dialog = open(true);
+        MessageBoxResponder responder;
+        if (refused)
+            responder.answer(MessageButton::Ok);
+        search(*dialog, text);
+        QCOMPARE(responder.boxes().size(), refused ? 1 : 0);
+        if (refused) {
+            const MessageBoxResponder::Box box = responder.boxes()[0];
+            QCOMPARE(box.caption, QStringLiteral("Refine Search"));
+            QVERIFY2(
+                box.text.startsWith("Your search 'fracture' matched ") &&
+                    box.text.endsWith(" records, too many to display.\r\n\r\nSuggestions:\r\n    *   Refine "
+                                      "your search by adding more words\r\n    *   Try different keywords"),
+                qPrintable(box.text));
+            QCOMPARE(dialog->lblStatus->text(), QString());
+            QCOMPARE(dialog->tgfLex->tv->topLevelItemCount(), 0);
+        } else {
+            saveScreenshot(dialog.get(), "lookup_diagnosis_widened");
+            const int shown = dialog->tgfLex->tv->topLevelItemCount();
+            QVERIFY(shown > 4500 && shown <= 5000);
+            QCOMPARE(dialog->lblStatus->text(),
+                     QString::number(shown) + " matches found by ICD-10-CM Diagnoses Search.");
+            // Widened for the longest term, never beyond the main window, and centred on it.
+            QVERIFY(dialog->width() > 640 &&
+                    dialog->frameGeometry().width() <= mainWindow.frameGeometry().width());
+            QVERIFY(qAbs(dialog->frameGeometry().center().x() - mainWindow.frameGeometry().center().x()) <=
+                    1);
+        }
+    }
+
+    void withoutIcd10AClinicalTermMayBeExtended() {
+        auto dialog = open(false);
+        search(*dialog, "atrial fibrillation");
+        QCOMPARE(dialog->lblStatus->text(), QStringLiteral("1 matches found."));
+        TLexTreeNode *selected = dialog->tgfLex->SelectedNode();
+        QVERIFY(selected);
+        QCOMPARE(selected->CodeSys, QStringLiteral("SNOMED CT"));
+        QCOMPARE(dialog->tgfLex->TargetText->text(), QStringLiteral("427.31"));
+        QVERIFY(dialog->tgfLex->ShowTargetCode());
+        QVERIFY(dialog->cmdOK->isEnabled());
+        QVERIFY(dialog->cmdExtendedSearch->isVisible() && dialog->cmdExtendedSearch->isEnabled());
+        saveScreenshot(dialog.get(), "lookup_diagnosis_clinical_term");
+
+        QTest::mouseClick(dialog->cmdExtendedSearch, Qt::LeftButton);
+        QVERIFY2(dialog->lblStatus->text().endsWith(" matches found by ICD-9-CM Diagnoses Search."),
+                 qPrintable(dialog->lblStatus->text()));
+        QVERIFY(nodeWithCode(dialog->tgfLex->tv, "427.31"));
+        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
+        QVERIFY(!dialog->tgfLex->ShowTargetCode());
+        QVERIFY(!dialog->FExtend);
+    }
+
+    void aClinicalTermGivesBackItsIcdCode() {
+        auto dialog = open(false);
+        search(*dialog, "pulmonary embolism");
+        QVERIFY(dialog->cmdOK->isEnabled());
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QCOMPARE(dialog->FCode,
+                 QStringLiteral("415.19^Pulmonary embolism (SNOMED CT 59282003)^59282003^SNOMED CT"));
+    }
+
+    void withoutIcd10NoClinicalTermGoesOnToIcd9() {
+        auto dialog = open(false);
+        search(*dialog, "cholera");
+        QVERIFY2(dialog->lblStatus->text().endsWith(" matches found by ICD-9-CM Diagnoses Search."),
+                 qPrintable(dialog->lblStatus->text()));
+        QVERIFY(nodeWithCode(dialog->tgfLex->tv, "001.0"));
+        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
+    }
+
+    void aCodeSearchNeverOffersExtendSearch_data() {
+        QTest::addColumn<bool>("icd10");
+        QTest::newRow("with ICD-10-CM") << true;
+        QTest::newRow("without ICD-10-CM") << false;
+    }
+
+    void aCodeSearchNeverOffersExtendSearch() {
+        QFETCH(bool, icd10);
+        auto dialog = open(icd10);
+        search(*dialog, "427.31");
+        QVERIFY(!dialog->cmdExtendedSearch->isVisible() && !dialog->cmdExtendedSearch->isEnabled());
+        if (!icd10)
+            QVERIFY(nodeWithCode(dialog->tgfLex->tv, "427.31"));
+        else
+            QCOMPARE(dialog->lblStatus->text(),
+                     QStringLiteral("0 matches found by ICD-10-CM Diagnoses Search."));
+    }
+
+    void aPlusTermOpensAndCannotBeAccepted() {
+        auto dialog = open(true);
+        search(*dialog, "pulmonary embolism");
+        QTreeWidget *tree = dialog->tgfLex->tv;
+        TLexTreeNode *category = nodeWithCode(tree, "I26");
+        QVERIFY(category && category->hasSubTerms());
+        QCOMPARE(childTexts(category), QStringList{"Searching..."});
+        dialog->tgfLex->SetSelectedNode(category);
+        QVERIFY(!dialog->cmdOK->isEnabled());
+        tree->scrollToItem(category);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(category).center());
+        QVERIFY(dialog->isVisible());
+
+        category->setExpanded(true);
+        QCOMPARE(childTexts(category), (QStringList{"Pulmonary embolism with acute cor pulmonale",
+                                                    "Pulmonary embolism without acute cor pulmonale"}));
+        TLexTreeNode *without = childWithCode(category, "I26.9");
+        QVERIFY(without && without->hasSubTerms());
+        without->setExpanded(true);
+        QVERIFY(childTexts(without).contains("Other pulmonary embolism without acute cor pulmonale"));
+        TLexTreeNode *other = childWithCode(without, "I26.99");
+        QVERIFY(other);
+        tree->scrollToItem(other);
+        saveScreenshot(dialog.get(), "lookup_diagnosis_expanded");
+        dialog->tgfLex->SetSelectedNode(other);
+        QVERIFY(dialog->cmdOK->isEnabled());
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QVERIFY(dialog->FCode.startsWith("I26.99^Other pulmonary embolism without acute cor pulmonale^"));
+    }
+
+    void typingClearsTheResults() {
+        auto dialog = open(false);
+        search(*dialog, "heart");
+        QVERIFY(dialog->tgfLex->tv->topLevelItemCount() > 0);
+        QVERIFY(dialog->cmdExtendedSearch->isVisible());
+        QTest::keyClicks(dialog->txtSearch, " failure");
+        QCOMPARE(dialog->tgfLex->tv->topLevelItemCount(), 0);
+        QVERIFY(!dialog->lblSelect->isVisible());
+        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
+        QVERIFY(dialog->cmdSearch->isDefault());
+        QCOMPARE(dialog->width(), 640);
+    }
+
+    void theLookupTakesTheMainWindowsFont() {
+        const QFont kept = mainWindow.font();
+        QFont large = kept;
+        large.setPointSize(16);
+        mainWindow.setFont(large);
+        int pointSize = 0;
+        QSize size;
+        QPoint centre;
+        answerModal<TfrmGVXLex>([&](TfrmGVXLex *dialog) {
+            QTest::keyClicks(dialog->txtSearch, "pulmonary embolism");
+            QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
+            pointSize = dialog->txtSearch->font().pointSize();
+            size = dialog->size();
+            centre = dialog->frameGeometry().center();
+            saveScreenshot(dialog, "lookup_diagnosis_large_font");
+            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        });
+        LookupIndicationDiagnosis(&mainWindow, true, "3241222");
+        mainWindow.setFont(kept);
+        QCOMPARE(pointSize, 16);
+        QVERIFY(size.width() >= 640 && size.height() >= 480);
+        QVERIFY(qAbs(centre.x() - mainWindow.frameGeometry().center().x()) <= 1);
+    }
+
+    void theLookupGivesBackTheChoiceOrNothing_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("chosen") << false;
+        QTest::newRow("cancelled") << true;
+    }
+
+    void theLookupGivesBackTheChoiceOrNothing() {
+        QFETCH(bool, cancel);
+        answerModal<TfrmGVXLex>([cancel](TfrmGVXLex *dialog) {
+            QTest::keyClicks(dialog->txtSearch, "unspecified atrial fibrillation");
+            QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
+            QTest::mouseClick(cancel ? dialog->cmdCancel : dialog->cmdOK, Qt::LeftButton);
+        });
+        const QString value = LookupIndicationDiagnosis(&mainWindow, true, "3241222.1030");
+        if (cancel)
+            QCOMPARE(value, QString());
+        else
+            QVERIFY2(value.startsWith("I48.91^Unspecified atrial fibrillation^") &&
+                         value.endsWith("^ICD-10-CM"),
+                     qPrintable(value));
+    }
+};
+
+QTEST_MAIN(TestLexiconLookup)
+#include "tst_lexicon_lookup.moc"

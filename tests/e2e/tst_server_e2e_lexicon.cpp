@@ -1,0 +1,207 @@
+// The lexicon's procedures against a live anticoag-server made by init, and the `lexicon`
+// command that puts a site's own ICD-10-CM order file in place of the built-in release.
+#include "ServerProcess.h"
+#include "ServerSession.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString piece(const QString &line, int n) {
+    return line.section(u'^', n - 1, n - 1);
+}
+
+// The codes (piece 4) of result lines.
+QStringList codesOf(const QStringList &lines) {
+    QStringList codes;
+    for (const QString &line : lines)
+        codes << piece(line, 4);
+    return codes;
+}
+
+const QString date = QStringLiteral("3241222");
+
+// The ICD-10-CM categories and codes of a database, read straight from the file.
+QStringList icd10CodesIn(const QString &path) {
+    sqlite3 *db = nullptr;
+    QStringList codes;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(
+            db, "SELECT code FROM lexicon_terms WHERE code_sys = 'ICD-10-CM' AND level >= 3 ORDER BY code",
+            -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            codes << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return codes;
+}
+
+QByteArray orderLine(int order, const QString &code, bool billable, const QString &text) {
+    return QStringLiteral("%1 %2 %3 %4 %5\n")
+        .arg(order, 5, 10, QChar(u'0'))
+        .arg(code, -7)
+        .arg(billable ? 1 : 0)
+        .arg(text.left(60), -60)
+        .arg(text)
+        .toLatin1();
+}
+
+} // namespace
+
+class TestServerLexiconE2e : public QObject {
+    Q_OBJECT
+
+    ServerProcess server;
+    ServerSession provider;
+
+    QStringList icd10(const QString &text) { return provider.call("QXWLEX GETI10DX", {text, date}); }
+    QStringList general(const QString &text, const QString &application, bool extended) {
+        return provider.call("QXWGVX4 LEX", {text, application, date, extended ? "1" : "0", "1"});
+    }
+    int count(const QString &text) { return provider.value("QXWLEX GETFREQ", {text.toUpper()}).toInt(); }
+
+private slots:
+    void initTestCase() {
+        if (ServerProcess::program().isEmpty())
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        QVERIFY2(provider.open(server.port(), "DEMOPROV1", "PROVIDER#1"), qPrintable(provider.error()));
+    }
+
+    void aDiagnosisSearchFindsTheCode() {
+        const QStringList lines = icd10("ATRIAL FIBRILLATION");
+        const QStringList found = lines.filter("^I48.91^");
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(piece(found[0], 2), QStringLiteral("Unspecified atrial fibrillation"));
+        QCOMPARE(piece(found[0], 3), QStringLiteral("ICD-10-CM"));
+        QCOMPARE(count("atrial fibrillation"), int(lines.size()));
+        QCOMPARE(codesOf(icd10("I48.91")), QStringList{"I48.91"});
+    }
+
+    void theCountsEitherSideOfTheWindowsLimit() {
+        // "fracture" is far beyond what the lookup shows; "lower" is the commonest word under it.
+        QVERIFY(count("fracture") > 5000);
+        const int lower = count("lower");
+        QVERIFY2(lower > 4500 && lower <= 5000, qPrintable(QString::number(lower)));
+        QCOMPARE(int(icd10("LOWER").size()), lower);
+    }
+
+    void aPlusTermOpensOnItsCode() {
+        const QStringList category = icd10("PULMONARY EMBOLISM").filter("^I26^");
+        QCOMPARE(category.size(), 1);
+        QCOMPARE(piece(category[0], 1), QStringLiteral("+"));
+        const QStringList subTerms = icd10("I26");
+        QCOMPARE(codesOf(subTerms), (QStringList{"I26.0", "I26.9"}));
+        QVERIFY(subTerms.filter(QRegularExpression("^\\+\\^")).size() == 2);
+        QVERIFY(codesOf(icd10("I26.9")).contains("I26.99"));
+    }
+
+    void theGeneralSearchByApplicationAndExtension_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("application");
+        QTest::addColumn<bool>("extended");
+        QTest::addColumn<QString>("line"); // pieces 2-6 of the line expected among the results; "" none
+        QTest::newRow("clinical terms") << "ATRIAL FIBRILLATION"
+                                        << "ICD" << false << "Atrial fibrillation^SNOMED CT^49436004^^427.31";
+        QTest::newRow("extended: ICD-9-CM") << "ATRIAL FIBRILLATION"
+                                            << "ICD" << true << "Atrial fibrillation^ICD-9-CM^427.31^^";
+        QTest::newRow("an ICD-9-CM code") << "427.31"
+                                          << "ICD" << true << "Atrial fibrillation^ICD-9-CM^427.31^^";
+        QTest::newRow("problem-list terms")
+            << "STROKE"
+            << "KRZW" << false << "Stroke from a blocked brain artery^SNOMED CT^230690007^^434.91";
+        QTest::newRow("no term for a code number") << "427.31"
+                                                   << "ICD" << false << "";
+        QTest::newRow("procedures: none kept") << "ATRIAL"
+                                               << "CHP" << false << "";
+    }
+
+    void theGeneralSearchByApplicationAndExtension() {
+        QFETCH(QString, text);
+        QFETCH(QString, application);
+        QFETCH(bool, extended);
+        QFETCH(QString, line);
+        const QStringList lines = general(text, application, extended);
+        if (line.isEmpty()) {
+            QCOMPARE(lines, QStringList{"-1^No matches found."});
+            return;
+        }
+        QStringList middles;
+        for (const QString &l : lines)
+            middles << l.section(u'^', 1, 5);
+        QVERIFY2(middles.contains(line), qPrintable(lines.join(u'\n')));
+    }
+
+    void theCodeOfATerm() {
+        const QString number = piece(icd10("I48.91")[0], 1);
+        QCOMPARE(provider.value("QXWGVX LEXCODE", {number, "ICD", date}),
+                 QStringLiteral("I48.91^Unspecified atrial fibrillation"));
+        const QString clinical = piece(general("HEART ATTACK", "ICD", false)[0], 1);
+        QCOMPARE(piece(provider.value("QXWGVX LEXCODE", {clinical, "KRZW", date}), 1),
+                 QStringLiteral("410.90"));
+        QVERIFY(provider.value("QXWGVX LEXCODE", {"42", "ICD", date}).startsWith("-1^"));
+    }
+
+    void aSitesOrderFileReplacesTheRelease() {
+        ServerProcess site;
+        const QString db = site.folder() + "/site.db";
+        QCOMPARE(site.run({"init", "--db", db}), 0);
+        const QString orderPath = site.folder() + "/order.txt";
+        QFile order(orderPath);
+        QVERIFY(order.open(QIODevice::WriteOnly));
+        order.write(orderLine(1, "I48", false, "Atrial fibrillation and flutter") +
+                    orderLine(2, "I4811", true, "Longstanding persistent atrial fibrillation") +
+                    orderLine(3, "I4819", true, "Other persistent atrial fibrillation"));
+        order.close();
+        QCOMPARE(site.run({"lexicon", "--db", db, "--icd10cm", orderPath}), 0);
+        QVERIFY2(site.lastOutput.contains("Loaded 3 ICD-10-CM codes"), qPrintable(site.lastOutput));
+
+        // A malformed file later on is refused whole, by its line, and leaves the codes above.
+        QVERIFY(order.open(QIODevice::WriteOnly));
+        order.write(orderLine(1, "J45", false, "Asthma") + orderLine(2, "J459", true, "Asthma, unspecified") +
+                    "00003 J4590   x Unspecified asthma\n");
+        order.close();
+        QCOMPARE(site.run({"lexicon", "--db", db, "--icd10cm", orderPath}), 1);
+        QVERIFY2(site.lastOutput.contains("order.txt line 3: too short") &&
+                     site.lastOutput.contains("nothing was changed"),
+                 qPrintable(site.lastOutput));
+
+        QCOMPARE(icd10CodesIn(db), (QStringList{"I48", "I48.11", "I48.19"}));
+
+        // The built-in sets can be put back whole.
+        QCOMPARE(site.run({"lexicon", "--db", db, "--builtin"}), 0);
+        QVERIFY2(site.lastOutput.contains(
+                     "Loaded the built-in lexicon: 94748 ICD-10-CM, 17728 ICD-9-CM and 10 demo "
+                     "clinical terms"),
+                 qPrintable(site.lastOutput));
+        QVERIFY(icd10CodesIn(db).contains("I48.91"));
+    }
+
+    void theLexiconCommandsArguments_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("nothing to load") << QStringList{"--db", "x.db"} << "give --db FILE and either";
+        QTest::newRow("both") << QStringList{"--db", "x.db", "--builtin", "--icd10cm", "o.txt"}
+                              << "give --db FILE and either";
+        QTest::newRow("no such order file") << QStringList{"--db", "x.db", "--icd10cm", "/nonexistent/o.txt"}
+                                            << "cannot read /nonexistent/o.txt";
+        QTest::newRow("no such database")
+            << QStringList{"--db", "/nonexistent/x.db", "--builtin"} << "does not exist";
+    }
+
+    void theLexiconCommandsArguments() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, error);
+        ServerProcess once;
+        QVERIFY(once.run(QStringList{"lexicon"} + arguments) != 0);
+        QVERIFY2(once.lastOutput.contains(error), qPrintable(once.lastOutput));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerLexiconE2e)
+#include "tst_server_e2e_lexicon.moc"
