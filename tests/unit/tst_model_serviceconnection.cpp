@@ -1,43 +1,19 @@
 // The service-connection answers: their text form, the server's conditions and the check of the
 // dialog's "&OK".
 #include "ServiceConnection.h"
+#include "tst_model_servicecodes.h"
 
 #include <QTest>
 
+#include <initializer_list>
+
 namespace {
 
-// One character per question, SC AO IR EC MST HNC CV SHAD: "-" unanswered, "0" No, "1" Yes.
-TGVXData answersOf(const QString &code) {
-    TGVXData data;
-    int *answers[] = {&data.SCRelated,  &data.AORelated,  &data.IRRelated, &data.ECRelated,
-                      &data.MSTRelated, &data.HNCRelated, &data.CVRelated, &data.SHADRelated};
-    for (int i = 0; i < 8; ++i)
-        *answers[i] = code.at(i) == u'-' ? -1 : code.at(i).digitValue();
-    return data;
-}
-
-// The Allow values as "1"/"0" per question, in the same order.
-TSCConditions allowing(const QString &allow) {
-    QStringList pieces;
-    for (QChar c : allow)
-        pieces << QString(c) + QStringLiteral("^0");
-    return ParseSCConditions(pieces.join(u';'));
-}
-
-QString allowBits(const TSCConditions &c) {
-    const bool bits[] = {c.SCAllow,  c.AOAllow,  c.IRAllow, c.ECAllow,
-                         c.MSTAllow, c.HNCAllow, c.CVAllow, c.SHDAllow};
+// "1" for each value that is true.
+QString bitsOf(std::initializer_list<bool> values) {
     QString text;
-    for (bool bit : bits)
-        text += bit ? u'1' : u'0';
-    return text;
-}
-
-QString defaultBits(const TSCConditions &c) {
-    const bool bits[] = {c.SCDflt, c.AODflt, c.IRDflt, c.ECDflt, c.MSTDflt, c.HNCDflt, c.CVDflt, c.SHDDflt};
-    QString text;
-    for (bool bit : bits)
-        text += bit ? u'1' : u'0';
+    for (bool value : values)
+        text += value ? u'1' : u'0';
     return text;
 }
 
@@ -108,8 +84,12 @@ void TestModelServiceConnection::conditions() {
     QFETCH(QString, defaults);
     QFETCH(bool, askAny);
     const TSCConditions conditions = ParseSCConditions(line);
-    QCOMPARE(allowBits(conditions), allow);
-    QCOMPARE(defaultBits(conditions), defaults);
+    const TSCConditions &c = conditions;
+    QCOMPARE(
+        bitsOf({c.SCAllow, c.AOAllow, c.IRAllow, c.ECAllow, c.MSTAllow, c.HNCAllow, c.CVAllow, c.SHDAllow}),
+        allow);
+    QCOMPARE(bitsOf({c.SCDflt, c.AODflt, c.IRDflt, c.ECDflt, c.MSTDflt, c.HNCDflt, c.CVDflt, c.SHDDflt}),
+             defaults);
     QCOMPARE(conditions.AskAny, askAny);
 }
 

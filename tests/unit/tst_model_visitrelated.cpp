@@ -1,6 +1,7 @@
 // The "Visit Related To" boxes of the service-connection dialog: how they start from the stored
 // answers, what each click does to the others, and the answers read back.
 #include "VisitRelatedBoxes.h"
+#include "tst_model_servicecodes.h"
 
 #include <QTest>
 
@@ -9,35 +10,6 @@ Q_DECLARE_METATYPE(TServiceQuestion)
 namespace {
 
 using Q = TServiceQuestion;
-
-// One character per question, SC AO IR EC MST HNC CV SHAD.
-
-// Allow values: "1" the question applies.
-TSCConditions allowing(const QString &allow) {
-    QStringList pieces;
-    for (QChar c : allow)
-        pieces << QString(c) + QStringLiteral("^0");
-    return ParseSCConditions(pieces.join(u';'));
-}
-
-// Answers: "-" unanswered, "0" No, "1" Yes.
-TGVXData answersOf(const QString &code) {
-    TGVXData data;
-    for (Q question : ServiceQuestions) {
-        const QChar c = code.at(int(question));
-        AnswerOf(data, question) = c == u'-' ? -1 : c.digitValue();
-    }
-    return data;
-}
-
-QString codeOf(const TGVXData &data) {
-    QString code;
-    for (Q question : ServiceQuestions) {
-        const int answer = AnswerOf(data, question);
-        code += answer == -1 ? QStringLiteral("-") : QString::number(answer);
-    }
-    return code;
-}
 
 // Boxes: "." a disabled pair, "-" a usable pair with neither box checked, "Y" and "N" its checked
 // box; "y" and "n" a checked box in a disabled pair.
