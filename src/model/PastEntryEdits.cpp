@@ -24,7 +24,7 @@ TNextDrawSplit SplitNextDrawLine(const QStringList &commentLines) {
     if (isNextDrawLine(last)) {
         split.nextDrawLine = split.comments.takeLast();
     } else if (firstWord(last) == QStringLiteral("Edited")) {
-        // An earlier edit that kept no next-draw line ends with its own audit line.
+        // An audit line may close the comments, with the next-draw line just above it.
         const qsizetype before = split.comments.size() - 2;
         if (before >= 0 && isNextDrawLine(split.comments.at(before)))
             split.nextDrawLine = split.comments.takeAt(before);
