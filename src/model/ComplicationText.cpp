@@ -1,6 +1,7 @@
 #include "ComplicationText.h"
 
 #include "MemoLines.h"
+#include "WorkstationFormats.h"
 
 QString ComplicationText(const TComplicationBoxes &boxes) {
     QString text;
@@ -21,4 +22,21 @@ QString ComplicationText(const TComplicationBoxes &boxes) {
             add(true, QStringLiteral("C:") + line);
     }
     return text;
+}
+
+int ComplicationCode(const TComplicationBoxes &boxes) {
+    const bool majors[] = {boxes.hospitalization, boxes.transfusion, boxes.hemoglobinDrop,
+                           boxes.criticalArea,    boxes.death,       boxes.otherMajor};
+    int code = 0;
+    for (bool ticked : majors)
+        code += ticked ? 1 : 0;
+    return code + (boxes.minorBleed ? 10 : 0) + (boxes.thromboticEvent ? 100 : 0);
+}
+
+QString ComplicationValue(const TComplicationBoxes &boxes) {
+    const int code = ComplicationCode(boxes);
+    if (code == 0)
+        return {};
+    return QString::number(code) + u'|' + WorkstationFormats::shortDate(boxes.date) + u'^' +
+           ComplicationText(boxes);
 }

@@ -79,49 +79,6 @@ QStringList FiledComments(const TVisitFiling &visit) {
     return visit.Comments + StatusLine(visit).split(QStringLiteral("\r\n"));
 }
 
-int ComplicationCode(const TComplicationChecks &checks) {
-    const bool majors[] = {checks.ResultingInHospitalization,
-                           checks.RequiringTransfusion,
-                           checks.DropInHemoglobin,
-                           checks.BleedIntoCriticalArea,
-                           checks.Death,
-                           checks.OtherMajor};
-    int code = 0;
-    for (bool checked : majors)
-        code += checked ? 1 : 0;
-    return code + (checks.MinorBleeding ? 10 : 0) + (checks.ThromboticEvent ? 100 : 0);
-}
-
-QString ComplicationText(const TComplicationChecks &checks) {
-    const QPair<bool, QString> majors[] = {
-        {checks.Death, QStringLiteral("Death")},
-        {checks.BleedIntoCriticalArea, QStringLiteral("Bleed into critical area or organ")},
-        {checks.ResultingInHospitalization, QStringLiteral("Resulting in hospitalization")},
-        {checks.DropInHemoglobin, QStringLiteral("Drop in hemoglobin of 2gm/dl or more")},
-        {checks.RequiringTransfusion, QStringLiteral("Requiring transfusion of 2 or more units")},
-    };
-    QString text;
-    for (const auto &[checked, caption] : majors)
-        if (checked)
-            text += QStringLiteral("MB:") + caption + u'^';
-    if (checks.MinorBleeding)
-        text += QStringLiteral("Minor Bleed^");
-    if (checks.ThromboticEvent)
-        text += QStringLiteral("Thrombotic event^");
-    if (checks.CommentChecked)
-        for (const QString &line : checks.CommentLines)
-            text += QStringLiteral("C:") + line + u'^';
-    return text;
-}
-
-QString ComplicationValue(const TComplicationChecks &checks) {
-    const int code = ComplicationCode(checks);
-    if (code == 0)
-        return {};
-    return QString::number(code) + u'|' + WorkstationFormats::shortDate(checks.ComplicationDate) + u'^' +
-           ComplicationText(checks);
-}
-
 QString DrawDayClinicHctLine(const TVisitFiling &visit) {
     const QString noDrawDays = visit.NoDrawDays < QStringLiteral("1") ? QString() : visit.NoDrawDays;
     const QString hct = visit.Hct.isEmpty()

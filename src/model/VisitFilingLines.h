@@ -2,6 +2,8 @@
 // later: the entry line, the status line closing its comments, the complications and the list.
 #pragma once
 
+#include "ComplicationText.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -9,21 +11,6 @@
 #include <QStringList>
 
 #include <optional>
-
-// The boxes of the "Complications" page.
-struct TComplicationChecks {
-    bool ResultingInHospitalization = false;
-    bool RequiringTransfusion = false; // "Requiring transfusion of 2 or more units"
-    bool DropInHemoglobin = false;     // "Drop in hemoglobin of 2gm/dl or more"
-    bool BleedIntoCriticalArea = false;
-    bool Death = false;
-    bool OtherMajor = false; // "Other (add comment)"
-    bool MinorBleeding = false;
-    bool ThromboticEvent = false;
-    bool CommentChecked = false; // "Complication Comment:"
-    QStringList CommentLines;
-    QDate ComplicationDate;
-};
 
 // What the window shows when the entry is filed, after the completion's checks have passed.
 struct TVisitFiling {
@@ -74,7 +61,7 @@ struct TVisitFiling {
     bool NextDayCallback = false;
     QString NoDrawDays; // the digits of the checked "Do NOT draw on:" days
 
-    TComplicationChecks Complications;
+    TComplicationBoxes Complications;
     QStringList PatientInstructions; // filled by the visit letter
 };
 
@@ -98,15 +85,6 @@ QString StatusLine(const TVisitFiling &visit);
 
 // The comments as filed: the entry's comments, then the status line broken into its lines.
 QStringList FiledComments(const TVisitFiling &visit);
-
-// 1 for each major bleeding box, 10 for minor bleeding, 100 for a thrombotic event.
-int ComplicationCode(const TComplicationChecks &checks);
-
-// The complication text of the visit: each checked item and comment line followed by "^".
-QString ComplicationText(const TComplicationChecks &checks);
-
-// Empty without complications; else the code, "|", the complication date, "^" and the text.
-QString ComplicationValue(const TComplicationChecks &checks);
 
 // The no-draw days, the clinic and the hematocrit with its lab.
 QString DrawDayClinicHctLine(const TVisitFiling &visit);

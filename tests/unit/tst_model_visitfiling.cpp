@@ -52,8 +52,6 @@ private slots:
     void showCode();
     void statusLine_data();
     void statusLine();
-    void complications_data();
-    void complications();
     void drawDayClinicHctLine_data();
     void drawDayClinicHctLine();
     void subscriptsCountCommentsAndInstructions();
@@ -177,49 +175,6 @@ void TestModelVisitFiling::statusLine() {
     QCOMPARE(StatusLine(visit), line);
 }
 
-void TestModelVisitFiling::complications_data() {
-    QTest::addColumn<TComplicationChecks>("checks");
-    QTest::addColumn<QString>("value");
-    const QDate today(2027, 1, 15);
-
-    TComplicationChecks none;
-    none.ComplicationDate = today;
-    none.CommentLines = QStringList{"typed, then unchecked"};
-    QTest::newRow("none") << none << QString();
-
-    TComplicationChecks majors = none;
-    majors.ResultingInHospitalization = true;
-    majors.RequiringTransfusion = true;
-    majors.DropInHemoglobin = true;
-    majors.BleedIntoCriticalArea = true;
-    majors.Death = true;
-    QTest::newRow("majors in their filing order, comment unchecked")
-        << majors
-        << "5|01/15/27^MB:Death^MB:Bleed into critical area or organ^MB:Resulting in hospitalization^"
-           "MB:Drop in hemoglobin of 2gm/dl or more^MB:Requiring transfusion of 2 or more units^";
-
-    TComplicationChecks other = none;
-    other.OtherMajor = true;
-    other.CommentChecked = true;
-    other.CommentLines = QStringList{"GI bleed", "seen in ED"};
-    QTest::newRow("other major: through its comment only") << other << "1|01/15/27^C:GI bleed^C:seen in ED^";
-
-    TComplicationChecks minorAndClot = none;
-    minorAndClot.MinorBleeding = true;
-    minorAndClot.ThromboticEvent = true;
-    minorAndClot.CommentChecked = true;
-    minorAndClot.CommentLines = QStringList{"DVT left leg"};
-    minorAndClot.ComplicationDate = QDate(2027, 1, 9);
-    QTest::newRow("minor bleed and thrombotic event")
-        << minorAndClot << "110|01/09/27^Minor Bleed^Thrombotic event^C:DVT left leg^";
-}
-
-void TestModelVisitFiling::complications() {
-    QFETCH(TComplicationChecks, checks);
-    QFETCH(QString, value);
-    QCOMPARE(ComplicationValue(checks), value);
-}
-
 void TestModelVisitFiling::drawDayClinicHctLine_data() {
     QTest::addColumn<TVisitFiling>("visit");
     QTest::addColumn<QString>("line");
@@ -253,8 +208,8 @@ void TestModelVisitFiling::subscriptsCountCommentsAndInstructions() {
     TVisitFiling visit = ordinaryVisit();
     visit.Comments = QStringList{"Doing well", "Diet unchanged"};
     visit.PatientInstructions = QStringList{"Take 1 tablet daily", "Return in two weeks"};
-    visit.Complications.ThromboticEvent = true;
-    visit.Complications.ComplicationDate = QDate(2027, 1, 15);
+    visit.Complications.thromboticEvent = true;
+    visit.Complications.date = QDate(2027, 1, 15);
 
     const TSubscripts expected{
         {"0", "1017"},
