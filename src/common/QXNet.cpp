@@ -7,6 +7,7 @@
 #include "RpcSLogin.h"
 #include "Rpcconf1.h"
 #include "SiteScrambleTable.h"
+#include "SshTunnel.h"
 #include "Trpcb.h"
 
 #include <QApplication>
@@ -36,15 +37,19 @@ CallLayer &layer() {
     return state;
 }
 
-void sendToMainWindow(const QString &rpcName) {
+QWidget *mainWindow() {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMainWindow *>(window)) {
-            TShowRpcEvent event(rpcName);
-            QCoreApplication::sendEvent(window, &event);
-            return;
-        }
+        return nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(window))
+            return window;
+    return nullptr;
+}
+
+void sendToMainWindow(const QString &rpcName) {
+    if (QWidget *window = mainWindow()) {
+        TShowRpcEvent event(rpcName);
+        QCoreApplication::sendEvent(window, &event);
     }
 }
 
@@ -126,6 +131,8 @@ bool OpenServerSession(const QString &context, const QStringList &arguments) {
         ShowMessageBox(tableError, "Error", MessageFlags::IconError);
         return false;
     }
+    broker->SetTunnel(std::make_shared<TSshTunnel>(options.tunnel));
+    broker->SetOwnerForm(mainWindow());
     try {
         broker->SetServer(server);
         if (portNumber > 0)

@@ -1,0 +1,131 @@
+#include "SshTunnel.h"
+
+#include "Clock.h"
+#include "SettingsStore.h"
+#include "TunnelPrompts.h"
+
+namespace {
+
+// The tunnel's end on this workstation: the tunnel program listens there, not on the server.
+const QString TunnelEnd = QStringLiteral("127.0.0.1");
+
+QString configuredProgram(const QString &valueName, const QString &fallback) {
+    const std::optional<QString> stored =
+        SettingsStore::readValue(SettingsStore::Store::Machine, TunnelSettingsKey, valueName);
+    return stored && !stored->isEmpty() ? *stored : fallback;
+}
+
+QString userAt(const QString &user, const QString &server) {
+    return user.isEmpty() ? server : user + u'@' + server;
+}
+
+} // namespace
+
+QString TunnelForward(TSecure secure, const QString &tunnelPort, const QString &server, int serverPort) {
+    const QChar separator = secure == TSecure::secureAttachmate && server.contains(u':') ? u'/' : u':';
+    return tunnelPort + separator + server + separator + QString::number(serverPort);
+}
+
+TTunnelCommand TunnelCommand(TSecure secure, const QString &forward, const QString &user,
+                             const QString &server, const QString &passwordFile) {
+    if (secure == TSecure::securePlink) {
+#ifdef Q_OS_WIN
+        const QString plink = QStringLiteral("plink.exe");
+#else
+        const QString plink = QStringLiteral("plink");
+#endif
+        return {configuredProgram(PlinkProgramValue, plink),
+                {"-L", forward, userAt(user, server), "-pwfile", passwordFile}};
+    }
+#ifdef Q_OS_WIN
+    return {configuredProgram(SshProgramValue, QStringLiteral("SSH")),
+            {"-L", forward, "-S", "-o", "TryEmptyPassword yes", "-o", "FipsMode yes", "-o",
+             "connectionReuse no", userAt(user, server)}};
+#else
+    // OpenSSH: forward only, no remote command; the server's host key is checked against the
+    // known hosts as OpenSSH always does.
+    return {configuredProgram(SshProgramValue, QStringLiteral("ssh")),
+            {"-N", "-L", forward, userAt(user, server)}};
+#endif
+}
+
+TSshTunnel::TSshTunnel(TTunnelOptions options) : options(std::move(options)) {}
+
+TSshTunnel::~TSshTunnel() {
+    End();
+}
+
+void TSshTunnel::Start(TRPCBroker &broker, QString &server, int &port) {
+    // The switches are read at every connect; what was asked for once is kept for the next.
+    broker.UseSecureConnection = options.secure;
+    if (!options.port.isEmpty())
+        broker.SSHport = options.port;
+    if (!options.user.isEmpty())
+        broker.SSHUser = options.user;
+    if (!options.password.isEmpty())
+        broker.SSHpw = options.password;
+    broker.SSHHide = options.hide;
+    broker.IPsecSecurity = 0;
+    if (options.secure == TSecure::secureNone)
+        return;
+    End();
+
+    bool portGiven = false;
+    const int tunnelPort = broker.SSHport.toInt(&portGiven);
+    const int localPort = portGiven && tunnelPort > 0 ? tunnelPort : broker.ListenerPort();
+    if (broker.SSHUser.isEmpty())
+        broker.SSHUser = AskSshUsername();
+    const bool plink = options.secure == TSecure::securePlink;
+    if (plink && broker.SSHpw.isEmpty())
+        broker.SSHpw = AskPlinkPassword();
+
+    const TTunnelCommand command = TunnelCommand(
+        options.secure,
+        TunnelForward(options.secure, QString::number(localPort), server, broker.ListenerPort()),
+        broker.SSHUser, server, plink ? writePasswordFile(broker.SSHpw) : QString());
+    process = std::make_unique<QProcess>();
+    process->setProgram(command.program);
+    process->setArguments(command.arguments);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    waitForTunnel();
+    // The tunnel program has read the password by now; it is not left on the disk.
+    passwordFile.reset();
+
+    if (!broker.SSHUser.isEmpty())
+        broker.IPsecSecurity = 2;
+    server = TunnelEnd;
+    port = localPort;
+}
+
+QString TSshTunnel::writePasswordFile(const QString &password) {
+    // A temporary file is readable and writable by its owner only.
+    passwordFile = std::make_unique<QTemporaryFile>();
+    if (!passwordFile->open())
+        return {};
+    passwordFile->write(password.toUtf8());
+    passwordFile->flush();
+    return passwordFile->fileName();
+}
+
+void TSshTunnel::waitForTunnel() {
+    // The tunnel program gives no sign that its forward is listening; it gets five seconds,
+    // less when it ends before.
+    process->waitForFinished(Clock::timerInterval(5000));
+}
+
+bool TSshTunnel::Running() const {
+    return process && process->state() != QProcess::NotRunning;
+}
+
+void TSshTunnel::End() {
+    if (process && process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+    process.reset();
+    passwordFile.reset();
+}
