@@ -5,6 +5,7 @@
 RpcRegistry allHandlers() {
     RpcRegistry registry;
     registerKnsHandlers(registry);
+    registerKnsTokenHandlers(registry);
     registerRlqHandlers(registry);
     registerQxwuHandlers(registry);
     registerQxamHandlers(registry);

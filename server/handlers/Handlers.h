@@ -5,6 +5,7 @@
 class RpcRegistry;
 
 void registerKnsHandlers(RpcRegistry &registry);
+void registerKnsTokenHandlers(RpcRegistry &registry);
 void registerRlqHandlers(RpcRegistry &registry);
 void registerQxwuHandlers(RpcRegistry &registry);
 void registerQxamHandlers(RpcRegistry &registry);

@@ -231,6 +231,23 @@ CREATE TABLE lab_results (
 );
 CREATE INDEX lab_results_by_patient ON lab_results (patient_ien, test, collected);
 )sql"},
+    // Single sign-on: the token issuers the site trusts, the context manager's values, and the
+    // token identities bound to server users.
+    {3, R"sql(
+INSERT INTO site_values (name, value) VALUES
+    ('token_issuer_keys', ''),
+    ('token_secid_attribute', 'urn:tarsa:names:secid'),
+    ('ccow_token', ''),
+    ('ccow_vault_first', ''),
+    ('ccow_vault_second', '');
+
+CREATE TABLE token_identities (
+    secid TEXT PRIMARY KEY,
+    duz INTEGER NOT NULL REFERENCES users ON DELETE CASCADE,
+    upn TEXT NOT NULL DEFAULT '',
+    bound_at TEXT NOT NULL
+) WITHOUT ROWID;
+)sql"},
 };
 
 } // namespace

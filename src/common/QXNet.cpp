@@ -4,6 +4,7 @@
 #include "Hourglass.h"
 #include "MessageBox.h"
 #include "QXNetOptions.h"
+#include "RLQSSOi.h"
 #include "RpcSLogin.h"
 #include "Rpcconf1.h"
 #include "SiteScrambleTable.h"
@@ -29,7 +30,7 @@ struct CallLayer {
     TCallLog log;
     ApplicationQuitHandler quit;
     std::shared_ptr<ISignOnWindows> signOnWindows;
-    std::shared_ptr<ITokenRoute> tokenRoute;
+    std::shared_ptr<ITokenRoute> tokenRoute = std::make_shared<TSSOiTokenRoute>();
 };
 
 CallLayer &layer() {
@@ -101,7 +102,7 @@ TRPCBroker *SharedBroker() {
 void SetSignOnWindows(std::shared_ptr<ISignOnWindows> windows, std::shared_ptr<ITokenRoute> tokenRoute) {
     CallLayer &state = layer();
     state.signOnWindows = std::move(windows);
-    state.tokenRoute = std::move(tokenRoute);
+    state.tokenRoute = tokenRoute ? std::move(tokenRoute) : std::make_shared<TSSOiTokenRoute>();
     if (state.broker)
         state.broker->SetSignOnLayer(
             std::make_shared<TSignOnSequence>(state.signOnWindows, state.tokenRoute));
