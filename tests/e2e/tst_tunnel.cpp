@@ -208,6 +208,7 @@ void TestTunnel::missingUserIsAskedFor() {
         caption =
             prompt->windowTitle() + u'|' + prompt->lblPrompt->text() + u'|' + prompt->lblCommandLine->text();
         QTest::keyClicks(prompt->edtAnswer, "clinic");
+        saveScreenshot(prompt, "ssh-username-prompt");
         prompt->btnOK->click();
     });
     auto b = broker(nullptr, sshOptions({}));
@@ -252,6 +253,7 @@ void TestTunnel::plinkPasswordIsAskedForMasked() {
         caption = prompt->windowTitle();
         echo = prompt->edtAnswer->echoMode();
         QTest::keyClicks(prompt->edtAnswer, "typed");
+        saveScreenshot(prompt, "plink-password-prompt");
         prompt->btnOK->click();
     });
     TTunnelOptions options = sshOptions("u");
