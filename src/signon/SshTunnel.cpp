@@ -4,6 +4,10 @@
 #include "SettingsStore.h"
 #include "TunnelPrompts.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 // The tunnel's end on this workstation: the tunnel program listens there, not on the server.
@@ -87,6 +91,15 @@ void TSshTunnel::Start(TRPCBroker &broker, QString &server, int &port) {
     process->setProgram(command.program);
     process->setArguments(command.arguments);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
+#ifdef Q_OS_WIN
+    // The tunnel program's console stays out of the user's way: minimised, or hidden on request.
+    process->setCreateProcessArgumentsModifier(
+        [hide = options.hide](QProcess::CreateProcessArguments *arguments) {
+            arguments->flags |= CREATE_NEW_CONSOLE;
+            arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            arguments->startupInfo->wShowWindow = hide ? SW_HIDE : SW_SHOWMINNOACTIVE;
+        });
+#endif
     process->start();
     waitForTunnel();
     // The tunnel program has read the password by now; it is not left on the disk.
