@@ -4,6 +4,12 @@
 #include "SettingsStore.h"
 #include "TunnelPrompts.h"
 
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -101,9 +107,17 @@ void TSshTunnel::Start(TRPCBroker &broker, QString &server, int &port) {
         });
 #endif
     process->start();
-    waitForTunnel();
+    waitForTunnel(localPort);
     // The tunnel program has read the password by now; it is not left on the disk.
     passwordFile.reset();
+    if (!Running()) {
+        const QString reason = process->error() == QProcess::FailedToStart
+                                   ? process->errorString()
+                                   : QStringLiteral("it ended with exit code %1").arg(process->exitCode());
+        throw EBrokerError(QStringLiteral("The SSH tunnel to %1 could not be opened: %2 (%3).")
+                               .arg(server, reason, command.program),
+                           QStringLiteral("SSH tunnel"), 0, QString());
+    }
 
     if (!broker.SSHUser.isEmpty())
         broker.IPsecSecurity = 2;
@@ -121,10 +135,21 @@ QString TSshTunnel::writePasswordFile(const QString &password) {
     return passwordFile->fileName();
 }
 
-void TSshTunnel::waitForTunnel() {
-    // The tunnel program gives no sign that its forward is listening; it gets five seconds,
-    // less when it ends before.
-    process->waitForFinished(Clock::timerInterval(5000));
+void TSshTunnel::waitForTunnel(int localPort) {
+    // The tunnel program gives no sign that it is up, so it gets five seconds; the wait ends
+    // sooner when its end on this workstation takes connections (a tunnel program opens it once
+    // the server has let the user in) or when the program has ended.
+    QElapsedTimer waited;
+    waited.start();
+    const int limit = Clock::timerInterval(5000);
+    while (waited.elapsed() < limit) {
+        if (process->state() == QProcess::NotRunning || process->waitForFinished(50))
+            return;
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress(TunnelEnd), quint16(localPort));
+        if (probe.waitForConnected(int(std::clamp<qint64>(limit - waited.elapsed(), 1, 250))))
+            return;
+    }
 }
 
 bool TSshTunnel::Running() const {

@@ -55,7 +55,7 @@ public:
 private:
     // The password in a file only this user can read, for the tunnel program to take.
     QString writePasswordFile(const QString &password);
-    void waitForTunnel();
+    void waitForTunnel(int localPort);
 
     TTunnelOptions options;
     std::unique_ptr<QProcess> process;

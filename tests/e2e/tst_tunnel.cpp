@@ -1,7 +1,6 @@
 // The SSH tunnel against a live anticoag-server, with a stand-in tunnel program that records its
 // arguments and forwards a loopback port: the switches, the command line, the prompts, the
 // caption, the password kept off the command line and the process ended with the session.
-#include "Clock.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "QXNet.h"
@@ -21,6 +20,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -85,7 +85,6 @@ class TestTunnel : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase();
     void switches_data();
     void switches();
     void commandLines_data();
@@ -95,6 +94,8 @@ private slots:
     void plinkPasswordStaysOffTheCommandLine();
     void plinkPasswordIsAskedForMasked();
     void failedSignOnEndsTheTunnel();
+    void tunnelProgramThatDoesNotRunIsReported_data();
+    void tunnelProgramThatDoesNotRunIsReported();
     void toolShowsTheSecureConnection();
 };
 
@@ -108,17 +109,11 @@ void TestTunnel::initTestCase() {
     for (const QString &value : {SshProgramValue, PlinkProgramValue})
         QVERIFY(
             SettingsStore::writeValue(SettingsStore::Store::Machine, TunnelSettingsKey, value, standIn()));
-    // The five seconds given to the tunnel program pass in half a second here.
-    Clock::setTimerSpeed(10);
 }
 
 void TestTunnel::init() {
     QFile::remove(recordPath());
     tunnelPort = freePort();
-}
-
-void TestTunnel::cleanupTestCase() {
-    Clock::setTimerSpeed(1);
 }
 
 void TestTunnel::switches_data() {
@@ -276,6 +271,34 @@ void TestTunnel::failedSignOnEndsTheTunnel() {
     QVERIFY(!b->Tunnel()->Running());
     QCOMPARE(owner.windowTitle(), Caption);
     QVERIFY(!portAccepts(tunnelPort));
+}
+
+void TestTunnel::tunnelProgramThatDoesNotRunIsReported_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << dir.filePath("no-such-tunnel-program") << "execvp: No such file or directory";
+    QTest::newRow("ends at once") << QStringLiteral("/bin/false") << "it ended with exit code 1";
+}
+
+void TestTunnel::tunnelProgramThatDoesNotRunIsReported() {
+    QFETCH(QString, program);
+    QFETCH(QString, reason);
+    QVERIFY(SettingsStore::writeValue(SettingsStore::Store::Machine, TunnelSettingsKey, SshProgramValue,
+                                      program));
+    const auto restore = qScopeGuard([] {
+        SettingsStore::writeValue(SettingsStore::Store::Machine, TunnelSettingsKey, SshProgramValue,
+                                  standIn());
+    });
+    auto b = broker(nullptr, sshOptions("u"));
+    try {
+        b->SetConnected(true);
+        QFAIL("connected without a tunnel");
+    } catch (const EBrokerError &error) {
+        QCOMPARE(
+            error.Message,
+            QStringLiteral("The SSH tunnel to 127.0.0.2 could not be opened: %1 (%2).").arg(reason, program));
+    }
+    QVERIFY(!b->Connected());
 }
 
 void TestTunnel::toolShowsTheSecureConnection() {
