@@ -132,8 +132,11 @@ bool OpenServerSession(const QString &context, const QStringList &arguments) {
         ShowMessageBox(tableError, "Error", MessageFlags::IconError);
         return false;
     }
-    broker->SetTunnel(std::make_shared<TSshTunnel>(options.tunnel));
-    broker->SetOwnerForm(mainWindow());
+    // A session already open keeps the tunnel it runs through.
+    if (!broker->Connected()) {
+        broker->SetTunnel(std::make_shared<TSshTunnel>(options.tunnel));
+        broker->SetOwnerForm(mainWindow());
+    }
     try {
         broker->SetServer(server);
         if (portNumber > 0)
