@@ -5,6 +5,7 @@
 #include "KnsSignOn.h"
 #include "Session.h"
 #include "SsoTokenCheck.h"
+#include "store/Store.h"
 #include "store/TokenIssuers.h"
 
 #include "Clock.h"
@@ -49,8 +50,13 @@ RpcAnswer bindUser(RpcCall &call) {
     if (secId.isEmpty() || secId != session.unboundTokenIdentity)
         return RpcAnswer::lines(
             {QStringLiteral("0^No signed token of this identity was shown in this session.")});
+    TokenIssuers issuers(call.store());
+    // A site that has given its workstations a binding key takes bindings only with it.
+    const QString keyHash = issuers.siteValue("iam_bind_key");
+    if (!keyHash.isEmpty() && !call.store().hasher().verify(keyHash, call.text(1)))
+        return RpcAnswer::lines({QStringLiteral("0^The binding key is not this site's.")});
     const QString upn = call.text(2).isEmpty() ? session.unboundTokenUpn : call.text(2);
-    TokenIssuers(call.store()).bind(secId, session.duz, upn, Clock::now());
+    issuers.bind(secId, session.duz, upn, Clock::now());
     session.unboundTokenIdentity.clear();
     session.unboundTokenUpn.clear();
     return RpcAnswer::lines({"1"});

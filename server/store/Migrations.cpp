@@ -239,7 +239,8 @@ INSERT INTO site_values (name, value) VALUES
     ('token_secid_attribute', 'urn:tarsa:names:secid'),
     ('ccow_token', ''),
     ('ccow_vault_first', ''),
-    ('ccow_vault_second', '');
+    ('ccow_vault_second', ''),
+    ('iam_bind_key', '');
 
 CREATE TABLE token_identities (
     secid TEXT PRIMARY KEY,

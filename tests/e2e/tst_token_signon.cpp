@@ -3,6 +3,7 @@
 // Also the cutting of the token's attributes.
 #include "MessageBoxResponder.h"
 #include "QXNet.h"
+#include "RLQHash.h"
 #include "RLQSSOi.h"
 #include "RpcSLogin.h"
 #include "ServerProcess.h"
@@ -20,6 +21,13 @@ Q_DECLARE_METATYPE(TestTokenService::Answer)
 namespace {
 
 const SignOnWindowsDouble::Codes Provider{"DEMOPROV1", "PROVIDER#1"};
+const QString BindKey = QStringLiteral("SiteBindingKey#20chr");
+
+// The workstation keeps the binding key scrambled in its machine-wide settings.
+void setWorkstationBindKey(const QString &key) {
+    SettingsStore::writeValue(SettingsStore::Store::Machine, SSOiSettings::Key, SSOiSettings::BindKey,
+                              ScrambleText(key));
+}
 
 } // namespace
 
@@ -50,6 +58,7 @@ private slots:
     void init();
     void attributes_data();
     void attributes();
+    void wrongBindingKeyBindsNothing();
     void firstCodesBindTheTokenThenTheTokenSignsOn();
     void refusedTokensOpenTheWindow_data();
     void refusedTokensOpenTheWindow();
@@ -62,14 +71,28 @@ private slots:
 void TestTokenSignOn::initTestCase() {
     QVERIFY2(service.start(), qPrintable(service.error()));
     QVERIFY2(server.start(), qPrintable(server.error()));
-    QCOMPARE(server.run({"site", "--db", server.databasePath(), "--set",
-                         "token_issuer_keys=" + service.issuerPublicKey()}),
-             0);
+    QCOMPARE(
+        server.run({"site", "--db", server.databasePath(), "--set",
+                    "token_issuer_keys=" + service.issuerPublicKey(), "--set", "iam_bind_key=" + BindKey}),
+        0);
+    // The server keeps only a hash of the key.
+    QVERIFY(!server.lastOutput.contains(BindKey));
 }
 
 void TestTokenSignOn::init() {
     service.answer = TestTokenService::Answer::Valid;
     service.configureWorkstation();
+    setWorkstationBindKey(BindKey);
+}
+
+void TestTokenSignOn::wrongBindingKeyBindsNothing() {
+    setWorkstationBindKey("NotTheSitesKey#00001");
+    std::unique_ptr<TRPCBroker> first;
+    QCOMPARE(signOn(first)->windowsCreated, 1);
+    QVERIFY(first->Connected());
+    first->SetConnected(false);
+    std::unique_ptr<TRPCBroker> second;
+    QCOMPARE(signOn(second)->windowsCreated, 1);
 }
 
 void TestTokenSignOn::attributes_data() {
@@ -101,13 +124,14 @@ void TestTokenSignOn::attributes() {
 }
 
 void TestTokenSignOn::firstCodesBindTheTokenThenTheTokenSignsOn() {
+    const qsizetype requestsBefore = service.requests.size();
     std::unique_ptr<TRPCBroker> first;
     const auto firstWindows = signOn(first);
     QVERIFY2(first->Connected(), qPrintable(first->RPCBError()));
     // The server knew no user for the token yet: the window opened and the codes bound it.
     QCOMPARE(firstWindows->windowsCreated, 1);
-    QCOMPARE(service.requests.size(), 1);
-    const QString request = service.requests.first();
+    QCOMPARE(service.requests.size(), requestsBefore + 1);
+    const QString request = service.requests.last();
     QVERIFY(request.contains(
         "<wst:RequestType>http://schemas.xmlsoap.org/ws/2005/02/trust/Validate</wst:RequestType>"));
     QVERIFY(request.contains("/RPCBroker/tst_token_signon</wsa:Address>"));

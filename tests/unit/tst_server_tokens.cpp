@@ -63,9 +63,10 @@ private slots:
         {
             auto store = Store::create(path);
             duz = addUser(*store, "KEPT,USER");
-            store->db().execScript("DROP TABLE token_identities; DELETE FROM site_values WHERE name IN "
-                                   "('token_issuer_keys', 'token_secid_attribute', 'ccow_token', "
-                                   "'ccow_vault_first', 'ccow_vault_second'); PRAGMA user_version = 2;");
+            store->db().execScript(
+                "DROP TABLE token_identities; DELETE FROM site_values WHERE name IN "
+                "('token_issuer_keys', 'token_secid_attribute', 'ccow_token', "
+                "'ccow_vault_first', 'ccow_vault_second', 'iam_bind_key'); PRAGMA user_version = 2;");
         }
         auto store = Store::open(path);
         QCOMPARE(store->db().userVersion(), Migrations::latestVersion());
