@@ -25,6 +25,12 @@ QString configuredProgram(const QString &valueName, const QString &fallback) {
     return stored && !stored->isEmpty() ? *stored : fallback;
 }
 
+bool takesConnections(int localPort, int waitMs = 250) {
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress(TunnelEnd), quint16(localPort));
+    return probe.waitForConnected(waitMs);
+}
+
 QString userAt(const QString &user, const QString &server) {
     return user.isEmpty() ? server : user + u'@' + server;
 }
@@ -83,6 +89,11 @@ void TSshTunnel::Start(TRPCBroker &broker, QString &server, int &port) {
     bool portGiven = false;
     const int tunnelPort = broker.SSHport.toInt(&portGiven);
     const int localPort = portGiven && tunnelPort > 0 ? tunnelPort : broker.ListenerPort();
+    // Whatever already listens there would get the session instead of the tunnel.
+    if (takesConnections(localPort))
+        throw EBrokerError(
+            QStringLiteral("The SSH tunnel port %1 is already in use on this workstation.").arg(localPort),
+            QStringLiteral("SSH tunnel"), 0, QString());
     if (broker.SSHUser.isEmpty())
         broker.SSHUser = AskSshUsername();
     const bool plink = options.secure == TSecure::securePlink;
@@ -145,9 +156,7 @@ void TSshTunnel::waitForTunnel(int localPort) {
     while (waited.elapsed() < limit) {
         if (process->state() == QProcess::NotRunning || process->waitForFinished(50))
             return;
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress(TunnelEnd), quint16(localPort));
-        if (probe.waitForConnected(int(std::clamp<qint64>(limit - waited.elapsed(), 1, 250))))
+        if (takesConnections(localPort, int(std::clamp<qint64>(limit - waited.elapsed(), 1, 250))))
             return;
     }
 }

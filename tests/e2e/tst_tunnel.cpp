@@ -96,6 +96,7 @@ private slots:
     void failedSignOnEndsTheTunnel();
     void tunnelProgramThatDoesNotRunIsReported_data();
     void tunnelProgramThatDoesNotRunIsReported();
+    void portInUseIsRefused();
     void toolShowsTheSecureConnection();
 };
 
@@ -299,6 +300,21 @@ void TestTunnel::tunnelProgramThatDoesNotRunIsReported() {
             QStringLiteral("The SSH tunnel to 127.0.0.2 could not be opened: %1 (%2).").arg(reason, program));
     }
     QVERIFY(!b->Connected());
+}
+
+void TestTunnel::portInUseIsRefused() {
+    QTcpServer squatter;
+    QVERIFY(squatter.listen(QHostAddress::LocalHost, tunnelPort));
+    auto b = broker(nullptr, sshOptions("u"));
+    try {
+        b->SetConnected(true);
+        QFAIL("connected to whatever held the tunnel port");
+    } catch (const EBrokerError &error) {
+        QCOMPARE(
+            error.Message,
+            QStringLiteral("The SSH tunnel port %1 is already in use on this workstation.").arg(tunnelPort));
+    }
+    QVERIFY(recorded().isEmpty());
 }
 
 void TestTunnel::toolShowsTheSecureConnection() {
