@@ -35,10 +35,6 @@ QString fullyQualifiedHostName() {
     return domain.isEmpty() ? QHostInfo::localHostName() : QHostInfo::localHostName() + u'.' + domain;
 }
 
-QString escaped(const QString &text) {
-    return text.toHtmlEscaped();
-}
-
 // A WS-Trust 1.3 Validate request whose base is the TLS client certificate itself.
 QByteArray validateRequest(const QString &issuer, const QString &appliesTo) {
     return QStringLiteral(
@@ -56,7 +52,7 @@ QByteArray validateRequest(const QString &issuer, const QString &appliesTo) {
                "</wst:RequestSecurityToken>"
                "</s:Body>"
                "</s:Envelope>")
-        .arg(escaped(appliesTo), escaped(issuer))
+        .arg(appliesTo.toHtmlEscaped(), issuer.toHtmlEscaped())
         .toUtf8();
 }
 
@@ -70,14 +66,16 @@ bool configureTls(QNetworkRequest &request, QString &failure) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     const QList<QSslCertificate> certificate =
         QSslCertificate::fromData(fileContents(setting(SSOiSettings::ClientCertificate)));
-    const QSslKey key(fileContents(setting(SSOiSettings::ClientKey)), QSsl::Ec, QSsl::Pem);
-    const QSslKey rsaKey(fileContents(setting(SSOiSettings::ClientKey)), QSsl::Rsa, QSsl::Pem);
-    if (certificate.isEmpty() || (key.isNull() && rsaKey.isNull())) {
+    const QByteArray keyText = fileContents(setting(SSOiSettings::ClientKey));
+    QSslKey key(keyText, QSsl::Ec, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(keyText, QSsl::Rsa, QSsl::Pem);
+    if (certificate.isEmpty() || key.isNull()) {
         failure = QStringLiteral("the workstation's client certificate or key cannot be read");
         return false;
     }
     tls.setLocalCertificate(certificate.first());
-    tls.setPrivateKey(key.isNull() ? rsaKey : key);
+    tls.setPrivateKey(key);
     const QString authority = setting(SSOiSettings::TrustedAuthority);
     if (!authority.isEmpty())
         tls.setCaCertificates(QSslCertificate::fromData(fileContents(authority)));
