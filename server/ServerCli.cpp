@@ -251,8 +251,7 @@ int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         }
         Query values = store->db().query("SELECT name, value FROM site_values ORDER BY name");
         while (values.next())
-            out << values.text(0) << "=" << QString(values.text(1)).replace(u'\n', QStringLiteral("\\n"))
-                << "\n";
+            out << values.text(0) << "=" << values.text(1).replace(u'\n', QStringLiteral("\\n")) << "\n";
         return 0;
     } catch (const StoreError &e) {
         err << "anticoag-server site: " << e.what() << "\n";
