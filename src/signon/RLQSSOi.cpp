@@ -58,7 +58,7 @@ QByteArray validateRequest(const QString &issuer, const QString &appliesTo) {
 
 QByteArray fileContents(const QString &path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The workstation's certificate and key, and whom to trust for the service's own certificate.

@@ -65,7 +65,8 @@ private slots:
     void identityOfARefusedTokenIsNotBound();
     void rpcSignsOnWithoutCodes();
     void toolSignsOnWithoutCodes();
-    void noServiceSetUpGoesStraightToTheWindow();
+    void nothingToAskWithGoesStraightToTheWindow_data();
+    void nothingToAskWithGoesStraightToTheWindow();
 };
 
 void TestTokenSignOn::initTestCase() {
@@ -228,9 +229,17 @@ void TestTokenSignOn::toolSignsOnWithoutCodes() {
     SharedBroker()->SetConnected(false);
 }
 
-void TestTokenSignOn::noServiceSetUpGoesStraightToTheWindow() {
+void TestTokenSignOn::nothingToAskWithGoesStraightToTheWindow_data() {
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("no token service") << SSOiSettings::TokenService;
+    QTest::newRow("no client certificate") << SSOiSettings::ClientCertificate;
+    QTest::newRow("no client key") << SSOiSettings::ClientKey;
+}
+
+void TestTokenSignOn::nothingToAskWithGoesStraightToTheWindow() {
+    QFETCH(QString, missing);
     const qsizetype requestsBefore = service.requests.size();
-    SettingsStore::deleteValue(SettingsStore::Store::Machine, SSOiSettings::Key, SSOiSettings::TokenService);
+    SettingsStore::deleteValue(SettingsStore::Store::Machine, SSOiSettings::Key, missing);
     std::unique_ptr<TRPCBroker> b;
     const auto windows = signOn(b);
     QVERIFY(b->Connected());
