@@ -125,11 +125,10 @@ TRLQSSOiToken::TRLQSSOiToken() {
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QByteArray answer = reply->readAll();
     if (reply->error() != QNetworkReply::NoError) {
         FailureReason = reply->errorString();
     } else {
-        SSOiToken = QString::fromUtf8(answer).remove(u'\r').remove(u'\n');
+        SSOiToken = QString::fromUtf8(reply->readAll()).remove(u'\r').remove(u'\n');
         SSOiADUPN = TokenAttribute(SSOiToken, UpnMarker);
         SSOiLogonName = TokenAttribute(SSOiToken, LogonNameMarker);
         SSOiSECID = TokenAttribute(SSOiToken, setting(SSOiSettings::SecIdAttribute, DefaultSecIdAttribute));
