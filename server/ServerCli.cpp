@@ -279,7 +279,11 @@ int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
                 err << "anticoag-server site: --set takes NAME=VALUE, not " << assignment << "\n";
                 return 2;
             }
-            store->setSiteValue(assignment.left(equals), assignment.mid(equals + 1));
+            const QString name = assignment.left(equals);
+            const QString value = assignment.mid(equals + 1);
+            // The workstations' binding key is a secret: the store keeps only its hash.
+            store->setSiteValue(name, name == "iam_bind_key" && !value.isEmpty() ? store->hasher().hash(value)
+                                                                                 : value);
         }
         transaction.commit();
         Query values = store->db().query("SELECT name, value FROM site_values ORDER BY name");

@@ -27,6 +27,10 @@ public:
     // sign-on counts; 0 when none.
     qint64 awaitingVerifyChange = 0;
     int failedSignOns = 0;
+    // The identity of a correctly signed token that no user was bound to yet: the one identity
+    // this session may bind once its user has signed on with codes.
+    QString unboundTokenIdentity;
+    QString unboundTokenUpn;
 
     bool signedOn() const { return duz > 0; }
 };

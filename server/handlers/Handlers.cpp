@@ -6,6 +6,7 @@ RpcRegistry allHandlers() {
     RpcRegistry registry;
     for (void (*registerHandlers)(RpcRegistry &) : {
              registerKnsSignOnHandlers,
+             registerKnsTokenHandlers,
              registerRlqBrokerHandlers,
              registerQxwuKeyHandlers,
              registerQxamPatientHandlers,

@@ -5,6 +5,7 @@
 class RpcRegistry;
 
 void registerKnsSignOnHandlers(RpcRegistry &registry);
+void registerKnsTokenHandlers(RpcRegistry &registry);
 void registerRlqBrokerHandlers(RpcRegistry &registry);
 void registerQxwuKeyHandlers(RpcRegistry &registry);
 void registerQxamPatientHandlers(RpcRegistry &registry);

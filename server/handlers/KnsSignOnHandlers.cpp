@@ -1,6 +1,7 @@
 // Sign-on: set-up, introductory text, the access/verify check, verify-code change, divisions and
 // the user's record.
 #include "Handlers.h"
+#include "KnsSignOn.h"
 
 #include "RLQHash.h"
 #include "RpcRegistry.h"
@@ -47,17 +48,15 @@ QStringList greeting(const UserRecord &user, const QDateTime &now) {
     return lines;
 }
 
-// Lines of "KNS AV CODE": 1 user number or 0, 2 sign-on refused outright, 3 verify code expired,
-// 4 message, 5 unused (0), 6 number of greeting lines, 7 onward the greeting.
+} // namespace
+
 RpcAnswer avCodeAnswer(qint64 duz, bool refused, bool expired, const QString &message,
-                       const QStringList &greetingLines = {}) {
+                       const QStringList &greetingLines) {
     return RpcAnswer::lines(QStringList{QString::number(duz), flag(refused), flag(expired), message, "0",
                                         QString::number(greetingLines.size())} +
                             greetingLines);
 }
 
-// Makes the session belong to the user: the default division (or the only one), a fresh count of
-// failed attempts. Returns the greeting, made before this sign-on is recorded.
 QStringList completeSignOn(RpcCall &call, const UserRecord &user) {
     Users users(call.store());
     Session &session = call.session;
@@ -75,6 +74,8 @@ QStringList completeSignOn(RpcCall &call, const UserRecord &user) {
     users.recordSignOn(user.duz, now);
     return lines;
 }
+
+namespace {
 
 RpcAnswer signOnSetup(RpcCall &call) {
     const QString identity = call.text(0);

@@ -249,6 +249,24 @@ CREATE INDEX lexicon_terms_by_code ON lexicon_terms (code_sys, code_key);
 CREATE INDEX lexicon_terms_by_parent ON lexicon_terms (parent_id);
 CREATE VIRTUAL TABLE lexicon_words USING fts5(text, content='lexicon_terms', content_rowid='id', detail='none');
 )sql"},
+    // Single sign-on: the token issuers the site trusts, the context manager's values, and the
+    // token identities bound to server users.
+    {4, R"sql(
+INSERT INTO site_values (name, value) VALUES
+    ('token_issuer_keys', ''),
+    ('token_secid_attribute', 'urn:tarsa:names:secid'),
+    ('ccow_token', ''),
+    ('ccow_vault_first', ''),
+    ('ccow_vault_second', ''),
+    ('iam_bind_key', '');
+
+CREATE TABLE token_identities (
+    secid TEXT PRIMARY KEY,
+    duz INTEGER NOT NULL REFERENCES users ON DELETE CASCADE,
+    upn TEXT NOT NULL DEFAULT '',
+    bound_at TEXT NOT NULL
+) WITHOUT ROWID;
+)sql"},
 };
 
 } // namespace

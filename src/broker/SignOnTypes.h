@@ -4,6 +4,7 @@
 // the interfaces declared here.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -72,12 +73,24 @@ public:
     virtual void End() = 0;
 };
 
-// A clinical context manager that hands a signed-on user to this program and takes one back.
+// One item of a clinical context: a name such as "user.id.logon.tarsatoken" and its value.
+struct TContextItem {
+    QString Name;
+    QString Value;
+};
+using TContextItemCollection = QList<TContextItem>;
+
+// A clinical context manager that hands a signed-on user to this program and takes one back. It
+// is an outside component; this program attaches none, a site's integration may.
 class IContextor {
 public:
     virtual ~IContextor() = default;
-    // The token of the user in the current context; empty when there is none.
-    virtual QString GetCCOWtoken(TRPCBroker &broker) = 0;
-    // Publishes the user who has just signed on.
-    virtual void PublishUser(TRPCBroker &broker) = 0;
+    // Joins the context as the named application; a refusal throws std::runtime_error.
+    virtual void Run(const QString &applicationName, const QString &passcode, const QString &site,
+                     bool survey) = 0;
+    // The items of the current context.
+    virtual TContextItemCollection CurrentContext() const = 0;
+    virtual void StartContextChange() = 0;
+    // With commit, the items become the current context for every application in it.
+    virtual void EndContextChange(bool commit, const TContextItemCollection &items) = 0;
 };

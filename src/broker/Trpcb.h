@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <vector>
 
 class QCollator;
+class QWidget;
 class TRLQWinsock;
 class TParamRecord;
 class TParams;
@@ -250,10 +252,20 @@ public:
     std::shared_ptr<IContextor> Contextor() const { return FContextor; }
     void SetContextor(std::shared_ptr<IContextor> contextor) { FContextor = std::move(contextor); }
     QString CCOWLogonIDName, CCOWLogonIDValue, CCOWLogonName, CCOWLogonNameValue;
-    QString CCOWtoken;
     QString TarsaDomain;
     QString CCOWLogonKpid, CCOWLogonKpidValue;
-    bool WasUserDefined = false;
+    // The user's token from the context manager's current context, with the broker's context
+    // items filled from it; empty when the context holds none.
+    QString GetCCOWtoken(IContextor &contextor);
+    // True when the current context names no user.
+    bool IsUserCleared();
+    bool WasUserDefined() const { return FWasUserDefined; }
+    // True when the proposed items name another user than the one this broker signed on.
+    bool IsUserContextPending(const TContextItemCollection &aContextItemCollection) const;
+    // The CCOW token the server gave last, kept for the whole process; the sign-on window forgets
+    // it so that a new user does not inherit it.
+    static QString CCOWtoken();
+    static void ForgetCCOWtoken();
     TSecure UseSecureConnection = TSecure::secureNone;
     QString SSHport, SSHUser, SSHpw;
     bool SSHHide = false;
@@ -266,6 +278,11 @@ public:
     void SetSignOnLayer(std::shared_ptr<ISignOnLayer> layer) { FSignOn = std::move(layer); }
     std::shared_ptr<ITunnel> Tunnel() const { return FTunnel; }
     void SetTunnel(std::shared_ptr<ITunnel> tunnel) { FTunnel = std::move(tunnel); }
+    // The window whose caption tells that the session runs through the tunnel: the owner when it
+    // is a window, unless another is named (a broker owned by the application names its main
+    // window).
+    QWidget *OwnerForm() const;
+    void SetOwnerForm(QWidget *form);
 
     // Signs on over the open socket through the sign-on layer; closes the socket and throws
     // EBrokerError 20004 when that fails.
@@ -284,6 +301,11 @@ private:
     void appendTunnelCaption();
     void removeTunnelCaption();
     void endTunnel();
+    void publishUserToContextor();
+    // A broker that joins this one's session for a call of its own, leaving this one's parameters
+    // and results alone.
+    std::unique_ptr<TRPCBroker> sessionBroker();
+    QStringList sessionCall(const QString &procedure);
 
     QString FBrokerVersion = QStringLiteral("RLQ*1.1*65");
     QString FAccessVerifyCodes;
@@ -311,9 +333,11 @@ private:
     QString FRPCBError;
     QString FSecurityPhrase;
     std::shared_ptr<IContextor> FContextor;
+    bool FWasUserDefined = false;
     QString FLastServer;
     int FLastPort = 0;
     std::shared_ptr<ISignOnLayer> FSignOn;
     std::shared_ptr<ITunnel> FTunnel;
+    QPointer<QWidget> FOwnerForm;
     std::unique_ptr<TRLQWinsock> FRLQWinsock;
 };

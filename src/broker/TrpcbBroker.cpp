@@ -169,32 +169,43 @@ bool TRPCBroker::CreateContext(const QString &strContext) {
     if (!FSignOn)
         throw std::logic_error("A broker without a sign-on layer cannot send a context name.");
     SetConnected(true);
-    TRPCBroker context(this);
-    context.Tag = 1234;
-    context.FSocket = FSocket;
-    context.FShowErrorMsgs = FShowErrorMsgs;
-    context.FServer = FServer;
-    context.FListenerPort = FListenerPort;
-    context.FDebugMode = FDebugMode;
-    context.FSignOn = FSignOn;
-    context.FClearParameters = true;
+    const std::unique_ptr<TRPCBroker> context = sessionBroker();
 
     bool opened = false;
     try {
-        context.SetRemoteProcedure(QStringLiteral("RLQ CREATE CONTEXT"));
-        TParamRecord &name = context.Param()[0];
+        context->SetRemoteProcedure(QStringLiteral("RLQ CREATE CONTEXT"));
+        TParamRecord &name = context->Param()[0];
         name.PType = TParamType::literal;
         name.Value = FSignOn->ScrambleText(strContext);
-        opened = context.strCall() == QLatin1String("1");
+        opened = context->strCall() == QLatin1String("1");
         FCurrentContext = opened ? strContext : QString();
     } catch (const EBrokerError &error) {
         FCurrentContext.clear();
         if (!error.Message.contains(QLatin1String("does not have access to option")))
             throw;
     }
-    if (!context.FRPCBError.isEmpty())
-        FRPCBError = context.FRPCBError;
+    if (!context->FRPCBError.isEmpty())
+        FRPCBError = context->FRPCBError;
     return opened;
+}
+
+std::unique_ptr<TRPCBroker> TRPCBroker::sessionBroker() {
+    auto joined = std::make_unique<TRPCBroker>(this);
+    joined->Tag = 1234;
+    joined->FSocket = FSocket;
+    joined->FShowErrorMsgs = FShowErrorMsgs;
+    joined->FServer = FServer;
+    joined->FListenerPort = FListenerPort;
+    joined->FDebugMode = FDebugMode;
+    joined->FSignOn = FSignOn;
+    joined->FClearParameters = true;
+    return joined;
+}
+
+QStringList TRPCBroker::sessionCall(const QString &procedure) {
+    const std::unique_ptr<TRPCBroker> joined = sessionBroker();
+    joined->SetRemoteProcedure(procedure);
+    return ResultLines(joined->strCall());
 }
 
 void TRPCBroker::KeepAlive() {

@@ -119,7 +119,7 @@ void TRPCBroker::connectToServer() {
             registerBroker(*this);
             SSOiToken.clear();
             if (FContextor)
-                FContextor->PublishUser(*this);
+                publishUserToContextor();
             FPulse.start();
             CreateContext(QString());
         }
@@ -181,14 +181,22 @@ void TRPCBroker::endTunnel() {
         FTunnel->End();
 }
 
+void TRPCBroker::SetOwnerForm(QWidget *form) {
+    FOwnerForm = form;
+}
+
+QWidget *TRPCBroker::OwnerForm() const {
+    return FOwnerForm ? FOwnerForm.data() : qobject_cast<QWidget *>(parent());
+}
+
 void TRPCBroker::appendTunnelCaption() {
-    auto *form = qobject_cast<QWidget *>(parent());
+    QWidget *form = OwnerForm();
     if (FTunnel && FTunnel->Running() && form && !form->windowTitle().contains(TunnelCaption.trimmed()))
         form->setWindowTitle(form->windowTitle() + TunnelCaption);
 }
 
 void TRPCBroker::removeTunnelCaption() {
-    auto *form = qobject_cast<QWidget *>(parent());
+    QWidget *form = OwnerForm();
     if (form && form->windowTitle().endsWith(TunnelCaption))
         form->setWindowTitle(form->windowTitle().chopped(TunnelCaption.size()));
 }

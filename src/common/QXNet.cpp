@@ -4,9 +4,11 @@
 #include "Hourglass.h"
 #include "MessageBox.h"
 #include "QXNetOptions.h"
+#include "RLQSSOi.h"
 #include "RpcSLogin.h"
 #include "Rpcconf1.h"
 #include "SiteScrambleTable.h"
+#include "SshTunnel.h"
 #include "Trpcb.h"
 
 #include <QApplication>
@@ -28,7 +30,7 @@ struct CallLayer {
     TCallLog log;
     ApplicationQuitHandler quit;
     std::shared_ptr<ISignOnWindows> signOnWindows;
-    std::shared_ptr<ITokenRoute> tokenRoute;
+    std::shared_ptr<ITokenRoute> tokenRoute = std::make_shared<TSSOiTokenRoute>();
 };
 
 CallLayer &layer() {
@@ -36,15 +38,19 @@ CallLayer &layer() {
     return state;
 }
 
-void sendToMainWindow(const QString &rpcName) {
+QWidget *mainWindow() {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<QMainWindow *>(window)) {
-            TShowRpcEvent event(rpcName);
-            QCoreApplication::sendEvent(window, &event);
-            return;
-        }
+        return nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(window))
+            return window;
+    return nullptr;
+}
+
+void sendToMainWindow(const QString &rpcName) {
+    if (QWidget *window = mainWindow()) {
+        TShowRpcEvent event(rpcName);
+        QCoreApplication::sendEvent(window, &event);
     }
 }
 
@@ -96,7 +102,7 @@ TRPCBroker *SharedBroker() {
 void SetSignOnWindows(std::shared_ptr<ISignOnWindows> windows, std::shared_ptr<ITokenRoute> tokenRoute) {
     CallLayer &state = layer();
     state.signOnWindows = std::move(windows);
-    state.tokenRoute = std::move(tokenRoute);
+    state.tokenRoute = tokenRoute ? std::move(tokenRoute) : std::make_shared<TSSOiTokenRoute>();
     if (state.broker)
         state.broker->SetSignOnLayer(
             std::make_shared<TSignOnSequence>(state.signOnWindows, state.tokenRoute));
@@ -125,6 +131,11 @@ bool OpenServerSession(const QString &context, const QStringList &arguments) {
     if (!LoadSiteScrambleTable(&tableError)) {
         ShowMessageBox(tableError, "Error", MessageFlags::IconError);
         return false;
+    }
+    // A session already open keeps the tunnel it runs through.
+    if (!broker->Connected()) {
+        broker->SetTunnel(std::make_shared<TSshTunnel>(options.tunnel));
+        broker->SetOwnerForm(mainWindow());
     }
     try {
         broker->SetServer(server);

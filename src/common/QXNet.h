@@ -20,7 +20,9 @@ class TRPCBroker;
 TRPCBroker *SharedBroker();
 
 // The windows and the token service that signing the shared broker on may use; without windows
-// only the silent routes can sign on. The program sets them at start, before its first call.
+// only the silent routes can sign on, without a token service given the site's own is asked (a
+// workstation that has none set up goes straight on). The program sets them at start, before its
+// first call.
 void SetSignOnWindows(std::shared_ptr<ISignOnWindows> windows, std::shared_ptr<ITokenRoute> tokenRoute = {});
 
 // Connects, signs on and opens the context, with the server and port from the program's command

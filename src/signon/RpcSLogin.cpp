@@ -214,7 +214,7 @@ void TSignOnSequence::PerformSignOn(TRPCBroker &broker) {
             broker.SetKernelLogIn(false);
         }
         if (broker.KernelLogIn() && broker.Contextor()) {
-            const QString token = broker.Contextor()->GetCCOWtoken(broker);
+            const QString token = broker.GetCCOWtoken(*broker.Contextor());
             if (!token.isEmpty()) {
                 login.LogInHandle = token;
                 login.Mode = TLoginMode::lmAppHandle;
@@ -269,7 +269,7 @@ void TSignOnSequence::PerformSignOn(TRPCBroker &broker) {
 }
 
 bool TSignOnSequence::windowRoute(TRPCBroker &broker) {
-    broker.CCOWtoken.clear();
+    TRPCBroker::ForgetCCOWtoken();
     if (!windows)
         return false;
     SignOnErrorDisplay errorDisplay(windows);

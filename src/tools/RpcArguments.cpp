@@ -14,7 +14,8 @@ cannot use exits with 2.
 
 The access and verify codes come from the environment variable ANTICOAG_AV, written
 "access;verify", or are asked for on the terminal without echo. They are never taken from the
-command line, where other users of the workstation could read them.
+command line, where other users of the workstation could read them. Without ANTICOAG_AV, a
+workstation whose single-sign-on token service is set up signs on with its token instead.
 
   --server HOST       server name or address
   --port PORT         listener port (the usual one is 9200)

@@ -20,7 +20,7 @@ public:
 
     // The command line has no sign-on window: its codes were gathered before connecting.
     std::unique_ptr<SignOnWindow> CreateSignOnWindow(TRPCBroker &) override { return nullptr; }
-    // Only the token route shows the notification, and the command line has no token route.
+    // The notice after a token sign-on has no place on a command line.
     void ShowNotification(TRPCBroker &) override {}
     QString SelectDivision(const QStringList &divisionLines) override;
     void ShowSignOnError(const QString &text) override { ShowMessage(text); }

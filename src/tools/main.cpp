@@ -2,6 +2,7 @@
 // scripted checks.
 #include "MessageBox.h"
 #include "QXNet.h"
+#include "RLQSSOi.h"
 #include "RpcArguments.h"
 #include "RpcSLogin.h"
 #include "SiteScrambleTable.h"
@@ -144,7 +145,9 @@ int main(int argc, char **argv) {
 
     if (!invocation->signOn)
         return callWithoutSignOn(*invocation, params);
-    const std::optional<QString> codes = SignOnCodes(error);
+    // A workstation with a token service signs on without codes, unless it is given codes.
+    const std::optional<QString> codes =
+        qEnvironmentVariable("ANTICOAG_AV").isEmpty() && TokenServiceSetUp() ? QString() : SignOnCodes(error);
     if (!codes)
         return usageError(error);
     return callSignedOn(*invocation, params, *codes);

@@ -53,6 +53,18 @@ UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
       "VALUES (1, 'ICD', 'I30-I52', 'I30I52', 'Other forms of heart disease', 2) RETURNING 1",
       "INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, parent_id, level) "
       "VALUES (2, 'ICD', 'I48.91', 'I4891', 'Unspecified atrial fibrillation', 1, 4) RETURNING 1"}},
+    {4,
+     R"sql(
+INSERT INTO users (duz, name, access_lookup, verify_hash, verify_expires)
+    VALUES (101, 'OLD,USER', x'01', 'hash', '2026-01-31');
+UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
+)sql",
+     // No issuer is trusted until the site names one; identities bind to the users already there.
+     {"SELECT value = '' FROM site_values WHERE name = 'token_issuer_keys'",
+      "SELECT value = 'urn:tarsa:names:secid' FROM site_values WHERE name = 'token_secid_attribute'",
+      "SELECT count(*) = 0 FROM token_identities",
+      "INSERT INTO token_identities (secid, duz, bound_at) VALUES ('S-1-5-21-1', 101, '2026-12-22') "
+      "RETURNING 1"}},
 };
 
 QStringList tables(Database &db) {
@@ -122,13 +134,14 @@ private slots:
         Database db(path, false);
         Migrations::migrate(db, step.version);
         QCOMPARE(db.userVersion(), step.version);
-        // What was there is there, row for row; the step only adds.
+        // What was there is there, row for row; a step only adds (tables, or rows to old ones).
         const QStringList after = contents(db);
         QStringList kept;
         for (const QString &row : after)
             if (tablesBefore.contains(row.section(u':', 0, 0)))
                 kept << row;
-        QCOMPARE(kept, before);
+        for (const QString &row : before)
+            QVERIFY2(kept.contains(row), qPrintable(row));
         Transaction transaction(db);
         for (const char *check : step.checks) {
             Query q = db.query(check);
