@@ -57,7 +57,7 @@ TDayBoxText DayBoxChangeRule(const QString &text) {
     const qsizetype point = text.indexOf(WorkstationFormats::decimalSeparator());
     if (point < 0 || text.size() - point - 1 < 2)
         return {text, false};
-    const double value = DayValue(text);
+    const double value = double(DayValue(text));
     const bool firstDecimalIsZero = text.at(point + 1) == u'0';
     return {withThousands(value, firstDecimalIsZero ? 0 : 2), false};
 }
