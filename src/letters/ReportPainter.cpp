@@ -74,7 +74,9 @@ void InsertTable(QTextDocument &document, const TReportTable &table, const QMap<
     if (columns == 0 || rows == 0)
         return;
     QTextTableFormat format;
-    format.setBorder(table.border);
+    // The layout counts lengths in screen pixels of 1/96 inch and scales them to the printer.
+    format.setBorder(table.border * 96 / 72);
+    format.setBorderBrush(QColor(90, 90, 90));
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderCollapse(true);
     format.setCellPadding(4);
