@@ -6,10 +6,14 @@
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +112,24 @@ void FillDocument(QTextDocument &document, const TReportBlock &block, const QMap
     cursor.insertText(FillFields(std::get<QString>(block.content), fields), format);
 }
 
+// How much of a text, from `from` down, fits in `room` when it is broken after a whole line.
+double LinesThatFit(const QTextDocument &document, double from, double room) {
+    double fits = 0;
+    for (QTextBlock paragraph = document.begin(); paragraph.isValid(); paragraph = paragraph.next()) {
+        const double top = document.documentLayout()->blockBoundingRect(paragraph).top();
+        const QTextLayout *layout = paragraph.layout();
+        for (int l = 0; l < layout->lineCount(); ++l) {
+            const QTextLine line = layout->lineAt(l);
+            const double bottom = top + line.y() + line.height();
+            if (bottom - from > room)
+                return fits;
+            if (bottom > from)
+                fits = bottom - from;
+        }
+    }
+    return fits;
+}
+
 } // namespace
 
 void SetUpPrinterForReport(const TReport &report, QPrinter *printer) {
@@ -125,6 +147,10 @@ void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QP
     const double pageTop = report.margins.top * perMm;
     const double pageBottom = (paper.height() - report.margins.bottom) * perMm;
     double y = pageTop;
+    auto newPage = [&] {
+        printer->newPage();
+        y = pageTop;
+    };
     for (const TReportBlock &block : report.blocks) {
         const double left = block.left.value_or(report.margins.left);
         const double width = block.width.value_or(paper.width() - left - report.margins.right);
@@ -134,20 +160,32 @@ void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QP
         document.setTextWidth(width * perMm);
         FillDocument(document, block, fields);
         const double height = document.size().height();
-        if (block.top) {
+        if (block.top)
             y = *block.top * perMm;
-        } else {
+        else
             y += block.above * perMm;
-            // A block that no longer fits goes on a new page rather than off the bottom of this one.
-            if (y + height > pageBottom && y > pageTop) {
-                printer->newPage();
-                y = pageTop;
+        // A block that fits on a page is kept together; a longer one goes on over the pages,
+        // broken between lines, so that no text is lost off the bottom of a page.
+        if (y + height > pageBottom && y > pageTop && height <= pageBottom - pageTop)
+            newPage();
+        for (double shown = 0; shown < height;) {
+            double part = std::min(height - shown, pageBottom - y);
+            if (shown + part < height)
+                part = std::get_if<QString>(&block.content) ? LinesThatFit(document, shown, part) : 0;
+            if (part <= 0 && y > pageTop) {
+                newPage();
+                continue;
             }
+            if (part <= 0) // not one line fits on a whole page
+                part = pageBottom - y;
+            painter.save();
+            painter.translate(left * perMm, y - shown);
+            document.drawContents(&painter, QRectF(0, shown, width * perMm, part));
+            painter.restore();
+            shown += part;
+            y += part;
+            if (shown < height)
+                newPage();
         }
-        painter.save();
-        painter.translate(left * perMm, y);
-        document.drawContents(&painter);
-        painter.restore();
-        y += height;
     }
 }

@@ -10,6 +10,7 @@
 #include "NewEntryPage.h"
 #include "PatientBanner.h"
 #include "QXCtrls.h"
+#include "ReportEngine.h"
 #include "RequireChild.h"
 #include "Screenshot.h"
 #include "fAnticoagulator.h"
@@ -29,6 +30,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -131,6 +133,7 @@ private slots:
     void fiveLinesOfInstructions();
     void reportErrors_data();
     void reportErrors();
+    void aLongLetterGoesOnOverThePages();
 
 private:
     QTemporaryDir folder;
@@ -477,6 +480,46 @@ void TestLetters::reportErrors() {
     QCOMPARE(boxes.boxes().value(0).caption, "Report Error");
     QVERIFY2(boxes.boxes().value(0).text.startsWith(message.arg(reportFolder)),
              qPrintable(boxes.boxes().value(0).text));
+}
+
+// A text longer than the room left goes on over the next page, broken between lines, and nothing
+// is lost off the bottom; a field the report does not place is no error.
+void TestLetters::aLongLetterGoesOnOverThePages() {
+    const QString path = folder.filePath("Long.rav");
+    QFile rav(path);
+    QVERIFY(rav.open(QIODevice::WriteOnly));
+    rav.write(R"({"reports": {"Long": {"fields": ["Lines"], "blocks": [
+        {"text": "First page"}, {"text": "{Lines}"}, {"above": 5, "text": "After the lines"}]}}})");
+    rav.close();
+    QStringList lines;
+    for (int line = 1; line <= 70; ++line)
+        lines << "Line " + QString::number(line);
+    MessageBoxResponder boxes; // fails the test on any box
+    TReportEngine engine(nullptr);
+    engine.SetProjectFile(path);
+    QVERIFY(engine.Open());
+    engine.SetField("Lines", lines.join("\r\n"));
+    engine.SetField("NotPlaced", "anything");
+    const QString pdf = folder.filePath("long.pdf");
+    QVERIFY(engine.WritePdf("Long", pdf));
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(20000));
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).simplified().contains("Pages: 2"),
+             "the letter is not on two pages");
+    const QStringList pages = PdfText(pdf).split(u'\f');
+    QVERIFY(pages.value(0).contains("First page"));
+    QVERIFY(pages.value(0).contains("Line 1\n"));
+    QVERIFY(pages.value(1).contains("Line 70\n"));
+    QVERIFY(pages.value(1).contains("After the lines"));
+    // Nothing is lost between the pages. (The lines painted past the clip at the foot of the first
+    // page are still in the file's text, so a count of each would not tell.)
+    const QString all = pages.join(QString());
+    for (const QString &line : lines)
+        QVERIFY2(all.contains(QRegularExpression("\\b" + line + "\\n")), qPrintable(line));
+    QProcess::execute("pdftoppm", {"-png", "-r", "50", pdf,
+                                   QCoreApplication::applicationDirPath() + "/screenshots/letters_long"});
+    QVERIFY(boxes.boxes().isEmpty());
 }
 
 QTEST_MAIN(TestLetters)

@@ -36,6 +36,8 @@ private slots:
     void fill();
     void tabletCount_data();
     void tabletCount();
+    void tabletPicture_data();
+    void tabletPicture();
     void pdfName();
 };
 
@@ -196,6 +198,38 @@ void TestLettersReportFile::tabletCount() {
     QFETCH(QString, text);
     QFETCH(double, count);
     QCOMPARE(TabletCountOfText(text).value_or(-1), count);
+}
+
+void TestLettersReportFile::tabletPicture_data() {
+    QTest::addColumn<double>("count");
+    QTest::addColumn<int>("tablets"); // circles side by side; 0: no picture
+    QTest::addColumn<bool>("lastWhole");
+    QTest::newRow("one") << 1.0 << 1 << true;
+    QTest::newRow("one and a half") << 1.5 << 2 << false;
+    QTest::newRow("a quarter") << 0.25 << 1 << false;
+    QTest::newRow("three") << 3.0 << 3 << true;
+    QTest::newRow("none") << 0.0 << 0 << true;
+    QTest::newRow("too many to count at a glance") << 9.0 << 0 << true;
+}
+
+// The part of a cut tablet is drawn from twelve o'clock clockwise, so a half is its right half.
+void TestLettersReportFile::tabletPicture() {
+    QFETCH(double, count);
+    QFETCH(int, tablets);
+    QFETCH(bool, lastWhole);
+    const int diameter = 48;
+    const QImage picture = TabletPicture(count, diameter);
+    QCOMPARE(picture.isNull(), tablets == 0);
+    if (tablets == 0)
+        return;
+    const int gap = diameter / 4;
+    QVERIFY(picture.width() >= tablets * diameter + (tablets - 1) * gap);
+    QVERIFY(picture.width() < (tablets + 1) * diameter);
+    const int lastLeft = (tablets - 1) * (diameter + gap);
+    const int middle = diameter / 2;
+    // A quarter from twelve o'clock fills the upper right: below the centre on the right is empty.
+    QVERIFY(qAlpha(picture.pixel(lastLeft + diameter * 3 / 4, middle - diameter / 8)) > 0);
+    QCOMPARE(qAlpha(picture.pixel(lastLeft + diameter / 4, middle)) > 0, lastWhole);
 }
 
 void TestLettersReportFile::pdfName() {
