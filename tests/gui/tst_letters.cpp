@@ -86,6 +86,7 @@ void AnswerOutputOptions(const QString &choiceName, QString *proposed = nullptr)
                               return;
                           }
                           dialog->findChild<QRadioButton *>(choiceName)->setChecked(true);
+                          saveScreenshot(dialog, "letters_output_options");
                           qobject_cast<QDialog *>(dialog)->accept();
                       });
     if (!proposed)
