@@ -62,7 +62,7 @@ QHash<QString, QString> clinicParameters(const QString &letterClinic, const QStr
         {"cbc_order_item", "4822"},
         {"encounter_code_param", "AC"},
         {"consult_service", "ANTICOAGULATION CONSULT"},
-        {"report_folder", ""},
+        {"report_folder", QStringLiteral(ANTICOAG_DEMO_REPORT_FOLDER)},
     };
 }
 

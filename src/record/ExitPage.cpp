@@ -1,5 +1,6 @@
 #include "ExitPage.h"
 
+#include "LetterBoxes.h"
 #include "PageControls.h"
 
 #include <QCheckBox>
@@ -36,6 +37,8 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     labs->addWidget(ckbCBC);
     labs->addStretch();
     grid->addLayout(labs, 1, 0);
+    Letters = new TLetterBoxes(dtpNextDraw, this);
+    grid->addWidget(Letters, 2, 0, 1, 2);
 
     gbxGVX = box(QStringLiteral("GVX Data"), "gbxGVX", this);
     auto *gvx = new QVBoxLayout(gbxGVX);
@@ -47,14 +50,12 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     grid->addWidget(gbxGVX, 0, 1, 2, 1);
 
     auto *buttons = new QHBoxLayout;
-    btnMissedAppt = named(new QPushButton(QStringLiteral("Missed &Appointment "), this), "btnMissedAppt");
     btnTempSave = named(new QPushButton(QStringLiteral("&Temp Save"), this), "btnTempSave");
     btnComplete = named(new QPushButton(QStringLiteral("&Complete visit"), this), "btnComplete");
-    buttons->addWidget(btnMissedAppt);
     buttons->addStretch();
     buttons->addWidget(btnTempSave);
     buttons->addWidget(btnComplete);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
 }
@@ -88,7 +89,7 @@ void TExitPage::ShowNextDraw(const TProfileRecord &profile, bool useAppointmentT
 }
 
 void TExitPage::AllowMissedAppointment(bool drawBooked) {
-    btnMissedAppt->setEnabled(drawBooked);
+    Letters->btnMA->setEnabled(drawBooked);
 }
 
 void TExitPage::EnterNewPatientMode(QDate entryDate) {

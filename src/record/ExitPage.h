@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTimeEdit;
+class TLetterBoxes;
 
 class TExitPage : public QWidget {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
     QLabel *lblGVXDiag;
     QCheckBox *ckbINROrder;
     QCheckBox *ckbCBC;
-    QPushButton *btnMissedAppt;
+    TLetterBoxes *Letters;
     QPushButton *btnComplete;
     QPushButton *btnTempSave;
 };

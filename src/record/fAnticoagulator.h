@@ -7,6 +7,7 @@
 #include "ContactInformation.h"
 #include "FlowsheetRecord.h"
 #include "LabResults.h"
+#include "LetterFields.h"
 #include "PatientSession.h"
 #include "ProfileRecord.h"
 #include "VisitEntry.h"
@@ -111,6 +112,11 @@ public:
     void ShowPage(QWidget *page);
     void ShowInfoPage(QWidget *innerPage);
 
+    // The letters of the "Exit" page (fAnticoagulatorLetters.cpp).
+    void PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence);
+    void PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions);
+    TLetterSnapshot LetterSnapshot() const;
+
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
 
@@ -121,6 +127,7 @@ protected:
 
 private:
     void CreateMenus();
+    void ConnectLetters();
 
     // Start-up steps
     bool LoadPatient();

@@ -11,6 +11,7 @@
 #include "FlowsheetPage.h"
 #include "LabCalls.h"
 #include "LastInr.h"
+#include "LetterBoxes.h"
 #include "MessageBox.h"
 #include "PatientBanner.h"
 #include "PatientCalls.h"
@@ -126,6 +127,7 @@ void TfrmAnticoagulate::FinishStartUp() {
     if (!PreferencesPage->Goal().isEmpty())
         Banner->ColourLastInr(PreferencesPage->Goal());
     ExitPage->AllowMissedAppointment(!Profile.NextDrawText().isEmpty());
+    ExitPage->Letters->ShowStoredNextDraw(Profile.NextDrawDate());
     // A screen reader user reaches the banner's and the pages' texts only by tabbing to them.
     if (ScreenReader::isRunning())
         for (QLabel *text : findChildren<QLabel *>())

@@ -1,0 +1,17 @@
+// Running a patient letter through the report engine: its report file, its fields, its report.
+#pragma once
+
+#include "LetterFields.h"
+
+#include <QDate>
+#include <QString>
+
+class TReportEngine;
+
+// The file name a letter is proposed to be saved under: what it is, for whom and when, with
+// nothing a file system refuses.
+QString LetterPdfName(const QString &letter, const QString &patientName, QDate date);
+
+// Sets the project file, opens it, sets every field and runs the report, then closes; false when
+// the file could not be used or the user cancelled.
+bool RunLetterReport(TReportEngine &engine, const TLetterReport &letter, const QString &pdfName);

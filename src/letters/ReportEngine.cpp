@@ -1,0 +1,126 @@
+#include "ReportEngine.h"
+
+#include "MessageBox.h"
+#include "ReportOutputDialog.h"
+#include "ReportPainter.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace {
+
+const QString PrintJobTitle = QStringLiteral("ReportPrinter Report");
+
+} // namespace
+
+TReportEngine::TReportEngine(QWidget *window) : window(window) {}
+
+void TReportEngine::SetProjectFile(const QString &path) {
+    projectFile = path;
+    project.reset();
+}
+
+bool TReportEngine::Open() {
+    auto read = ReadReportFile(projectFile);
+    if (const auto *error = std::get_if<TReportFileError>(&read)) {
+        ShowError(error->text);
+        return false;
+    }
+    project = std::get<TReportFile>(std::move(read));
+    return true;
+}
+
+void TReportEngine::ClearFields() {
+    fields.clear();
+}
+
+void TReportEngine::SetField(const QString &name, const QString &text) {
+    fields.insert(name, text);
+}
+
+void TReportEngine::Close() {
+    project.reset();
+}
+
+std::optional<TReport> TReportEngine::ReportNamed(const QString &reportName) const {
+    if (!project) {
+        ShowError(QStringLiteral("The report file ") + projectFile + QStringLiteral(" is not open."));
+        return std::nullopt;
+    }
+    if (!project->reports.contains(reportName)) {
+        ShowError(projectFile + QStringLiteral(" has no report named \"") + reportName +
+                  QStringLiteral("\"; it has ") + project->reports.keys().join(QStringLiteral(", ")) + u'.');
+        return std::nullopt;
+    }
+    return project->reports.value(reportName);
+}
+
+void TReportEngine::ShowError(const QString &text) const {
+    ShowMessageBox(text, QStringLiteral("Report Error"), MessageFlags::Ok | MessageFlags::IconError);
+}
+
+bool TReportEngine::Execute(const QString &reportName, const QString &pdfName) {
+    const auto report = ReportNamed(reportName);
+    if (!report)
+        return false;
+    const auto destination = AskReportDestination(window);
+    if (!destination)
+        return false;
+    switch (*destination) {
+    case TReportDestination::Printer:
+        return Print(*report);
+    case TReportDestination::Preview:
+        Preview(*report);
+        return true;
+    case TReportDestination::PdfFile:
+        break;
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path =
+        QFileDialog::getSaveFileName(window, QStringLiteral("Save Letter as PDF"),
+                                     QDir(folder).filePath(pdfName), QStringLiteral("PDF files (*.pdf)"));
+    return !path.isEmpty() && WritePdf(reportName, path);
+}
+
+bool TReportEngine::WritePdf(const QString &reportName, const QString &path) {
+    const auto report = ReportNamed(reportName);
+    if (!report)
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setDocName(PrintJobTitle);
+    SetUpPrinterForReport(*report, &printer);
+    PaintReport(*report, fields, &printer);
+    if (printer.printerState() == QPrinter::Error) {
+        ShowError(QStringLiteral("The letter could not be written to ") + path + u'.');
+        return false;
+    }
+    return true;
+}
+
+bool TReportEngine::Print(const TReport &report) const {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(PrintJobTitle);
+    SetUpPrinterForReport(report, &printer);
+    QPrintDialog dialog(&printer, window);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    PaintReport(report, fields, &printer);
+    return true;
+}
+
+void TReportEngine::Preview(const TReport &report) const {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(PrintJobTitle);
+    SetUpPrinterForReport(report, &printer);
+    QPrintPreviewDialog preview(&printer, window);
+    preview.setWindowTitle(QStringLiteral("Report Preview"));
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&](QPrinter *target) { PaintReport(report, fields, target); });
+    preview.exec();
+}

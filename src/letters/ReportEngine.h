@@ -1,0 +1,46 @@
+// The report engine the letters run through: a site's report file, its fields set by name, and
+// one report run to the printer, a preview or a PDF file. Whatever goes wrong with the file is
+// shown to the user here ("Report Error"); nothing prints from a file that could not be read.
+#pragma once
+
+#include "ReportFile.h"
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+enum class TReportDestination { Printer, Preview, PdfFile };
+
+class TReportEngine {
+public:
+    // Dialogs and messages are shown over `window`.
+    explicit TReportEngine(QWidget *window);
+
+    void SetProjectFile(const QString &path);
+    // Reads and checks the whole file; false after its message.
+    bool Open();
+    void ClearFields();
+    // A field the report does not place is kept and never printed, as a report engine does.
+    void SetField(const QString &name, const QString &text);
+    // Asks where to ("Output Options") and runs the report there; false when the report could not
+    // run or the user cancelled. `pdfName` is the file name a PDF is proposed under.
+    bool Execute(const QString &reportName, const QString &pdfName);
+    // Runs the report to a PDF file without asking.
+    bool WritePdf(const QString &reportName, const QString &path);
+    void Close();
+
+private:
+    // The report, or nothing after its message.
+    std::optional<TReport> ReportNamed(const QString &reportName) const;
+    void ShowError(const QString &text) const;
+    bool Print(const TReport &report) const;
+    void Preview(const TReport &report) const;
+
+    QWidget *window;
+    QString projectFile;
+    std::optional<TReportFile> project;
+    QMap<QString, QString> fields;
+};

@@ -1,0 +1,13 @@
+// Lays a report out with its fields filled in and paints it onto a printer's pages; the same
+// painting serves the printer, the preview and a PDF file.
+#pragma once
+
+#include "ReportFile.h"
+
+class QPrinter;
+
+// Page size and full-page painting, so that a block's position is measured from the paper's edge
+// (where a window envelope's window is).
+void SetUpPrinterForReport(const TReport &report, QPrinter *printer);
+
+void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer);

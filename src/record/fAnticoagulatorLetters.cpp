@@ -1,0 +1,74 @@
+// The patient letters of the "Exit" page: the window gathers what the letter shows from the
+// banner and the pages, keeps the letter's text as the visit's patient instructions and runs the
+// report.
+#include "fAnticoagulator.h"
+
+#include "Clock.h"
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "LetterBoxes.h"
+#include "LetterPrinting.h"
+#include "NewEntryPage.h"
+#include "PatientBanner.h"
+#include "QXCtrls.h"
+#include "ReportEngine.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimeEdit>
+
+void TfrmAnticoagulate::ConnectLetters() {
+    TLetterBoxes *letters = ExitPage->Letters;
+    letters->CurrentTabletStrength = [this] { return InformationPage->tsNewFSEntry->cboPS->Text(); };
+    connect(letters, &TLetterBoxes::completedVisitLetterRequested, this,
+            &TfrmAnticoagulate::PrintCompletedVisitLetter);
+    connect(letters, &TLetterBoxes::missedAppointmentLetterRequested, this,
+            &TfrmAnticoagulate::PrintMissedAppointmentLetter);
+}
+
+TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
+    TLetterSnapshot shown;
+    shown.clinic = Params;
+    shown.LetterName = Session.LetterName;
+    shown.ProviderName = Session.ProviderName;
+    shown.lastInrValue = Banner->lblINRval->text();
+    shown.lastInrDate = Banner->LastInrDate();
+    shown.address = {Banner->lblSadr1->text(), Banner->lblSadr2->text(), Banner->lblSadr3->text(),
+                     Banner->lblCSZ->text()};
+    shown.today = Clock::today();
+    shown.nextDraw = ExitPage->dtpNextDraw->date();
+    shown.UseAppointmentTime = Visit.UseAppointmentTime;
+    shown.appointmentTime = ExitPage->dtpNextTime->time();
+    const TNewEntryPage *dosing = InformationPage->tsNewFSEntry;
+    shown.tabletStrength = dosing->cboPS->Text();
+    for (int day = 0; day < 7; ++day) {
+        shown.dayTablets << dosing->edtCT[day]->text();
+        shown.dayMilligrams << dosing->edtCM[day]->text();
+    }
+    return shown;
+}
+
+void TfrmAnticoagulate::PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence) {
+    Visit.PatientInstructions = {letterText};
+    TLetterSnapshot shown = LetterSnapshot();
+    shown.letterText = letterText;
+    shown.closingSentence = closingSentence;
+    // A new engine for every letter: no field of an earlier letter (or clinic) can reach this one.
+    TReportEngine engine(this);
+    RunLetterReport(engine, CompletedVisitLetter(shown),
+                    LetterPdfName(QStringLiteral("Visit letter"), Session.PatientName, shown.today));
+}
+
+void TfrmAnticoagulate::PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions) {
+    // The visit is a missed appointment from here on, whether or not the letter is printed.
+    Visit.ShowCode = 3;
+    Visit.PatientInstructions = {instructions};
+    TLetterSnapshot shown = LetterSnapshot();
+    shown.missedDate = missedDate;
+    shown.instructionLines = instructions.split(QStringLiteral("\r\n"));
+    TReportEngine engine(this);
+    RunLetterReport(
+        engine, MissedAppointmentLetter(shown),
+        LetterPdfName(QStringLiteral("Missed appointment letter"), Session.PatientName, shown.today));
+}

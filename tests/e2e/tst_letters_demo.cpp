@@ -1,0 +1,118 @@
+// A completed-visit letter for a demo patient, as a new user would print it: the window started
+// against a live anticoag-server, the letter composed on the "Exit" page and saved as a PDF from the
+// report files the demo clinic's ReportFolder names.
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "LetterBoxes.h"
+#include "LetterFields.h"
+#include "ModalAnswer.h"
+#include "NewEntryPage.h"
+#include "QXNet.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "Trpcb.h"
+#include "fAnticoagulator.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+void ChooseOutput(const char *choice) {
+    answerModalWidget([](QWidget *w) { return w->objectName() == u"frmReportOutput"; },
+                      [choice](QWidget *dialog) {
+                          dialog->findChild<QRadioButton *>(QString::fromLatin1(choice))->setChecked(true);
+                          qobject_cast<QDialog *>(dialog)->accept();
+                      });
+}
+
+} // namespace
+
+class TestLettersDemo : public QObject {
+    Q_OBJECT
+    ServerProcess server;
+    QTemporaryDir home;
+
+private slots:
+    void initTestCase();
+    void holdTwoDaysLetter();
+};
+
+void TestLettersDemo::initTestCase() {
+    if (ServerProcess::program().isEmpty())
+        QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    // The letter is proposed in the user's documents folder: one of the test's own.
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+}
+
+void TestLettersDemo::holdTwoDaysLetter() {
+    TfrmAnticoagulate w;
+    SharedBroker()->SetAccessVerifyCodes("DEMOPROV1;PROVIDER#1");
+    QVERIFY(w.FormCreate({"S=127.0.0.1", "P=" + QString::number(uint(server.port())), "D=1005"}));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.ShowPage(w.ExitPage);
+    w.ExitPage->dtpNextDraw->setDate(QDate::currentDate().addDays(14));
+    TLetterBoxes *letters = w.ExitPage->Letters;
+    letters->btnCV->click();
+    letters->rbMC->click();
+    letters->ckbHold->click();
+    QTest::keyClicks(letters->edtHold, "2");
+    letters->btnCVL->click();
+    QCOMPARE(letters->btnCVL->text(), "&Preview/Print");
+
+    ChooseOutput("rbPreview");
+    answerModal<QPrintPreviewDialog>([](QPrintPreviewDialog *preview) {
+        preview->resize(760, 980);
+        QTest::qWait(300);
+        saveScreenshot(preview, "letters_demo_preview");
+        preview->reject();
+    });
+    letters->btnCVL->click();
+
+    // Printed again, now as a PDF: the letter is still composed.
+    letters->btnCV->click();
+    QCOMPARE(letters->btnCVL->text(), "&Preview/Print");
+    QString pdf;
+    ChooseOutput("rbPdf");
+    answerModal<QFileDialog>([&pdf](QFileDialog *files) {
+        auto *name = files->findChild<QLineEdit *>("fileNameEdit");
+        if (QTest::qWaitFor([name] { return name && !name->text().isEmpty(); }))
+            pdf = files->directory().filePath(name->text());
+        static_cast<QDialog *>(files)->accept();
+    });
+    letters->btnCVL->click();
+    QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
+
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(pdftotext.waitForFinished(20000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    QStringList tablets;
+    for (const QLineEdit *day : w.InformationPage->tsNewFSEntry->edtCT)
+        tablets << LetterTabletText(day->text());
+    for (const QString &expected :
+         {QString("Mr. RAYMOND HOLLOWAY"), QString("North County Anticoagulation Clinic"),
+          QString(" and the next day.  Then continue with the schedule below."),
+          QString("Tablets ") + tablets.join(u' ')})
+        QVERIFY2(text.contains(expected.simplified()), qPrintable(expected + "\nnot in:\n" + text));
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf,
+                                   QCoreApplication::applicationDirPath() + "/screenshots/letters_demo_pdf"});
+    qInfo() << "tablets" << tablets;
+    SharedBroker()->SetConnected(false);
+}
+
+QTEST_MAIN(TestLettersDemo)
+#include "tst_letters_demo.moc"
