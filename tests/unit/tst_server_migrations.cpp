@@ -53,6 +53,18 @@ UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
       "VALUES (1, 'ICD', 'I30-I52', 'I30I52', 'Other forms of heart disease', 2) RETURNING 1",
       "INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, parent_id, level) "
       "VALUES (2, 'ICD', 'I48.91', 'I4891', 'Unspecified atrial fibrillation', 1, 4) RETURNING 1"}},
+    {4,
+     R"sql(
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+)sql",
+     // Notes start empty and take a document of an existing patient and author, unsigned at first.
+     {"SELECT count(*) = 0 FROM notes",
+      "INSERT INTO notes (ien, patient_ien, title, author_duz, created) "
+      "VALUES (1, 1, 'ANTICOAGULATION INTERIM NOTE', 101, '2026-12-22T08:00:00') RETURNING status = "
+      "'unsigned'",
+      "INSERT INTO note_lines (note_ien, line, text) VALUES (1, 1, 'Patient continues') RETURNING 1",
+      "INSERT INTO default_cosigners (duz, cosigner_duz) VALUES (101, 101) RETURNING 1"}},
 };
 
 QStringList tables(Database &db) {
