@@ -41,11 +41,11 @@ class TestNotesFiling : public QObject {
     Q_OBJECT
     ServerProcess server;
 
-    bool start(TfrmAnticoagulate &w, const QString &codes = provider) {
+    bool start(TfrmAnticoagulate &w, const QString &codes = provider, const QString &who = patient) {
         SharedBroker()->SetAccessVerifyCodes(codes);
         return w.FormCreate({QStringLiteral("S=127.0.0.1"),
                              QStringLiteral("P=") + QString::number(uint(server.port())),
-                             QStringLiteral("D=") + patient});
+                             QStringLiteral("D=") + who});
     }
     // The rows of a query on the server's database, each as its columns joined by "|".
     QStringList rows(const QString &statement) {
@@ -85,6 +85,7 @@ private slots:
 
     void interimNoteIsProposedFromTheScreen();
     void editsSurviveShowingTheExitPageAgain();
+    void newPatientsIntakeNoteOpensWithTheExitPage();
     void validCodeCreatesAnUnsignedNoteThatFilingSigns();
     void wrongCodeCreatesNothing();
     void emptyCodeAsksBeforeSavingUnsigned();
@@ -93,6 +94,8 @@ private slots:
     void refusedCreationKeepsTheEditor();
     void closingAsksWhetherToFileTheNote_data();
     void closingAsksWhetherToFileTheNote();
+    void notesCommandRefusesWhatItCannotShow_data();
+    void notesCommandRefusesWhatItCannotShow();
 };
 
 void TestNotesFiling::initTestCase() {
@@ -177,6 +180,42 @@ void TestNotesFiling::editsSurviveShowingTheExitPageAgain() {
     w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("2-3"));
     w.ShowPage(w.ExitPage);
     QCOMPARE(memo->toPlainText(), edited);
+}
+
+void TestNotesFiling::newPatientsIntakeNoteOpensWithTheExitPage() {
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Yes); // add the patient to the clinic
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, provider, QStringLiteral("1003")));
+    QCOMPARE(w.Session.IsNewPatient, 1);
+    w.show();
+    // The note waits for the indication and the visit type it quotes.
+    w.pcMain->setCurrentWidget(w.ExitPage);
+    QVERIFY(w.ExitPage->gbxDC->isHidden());
+    w.pcMain->setCurrentWidget(w.PreferencesPage);
+    w.PreferencesPage->cbxIndic->setText(QStringLiteral("Atrial fibrillation"));
+    w.PreferencesPage->edtICD9->setText(QStringLiteral("I48.91"));
+    w.ExitPage->rbInitialOffice->setChecked(true);
+    w.pcMain->setCurrentWidget(w.ExitPage);
+
+    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->title(), QStringLiteral("Anticoagulation Clinic Start Note"));
+    QCOMPARE(w.NoteTitle, QStringLiteral("ANTICOAGULATION INTAKE NOTE"));
+    const QStringList lines = editor->memDCnote->toPlainText().split(u'\n');
+    QVERIFY2(lines.value(0).startsWith(QStringLiteral("Patient is currently enrolled in the ")),
+             qPrintable(lines.value(0)));
+    QCOMPARE(lines.value(2), QStringLiteral("Primary Indication: Atrial fibrillation (ICD-10-CM I48.91)"));
+    // A new patient's note opens on its text.
+    QCOMPARE(w.focusWidget(), editor->memDCnote);
+
+    // Enter in the signature field submits; a patient not yet in the file has no chart to lock.
+    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+    QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
+    QVERIFY(!w.NoteIEN.isEmpty());
+    QCOMPARE(rows("SELECT patient_ien, title, status FROM notes"),
+             QStringList{"1003|ANTICOAGULATION INTAKE NOTE|unsigned"});
+    QVERIFY(boxes.allAnswersUsed());
 }
 
 void TestNotesFiling::validCodeCreatesAnUnsignedNoteThatFilingSigns() {
@@ -368,6 +407,25 @@ void TestNotesFiling::closingAsksWhetherToFileTheNote() {
     w.close();
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("File Progress Note?"));
     QCOMPARE(rows("SELECT status FROM notes"), QStringList{status});
+}
+
+void TestNotesFiling::notesCommandRefusesWhatItCannotShow_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no such patient") << QStringList{"--patient", "99999"} << 1 << "there is no patient 99999";
+    QTest::newRow("patient not a number")
+        << QStringList{"--patient", "HOLLOWAY"} << 2 << "give --db FILE --patient P";
+    QTest::newRow("no notes yet") << QStringList{"--patient", patient} << 0
+                                  << "Patient 1005 has no progress notes";
+}
+
+void TestNotesFiling::notesCommandRefusesWhatItCannotShow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QCOMPARE(server.run(QStringList{"notes", "--db", server.databasePath()} + arguments), exitCode);
+    QVERIFY2(server.lastOutput.contains(said), qPrintable(server.lastOutput));
 }
 
 QTEST_MAIN(TestNotesFiling)
