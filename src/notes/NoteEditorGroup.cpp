@@ -52,6 +52,7 @@ TNoteEditorGroup::TNoteEditorGroup(QWidget *parent) : QGroupBox(parent) {
     edtSigDC = new QLineEdit(this);
     edtSigDC->setObjectName(QStringLiteral("edtSigDC"));
     edtSigDC->setEchoMode(QLineEdit::Password);
+    edtSigDC->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // asterisks
     edtSigDC->setAccessibleName(QStringLiteral("Electronic signature code"));
     lblSigDC->setBuddy(edtSigDC);
     btnDC = new QPushButton(this);

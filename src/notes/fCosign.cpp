@@ -26,6 +26,8 @@ TfrmCosign::TfrmCosign(QWidget *owner) : QDialog(owner) {
     lbCoSign = new TQXListBox(this);
     lbCoSign->setObjectName(QStringLiteral("lbCoSign"));
     lbCoSign->setPieces(QStringLiteral("2,3"));
+    // The title in a column of its own, apart from the name.
+    lbCoSign->setTabPositions(QStringLiteral("24"));
     lbCoSign->setAccessibleName(QStringLiteral("Select the co-signer"));
     butCoSign = new QPushButton(QStringLiteral("&OK"), this);
     butCoSign->setObjectName(QStringLiteral("butCoSign"));

@@ -126,6 +126,7 @@ void TestNotesFiling::interimNoteIsProposedFromTheScreen() {
     boxes.answer(MessageButton::Ok, QStringLiteral("Please complete GVX Data before entering note."));
     QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
     QVERIFY(w.ExitPage->gbxDC->isHidden());
+    saveScreenshot(&w, QStringLiteral("exit_page_notes"));
 
     openInterimNote(w);
     TNoteEditorGroup *editor = w.ExitPage->gbxDC;
