@@ -92,6 +92,7 @@ private slots:
     void nurseChoosesACosigner();
     void cancellingTheCosignerDeletesTheNote();
     void refusedCreationKeepsTheEditor();
+    void orderingProviderIsAskedOfAUserWithoutTheKeys();
     void closingAsksWhetherToFileTheNote_data();
     void closingAsksWhetherToFileTheNote();
     void notesCommandRefusesWhatItCannotShow_data();
@@ -385,6 +386,31 @@ void TestNotesFiling::refusedCreationKeepsTheEditor() {
     QVERIFY(w.ExitPage->gbxDC->isVisible());
     QCOMPARE(w.ExitPage->gbxDC->memDCnote->toPlainText(), text);
     QVERIFY(w.ExitPage->btnInterimNote->isEnabled());
+}
+
+void TestNotesFiling::orderingProviderIsAskedOfAUserWithoutTheKeys() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    // The demo provider holds PROVIDER but neither QXES nor QXELSE, so lab orders need a provider
+    // chosen; with none chosen the dialog stays.
+    TfrmCosign dialog(&w);
+    QString caption, cancel;
+    boxes.answer(MessageButton::Ok, QStringLiteral("No Pharmacist selected."));
+    answerModal<TfrmCosign>([&](TfrmCosign *shown) {
+        caption = shown->windowTitle();
+        cancel = shown->butXCoSign->text();
+        shown->butCoSign->setEnabled(true);
+        QTest::mouseClick(shown->butCoSign, Qt::LeftButton);
+        QVERIFY(shown->isVisible());
+        QTest::mouseClick(shown->butXCoSign, Qt::LeftButton);
+    });
+    QCOMPARE(dialog.PrepareCosigner(TfrmCosign::CosignOrder), QStringLiteral("1"));
+    QCOMPARE(caption, QStringLiteral("Choose a Provider for the Order(s)."));
+    QCOMPARE(cancel, QStringLiteral("&Cancel Order"));
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Need Pharmacist"));
+    QVERIFY(dialog.CosignerIEN.isEmpty());
+    QVERIFY(boxes.allAnswersUsed());
 }
 
 void TestNotesFiling::closingAsksWhetherToFileTheNote_data() {
