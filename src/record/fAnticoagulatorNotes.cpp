@@ -240,7 +240,9 @@ void TfrmAnticoagulate::FilePendingNote() {
 }
 
 void TfrmAnticoagulate::FileOrDeleteNoteOnClosing() {
-    if (NoteIEN.isEmpty() || FNoteFiled)
+    // Nobody is there to answer after a time-out, and the question would keep an unattended
+    // session open: the note stays on the server unsigned, for its author to find.
+    if (NoteIEN.isEmpty() || FNoteFiled || GetTimedOut())
         return;
     if (ShowMessageBox(QStringLiteral("You have a progress note, do you want to file it?"),
                        QStringLiteral("File Progress Note?"),

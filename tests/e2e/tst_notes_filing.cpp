@@ -1,6 +1,7 @@
 // The visit's progress note against a live anticoag-server: proposed on the "Exit" page, created
 // unsigned when submitted with the signature code, given a cosigner for a nurse, signed when
 // filed, deleted when the user does not keep it; and the signature code never stored or logged.
+#include "Clock.h"
 #include "ExitPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
@@ -17,6 +18,7 @@
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 #include "fCosign.h"
+#include "uInit.h"
 
 #include <QFile>
 #include <QLabel>
@@ -95,6 +97,7 @@ private slots:
     void orderingProviderIsAskedOfAUserWithoutTheKeys();
     void closingAsksWhetherToFileTheNote_data();
     void closingAsksWhetherToFileTheNote();
+    void aTimedOutWindowLeavesTheNoteUnsigned();
     void notesCommandRefusesWhatItCannotShow_data();
     void notesCommandRefusesWhatItCannotShow();
 };
@@ -434,6 +437,24 @@ void TestNotesFiling::closingAsksWhetherToFileTheNote() {
     w.close();
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("File Progress Note?"));
     QCOMPARE(rows("SELECT status FROM notes"), QStringList{status});
+}
+
+void TestNotesFiling::aTimedOutWindowLeavesTheNoteUnsigned() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    submit(w, QStringLiteral("PROVSIG1"));
+    QVERIFY(!w.NoteIEN.isEmpty());
+    // Five idle minutes and the unanswered countdown pass in a moment; no question holds the
+    // window open.
+    Clock::setTimerSpeed(1000);
+    RestartInactivityTimer();
+    QTRY_VERIFY(!w.isVisible());
+    Clock::setTimerSpeed(1);
+    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(rows("SELECT status FROM notes"), QStringList{"unsigned"});
 }
 
 void TestNotesFiling::notesCommandRefusesWhatItCannotShow_data() {
