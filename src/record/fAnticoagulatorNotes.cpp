@@ -206,7 +206,6 @@ void TfrmAnticoagulate::SubmitNote() {
     cosign->PrepareCosigner(TfrmCosign::CosignNote, NoteTitle);
     NoteIEN = cosign->NoteIEN;
 
-    editor->hide();
     ExitPage->DisableNoteButtons();
     ExitPage->HideNoteEditor();
     ExitPage->btnComplete->setFocus();
