@@ -8,9 +8,11 @@
 #include "handlers/Handlers.h"
 #include "store/DemoData.h"
 #include "store/Lexicon.h"
+#include "store/Notes.h"
 #include "store/PatientDemoData.h"
 #include "store/Patients.h"
 #include "store/Store.h"
+#include "store/Users.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,6 +45,9 @@ Commands:
   site --db FILE [--set NAME=VALUE]...
       Show the site's values (server name, broker time-out, attempt limit, verify-code rules,
       code hashing cost and the rest), or change them; a value that does not fit is refused.
+  notes --db FILE --patient P
+      Print patient P's progress notes, oldest first: number, title, status (unsigned, signed or
+      deleted, which is kept), author, cosigner, signing time, visit and location, then the text.
   lexicon --db FILE --icd10cm ORDERFILE | --builtin
       Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
       number, code, billable flag, short and long description); a file with a malformed line is
@@ -296,6 +301,53 @@ int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     }
 }
 
+QString userText(Users &users, const std::optional<qint64> &duz) {
+    if (!duz)
+        return QStringLiteral("none");
+    const auto user = users.user(*duz);
+    return user ? user->name : QString::number(*duz);
+}
+
+int runNotes(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    QCommandLineParser parser;
+    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"patient", "Patient number.", "P"});
+    bool numeric = false;
+    const bool parsed = parser.parse(arguments);
+    const qint64 patient = parser.value("patient").toLongLong(&numeric);
+    if (!parsed || parser.value("db").isEmpty() || !numeric || patient <= 0 ||
+        !parser.positionalArguments().isEmpty()) {
+        err << "anticoag-server notes: give --db FILE --patient P (P a patient number)\n";
+        return 2;
+    }
+    try {
+        auto store = Store::open(parser.value("db"));
+        if (!Patients(*store).patient(patient)) {
+            err << "anticoag-server notes: there is no patient " << patient << "\n";
+            return 1;
+        }
+        Users users(*store);
+        const QList<NoteRecord> notes = Notes(*store).forPatient(patient);
+        if (notes.isEmpty())
+            out << "Patient " << patient << " has no progress notes\n";
+        for (const NoteRecord &note : notes) {
+            out << "Note " << note.ien << "  " << note.title << "  " << note.status << "\n"
+                << "  author " << userText(users, note.authorDuz) << "   cosigner "
+                << userText(users, note.cosignerDuz) << "   created " << note.created.toString(Qt::ISODate)
+                << "   signed "
+                << (note.signedAt ? note.signedAt->toString(Qt::ISODate) : QStringLiteral("no")) << "\n"
+                << "  visit " << note.visit << "   location "
+                << (note.location.isEmpty() ? QStringLiteral("none") : note.location) << "\n";
+            for (const QString &line : note.lines)
+                out << "  | " << line << "\n";
+        }
+        return 0;
+    } catch (const StoreError &e) {
+        err << "anticoag-server notes: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 // The order file read and checked whole before the database is opened, so a refused file
 // changes nothing.
 std::optional<LexiconSources::ParsedCodes> readOrderFile(const QString &path, QTextStream &err) {
@@ -368,6 +420,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runSite(rest, out, err);
     if (command == "lexicon")
         return runLexicon(rest, out, err);
+    if (command == "notes")
+        return runNotes(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

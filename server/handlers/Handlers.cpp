@@ -19,6 +19,9 @@ RpcRegistry allHandlers() {
              registerQxamsetClinicHandlers,
              registerQxwlexLexiconHandlers,
              registerQxwgvxLexiconHandlers,
+             registerQxamSignatureHandlers,
+             registerDqnNoteHandlers,
+             registerQxwtppCosignerHandlers,
          })
         registerHandlers(registry);
     return registry;

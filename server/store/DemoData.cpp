@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "Notes.h"
 #include "PatientDemoData.h"
 #include "Store.h"
 #include "Users.h"
@@ -64,7 +65,26 @@ QList<DemoUserSeed> demoUserSeeds() {
          {},
          {QStringLiteral("500")},
          false},
+        {{QStringLiteral("nurse whose notes need a cosigner"), QStringLiteral("NURSE,DEMO"),
+          QStringLiteral("DEMONURSE1"), QStringLiteral("NURSE#1"), QStringLiteral("NURSESIG2")},
+         105,
+         QStringLiteral("Demo Nurse"),
+         QStringLiteral("NURSE"),
+         QStringLiteral("ANTICOAGULATION CLINIC"),
+         {},
+         {anticoagContext},
+         {QStringLiteral("500")},
+         false},
     };
+}
+
+// The clinic's nurses have their progress notes cosigned, usually by the demo provider.
+void addCosignRules(Store &store) {
+    Notes notes(store);
+    for (const char *title :
+         {"ANTICOAGULATION INTAKE NOTE", "ANTICOAGULATION INTERIM NOTE", "ANTICOAGULATION DISCHARGE NOTE"})
+        notes.requireCosigner(QString::fromLatin1(title), QStringLiteral("NURSE"));
+    notes.setDefaultCosigner(105, 101);
 }
 
 } // namespace
@@ -105,6 +125,7 @@ QList<DemoUser> addDemoData(Store &store) {
         users.add(user);
         made.append(seed.shown);
     }
+    addCosignRules(store);
     addPatientDemoData(store);
     return made;
 }

@@ -267,6 +267,54 @@ CREATE TABLE token_identities (
     bound_at TEXT NOT NULL
 ) WITHOUT ROWID;
 )sql"},
+    // Progress notes: the document with its lines, every earlier state of a note with who changed it
+    // and when, which titles need a cosigner for which kind of user, and each user's usual cosigner.
+    {5, R"sql(
+CREATE TABLE notes (
+    ien INTEGER PRIMARY KEY,
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    title TEXT NOT NULL,
+    visit TEXT NOT NULL DEFAULT '',
+    author_duz INTEGER NOT NULL REFERENCES users,
+    status TEXT NOT NULL DEFAULT 'unsigned' CHECK (status IN ('unsigned', 'signed', 'deleted')),
+    cosigner_duz INTEGER REFERENCES users,
+    location TEXT NOT NULL DEFAULT '',
+    created TEXT NOT NULL,
+    signed_at TEXT
+);
+CREATE INDEX notes_by_patient ON notes (patient_ien, ien);
+
+CREATE TABLE note_lines (
+    note_ien INTEGER NOT NULL REFERENCES notes,
+    line INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    PRIMARY KEY (note_ien, line)
+) WITHOUT ROWID;
+
+CREATE TABLE note_versions (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    note_ien INTEGER NOT NULL REFERENCES notes,
+    author_duz INTEGER NOT NULL,
+    status TEXT NOT NULL,
+    cosigner_duz INTEGER,
+    location TEXT NOT NULL,
+    signed_at TEXT,
+    replaced_by INTEGER NOT NULL REFERENCES users,
+    replaced_at TEXT NOT NULL
+);
+CREATE INDEX note_versions_by_note ON note_versions (note_ien, seq);
+
+CREATE TABLE note_cosign_rules (
+    title TEXT NOT NULL,
+    user_title TEXT NOT NULL,
+    PRIMARY KEY (title, user_title)
+) WITHOUT ROWID;
+
+CREATE TABLE default_cosigners (
+    duz INTEGER PRIMARY KEY REFERENCES users,
+    cosigner_duz INTEGER NOT NULL REFERENCES users
+);
+)sql"},
 };
 
 } // namespace

@@ -45,6 +45,27 @@ bool Users::verifyCodeMatches(qint64 duz, const QString &verifyCode) {
     return q.bind(1, duz).next() && store.hasher().verify(q.text(0), verifyCode);
 }
 
+bool Users::signatureCodeMatches(qint64 duz, const QString &signatureCode) {
+    Query q = store.db().query("SELECT esig_hash FROM users WHERE duz = ?1 AND esig_hash IS NOT NULL");
+    if (q.bind(1, duz).next())
+        return store.hasher().verify(q.text(0), signatureCode);
+    store.hasher().spendVerifyTime(signatureCode);
+    return false;
+}
+
+QList<UserRecord> Users::byNameFrom(const QString &from, int count) {
+    Query q = store.db().query("SELECT duz FROM users WHERE name >= ?1 ORDER BY name, duz LIMIT ?2");
+    q.bind(1, from).bind(2, count);
+    QList<qint64> found;
+    while (q.next())
+        found << q.integer(0);
+    QList<UserRecord> list;
+    for (qint64 duz : found)
+        if (auto r = user(duz))
+            list << *r;
+    return list;
+}
+
 bool Users::isAccessCode(qint64 duz, const QString &code) {
     Query q = store.db().query("SELECT access_lookup FROM users WHERE duz = ?1");
     return q.bind(1, duz).next() && store.hasher().sameLookup(q.blob(0), store.hasher().lookup(code));

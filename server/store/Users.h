@@ -52,6 +52,10 @@ public:
     std::optional<UserRecord> user(qint64 duz);
 
     bool verifyCodeMatches(qint64 duz, const QString &verifyCode);
+    // False for a user who has no signature code yet.
+    bool signatureCodeMatches(qint64 duz, const QString &signatureCode);
+    // Up to `count` users whose names sort at or after `from`, in name order.
+    QList<UserRecord> byNameFrom(const QString &from, int count);
     bool isAccessCode(qint64 duz, const QString &code);
     // True when code is one of the user's last `count` verify codes, the current one included.
     bool isRecentVerifyCode(qint64 duz, const QString &code, int count);

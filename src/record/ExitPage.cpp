@@ -1,6 +1,7 @@
 #include "ExitPage.h"
 
 #include "LetterBoxes.h"
+#include "NoteEditorGroup.h"
 #include "PageControls.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -30,24 +32,53 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     gbxReturn->setFixedWidth(220);
     grid->addWidget(gbxReturn, 0, 0);
 
-    auto *labs = new QVBoxLayout;
-    ckbINROrder = named(new QCheckBox(QStringLiteral("Order Local &INR draw"), this), "ckbINROrder");
-    ckbCBC = named(new QCheckBox(QStringLiteral("Order Local C&BC"), this), "ckbCBC");
+    pnlLabs = named(new QWidget(this), "pnlLabs");
+    auto *labs = new QVBoxLayout(pnlLabs);
+    labs->setContentsMargins(0, 0, 0, 0);
+    ckbINROrder = named(new QCheckBox(QStringLiteral("Order Local &INR draw"), pnlLabs), "ckbINROrder");
+    ckbCBC = named(new QCheckBox(QStringLiteral("Order Local C&BC"), pnlLabs), "ckbCBC");
     labs->addWidget(ckbINROrder);
     labs->addWidget(ckbCBC);
-    labs->addStretch();
-    grid->addLayout(labs, 1, 0);
+    grid->addWidget(pnlLabs, 1, 0);
+
+    pnlNotes = box(QStringLiteral("Progress Note"), "pnlNotes", this);
+    auto *notes = new QVBoxLayout(pnlNotes);
+    btnIntakeNote = named(new QPushButton(QStringLiteral("Inta&ke Note"), pnlNotes), "btnIntakeNote");
+    btnInterimNote = named(new QPushButton(QStringLiteral("Inte&rim Note"), pnlNotes), "btnInterimNote");
+    btnIntakeNote->setAccessibleDescription(QStringLiteral("Write the anticoagulation clinic start note"));
+    btnInterimNote->setAccessibleDescription(QStringLiteral("Write the interim progress note of this visit"));
+    notes->addWidget(btnIntakeNote);
+    notes->addWidget(btnInterimNote);
+    pnlNotes->setFixedWidth(220);
+    grid->addWidget(pnlNotes, 2, 0, Qt::AlignTop);
     Letters = new TLetterBoxes(dtpNextDraw, this);
-    grid->addWidget(Letters, 2, 0, 1, 2);
+    grid->addWidget(Letters, 3, 0, 1, 2);
 
     gbxGVX = box(QStringLiteral("GVX Data"), "gbxGVX", this);
     auto *gvx = new QVBoxLayout(gbxGVX);
     ckbNoGVX = named(new QCheckBox(QStringLiteral("Do not file data for this visit"), gbxGVX), "ckbNoGVX");
     lblGVXDiag = label(QStringLiteral("Primary ICD-9:"), "lblGVXDiag", gbxGVX);
+    auto visitType = [this](const char *caption, const char *name) {
+        return named(new QRadioButton(QString::fromLatin1(caption), gbxGVX), name);
+    };
+    rbPhoneSimple = visitType("&simple", "rbPhoneSimple");
+    rbPhoneComplex = visitType("co&mplex", "rbPhoneComplex");
+    rbInitialOffice = visitType("i&nitial office", "rbInitialOffice");
+    rbSubsequentOffice = visitType("subse&quent office", "rbSubsequentOffice");
+    rbOrientationClass = visitType("&orientation class", "rbOrientationClass");
+    rbLetterSent = visitType("&letter sent", "rbLetterSent");
+    rbPhoneSimple->setAccessibleName(QStringLiteral("simple telephone visit"));
+    rbPhoneComplex->setAccessibleName(QStringLiteral("complex telephone visit"));
     gvx->addWidget(ckbNoGVX);
+    gvx->addWidget(label(QStringLiteral("Telephone:"), "lblGVXPhone", gbxGVX));
+    gvx->addWidget(rbPhoneSimple);
+    gvx->addWidget(rbPhoneComplex);
+    gvx->addWidget(label(QStringLiteral("Visit:"), "lblGVXVisit", gbxGVX));
+    for (QRadioButton *button : {rbInitialOffice, rbSubsequentOffice, rbOrientationClass, rbLetterSent})
+        gvx->addWidget(button);
     gvx->addWidget(lblGVXDiag);
     gvx->addStretch();
-    grid->addWidget(gbxGVX, 0, 1, 2, 1);
+    grid->addWidget(gbxGVX, 0, 1, 3, 1);
 
     auto *buttons = new QHBoxLayout;
     btnTempSave = named(new QPushButton(QStringLiteral("&Temp Save"), this), "btnTempSave");
@@ -55,9 +86,12 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     buttons->addStretch();
     buttons->addWidget(btnTempSave);
     buttons->addWidget(btnComplete);
-    grid->addLayout(buttons, 3, 0, 1, 2);
-    grid->setRowStretch(1, 1);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);
+
+    gbxDC = new TNoteEditorGroup(this);
+    grid->addWidget(gbxDC, 0, 0, 5, 2);
 }
 
 void TExitPage::ShowClinicParameters(const TClinicParameters &parameters, bool useAppointmentTime) {
@@ -96,4 +130,46 @@ void TExitPage::EnterNewPatientMode(QDate entryDate) {
     gbxReturn->setTitle(requiredCaption(gbxReturn->title()));
     markRequired(gbxReturn);
     dtpNextDraw->setDate(entryDate);
+}
+
+TVisitType TExitPage::VisitType() const {
+    const std::pair<QRadioButton *, TVisitType> types[] = {
+        {rbPhoneSimple, TVisitType::PhoneSimple},
+        {rbPhoneComplex, TVisitType::PhoneComplex},
+        {rbInitialOffice, TVisitType::InitialOffice},
+        {rbSubsequentOffice, TVisitType::SubsequentOffice},
+        {rbOrientationClass, TVisitType::OrientationClass},
+        {rbLetterSent, TVisitType::LetterSent},
+    };
+    for (const auto &[button, type] : types)
+        if (button->isChecked())
+            return type;
+    return TVisitType::None;
+}
+
+QList<QWidget *> TExitPage::VisitControls() const {
+    return {gbxReturn, pnlLabs, gbxGVX, btnTempSave, btnComplete};
+}
+
+void TExitPage::ShowNoteEditor(bool hideVisitControls) {
+    pnlNotes->hide();
+    // The editor covers the letters' rows.
+    Letters->setVisible(!hideVisitControls);
+    if (hideVisitControls)
+        for (QWidget *control : VisitControls())
+            control->hide();
+    gbxDC->show();
+}
+
+void TExitPage::HideNoteEditor() {
+    gbxDC->hide();
+    pnlNotes->show();
+    Letters->show();
+    for (QWidget *control : VisitControls())
+        control->show();
+}
+
+void TExitPage::DisableNoteButtons() {
+    btnIntakeNote->setEnabled(false);
+    btnInterimNote->setEnabled(false);
 }

@@ -1,8 +1,9 @@
-// The "Exit" page: the next INR draw, the orders and the encounter data of the visit, and the
-// buttons that end it.
+// The "Exit" page: the next INR draw, the orders and the encounter data of the visit, the
+// progress note, and the buttons that end it.
 #pragma once
 
 #include "ClinicParameters.h"
+#include "EncounterFiling.h"
 #include "ProfileRecord.h"
 
 #include <QDate>
@@ -13,8 +14,10 @@ class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
 class QTimeEdit;
 class TLetterBoxes;
+class TNoteEditorGroup;
 
 class TExitPage : public QWidget {
     Q_OBJECT
@@ -27,6 +30,15 @@ public:
     // A missed appointment is filed only against a booked draw.
     void AllowMissedAppointment(bool drawBooked);
     void EnterNewPatientMode(QDate entryDate);
+    // The visit type ticked in the "GVX Data" box; None when no box is ticked.
+    TVisitType VisitType() const;
+
+    // The note editor fills the page. A note started from its own button also hides the visit's
+    // draw, labs, encounter data and closing buttons, which the discharge panel leaves in view.
+    void ShowNoteEditor(bool hideVisitControls);
+    void HideNoteEditor();
+    // After a note is created: one note per session.
+    void DisableNoteButtons();
 
     QGroupBox *gbxReturn;
     QDateEdit *dtpNextDraw;
@@ -34,9 +46,23 @@ public:
     QGroupBox *gbxGVX;
     QCheckBox *ckbNoGVX;
     QLabel *lblGVXDiag;
+    QRadioButton *rbPhoneSimple;
+    QRadioButton *rbPhoneComplex;
+    QRadioButton *rbInitialOffice;
+    QRadioButton *rbSubsequentOffice;
+    QRadioButton *rbOrientationClass;
+    QRadioButton *rbLetterSent;
+    QWidget *pnlLabs;
     QCheckBox *ckbINROrder;
     QCheckBox *ckbCBC;
     TLetterBoxes *Letters;
     QPushButton *btnComplete;
     QPushButton *btnTempSave;
+    QGroupBox *pnlNotes; // the letters-and-notes panel
+    QPushButton *btnIntakeNote;
+    QPushButton *btnInterimNote;
+    TNoteEditorGroup *gbxDC;
+
+private:
+    QList<QWidget *> VisitControls() const;
 };

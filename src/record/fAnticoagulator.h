@@ -8,6 +8,9 @@
 #include "FlowsheetRecord.h"
 #include "LabResults.h"
 #include "LetterFields.h"
+
+#include "NoteEditorRules.h"
+#include "NoteText.h"
 #include "PatientSession.h"
 #include "ProfileRecord.h"
 #include "VisitEntry.h"
@@ -117,6 +120,25 @@ public:
     void PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions);
     TLetterSnapshot LetterSnapshot() const;
 
+    // The progress note (fAnticoagulatorNotes.cpp). NoteIEN is the note created on the server in
+    // this session, empty while there is none; at most one is created.
+    QString NoteIEN;
+    QString NoteTitle;
+    QString GeneratedNoteText;
+    QString EncounterLocation;
+    QPointer<QWidget> ReturnFocus;
+    // What the note builders quote, as the pages show it now.
+    TNoteSnapshot NoteSnapshot() const;
+    // The intake and interim buttons.
+    void OpenNoteEditor(ENoteKind kind, QWidget *sender);
+    // Each time the "Exit" page is shown: an untouched proposal follows the screen.
+    void RefreshNoteOnExitPage();
+    void SubmitNote();
+    void CancelNoteEditor();
+    // Sets the visit's location on the note and signs it: at the visit's completion, or on
+    // closing when the user chooses to keep the note.
+    void FilePendingNote();
+
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
 
@@ -154,6 +176,14 @@ private:
     // The closing steps; run once.
     void CloseSession();
 
+    void ConnectNoteControls();
+    void BuildNote(ENoteKind kind);
+    TfrmCosign *Cosigner();
+    // Asked on closing once the record lock is given back.
+    void FileOrDeleteNoteOnClosing();
+
+    bool FNoteCreated = false;
+    bool FNoteFiled = false;
     bool FLockHeld = false;
     bool FClosing = false;
     bool FClosed = false;

@@ -1,5 +1,5 @@
 // The main window's life after start-up: activation, the inactivity hooks and closing, which
-// gives the patient's record lock back.
+// gives the patient's record lock back and then files or deletes a note still pending.
 #include "fAnticoagulator.h"
 
 #include "EnterInformationPage.h"
@@ -56,6 +56,7 @@ void TfrmAnticoagulate::CloseSession() {
         FLockHeld = false;
         ReleaseRecordLock(Session.PatientIEN);
     }
+    FileOrDeleteNoteOnClosing();
 }
 
 void TfrmAnticoagulate::changeEvent(QEvent *event) {

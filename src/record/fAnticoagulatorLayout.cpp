@@ -42,6 +42,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(DemographicsPage, &TDemographicsPage::workedIn, this, [this] { SetNormalWindow(); });
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
     ConnectLetters();
+    ConnectNoteControls();
     resize(820, 640);
 }
 

@@ -65,6 +65,18 @@ UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
       "SELECT count(*) = 0 FROM token_identities",
       "INSERT INTO token_identities (secid, duz, bound_at) VALUES ('S-1-5-21-1', 101, '2026-12-22') "
       "RETURNING 1"}},
+    {5,
+     R"sql(
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+)sql",
+     // Notes start empty and take a document of an existing patient and author, unsigned at first.
+     {"SELECT count(*) = 0 FROM notes",
+      "INSERT INTO notes (ien, patient_ien, title, author_duz, created) "
+      "VALUES (1, 1, 'ANTICOAGULATION INTERIM NOTE', 101, '2026-12-22T08:00:00') RETURNING status = "
+      "'unsigned'",
+      "INSERT INTO note_lines (note_ien, line, text) VALUES (1, 1, 'Patient continues') RETURNING 1",
+      "INSERT INTO default_cosigners (duz, cosigner_duz) VALUES (101, 101) RETURNING 1"}},
 };
 
 QStringList tables(Database &db) {

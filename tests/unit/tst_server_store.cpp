@@ -1,5 +1,6 @@
 #include "store/DemoData.h"
 #include "store/Migrations.h"
+#include "store/Notes.h"
 #include "store/Store.h"
 #include "store/Users.h"
 
@@ -244,7 +245,7 @@ private slots:
         Transaction transaction(store->db());
         const QList<DemoUser> demo = addDemoData(*store);
         transaction.commit();
-        QCOMPARE(demo.size(), 4);
+        QCOMPARE(demo.size(), 5);
         Users users(*store);
         QHash<QString, qint64> duzOf;
         for (const DemoUser &user : demo) {
@@ -258,6 +259,16 @@ private slots:
         QCOMPARE(users.divisions(duzOf["PHARMACIST,TWODIV"]).size(), 2);
         QVERIFY(!users.holdsOption(duzOf["CLERK,NOCONTEXT"], "QXAM ANTICOAGULATION CONTEXT"));
         QVERIFY(users.holdsOption(duzOf["PROVIDER,DEMO"], "QXAM ANTICOAGULATION CONTEXT"));
+        // The provider signs alone; the nurse's notes go to the provider for cosigning.
+        QVERIFY(users.signatureCodeMatches(duzOf["PROVIDER,DEMO"], "PROVSIG1"));
+        QVERIFY(!users.signatureCodeMatches(duzOf["PROVIDER,DEMO"], "NURSESIG2"));
+        QVERIFY(!users.signatureCodeMatches(duzOf["CLERK,NOCONTEXT"], ""));
+        Notes notes(*store);
+        QVERIFY(
+            notes.cosignerRequired("ANTICOAGULATION INTERIM NOTE", users.user(duzOf["NURSE,DEMO"])->title));
+        QVERIFY(!notes.cosignerRequired("ANTICOAGULATION INTERIM NOTE",
+                                        users.user(duzOf["PROVIDER,DEMO"])->title));
+        QCOMPARE(notes.defaultCosigner(duzOf["NURSE,DEMO"]), std::optional(duzOf["PROVIDER,DEMO"]));
         QCOMPARE(store->site().serverName, QStringLiteral("ANTICOAG-DEMO"));
     }
 };

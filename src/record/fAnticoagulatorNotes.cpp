@@ -1,0 +1,256 @@
+// The visit's progress note: proposed from what the pages show, edited on the "Exit" page,
+// created unsigned on the server when submitted, given a cosigner when the server asks for one,
+// and signed with the visit or when the window closes.
+#include "fAnticoagulator.h"
+
+#include "DemographicsPage.h"
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "FilingAnswers.h"
+#include "MemoLines.h"
+#include "MessageBox.h"
+#include "NewEntryPage.h"
+#include "NoteCalls.h"
+#include "NoteEditorGroup.h"
+#include "PatientBanner.h"
+#include "PreferencesPage.h"
+#include "QXCtrls.h"
+#include "RLQHash.h"
+#include "ScreenReader.h"
+#include "Trpcb.h"
+#include "fCosign.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+void focusEditor(QPlainTextEdit *editor) {
+    editor->setFocus();
+    // A screen reader starts reading where the caret is.
+    if (ScreenReader::isRunning())
+        editor->moveCursor(QTextCursor::Start);
+}
+
+} // namespace
+
+void TfrmAnticoagulate::ConnectNoteControls() {
+    connect(ExitPage->btnIntakeNote, &QPushButton::clicked, this,
+            [this] { OpenNoteEditor(ENoteKind::Intake, ExitPage->btnIntakeNote); });
+    connect(ExitPage->btnInterimNote, &QPushButton::clicked, this,
+            [this] { OpenNoteEditor(ENoteKind::Interim, ExitPage->btnInterimNote); });
+    TNoteEditorGroup *editor = ExitPage->gbxDC;
+    connect(editor, &TNoteEditorGroup::submitRequested, this, &TfrmAnticoagulate::SubmitNote);
+    connect(editor, &TNoteEditorGroup::cancelRequested, this, &TfrmAnticoagulate::CancelNoteEditor);
+    connect(editor, &TNoteEditorGroup::completeRequested, this,
+            [this] { ExitPage->btnComplete->setFocus(); });
+    connect(pcMain, &QTabWidget::currentChanged, this, [this] {
+        if (pcMain->currentWidget() == ExitPage && FCreateProgress == 99)
+            RefreshNoteOnExitPage();
+    });
+}
+
+TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
+    TNoteSnapshot screen = NoteSnapshotOfSession(Params, Session, Visit);
+    screen.indicationText = PreferencesPage->cbxIndic->Text();
+    screen.indicationCode = PreferencesPage->edtICD9->text();
+    screen.inrGoalText = PreferencesPage->Goal();
+    screen.startDate = PreferencesPage->edtSDate->text();
+    screen.riskText = PreferencesPage->memRisk->toPlainText();
+    screen.lastInrValue = Banner->lblINRval->text();
+    screen.lastHctValue = DemographicsPage->lblHCT->text();
+    screen.lastHctDate = DemographicsPage->lblHCTdate->text();
+    screen.LastIsHemoglobin = LastHct.isHemoglobin;
+    const TNewEntryPage *entry = InformationPage->tsNewFSEntry;
+    screen.pillStrength = entry->cboPS->Text();
+    for (int day = 0; day < 7; ++day) {
+        screen.dayTablets[std::size_t(day)] = entry->edtCT[day]->text();
+        screen.dayMilligrams[std::size_t(day)] = entry->edtCM[day]->text();
+    }
+    screen.totalTablets = entry->edtTotT->text();
+    screen.totalMilligrams = entry->edtTotM->text();
+    screen.recordTotalWeeklyDose = entry->ckbTWD->isChecked();
+    return screen;
+}
+
+void TfrmAnticoagulate::BuildNote(ENoteKind kind) {
+    const TNoteSnapshot screen = NoteSnapshot();
+    const bool intake = kind == ENoteKind::Intake;
+    const QStringList lines = intake ? IntakeNoteLines(screen) : InterimNoteLines(screen);
+    TNoteEditorGroup *editor = ExitPage->gbxDC;
+    editor->memDCnote->setPlainText(lines.join(u'\n') + u'\n');
+    editor->lblNBox->setText(NoteHeading(kind));
+    NoteTitle = intake ? Params.IntakeNoteTitle : Params.InterimNoteTitle;
+    GeneratedNoteText = NoteEditorText(lines);
+}
+
+void TfrmAnticoagulate::OpenNoteEditor(ENoteKind kind, QWidget *sender) {
+    const bool noData = ExitPage->ckbNoGVX->isChecked();
+    const TNoteOpening opening{PreferencesPage->cbxIndic->Text(), PreferencesPage->edtICD9->text(),
+                               Params.FICD10Active,
+                               VisitTypeCodeOf(ExitPage->VisitType(), noData, Params).code, noData};
+    if (const auto refusal = NoteOpeningRefusal(kind, opening)) {
+        ShowMessageBox(refusal->text, refusal->caption, MessageFlags::IconWarning);
+        if (refusal->focusIndication) {
+            ShowPage(PreferencesPage);
+            PreferencesPage->cbxIndic->setFocus();
+        }
+        return;
+    }
+    ReturnFocus = sender;
+    TNoteEditorGroup *editor = ExitPage->gbxDC;
+    editor->memDCnote->clear();
+    BuildNote(kind);
+    editor->ShowForSubmitting(NoteGroupCaption(kind, Params.ClinicName), NoteHeading(kind));
+    ExitPage->ShowNoteEditor(true);
+    if (NoteOpensOnEditor(kind, Session.IsNewPatient != 0))
+        focusEditor(editor->memDCnote);
+    else
+        editor->edtSigDC->setFocus();
+}
+
+void TfrmAnticoagulate::RefreshNoteOnExitPage() {
+    TNoteEditorGroup *editor = ExitPage->gbxDC;
+    TNoteRefreshState state;
+    state.noteCreated = FNoteCreated;
+    state.IsNewPatient = Session.IsNewPatient != 0;
+    state.indicationCode = PreferencesPage->edtICD9->text();
+    state.visitTypeCode =
+        VisitTypeCodeOf(ExitPage->VisitType(), ExitPage->ckbNoGVX->isChecked(), Params).code;
+    state.editorShown = !editor->isHidden();
+    state.editorText = editor->memDCnote->toPlainText();
+    state.GeneratedNoteText = GeneratedNoteText;
+    state.NoteTitle = NoteTitle;
+    state.IntakeNoteTitle = Params.IntakeNoteTitle;
+    state.InterimNoteTitle = Params.InterimNoteTitle;
+    state.DischargeNoteTitle = Params.DischargeNoteTitle;
+    switch (NoteRefreshOnExitPage(state)) {
+    case ENoteRefresh::KeepEditor:
+        break;
+    case ENoteRefresh::RebuildIntake:
+        BuildNote(ENoteKind::Intake);
+        break;
+    case ENoteRefresh::RebuildInterim:
+        BuildNote(ENoteKind::Interim);
+        break;
+    case ENoteRefresh::EmptyEditor:
+        editor->memDCnote->clear();
+        break;
+    case ENoteRefresh::OpenIntake:
+        OpenNoteEditor(ENoteKind::Intake, ExitPage->btnIntakeNote);
+        break;
+    }
+}
+
+TfrmCosign *TfrmAnticoagulate::Cosigner() {
+    if (!frmCosign)
+        frmCosign = new TfrmCosign(this);
+    return frmCosign;
+}
+
+void TfrmAnticoagulate::SubmitNote() {
+    TNoteEditorGroup *editor = ExitPage->gbxDC;
+    const QString code = editor->SignatureCode();
+    const auto retype = [editor] {
+        editor->edtSigDC->clear();
+        editor->edtSigDC->setFocus();
+    };
+    if (!SignatureCodeValid(code) && !code.isEmpty()) {
+        ShowMessageBox(QStringLiteral("Please retype your signature code"),
+                       QStringLiteral("Invalid Signature Code"), MessageFlags::IconWarning);
+        retype();
+        return;
+    }
+    if (code.isEmpty() &&
+        ShowMessageBox(QStringLiteral("Would you like to save your note without signing?"),
+                       QStringLiteral("Save Without Signature?"),
+                       MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes) {
+        retype();
+        return;
+    }
+
+    const TEncounterChoice place =
+        EncounterLocationOf(ExitPage->VisitType(), ExitPage->ckbNoGVX->isChecked(), Params);
+    if (EncounterLocation.isEmpty()) {
+        EncounterLocation = place.code;
+        if (!place.EncounterType.isEmpty())
+            Session.EncounterType = place.EncounterType;
+    }
+    QString answer;
+    try {
+        answer = CreateNoteRecord(
+            Session.PatientIEN, NoteTitle, MemoLines(editor->memDCnote->toPlainText()),
+            NoteVisitString(EncounterLocation, Session.EncounterDateTime, Session.EncounterType));
+    } catch (const EBrokerError &error) {
+        answer = error.Message;
+    }
+    const auto ien = CreatedNoteIen(answer);
+    if (!ien) {
+        // Nothing exists on the server: the user keeps the note to try again or to copy out.
+        ShowMessageBox(NoteCreationRefusal(answer), QStringLiteral("Note Not Created"),
+                       MessageFlags::IconWarning);
+        return;
+    }
+    editor->lblSigDC->hide();
+    editor->edtSigDC->hide();
+    NoteIEN = *ien;
+    FNoteCreated = true;
+
+    TfrmCosign *cosign = Cosigner();
+    cosign->NoteIEN = NoteIEN;
+    cosign->ProviderIEN = Session.ProviderIEN;
+    cosign->PrepareCosigner(TfrmCosign::CosignNote, NoteTitle);
+    NoteIEN = cosign->NoteIEN;
+
+    ExitPage->DisableNoteButtons();
+    ExitPage->HideNoteEditor();
+    ExitPage->btnComplete->setFocus();
+}
+
+void TfrmAnticoagulate::CancelNoteEditor() {
+    ExitPage->gbxDC->Reset();
+    ExitPage->HideNoteEditor();
+    if (ReturnFocus)
+        ReturnFocus->setFocus();
+}
+
+void TfrmAnticoagulate::FilePendingNote() {
+    if (NoteIEN.isEmpty() || FNoteFiled)
+        return;
+    FNoteFiled = true;
+    if (EncounterLocation.isEmpty())
+        EncounterLocation = Params.NoDataLocation;
+    QLineEdit *signature = ExitPage->gbxDC->edtSigDC;
+    if (!UpdateNoteRecord(NoteIEN, FilingLocationFields(EncounterLocation))) {
+        ShowMessageBox(QStringLiteral("Problem encountered assigning a cosigner.\r\nPlease check in Medrix "
+                                      "for the status of this note."),
+                       QStringLiteral("Problem Assigning Cosigner"), MessageFlags::IconWarning);
+        return;
+    }
+    const QString code = signature->text();
+    const QString answer = SignNoteRecord(NoteIEN, code.isEmpty() ? QString() : ScrambleText(code));
+    signature->clear();
+    if (const auto refusal = FilingRefusal(answer))
+        ShowMessageBox(*refusal, QStringLiteral("Note Not Signed"), MessageFlags::IconWarning);
+}
+
+void TfrmAnticoagulate::FileOrDeleteNoteOnClosing() {
+    // Nobody is there to answer after a time-out, and the question would keep an unattended
+    // session open: the note stays on the server unsigned, for its author to find.
+    if (NoteIEN.isEmpty() || FNoteFiled || GetTimedOut())
+        return;
+    if (ShowMessageBox(QStringLiteral("You have a progress note, do you want to file it?"),
+                       QStringLiteral("File Progress Note?"),
+                       MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes) {
+        FilePendingNote();
+        return;
+    }
+    if (const auto refusal = DeleteNoteRecord(NoteIEN))
+        ShowMessageBox(QStringLiteral("Unable to delete note: ") + *refusal,
+                       QStringLiteral("Deletion not Permitted"), MessageFlags::IconWarning);
+    NoteIEN.clear();
+}

@@ -1,0 +1,480 @@
+// The visit's progress note against a live anticoag-server: proposed on the "Exit" page, created
+// unsigned when submitted with the signature code, given a cosigner for a nurse, signed when
+// filed, deleted when the user does not keep it; and the signature code never stored or logged.
+#include "Clock.h"
+#include "ExitPage.h"
+#include "MessageBox.h"
+#include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
+#include "NoteEditorGroup.h"
+#include "PatientBanner.h"
+#include "PreferencesPage.h"
+#include "QXCtrls.h"
+#include "QXNet.h"
+#include "RecordCalls.h"
+#include "RequireChild.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "Trpcb.h"
+#include "fAnticoagulator.h"
+#include "fCosign.h"
+#include "uInit.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
+const QString nurse = QStringLiteral("DEMONURSE1;NURSE#1");
+const QString patient = QStringLiteral("1005");
+
+} // namespace
+
+class TestNotesFiling : public QObject {
+    Q_OBJECT
+    ServerProcess server;
+
+    bool start(TfrmAnticoagulate &w, const QString &codes = provider, const QString &who = patient) {
+        SharedBroker()->SetAccessVerifyCodes(codes);
+        return w.FormCreate({QStringLiteral("S=127.0.0.1"),
+                             QStringLiteral("P=") + QString::number(uint(server.port())),
+                             QStringLiteral("D=") + who});
+    }
+    // The rows of a query on the server's database, each as its columns joined by "|".
+    QStringList rows(const QString &statement) {
+        sqlite3 *db = nullptr;
+        QStringList out;
+        if (sqlite3_open_v2(server.databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK)
+            return {QStringLiteral("cannot open the database")};
+        sqlite3_stmt *q = nullptr;
+        sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &q, nullptr);
+        while (q && sqlite3_step(q) == SQLITE_ROW) {
+            QStringList columns;
+            for (int c = 0; c < sqlite3_column_count(q); ++c)
+                columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, c)));
+            out << columns.join(u'|');
+        }
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        return out;
+    }
+    // The interim note proposed for a subsequent office visit.
+    static void openInterimNote(TfrmAnticoagulate &w) {
+        w.ShowPage(w.ExitPage);
+        w.ExitPage->rbSubsequentOffice->setChecked(true);
+        QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+    }
+    static void submit(TfrmAnticoagulate &w, const QString &code) {
+        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+        editor->edtSigDC->setText(code);
+        QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void interimNoteIsProposedFromTheScreen();
+    void editsSurviveShowingTheExitPageAgain();
+    void newPatientsIntakeNoteOpensWithTheExitPage();
+    void validCodeCreatesAnUnsignedNoteThatFilingSigns();
+    void wrongCodeCreatesNothing();
+    void emptyCodeAsksBeforeSavingUnsigned();
+    void nurseChoosesACosigner();
+    void cancellingTheCosignerDeletesTheNote();
+    void refusedCreationKeepsTheEditor();
+    void orderingProviderIsAskedOfAUserWithoutTheKeys();
+    void closingAsksWhetherToFileTheNote_data();
+    void closingAsksWhetherToFileTheNote();
+    void aTimedOutWindowLeavesTheNoteUnsigned();
+    void notesCommandRefusesWhatItCannotShow_data();
+    void notesCommandRefusesWhatItCannotShow();
+};
+
+void TestNotesFiling::initTestCase() {
+    if (ServerProcess::program().isEmpty())
+        QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+}
+
+void TestNotesFiling::init() {
+    server.stop();
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(server.databasePath() + suffix);
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    CallLog().Clear();
+}
+
+void TestNotesFiling::cleanup() {
+    SharedBroker()->SetConnected(false);
+    SharedBroker()->SetAccessVerifyCodes(QString());
+}
+
+void TestNotesFiling::interimNoteIsProposedFromTheScreen() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    w.ShowPage(w.ExitPage);
+    // Without a visit type the encounter is not complete enough for a note.
+    boxes.answer(MessageButton::Ok, QStringLiteral("Please complete GVX Data before entering note."));
+    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+    QVERIFY(w.ExitPage->gbxDC->isHidden());
+    saveScreenshot(&w, QStringLiteral("exit_page_notes"));
+
+    openInterimNote(w);
+    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+    QVERIFY(editor->isVisible());
+    QVERIFY(w.ExitPage->btnComplete->isHidden());
+    QCOMPARE(editor->title(), QStringLiteral("Interim Progress Note"));
+    QCOMPARE(editor->lblNBox->text(), QStringLiteral("Anticoagulation Clinic Note:"));
+    QCOMPARE(editor->btnDC->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(editor->btnDCsign->text(), QStringLiteral("&Submit Note"));
+    QCOMPARE(editor->edtSigDC->echoMode(), QLineEdit::Password);
+    // The dosing columns line up only in a fixed-pitch font.
+    const QFontMetrics metrics(editor->memDCnote->font());
+    QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
+    QCOMPARE(w.NoteTitle, QStringLiteral("ANTICOAGULATION INTERIM NOTE"));
+    const QStringList lines = editor->memDCnote->toPlainText().split(u'\n');
+    QVERIFY2(lines.value(0).startsWith(QStringLiteral("Patient continues to be followed in the ")),
+             qPrintable(lines.value(0)));
+    QVERIFY(lines.contains(QStringLiteral("       Current INR: ") + w.Banner->lblINRval->text()));
+    QVERIFY(lines.contains(QStringLiteral("Tab. Click on Anticoagulation Flowsheet.")));
+    saveScreenshot(&w, QStringLiteral("note_editor"));
+
+    // Cancelling discards the proposal without a call and gives the page back.
+    const int calls = LoggedCallCount();
+    QTest::mouseClick(editor->btnDC, Qt::LeftButton);
+    QVERIFY(editor->isHidden());
+    QVERIFY(editor->memDCnote->toPlainText().isEmpty());
+    QVERIFY(w.ExitPage->btnComplete->isVisible());
+    QCOMPARE(LoggedCallCount(), calls);
+    QVERIFY(boxes.allAnswersUsed());
+}
+
+void TestNotesFiling::editsSurviveShowingTheExitPageAgain() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    QPlainTextEdit *memo = w.ExitPage->gbxDC->memDCnote;
+    const QString proposed = memo->toPlainText();
+
+    // An untouched proposal follows the screen when the page is shown again.
+    w.ShowPage(w.PreferencesPage);
+    w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("2.5-3.5"));
+    w.ShowPage(w.ExitPage);
+    QVERIFY(memo->toPlainText().contains(QStringLiteral("  INR Target Range: 2.5-3.5")));
+    QVERIFY(memo->toPlainText() != proposed);
+
+    // What the user wrote stays.
+    memo->appendPlainText(QStringLiteral("Seen with his daughter."));
+    const QString edited = memo->toPlainText();
+    w.ShowPage(w.PreferencesPage);
+    w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("2-3"));
+    w.ShowPage(w.ExitPage);
+    QCOMPARE(memo->toPlainText(), edited);
+}
+
+void TestNotesFiling::newPatientsIntakeNoteOpensWithTheExitPage() {
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Yes); // add the patient to the clinic
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, provider, QStringLiteral("1003")));
+    QCOMPARE(w.Session.IsNewPatient, 1);
+    w.show();
+    // The note waits for the indication and the visit type it quotes.
+    w.pcMain->setCurrentWidget(w.ExitPage);
+    QVERIFY(w.ExitPage->gbxDC->isHidden());
+    w.pcMain->setCurrentWidget(w.PreferencesPage);
+    w.PreferencesPage->cbxIndic->setText(QStringLiteral("Atrial fibrillation"));
+    w.PreferencesPage->edtICD9->setText(QStringLiteral("I48.91"));
+    w.ExitPage->rbInitialOffice->setChecked(true);
+    w.pcMain->setCurrentWidget(w.ExitPage);
+
+    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->title(), QStringLiteral("Anticoagulation Clinic Start Note"));
+    QCOMPARE(w.NoteTitle, QStringLiteral("ANTICOAGULATION INTAKE NOTE"));
+    const QStringList lines = editor->memDCnote->toPlainText().split(u'\n');
+    QVERIFY2(lines.value(0).startsWith(QStringLiteral("Patient is currently enrolled in the ")),
+             qPrintable(lines.value(0)));
+    QCOMPARE(lines.value(2), QStringLiteral("Primary Indication: Atrial fibrillation (ICD-10-CM I48.91)"));
+    // A new patient's note opens on its text.
+    QCOMPARE(w.focusWidget(), editor->memDCnote);
+
+    // Enter in the signature field submits; a patient not yet in the file has no chart to lock.
+    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+    QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
+    QVERIFY(!w.NoteIEN.isEmpty());
+    QCOMPARE(rows("SELECT patient_ien, title, status FROM notes"),
+             QStringList{"1003|ANTICOAGULATION INTAKE NOTE|unsigned"});
+    QVERIFY(boxes.allAnswersUsed());
+}
+
+void TestNotesFiling::validCodeCreatesAnUnsignedNoteThatFilingSigns() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+    QTextCursor cursor = editor->memDCnote->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("Patient seen in clinic today; tolerating warfarin well."));
+    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+    saveScreenshot(&w, QStringLiteral("note_signature"));
+    QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+
+    QVERIFY(!w.NoteIEN.isEmpty());
+    QVERIFY(editor->isHidden());
+    QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
+    QVERIFY(!w.ExitPage->btnIntakeNote->isEnabled());
+    QCOMPARE(rows("SELECT status, title, author_duz FROM notes WHERE ien = " + w.NoteIEN),
+             QStringList{"unsigned|ANTICOAGULATION INTERIM NOTE|101"});
+    QCOMPARE(rows("SELECT text FROM note_lines WHERE note_ien = " + w.NoteIEN + " AND line = 1"),
+             QStringList{"Patient seen in clinic today; tolerating warfarin well."});
+    // The provider needs no cosigner: no dialog came up, none is recorded.
+    QCOMPARE(rows("SELECT cosigner_duz IS NULL FROM notes"), QStringList{"1"});
+
+    w.FilePendingNote();
+    QCOMPARE(rows("SELECT status, location <> '', signed_at IS NOT NULL FROM notes WHERE ien = " + w.NoteIEN),
+             QStringList{"signed|1|1"});
+    QVERIFY(boxes.boxes().isEmpty());
+
+    // What a site reads back.
+    QCOMPARE(server.run({"notes", "--db", server.databasePath(), "--patient", patient}), 0);
+    QVERIFY2(server.lastOutput.contains(QStringLiteral("ANTICOAGULATION INTERIM NOTE  signed")),
+             qPrintable(server.lastOutput));
+    QVERIFY(server.lastOutput.contains(
+        QStringLiteral("| Patient seen in clinic today; tolerating warfarin well.")));
+
+    // The code went to the server twice and rests nowhere.
+    w.close();
+    server.stop();
+    for (int i = 0; i < LoggedCallCount(); ++i) {
+        QStringList lines;
+        LoadLoggedCall(i, lines);
+        QVERIFY2(!lines.join(u'\n').contains(QStringLiteral("PROVSIG1")), qPrintable(lines.join(u'\n')));
+    }
+    QVERIFY(!server.log().contains(QStringLiteral("PROVSIG1")));
+    for (const char *suffix : {"", "-wal"}) {
+        QFile file(server.databasePath() + suffix);
+        if (file.open(QIODevice::ReadOnly))
+            QVERIFY2(!file.readAll().contains("PROVSIG1"), suffix);
+    }
+}
+
+void TestNotesFiling::wrongCodeCreatesNothing() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    boxes.answer(MessageButton::Ok, QStringLiteral("Please retype your signature code"));
+    submit(w, QStringLiteral("NOTMYCODE"));
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Invalid Signature Code"));
+    QVERIFY(w.NoteIEN.isEmpty());
+    QCOMPARE(rows("SELECT count(*) FROM notes"), QStringList{"0"});
+    QVERIFY(w.ExitPage->gbxDC->isVisible());
+    QVERIFY(w.ExitPage->gbxDC->edtSigDC->text().isEmpty());
+    QVERIFY(!w.ExitPage->gbxDC->memDCnote->toPlainText().isEmpty());
+}
+
+void TestNotesFiling::emptyCodeAsksBeforeSavingUnsigned() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    const QString question = QStringLiteral("Would you like to save your note without signing?");
+    boxes.answer(MessageButton::No, question);
+    submit(w, QString());
+    QCOMPARE(rows("SELECT count(*) FROM notes"), QStringList{"0"});
+    QVERIFY(w.ExitPage->gbxDC->isVisible());
+
+    boxes.answer(MessageButton::Yes, question);
+    submit(w, QString());
+    QVERIFY(!w.NoteIEN.isEmpty());
+    // Filed without a code, it stays unsigned but gets its location.
+    w.FilePendingNote();
+    QCOMPARE(rows("SELECT status, location <> '' FROM notes"), QStringList{"unsigned|1"});
+    QVERIFY(boxes.allAnswersUsed());
+}
+
+void TestNotesFiling::nurseChoosesACosigner() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, nurse));
+    w.show();
+    openInterimNote(w);
+    QString caption, top, name;
+    QStringList listed;
+    answerModal<TfrmCosign>([&](TfrmCosign *dialog) {
+        caption = dialog->windowTitle();
+        top = dialog->pnlTop->text();
+        name = dialog->edtCoSign->text();
+        for (int i = 0; i < dialog->lbCoSign->Items().Count(); ++i)
+            listed << dialog->lbCoSign->Items()[i];
+        // Typing narrows the list from the letters typed less the last two.
+        dialog->edtCoSign->clear();
+        QTest::keyClicks(dialog->edtCoSign, QStringLiteral("prov"));
+        QVERIFY(!dialog->butCoSign->isEnabled());
+        QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+        QVERIFY(dialog->butCoSign->isEnabled());
+        saveScreenshot(dialog, QStringLiteral("cosigner_dialog"));
+        QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+    });
+    submit(w, QStringLiteral("NURSESIG2"));
+    QCOMPARE(caption, QStringLiteral("Choose a Co-signer:"));
+    QCOMPARE(top, QStringLiteral("You must choose a co-signer before signing this document."));
+    QCOMPARE(name, QStringLiteral("PROVIDER,DEMO"));
+    QVERIFY2(listed.value(0).startsWith(QStringLiteral("101^PROVIDER,DEMO^")),
+             qPrintable(listed.join(u'\n')));
+    QCOMPARE(rows("SELECT status, cosigner_duz, author_duz FROM notes"), QStringList{"unsigned|101|105"});
+    w.FilePendingNote();
+    QCOMPARE(rows("SELECT status, cosigner_duz FROM notes"), QStringList{"signed|101"});
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestNotesFiling::cancellingTheCosignerDeletesTheNote() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, nurse));
+    w.show();
+    openInterimNote(w);
+    answerModal<TfrmCosign>([](TfrmCosign *dialog) {
+        QCOMPARE(dialog->butXCoSign->text(), QStringLiteral("&Cancel Note"));
+        QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+    });
+    submit(w, QStringLiteral("NURSESIG2"));
+    QVERIFY(w.NoteIEN.isEmpty());
+    // Kept, marked deleted, with the state before it.
+    QCOMPARE(rows("SELECT status FROM notes"), QStringList{"deleted"});
+    QCOMPARE(rows("SELECT status FROM note_versions"), QStringList{"unsigned"});
+    QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
+    // Nothing is left to ask about when the window closes.
+    w.close();
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestNotesFiling::refusedCreationKeepsTheEditor() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    // The chart's lock is given up (as the Utilities page can), so the server refuses the note.
+    ReleaseRecordLock(w.Session.PatientIEN);
+    const QString text = w.ExitPage->gbxDC->memDCnote->toPlainText();
+    boxes.answer(MessageButton::Ok);
+    submit(w, QStringLiteral("PROVSIG1"));
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Note Not Created"));
+    QCOMPARE(boxes.boxes().value(0).text,
+             QStringLiteral("This workstation no longer holds the lock on the chart; nothing was filed."));
+    QVERIFY(w.NoteIEN.isEmpty());
+    QCOMPARE(rows("SELECT count(*) FROM notes"), QStringList{"0"});
+    QVERIFY(w.ExitPage->gbxDC->isVisible());
+    QCOMPARE(w.ExitPage->gbxDC->memDCnote->toPlainText(), text);
+    QVERIFY(w.ExitPage->btnInterimNote->isEnabled());
+}
+
+void TestNotesFiling::orderingProviderIsAskedOfAUserWithoutTheKeys() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    // The demo provider holds PROVIDER but neither QXES nor QXELSE, so lab orders need a provider
+    // chosen; with none chosen the dialog stays.
+    TfrmCosign dialog(&w);
+    QString caption, cancel;
+    boxes.answer(MessageButton::Ok, QStringLiteral("No Pharmacist selected."));
+    answerModal<TfrmCosign>([&](TfrmCosign *shown) {
+        caption = shown->windowTitle();
+        cancel = shown->butXCoSign->text();
+        shown->butCoSign->setEnabled(true);
+        QTest::mouseClick(shown->butCoSign, Qt::LeftButton);
+        QVERIFY(shown->isVisible());
+        QTest::mouseClick(shown->butXCoSign, Qt::LeftButton);
+    });
+    QCOMPARE(dialog.PrepareCosigner(TfrmCosign::CosignOrder), QStringLiteral("1"));
+    QCOMPARE(caption, QStringLiteral("Choose a Provider for the Order(s)."));
+    QCOMPARE(cancel, QStringLiteral("&Cancel Order"));
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Need Pharmacist"));
+    QVERIFY(dialog.CosignerIEN.isEmpty());
+    QVERIFY(boxes.allAnswersUsed());
+}
+
+void TestNotesFiling::closingAsksWhetherToFileTheNote_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("yes files and signs it") << int(MessageButton::Yes) << "signed";
+    QTest::newRow("no deletes it") << int(MessageButton::No) << "deleted";
+}
+
+void TestNotesFiling::closingAsksWhetherToFileTheNote() {
+    QFETCH(int, answer);
+    QFETCH(QString, status);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    submit(w, QStringLiteral("PROVSIG1"));
+    QVERIFY(!w.NoteIEN.isEmpty());
+    boxes.answer(answer, QStringLiteral("You have a progress note, do you want to file it?"));
+    w.close();
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("File Progress Note?"));
+    QCOMPARE(rows("SELECT status FROM notes"), QStringList{status});
+}
+
+void TestNotesFiling::aTimedOutWindowLeavesTheNoteUnsigned() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    submit(w, QStringLiteral("PROVSIG1"));
+    QVERIFY(!w.NoteIEN.isEmpty());
+    // Five idle minutes and the unanswered countdown pass in a moment; no question holds the
+    // window open.
+    Clock::setTimerSpeed(1000);
+    RestartInactivityTimer();
+    QTRY_VERIFY(!w.isVisible());
+    Clock::setTimerSpeed(1);
+    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(rows("SELECT status FROM notes"), QStringList{"unsigned"});
+}
+
+void TestNotesFiling::notesCommandRefusesWhatItCannotShow_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no such patient") << QStringList{"--patient", "99999"} << 1 << "there is no patient 99999";
+    QTest::newRow("patient not a number")
+        << QStringList{"--patient", "HOLLOWAY"} << 2 << "give --db FILE --patient P";
+    QTest::newRow("no notes yet") << QStringList{"--patient", patient} << 0
+                                  << "Patient 1005 has no progress notes";
+}
+
+void TestNotesFiling::notesCommandRefusesWhatItCannotShow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QCOMPARE(server.run(QStringList{"notes", "--db", server.databasePath()} + arguments), exitCode);
+    QVERIFY2(server.lastOutput.contains(said), qPrintable(server.lastOutput));
+}
+
+QTEST_MAIN(TestNotesFiling)
+#include "tst_notes_filing.moc"
