@@ -111,6 +111,12 @@ public:
     void ShowPage(QWidget *page);
     void ShowInfoPage(QWidget *innerPage);
 
+    // The goal on the chart and in the time in therapeutic range, at start-up and whenever the
+    // goal changes.
+    void ShowGoalOnFigures(const QString &goal);
+    // "&Switch" of the percent in goal.
+    void SwitchPercentInGoal(bool stableOnly);
+
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
 
@@ -139,6 +145,7 @@ private:
     void FinishStartUp();
     void LoadOutsideInrs();
     void LoadGoalAndShowRate();
+    void ShowTimeInRange(const QString &goal);
 
     void SetNormalWindow();
     void ActivateForm();

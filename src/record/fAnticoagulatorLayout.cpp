@@ -8,6 +8,8 @@
 #include "PageControls.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
+#include "QXCtrls.h"
+#include "TimeInRange.h"
 #include "UtilitiesPage.h"
 #include "uInit.h"
 
@@ -41,6 +43,13 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { SetNormalWindow(); });
     connect(DemographicsPage, &TDemographicsPage::workedIn, this, [this] { SetNormalWindow(); });
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
+    connect(DemographicsPage, &TDemographicsPage::percentInGoalWanted, this,
+            [this](bool stableOnly) { SwitchPercentInGoal(stableOnly); });
+    // A goal being typed is shown once it reads as a range.
+    connect(PreferencesPage->cbxINRGoal, &TQXComboBox::OnChange, this, [this] {
+        if (GoalRangeOf(PreferencesPage->Goal()))
+            ShowGoalOnFigures(PreferencesPage->Goal());
+    });
     resize(820, 640);
 }
 
