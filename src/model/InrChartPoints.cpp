@@ -5,15 +5,16 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cmath>
 
 bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, const QString &reportedText,
                           const QString &dateText) {
-    for (tSeriesValues &record : SeriesValues) {
-        if (record.SeriesDTH == dayText && record.SeriesFloat == numericText) {
-            if (record.SeriesValue != reportedText)
-                record.SeriesValue += QStringLiteral(" / ") + reportedText;
-            return true;
-        }
+    const QString key = dayText + u'\x1f' + numericText;
+    if (const auto known = FRecordOf.constFind(key); known != FRecordOf.cend()) {
+        tSeriesValues &record = SeriesValues[*known];
+        if (record.SeriesValue != reportedText)
+            record.SeriesValue += QStringLiteral(" / ") + reportedText;
+        return true;
     }
     const auto day = WorkstationFormats::parseNumber(dayText);
     const auto inr = WorkstationFormats::parseNumber(numericText);
@@ -27,6 +28,7 @@ bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, co
     for (tSeriesValues &record : SeriesValues)
         if (record.SeriesIndex >= index)
             ++record.SeriesIndex;
+    FRecordOf.insert(key, SeriesValues.size());
     SeriesValues.append({index, reportedText, dayText, numericText});
     return true;
 }
@@ -34,6 +36,15 @@ bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, co
 void TInrChartPoints::Clear() {
     SeriesValues.clear();
     FPoints.clear();
+    FRecordOf.clear();
+}
+
+QStringList TInrChartPoints::MarkTexts() const {
+    QStringList texts(FPoints.size());
+    for (const tSeriesValues &record : SeriesValues)
+        if (record.SeriesIndex >= 0 && record.SeriesIndex < texts.size())
+            texts[record.SeriesIndex] = record.SeriesValue;
+    return texts;
 }
 
 QString TInrChartPoints::MarkText(int index) const {
@@ -43,6 +54,12 @@ QString TInrChartPoints::MarkText(int index) const {
     return QString();
 }
 
-QDateTime DayNumberToDateTime(double day) {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(day * 86400000.0 + 0.5));
+QDateTime DayNumberToDateTime(double day, const QTimeZone &zone) {
+    const double whole = std::floor(day);
+    return QDateTime(DayNumberToDate(day), QTime(0, 0), zone)
+        .addMSecs(qint64((day - whole) * 86400000.0 + 0.5));
+}
+
+QDate DayNumberToDate(double day) {
+    return QDate(1899, 12, 30).addDays(qint64(std::floor(day)));
 }

@@ -89,7 +89,7 @@ QList<TInrValue> InrValuesOf(const QList<TInrReading> &readings) {
         const auto value = WorkstationFormats::parseNumber(InrNumberText(reading.reported));
         const auto day = WorkstationFormats::parseNumber(reading.day);
         if (value && *value >= 0 && day)
-            values.append({DayNumberToDateTime(*day).date(), *value});
+            values.append({DayNumberToDate(*day), *value});
     }
     return values;
 }

@@ -33,8 +33,8 @@ QImage squareMarker() {
     return square;
 }
 
-double chartX(double day) {
-    return double(DayNumberToDateTime(day).toMSecsSinceEpoch());
+double chartX(double day, const QTimeZone &zone) {
+    return double(DayNumberToDateTime(day, zone).toMSecsSinceEpoch());
 }
 
 } // namespace
@@ -125,8 +125,9 @@ void TDemographicsPage::ClearChart() {
 
 void TDemographicsPage::RefreshChart() {
     QList<QPointF> points;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
     for (const TInrPoint &p : SeriesPoints.Points())
-        points << QPointF(chartX(p.day), p.inr);
+        points << QPointF(chartX(p.day, zone), p.inr);
     serINR->replace(points);
     QChart *chart = serINR->chart();
     while (FMarks.size() < points.size()) {
@@ -187,6 +188,7 @@ void TDemographicsPage::PlaceChartMarks() {
     const double top = FInrAxis->max();
     const double inside =
         plot.height() > 0 ? AboveMarkerSize / 2.0 * (top - FInrAxis->min()) / plot.height() : 0;
+    const QStringList texts = SeriesPoints.MarkTexts();
     QList<QPointF> above, line;
     QList<TMarkRequest> requests;
     for (int i = 0; i < points.size() && i < FMarks.size(); ++i) {
@@ -196,7 +198,7 @@ void TDemographicsPage::PlaceChartMarks() {
             above << QPointF(points[i].x(), top - inside);
             at = chart->mapToPosition(above.last(), serINR);
         }
-        FMarks[i]->setText(SeriesPoints.MarkText(i));
+        FMarks[i]->setText(texts.value(i));
         requests << TMarkRequest{at, FMarks[i]->boundingRect().size()};
     }
     serINRAbove->replace(above);

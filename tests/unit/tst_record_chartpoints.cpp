@@ -59,6 +59,7 @@ void TestRecordChartPoints::marksFollowPointsArrivingOutOfOrder() {
     }
     QCOMPARE(labels, (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(marks, (QStringList{"3.2", "2.7", "2.1", "1.9"}));
+    QCOMPARE(points.MarkTexts(), marks);
     QCOMPARE(points.MarkText(4), QString());
 }
 
