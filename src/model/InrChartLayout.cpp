@@ -86,7 +86,7 @@ QList<std::optional<QPointF>> PlaceMarks(const QList<TMarkRequest> &marks, const
         std::optional<QPointF> chosen;
         for (const QPointF &corner : candidates(mark.anchor, mark.size)) {
             const QRectF rect(corner, mark.size);
-            if (!area.contains(rect) || crossesLine(rect, line) || overlapsTaken(rect))
+            if (!area.contains(rect) || overlapsTaken(rect) || crossesLine(rect, line))
                 continue;
             chosen = corner;
             taken << rect;

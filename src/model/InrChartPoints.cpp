@@ -25,9 +25,11 @@ bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, co
                                      [](double d, const TInrPoint &p) { return d < p.day; });
     const int index = int(at - FPoints.begin());
     FPoints.insert(index, TInrPoint{*day, *inr, dateText});
-    for (tSeriesValues &record : SeriesValues)
-        if (record.SeriesIndex >= index)
-            ++record.SeriesIndex;
+    // A point added after all others, as a history in date order is, moves none.
+    if (index < FPoints.size() - 1)
+        for (tSeriesValues &record : SeriesValues)
+            if (record.SeriesIndex >= index)
+                ++record.SeriesIndex;
     FRecordOf.insert(key, SeriesValues.size());
     SeriesValues.append({index, reportedText, dayText, numericText});
     return true;
