@@ -68,6 +68,8 @@ void TestMainWindowFigures::demographicsPage() {
     for (const QGraphicsSimpleTextItem *mark : page->ChartMarks())
         if (mark->isVisible())
             shown << mark->sceneBoundingRect();
+    // A year of visits leaves room for every mark.
+    QCOMPARE(shown.size(), page->serINR->points().size());
     for (int i = 0; i < shown.size(); ++i)
         for (int j = 0; j < i; ++j)
             QVERIFY(!shown[i].intersects(shown[j]));
