@@ -65,3 +65,16 @@ QDateTime DayNumberToDateTime(double day, const QTimeZone &zone) {
 QDate DayNumberToDate(double day) {
     return QDate(1899, 12, 30).addDays(qint64(std::floor(day)));
 }
+
+int TInrChartPoints::NearestPoint(double day) const {
+    if (FPoints.isEmpty())
+        return -1;
+    const auto after = std::lower_bound(FPoints.begin(), FPoints.end(), day,
+                                        [](const TInrPoint &p, double d) { return p.day < d; });
+    const int index = int(after - FPoints.begin());
+    if (index == FPoints.size())
+        return index - 1;
+    if (index > 0 && day - FPoints[index - 1].day <= FPoints[index].day - day)
+        return index - 1;
+    return index;
+}

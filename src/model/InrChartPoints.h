@@ -37,6 +37,8 @@ public:
     QString MarkText(int index) const;
     // Every point's text, by index, in one pass.
     QStringList MarkTexts() const;
+    // The point whose day is nearest the given one; -1 without points.
+    int NearestPoint(double day) const;
 
     QList<tSeriesValues> SeriesValues;
 

@@ -11,6 +11,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QDateTimeAxis>
 #include <QEvent>
 #include <QFontMetrics>
@@ -19,6 +20,7 @@
 #include <QLineSeries>
 #include <QPainter>
 #include <QScatterSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 namespace {
@@ -35,6 +37,11 @@ QImage squareMarker() {
 
 double chartX(double day, const QTimeZone &zone) {
     return double(DayNumberToDateTime(day, zone).toMSecsSinceEpoch());
+}
+
+double dayOfChartX(double x) {
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(x));
+    return double(QDate(1899, 12, 30).daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 } // namespace
@@ -86,6 +93,18 @@ QChart *TDemographicsPage::CreateChart() {
         series->attachAxis(FDateAxis);
         series->attachAxis(FInrAxis);
     }
+    // Where points crowd each other out of their marks, the pointer still tells each value.
+    connect(serINR, &QLineSeries::hovered, this, [this](const QPointF &at, bool entered) {
+        const int index = SeriesPoints.NearestPoint(dayOfChartX(at.x()));
+        if (!entered || index < 0) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(),
+                           SeriesPoints.MarkText(index) + QStringLiteral(" on ") +
+                               SeriesPoints.Points()[index].label,
+                           chrtINREnter);
+    });
     serGoalBand->hide();
     PlaceDateAxis();
     connect(chart, &QChart::plotAreaChanged, this, [this] {

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTest>
+#include <QToolTip>
 #include <QValueAxis>
 
 namespace {
@@ -50,6 +51,7 @@ private slots:
     void axisTop_data();
     void axisTop();
     void goalBandFollowsTheGoal();
+    void pointerTellsTheValue();
     void focusSpeech();
     void switchRefreshesThePercentInGoal();
     void timeInRange();
@@ -129,6 +131,19 @@ void TestDemographicsPage::goalBandFollowsTheGoal() {
     QVERIFY(low[1].x() > page.serINR->points().last().x());
     page.SetChartGoal("Other");
     QVERIFY(!page.serGoalBand->isVisible());
+}
+
+void TestDemographicsPage::pointerTellsTheValue() {
+    TDemographicsPage page;
+    page.ChartLabInrs(labReadings({"2.5", ">10", "2.7"}));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // Near the second point, a little after it.
+    const QPointF near = page.serINR->points()[1] + QPointF(3600000.0, 0);
+    emit page.serINR->hovered(near, true);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral(">10 on day 46014"));
+    emit page.serINR->hovered(near, false);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void TestDemographicsPage::focusSpeech() {
