@@ -81,14 +81,18 @@ struct Answers {
     QString percentInGoal, showRate;
 };
 
-Answers callFigures(const QString &ien) {
+// The calls; the tool's reading of the flowsheet for the outside INRs it sends, made between two
+// of them, is timed apart into `ownMs`.
+Answers callFigures(const QString &ien, double &ownMs) {
     Answers a;
     a.hct = CallRpcValue(QStringLiteral("QXAM HCT"), {ien});
     a.inrs = CallRpcLines(QStringLiteral("QXAM INR"), {ien});
     a.flowsheet = CallRpcLines(QStringLiteral("QXAM1 FLOWTT"), {ien});
-    a.outside =
-        CallRpcLines(QStringLiteral("QXAM1 OUTINR"),
-                     {RecentOutsideEntries(ParseFlowsheet(a.flowsheet), QDateTime::currentDateTime())});
+    QElapsedTimer own;
+    own.start();
+    const QString recent = RecentOutsideEntries(ParseFlowsheet(a.flowsheet), QDateTime::currentDateTime());
+    ownMs = double(own.nsecsElapsed()) / 1e6;
+    a.outside = CallRpcLines(QStringLiteral("QXAM1 OUTINR"), {recent});
     a.percentInGoal = CallRpcValue(QStringLiteral("QXAM1 PCGOAL"), {ien, QStringLiteral("1")});
     a.showRate = CallRpcValue(QStringLiteral("QXAM2 SHOWRATE"), {ien});
     return a;
@@ -166,11 +170,12 @@ int main(int argc, char **argv) {
     for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        answers = callFigures(QString::number(Patient));
-        calls.push_back(double(timer.nsecsElapsed()) / 1e6);
+        double between = 0;
+        answers = callFigures(QString::number(Patient), between);
+        calls.push_back(double(timer.nsecsElapsed()) / 1e6 - between);
         timer.restart();
         showFigures(answers);
-        own.push_back(double(timer.nsecsElapsed()) / 1e6);
+        own.push_back(double(timer.nsecsElapsed()) / 1e6 + between);
     }
     std::printf("start-up figures, %d flowsheet lines and %d INRs:\n", int(answers.flowsheet.size()),
                 int(answers.inrs.size()));
