@@ -78,6 +78,8 @@ QChart *TDemographicsPage::CreateChart() {
 
     FDateAxis = new QDateTimeAxis(chart);
     FDateAxis->setFormat(QStringLiteral("M/d/yyyy"));
+    // No tick marks under the dates: the grid lines already lead the eye to them.
+    FDateAxis->setLineVisible(false);
     FInrAxis = new QValueAxis(chart);
     FInrAxis->setRange(0, InrAxisTop);
     FInrAxis->setTickType(QValueAxis::TicksDynamic);
