@@ -6,11 +6,13 @@
 #include "DosingSeed.h"
 #include "FlowsheetRecord.h"
 #include "Indications.h"
+#include "InrChartLayout.h"
 #include "InrChartPoints.h"
 #include "LabResults.h"
 #include "LastInr.h"
 #include "PatientSession.h"
 #include "ProfileRecord.h"
+#include "TimeInRange.h"
 
 #include <QDateTime>
 #include <QString>
@@ -46,7 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ReminderStateOn(profile, QDate(2026, 12, 22));
 
     const TFlowsheetRecord flowsheet = ParseFlowsheet(lines);
-    if (flowsheet.LatestEntryIndex >= flowsheet.entries.size())
+    if (flowsheet.LatestEntryIndex >= flowsheet.entries.size() || flowsheet.entries.size() > lines.size())
+        __builtin_trap();
+    qsizetype linesRead = 0;
+    for (const TFlowEntry &entry : flowsheet.entries)
+        linesRead += 1 + (entry.comments == QStringList{"none"} ? 0 : entry.comments.size()) +
+                     entry.complications.size();
+    // A count of 0 reads as the one comment "none", which is no line of the answer.
+    if (linesRead > lines.size())
         __builtin_trap();
     RecentOutsideEntries(flowsheet, QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
     for (const TFlowEntry &entry : flowsheet.entries) {
@@ -63,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ParseShowRateAnswer(lines.value(0));
     if (ParseInrAnswer(lines).size() != lines.size() || ParseOutsideInrAnswer(lines).size() != lines.size())
         __builtin_trap();
+    InrAxisMaximum(ParseOutsideInrAnswer(lines));
+    for (const TInrValue &value : InrValuesOf(ParseInrAnswer(lines)))
+        if (value.value < 0)
+            __builtin_trap();
 
     TInrChartPoints points;
     for (const QString &line : lines) {

@@ -5,6 +5,8 @@
 #include "FlowsheetFigures.h"
 #include "PatientCalls.h"
 #include "RpcRegistry.h"
+#include "ServerContext.h"
+#include "Session.h"
 #include "store/AnticoagFile.h"
 
 #include "WorkstationFormats.h"
@@ -56,10 +58,32 @@ RpcAnswer flowsheet(RpcCall &call) {
     return RpcAnswer::lines(lines);
 }
 
+// The patient whose chart this session holds locked; the call names none.
+std::optional<qint64> chartHeld(const RpcCall &call) {
+    for (const auto &[name, holder] : call.server.locks.held())
+        if (holder.sessionId == call.session.id)
+            if (const auto ien = PatientCalls::lockedPatient(name))
+                return ien;
+    return std::nullopt;
+}
+
+bool isClinicLab(const QString &location) {
+    return location == QLatin1String("QZMC") || location == QLatin1String("PQZMC");
+}
+
 // The tool sends the outside INRs of the last six months from its own reading of the flowsheet;
-// the server dates them for the chart.
+// the server adds every completed outside-lab entry it stores for the chart this session holds
+// (older ones too, so the chart shows them beside the laboratory's) and dates them all for the
+// chart. A value sent and stored on one day is one line.
 RpcAnswer outsideInrs(RpcCall &call) {
-    return RpcAnswer::lines(FlowsheetFigures::outsideInrLines(call.text(0)));
+    QString values = call.text(0);
+    if (!values.startsWith(u'^'))
+        values.prepend(u'^');
+    if (const auto ien = chartHeld(call))
+        for (const FlowsheetEntry &e : AnticoagFile(call.store()).flowsheet(*ien))
+            if (!e.inProgress && !e.inr.isEmpty() && !e.labLocation.isEmpty() && !isClinicLab(e.labLocation))
+                values += u'^' + e.inr + u'^' + WorkstationFormats::shortDate(e.inrDate);
+    return RpcAnswer::lines(FlowsheetFigures::outsideInrLines(values));
 }
 
 // percent^number of INR values, over the last year; the second parameter "1" leaves out visits

@@ -3,6 +3,8 @@
 #include "QXFn.h"
 #include "WorkstationFormats.h"
 
+#include <algorithm>
+
 QString TFlowEntry::piece(int n) const {
     return Piece(header, u'^', n);
 }
@@ -65,8 +67,12 @@ TFlowsheetRecord ParseFlowsheet(const QStringList &lines) {
         TFlowEntry entry;
         entry.header = lines[cursor];
         const QString counts = Piece(entry.piece(1), u'|', 1);
-        const int comments = countOf(Piece(counts, u',', 1));
-        const int complications = countOf(Piece(counts, u',', 2));
+        // A count larger than the lines that follow takes what is there, so a lying header can
+        // neither read past the end nor push the cursor beyond it.
+        const qsizetype following = lines.size() - cursor - 1;
+        const qsizetype comments = std::min<qsizetype>(countOf(Piece(counts, u',', 1)), following);
+        const qsizetype complications =
+            std::min<qsizetype>(countOf(Piece(counts, u',', 2)), following - comments);
         bool ok = false;
         const int number = entry.piece(2).toInt(&ok);
         if (ok && number > record.LatestEntryNumber) {

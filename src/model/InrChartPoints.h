@@ -2,8 +2,12 @@
 // its ">" or "<", or several reports of one day and value joined by " / ".
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTimeZone>
 
 // One point's bookkeeping.
 struct tSeriesValues {
@@ -31,13 +35,23 @@ public:
     const QList<TInrPoint> &Points() const { return FPoints; }
     // The text of the point at an index; empty when no record has that index.
     QString MarkText(int index) const;
+    // Every point's text, by index, in one pass.
+    QStringList MarkTexts() const;
+    // The point whose day is nearest the given one; -1 without points.
+    int NearestPoint(double day) const;
 
     QList<tSeriesValues> SeriesValues;
 
 private:
     QList<TInrPoint> FPoints;
+    // Where in SeriesValues the record of a day number and value text is, so that a long history
+    // is not searched for every report.
+    QHash<QString, qsizetype> FRecordOf;
 };
 
-// Days since 30 December 1899 as a moment.
-class QDateTime;
-QDateTime DayNumberToDateTime(double day);
+// Days since 30 December 1899 as a moment, local time unless a zone is given (a chart of
+// thousands of points converts through one zone object rather than the C library's local time,
+// which looks at the zone file on every call).
+QDateTime DayNumberToDateTime(double day, const QTimeZone &zone = QTimeZone::systemTimeZone());
+// The calendar day of a day number.
+QDate DayNumberToDate(double day);

@@ -1,6 +1,10 @@
 #include "TimeInRange.h"
 
+#include "InrChartPoints.h"
+#include "LastInr.h"
 #include "WorkstationFormats.h"
+
+#include <QDateTime>
 
 #include <QMap>
 
@@ -77,4 +81,15 @@ std::optional<TTimeInRange> TimeInTherapeuticRange(const QList<TInrValue> &value
         return std::nullopt;
     result.percent = 100.0 * daysInRange / result.daysCounted;
     return result;
+}
+
+QList<TInrValue> InrValuesOf(const QList<TInrReading> &readings) {
+    QList<TInrValue> values;
+    for (const TInrReading &reading : readings) {
+        const auto value = WorkstationFormats::parseNumber(InrNumberText(reading.reported));
+        const auto day = WorkstationFormats::parseNumber(reading.day);
+        if (value && *value >= 0 && day)
+            values.append({DayNumberToDate(*day), *value});
+    }
+    return values;
 }

@@ -3,6 +3,8 @@
 // percent of INR values in goal it weighs each value by the days it stands for.
 #pragma once
 
+#include "LabResults.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -33,3 +35,7 @@ struct TTimeInRange {
 // more than 56 days (its days are not counted), the goal's bounds in range. None with fewer than
 // two values in the period or no day counted.
 std::optional<TTimeInRange> TimeInTherapeuticRange(const QList<TInrValue> &values, TGoalRange goal);
+
+// The INRs of the laboratory and of outside labs as values on their calendar days: a reported
+// ">10" counts as 10; a report that is no number, or has no day, is left out.
+QList<TInrValue> InrValuesOf(const QList<TInrReading> &readings);

@@ -1,6 +1,8 @@
 #include "DemographicsPage.h"
 
 #include "PageControls.h"
+#include "ScreenReader.h"
+#include "WorkstationFormats.h"
 
 #include <QChartView>
 #include <QGridLayout>
@@ -19,8 +21,24 @@ TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
     auto *pgoal = new QVBoxLayout(gbxPGoal);
     lblPGoalCount = label(QString(), "lblPGoalCount", gbxPGoal);
     lblPGoal = label(QString(), "lblPGoal", gbxPGoal);
+    btnSwitch = named(new QPushButton(QStringLiteral("&Switch"), gbxPGoal), "btnSwitch");
+    btnSwitch->setAccessibleName(QStringLiteral("Switch percent in goal between stable and all visits"));
     pgoal->addWidget(lblPGoalCount);
     pgoal->addWidget(lblPGoal);
+    pgoal->addWidget(btnSwitch, 0, Qt::AlignLeft);
+
+    gbxTTR = box(QStringLiteral("TTR (Rosendaal):"), "gbxTTR", this);
+    gbxTTR->setToolTip(QStringLiteral(
+        "Time in therapeutic range: the share of days in the goal over the last 12 months, the INR taken to "
+        "move in a straight line between two values (laboratory and outside). Unlike percent in goal, which "
+        "counts INR values, it weighs each value by the days it stands for; gaps of more than 56 days are "
+        "not counted."));
+    auto *ttr = new QVBoxLayout(gbxTTR);
+    lblTTR = label(QString(), "lblTTR", gbxTTR);
+    lblTTRPeriod = label(QString(), "lblTTRPeriod", gbxTTR);
+    lblTTRPeriod->setWordWrap(true);
+    ttr->addWidget(lblTTR);
+    ttr->addWidget(lblTTRPeriod);
 
     gbxShowRate = box(QStringLiteral("Show Rate"), "gbxShowRate", this);
     auto *show = new QVBoxLayout(gbxShowRate);
@@ -39,8 +57,9 @@ TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
     btnRemind = named(new QPushButton(QStringLiteral("Set &Reminder"), this), "btnRemind");
 
     auto *figures = new QVBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(gbxPGoal), static_cast<QWidget *>(gbxShowRate),
-                       static_cast<QWidget *>(gbxHCT), static_cast<QWidget *>(btnRemind)})
+    for (QWidget *w : {static_cast<QWidget *>(gbxPGoal), static_cast<QWidget *>(gbxTTR),
+                       static_cast<QWidget *>(gbxShowRate), static_cast<QWidget *>(gbxHCT),
+                       static_cast<QWidget *>(btnRemind)})
         figures->addWidget(w);
     figures->addStretch();
     grid->addLayout(figures, 0, 0);
@@ -50,6 +69,7 @@ TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
     chrtINREnter->setRenderHint(QPainter::Antialiasing);
     chrtINREnter->setFocusPolicy(Qt::StrongFocus);
     chrtINREnter->setAccessibleName(QStringLiteral("INR chart"));
+    chrtINREnter->installEventFilter(this);
     grid->addWidget(chrtINREnter, 0, 1);
 
     pnlNewPt = box(QStringLiteral("New Patient Entry Instructions"), "pnlNewPt", this);
@@ -71,6 +91,7 @@ TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
     grid->addWidget(pnlNewPt, 0, 1);
     grid->setColumnStretch(1, 1);
     connect(btnNewPtClose, &QPushButton::clicked, this, &TDemographicsPage::btnNewPtCloseClick);
+    connect(btnSwitch, &QPushButton::clicked, this, &TDemographicsPage::btnSwitchClick);
 }
 
 void TDemographicsPage::mousePressEvent(QMouseEvent *event) {
@@ -84,9 +105,35 @@ void TDemographicsPage::ShowLastHct(const TLastHct &hct) {
     gbxHCT->setTitle(hct.isHemoglobin ? QStringLiteral("Last Hgb") : QStringLiteral("Last HCT"));
 }
 
-void TDemographicsPage::ShowFigures(const TRateFigure &percentInGoal, const TRateFigure &showRate) {
+void TDemographicsPage::ShowPercentInGoal(const TRateFigure &percentInGoal) {
     lblPGoal->setText(percentInGoal.percent + u'%');
     lblPGoalCount->setText(QStringLiteral("of ") + percentInGoal.count + QStringLiteral(" INR values:"));
+}
+
+void TDemographicsPage::btnSwitchClick() {
+    const QString stable = QStringLiteral("Percent in Goal (stable):");
+    const bool toStable = gbxPGoal->title() != stable;
+    gbxPGoal->setTitle(toStable ? stable : QStringLiteral("Percent in Goal (ALL):"));
+    emit percentInGoalWanted(toStable);
+    if (ScreenReader::isRunning())
+        ScreenReader::speak(gbxPGoal->title() + u' ' + lblPGoalCount->text() + u' ' + lblPGoal->text());
+}
+
+void TDemographicsPage::ShowTimeInRange(const std::optional<TTimeInRange> &ttr) {
+    if (!ttr) {
+        lblTTR->setText(QStringLiteral("not enough INR values"));
+        lblTTRPeriod->clear();
+        return;
+    }
+    lblTTR->setText(QString::number(ttr->percent, 'f', 0) + u'%');
+    lblTTRPeriod->setText(
+        WorkstationFormats::shortDate(ttr->from) + QStringLiteral(" to ") +
+        WorkstationFormats::shortDate(ttr->to) + QStringLiteral(", ") + QString::number(ttr->daysCounted) +
+        (ttr->daysCounted == 1 ? QStringLiteral(" day counted") : QStringLiteral(" days counted")));
+}
+
+void TDemographicsPage::ShowFigures(const TRateFigure &percentInGoal, const TRateFigure &showRate) {
+    ShowPercentInGoal(percentInGoal);
     if (!showRate.percent.isEmpty()) {
         lblShowRate->setText(showRate.percent + u'%');
         lblShowCount->setText(QStringLiteral("of ") + showRate.count + QStringLiteral(" visits:"));
@@ -101,7 +148,7 @@ void TDemographicsPage::ShowReminderSet() {
 }
 
 QList<QWidget *> TDemographicsPage::PatientFigures() const {
-    return {chrtINREnter, gbxHCT, gbxPGoal, gbxShowRate, btnRemind};
+    return {chrtINREnter, gbxHCT, gbxPGoal, gbxTTR, gbxShowRate, btnRemind};
 }
 
 void TDemographicsPage::EnterNewPatientMode() {

@@ -1,13 +1,17 @@
-// The "Demographics" page: the percent in goal, the show rate, the last HCT, the INR chart and the
-// instructions for a patient new to the clinic.
+// The "Demographics" page: the percent in goal, the time in therapeutic range, the show rate, the
+// last HCT, the INR chart and the instructions for a patient new to the clinic.
 #pragma once
 
 #include "InrChartPoints.h"
 #include "LabResults.h"
+#include "TimeInRange.h"
 
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
+class QAreaSeries;
 class QChart;
 class QChartView;
 class QDateTimeAxis;
@@ -16,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineSeries;
 class QPushButton;
+class QScatterSeries;
 class QValueAxis;
 
 class TDemographicsPage : public QWidget {
@@ -25,6 +30,9 @@ public:
 
     void ShowLastHct(const TLastHct &hct);
     void ShowFigures(const TRateFigure &percentInGoal, const TRateFigure &showRate);
+    void ShowPercentInGoal(const TRateFigure &percentInGoal);
+    // None: fewer than two INR values in the period, or no goal.
+    void ShowTimeInRange(const std::optional<TTimeInRange> &ttr);
     void ShowReminderSet();
     void EnterNewPatientMode();
 
@@ -32,14 +40,17 @@ public:
     void ChartLabInrs(const QList<TInrReading> &readings);
     // An outside INR above the chart's top raises the top.
     void ChartOutsideInrs(const QList<TInrReading> &readings);
-    void AddChartPoint(const QString &dayText, const QString &numericText, const QString &reportedText,
-                       const QString &dateText);
+    // The title and the shaded goal band follow the goal.
     void SetChartGoal(const QString &goal);
-    void SetChartMaximum(double maximum);
+    void ClearChart();
 
     QGroupBox *gbxPGoal;
     QLabel *lblPGoal;
     QLabel *lblPGoalCount;
+    QPushButton *btnSwitch;
+    QGroupBox *gbxTTR;
+    QLabel *lblTTR;
+    QLabel *lblTTRPeriod;
     QGroupBox *gbxShowRate;
     QLabel *lblShowRate;
     QLabel *lblShowCount;
@@ -48,26 +59,44 @@ public:
     QLabel *lblHCTdate;
     QChartView *chrtINREnter;
     QLineSeries *serINR;
+    // Points above the INR axis, drawn on its top edge.
+    QScatterSeries *serINRAbove;
+    // The goal range, behind the INRs.
+    QAreaSeries *serGoalBand;
     TInrChartPoints SeriesPoints;
     QPushButton *btnRemind;
     QGroupBox *pnlNewPt;
     QPushButton *btnNewPtClose;
 
+    // The marks of the chart as drawn, by point index; hidden when crowded out.
+    const QList<QGraphicsSimpleTextItem *> &ChartMarks() const { return FMarks; }
+
 signals:
     // The user pressed the mouse on the page: the window goes back among the others.
     void workedIn();
+    // "&Switch": the percent in goal of stable visits only, or of all.
+    void percentInGoalWanted(bool stableOnly);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QChart *CreateChart();
+    void AddChartPoints(const QList<TInrReading> &readings, bool outside);
+    void RefreshChart();
+    void PlaceDateAxis();
+    void PlaceGoalBand();
     void PlaceChartMarks();
+    void btnSwitchClick();
     void btnNewPtCloseClick();
     // What a new patient's instructions cover while they are shown.
     QList<QWidget *> PatientFigures() const;
 
     QValueAxis *FInrAxis = nullptr;
     QDateTimeAxis *FDateAxis = nullptr;
+    QLineSeries *FBandLow = nullptr;
+    QLineSeries *FBandHigh = nullptr;
+    std::optional<TGoalRange> FGoal;
     QList<QGraphicsSimpleTextItem *> FMarks;
 };

@@ -1,18 +1,49 @@
 // The INR chart of the "Demographics" page: laboratory and outside INRs over time, each point
-// showing the value as it was reported.
+// showing the value as it was reported, over a band of the patient's goal range.
 #include "DemographicsPage.h"
 
+#include "Clock.h"
+#include "InrChartLayout.h"
 #include "LastInr.h"
+#include "ScreenReader.h"
 #include "WorkstationFormats.h"
 
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QDateTimeAxis>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
 #include <QLineSeries>
+#include <QScatterSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
-#include <algorithm>
+namespace {
+
+// Two pixels on either side of the point.
+constexpr int MarkerSize = 5;
+constexpr int AboveMarkerSize = 11;
+
+QImage squareMarker() {
+    QImage square(MarkerSize, MarkerSize, QImage::Format_ARGB32);
+    square.fill(Qt::black);
+    return square;
+}
+
+double chartX(double day, const QTimeZone &zone) {
+    return double(DayNumberToDateTime(day, zone).toMSecsSinceEpoch());
+}
+
+double dayOfChartX(double x) {
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(x));
+    return double(QDate(1899, 12, 30).daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+} // namespace
 
 QChart *TDemographicsPage::CreateChart() {
     auto *chart = new QChart;
@@ -21,90 +52,186 @@ QChart *TDemographicsPage::CreateChart() {
     chart->setTitleFont(title);
     chart->setTitle(QStringLiteral("INR"));
     chart->legend()->hide();
+
+    FBandLow = new QLineSeries(chart);
+    FBandHigh = new QLineSeries(chart);
+    serGoalBand = new QAreaSeries(FBandHigh, FBandLow);
+    serGoalBand->setObjectName(QStringLiteral("serGoalBand"));
+    serGoalBand->setPen(Qt::NoPen);
+    serGoalBand->setBrush(QColor(0x9C, 0xD6, 0x9C, 0x60));
+    chart->addSeries(serGoalBand);
+
     serINR = new QLineSeries(chart);
     serINR->setObjectName(QStringLiteral("serINR"));
     serINR->setPen(QPen(Qt::black, 1));
-    serINR->setPointsVisible(true);
-    serINR->setMarkerSize(4);
+    serINR->setLightMarker(squareMarker());
+    serINR->setMarkerSize(MarkerSize);
     chart->addSeries(serINR);
+
+    serINRAbove = new QScatterSeries(chart);
+    serINRAbove->setObjectName(QStringLiteral("serINRAbove"));
+    serINRAbove->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    serINRAbove->setMarkerSize(AboveMarkerSize);
+    serINRAbove->setColor(QColor(0xC0, 0, 0));
+    serINRAbove->setBorderColor(Qt::black);
+    chart->addSeries(serINRAbove);
+
     FDateAxis = new QDateTimeAxis(chart);
     FDateAxis->setFormat(QStringLiteral("M/d/yyyy"));
-    FDateAxis->setTickCount(6);
+    // No tick marks under the dates: the grid lines already lead the eye to them.
+    FDateAxis->setLineVisible(false);
     FInrAxis = new QValueAxis(chart);
-    FInrAxis->setRange(0, 7);
-    FInrAxis->setTickCount(8);
+    FInrAxis->setRange(0, InrAxisTop);
+    FInrAxis->setTickType(QValueAxis::TicksDynamic);
+    FInrAxis->setTickAnchor(0);
+    FInrAxis->setTickInterval(1);
     FInrAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(FDateAxis, Qt::AlignBottom);
     chart->addAxis(FInrAxis, Qt::AlignLeft);
-    serINR->attachAxis(FDateAxis);
-    serINR->attachAxis(FInrAxis);
-    connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceChartMarks(); });
+    for (QAbstractSeries *series :
+         {static_cast<QAbstractSeries *>(serGoalBand), static_cast<QAbstractSeries *>(serINR),
+          static_cast<QAbstractSeries *>(serINRAbove)}) {
+        series->attachAxis(FDateAxis);
+        series->attachAxis(FInrAxis);
+    }
+    // Where points crowd each other out of their marks, the pointer still tells each value.
+    connect(serINR, &QLineSeries::hovered, this, [this](const QPointF &at, bool entered) {
+        const int index = SeriesPoints.NearestPoint(dayOfChartX(at.x()));
+        if (!entered || index < 0) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(QCursor::pos(),
+                           SeriesPoints.MarkText(index) + QStringLiteral(" on ") +
+                               SeriesPoints.Points()[index].label,
+                           chrtINREnter);
+    });
+    serGoalBand->hide();
+    PlaceDateAxis();
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+        PlaceDateAxis();
+        PlaceChartMarks();
+    });
     return chart;
 }
 
-void TDemographicsPage::AddChartPoint(const QString &dayText, const QString &numericText,
-                                      const QString &reportedText, const QString &dateText) {
-    if (!SeriesPoints.Add(dayText, numericText, reportedText, dateText))
-        return;
-    QList<QPointF> points;
-    for (const TInrPoint &p : SeriesPoints.Points())
-        points << QPointF(double(DayNumberToDateTime(p.day).toMSecsSinceEpoch()), p.inr);
-    serINR->replace(points);
-    const QList<TInrPoint> &all = SeriesPoints.Points();
-    // A week on either side, so the first and last marks stay inside the plot.
-    FDateAxis->setRange(DayNumberToDateTime(all.first().day - 7), DayNumberToDateTime(all.last().day + 7));
-    while (FMarks.size() < all.size()) {
-        auto *mark = new QGraphicsSimpleTextItem(chrtINREnter->chart());
-        QFont font = mark->font();
-        font.setPointSizeF(font.pointSizeF() * 0.8);
-        mark->setFont(font);
-        FMarks << mark;
-    }
-    PlaceChartMarks();
-}
-
-void TDemographicsPage::PlaceChartMarks() {
-    QChart *chart = chrtINREnter->chart();
-    const QList<QPointF> points = serINR->points();
-    for (int i = 0; i < FMarks.size(); ++i) {
-        QGraphicsSimpleTextItem *mark = FMarks[i];
-        mark->setText(SeriesPoints.MarkText(i));
-        const QPointF at = chart->mapToPosition(points.value(i), serINR);
-        mark->setPos(at.x() - mark->boundingRect().width() / 2, at.y() - mark->boundingRect().height() - 3);
-        mark->setVisible(i < points.size() && chart->plotArea().contains(at));
-    }
-}
-
-void TDemographicsPage::SetChartGoal(const QString &goal) {
-    chrtINREnter->chart()->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
-}
-
-void TDemographicsPage::SetChartMaximum(double maximum) {
-    FInrAxis->setMax(maximum);
-}
-
-// Oldest first: the server sends the newest first, and marks are placed in the order added.
+// Oldest first: the server sends the newest first, and points are added in the order taken.
 void TDemographicsPage::ChartLabInrs(const QList<TInrReading> &readings) {
-    for (qsizetype i = readings.size() - 1; i >= 0; --i) {
-        const TInrReading &reading = readings[i];
-        const QString numeric = InrNumberText(reading.reported);
-        const auto value = WorkstationFormats::parseNumber(numeric);
-        if (value && *value >= 0)
-            AddChartPoint(reading.day, numeric, reading.reported, reading.date);
-    }
+    AddChartPoints(readings, false);
 }
 
 void TDemographicsPage::ChartOutsideInrs(const QList<TInrReading> &readings) {
+    FInrAxis->setMax(InrAxisMaximum(readings));
+    AddChartPoints(readings, true);
+}
+
+void TDemographicsPage::AddChartPoints(const QList<TInrReading> &readings, bool outside) {
     for (qsizetype i = readings.size() - 1; i >= 0; --i) {
         const TInrReading &reading = readings[i];
-        if (reading.reported.isEmpty())
+        if (outside && reading.reported.isEmpty())
             continue;
         const QString numeric = InrNumberText(reading.reported);
-        const auto inr = WorkstationFormats::parseNumber(numeric);
-        if (!inr)
-            continue;
-        if (*inr > 7)
-            SetChartMaximum(*inr);
-        AddChartPoint(reading.day, numeric, reading.reported, reading.date);
+        const auto value = WorkstationFormats::parseNumber(numeric);
+        if (value && *value >= 0)
+            SeriesPoints.Add(reading.day, numeric, reading.reported, reading.date);
     }
+    RefreshChart();
+}
+
+void TDemographicsPage::ClearChart() {
+    SeriesPoints.Clear();
+    RefreshChart();
+}
+
+void TDemographicsPage::RefreshChart() {
+    QList<QPointF> points;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    for (const TInrPoint &p : SeriesPoints.Points())
+        points << QPointF(chartX(p.day, zone), p.inr);
+    serINR->replace(points);
+    QChart *chart = serINR->chart();
+    while (FMarks.size() < points.size()) {
+        auto *mark = new QGraphicsSimpleTextItem(chart);
+        QFont font = mark->font();
+        font.setPointSizeF(font.pointSizeF() * 0.85);
+        mark->setFont(font);
+        mark->setZValue(10);
+        FMarks << mark;
+    }
+    while (FMarks.size() > points.size())
+        delete FMarks.takeLast();
+    PlaceDateAxis();
+    PlaceGoalBand();
+    PlaceChartMarks();
+}
+
+void TDemographicsPage::PlaceDateAxis() {
+    const QList<TInrPoint> &all = SeriesPoints.Points();
+    const double today = double(QDate(1899, 12, 30).daysTo(Clock::today()));
+    const double first = all.isEmpty() ? today : all.first().day;
+    const double last = all.isEmpty() ? today : all.last().day;
+    // Room for each date label and a gap.
+    const QFontMetrics metrics(FDateAxis->labelsFont());
+    const double room = metrics.horizontalAdvance(QStringLiteral("12/28/2026")) + 16;
+    const QChart *chart = serINR->chart();
+    const double width = chart && chart->plotArea().width() > 0 ? chart->plotArea().width() : 400;
+    const TDateAxisSteps steps = DateAxisSteps(first, last, std::max(1, int(width / room)));
+    const QDateTime from = DayNumberToDateTime(steps.startDay), to = DayNumberToDateTime(steps.endDay);
+    if (FDateAxis->min() != from || FDateAxis->max() != to)
+        FDateAxis->setRange(from, to);
+    if (FDateAxis->tickCount() != steps.tickCount)
+        FDateAxis->setTickCount(steps.tickCount);
+}
+
+void TDemographicsPage::SetChartGoal(const QString &goal) {
+    serINR->chart()->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
+    FGoal = GoalRangeOf(goal);
+    PlaceGoalBand();
+    PlaceChartMarks();
+}
+
+void TDemographicsPage::PlaceGoalBand() {
+    serGoalBand->setVisible(FGoal.has_value());
+    if (!FGoal)
+        return;
+    const double from = double(FDateAxis->min().toMSecsSinceEpoch());
+    const double to = double(FDateAxis->max().toMSecsSinceEpoch());
+    FBandLow->replace({QPointF(from, FGoal->low), QPointF(to, FGoal->low)});
+    FBandHigh->replace({QPointF(from, FGoal->high), QPointF(to, FGoal->high)});
+}
+
+void TDemographicsPage::PlaceChartMarks() {
+    QChart *chart = serINR->chart();
+    const QRectF plot = chart->plotArea();
+    const QList<QPointF> points = serINR->points();
+    // A value above the axis is drawn whole just inside its top edge, where the line leaves.
+    const double top = FInrAxis->max();
+    const double inside =
+        plot.height() > 0 ? AboveMarkerSize / 2.0 * (top - FInrAxis->min()) / plot.height() : 0;
+    const QStringList texts = SeriesPoints.MarkTexts();
+    QList<QPointF> above, line;
+    QList<TMarkRequest> requests;
+    for (int i = 0; i < points.size() && i < FMarks.size(); ++i) {
+        QPointF at = chart->mapToPosition(points[i], serINR);
+        line << at;
+        if (points[i].y() > top) {
+            above << QPointF(points[i].x(), top - inside);
+            at = chart->mapToPosition(above.last(), serINR);
+        }
+        FMarks[i]->setText(texts.value(i));
+        requests << TMarkRequest{at, FMarks[i]->boundingRect().size()};
+    }
+    serINRAbove->replace(above);
+    const QList<std::optional<QPointF>> corners = PlaceMarks(requests, line, plot);
+    for (int i = 0; i < corners.size(); ++i) {
+        FMarks[i]->setVisible(corners[i].has_value());
+        if (corners[i])
+            FMarks[i]->setPos(*corners[i]);
+    }
+}
+
+bool TDemographicsPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == chrtINREnter && event->type() == QEvent::FocusIn && ScreenReader::isRunning())
+        ScreenReader::speak(ChartSpeech(SeriesPoints.Points()));
+    return QWidget::eventFilter(watched, event);
 }

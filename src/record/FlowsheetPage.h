@@ -1,8 +1,10 @@
-// The "Flowsheet" page: the patient's visits in order of INR entry and their comments.
+// The "Flowsheet" page: the patient's visits in order of INR entry and the comments or
+// complications of the one selected.
 #pragma once
 
 #include "FlowsheetRecord.h"
 
+#include <QList>
 #include <QWidget>
 
 class QLabel;
@@ -26,8 +28,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void stgACSelectCell(int row, int column);
+    void WarnNoEntries();
+
+    QList<TFlowEntry> FEntries;
     // The grid's top row once the grid has its size; -1 to leave it.
     int FFlowTopRow = -1;
 };

@@ -16,10 +16,9 @@ QList<TInrReading> FetchOutsideInrs(const TFlowsheetRecord &flowsheet, const QDa
         CallRpcLines(QStringLiteral("QXAM1 OUTINR"), {RecentOutsideEntries(flowsheet, now)}));
 }
 
-TRateFigure FetchPercentInGoal(const QString &patientIen) {
-    // "1": the stable figure, leaving out the visits of a complex patient.
-    return ParsePercentInGoalAnswer(
-        CallRpcValue(QStringLiteral("QXAM1 PCGOAL"), {patientIen, QStringLiteral("1")}));
+TRateFigure FetchPercentInGoal(const QString &patientIen, bool stableOnly) {
+    return ParsePercentInGoalAnswer(CallRpcValue(QStringLiteral("QXAM1 PCGOAL"),
+                                                 {patientIen, stableOnly ? QStringLiteral("1") : QString()}));
 }
 
 TRateFigure FetchShowRate(const QString &patientIen) {

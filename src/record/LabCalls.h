@@ -11,5 +11,6 @@ TLastHct FetchLastHct(const QString &patientIen);
 QList<TInrReading> FetchInrs(const QString &patientIen);
 // "QXAM1 OUTINR" of the outside INRs of the last six months.
 QList<TInrReading> FetchOutsideInrs(const TFlowsheetRecord &flowsheet, const QDateTime &now);
-TRateFigure FetchPercentInGoal(const QString &patientIen);
+// Of stable visits only (leaving out those of a complex patient), or of all.
+TRateFigure FetchPercentInGoal(const QString &patientIen, bool stableOnly);
 TRateFigure FetchShowRate(const QString &patientIen);

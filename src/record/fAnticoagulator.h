@@ -139,6 +139,12 @@ public:
     // closing when the user chooses to keep the note.
     void FilePendingNote();
 
+    // The goal on the chart and in the time in therapeutic range, at start-up and whenever the
+    // goal changes.
+    void ShowGoalOnFigures(const QString &goal);
+    // "&Switch" of the percent in goal.
+    void SwitchPercentInGoal(bool stableOnly);
+
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
 
@@ -168,6 +174,7 @@ private:
     void FinishStartUp();
     void LoadOutsideInrs();
     void LoadGoalAndShowRate();
+    void ShowTimeInRange(const QString &goal);
 
     void SetNormalWindow();
     void ActivateForm();

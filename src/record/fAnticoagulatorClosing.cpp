@@ -2,6 +2,7 @@
 // gives the patient's record lock back and then files or deletes a note still pending.
 #include "fAnticoagulator.h"
 
+#include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "MessageBox.h"
 #include "RecordCalls.h"
@@ -52,6 +53,7 @@ void TfrmAnticoagulate::CloseSession() {
     FClosed = true;
     // A closed window has nothing left to time out.
     StopInactivityTimer();
+    DemographicsPage->ClearChart();
     if (Session.IsNewPatient == 0 && FLockHeld) {
         FLockHeld = false;
         ReleaseRecordLock(Session.PatientIEN);

@@ -8,6 +8,8 @@
 #include "PageControls.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
+#include "QXCtrls.h"
+#include "TimeInRange.h"
 #include "UtilitiesPage.h"
 #include "uInit.h"
 
@@ -43,6 +45,13 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
     ConnectLetters();
     ConnectNoteControls();
+    connect(DemographicsPage, &TDemographicsPage::percentInGoalWanted, this,
+            [this](bool stableOnly) { SwitchPercentInGoal(stableOnly); });
+    // A goal being typed is shown once it reads as a range.
+    connect(PreferencesPage->cbxINRGoal, &TQXComboBox::OnChange, this, [this] {
+        if (GoalRangeOf(PreferencesPage->Goal()))
+            ShowGoalOnFigures(PreferencesPage->Goal());
+    });
     resize(820, 640);
 }
 

@@ -80,7 +80,7 @@ void TfrmAnticoagulate::ApplyProfile() {
     PreferencesPage->ShowProfile(Profile);
     Banner->ShowProfile(Profile);
     if (!Profile.Goal().isEmpty())
-        DemographicsPage->SetChartGoal(Profile.Goal());
+        ShowGoalOnFigures(Profile.Goal());
     ExitPage->ShowNextDraw(Profile, Visit.UseAppointmentTime);
     if (Profile.TakesMedsInMorning())
         Visit.AMMedsFlag = QStringLiteral("1");
@@ -123,6 +123,7 @@ void TfrmAnticoagulate::PrepareNewPatientMode() {
 void TfrmAnticoagulate::FinishStartUp() {
     SetLetterName(Session);
     LoadOutsideInrs();
+    ShowTimeInRange(PreferencesPage->Goal());
     LoadGoalAndShowRate();
     if (!PreferencesPage->Goal().isEmpty())
         Banner->ColourLastInr(PreferencesPage->Goal());
@@ -151,7 +152,7 @@ void TfrmAnticoagulate::LoadOutsideInrs() {
 }
 
 void TfrmAnticoagulate::LoadGoalAndShowRate() {
-    const TRateFigure percentInGoal = FetchPercentInGoal(Session.PatientIEN);
+    const TRateFigure percentInGoal = FetchPercentInGoal(Session.PatientIEN, true);
     const TRateFigure showRate = FetchShowRate(Session.PatientIEN);
     DemographicsPage->ShowFigures(percentInGoal, showRate);
 }

@@ -199,10 +199,10 @@ void TestMainWindowStartUp::knownPatientOpens() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(!saveScreenshot(&w, "mainwin").isEmpty());
-    // The grid shows the newest entries.
+    // The grid shows the newest entries: its top row below the header is entry "entries - 8".
     const int entries = int(w.Flowsheet.entries.size());
     w.ShowPage(w.FlowsheetPage);
-    QTRY_COMPARE(w.FlowsheetPage->stgAC->rowAt(0), entries - 7);
+    QTRY_COMPARE(w.FlowsheetPage->stgAC->rowAt(0), entries - 8);
     QCOMPARE(w.PreferencesPage->cbxSite->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
     for (QWidget *page : std::initializer_list<QWidget *>{w.PreferencesPage, w.FlowsheetPage,
                                                           w.InformationPage, w.ExitPage, w.UtilitiesPage}) {

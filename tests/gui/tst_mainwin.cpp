@@ -1,5 +1,7 @@
 // The main window's frame without a server: its pages, menus, About box and the
 // splash.
+#include "MessageBox.h"
+#include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "QXCtrls.h"
 #include "QXCtrlsText.h"
@@ -184,6 +186,10 @@ void TestMainWindow::editMenuFollowsTheFocusedControl() {
     REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
     comments->show();
     REQUIRE_CHILD(target, QWidget, &w, control);
+    // A flowsheet page without entries says so when it shows.
+    MessageBoxResponder boxes;
+    if (control == QLatin1String("memFlowComments"))
+        boxes.answer(MessageButton::Ok);
     showPagesOf(target);
     target->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), target);

@@ -22,6 +22,7 @@ private slots:
     void notEnoughValues_data();
     void notEnoughValues();
     void periodIsTheLastYear();
+    void valuesOfTheReadings();
 };
 
 void TestTimeInRange::goalRange_data() {
@@ -112,6 +113,25 @@ void TestTimeInRange::periodIsTheLastYear() {
     QCOMPARE(ttr->from, newest.addDays(-340));
     QCOMPARE(ttr->to, newest);
     QCOMPARE(ttr->daysCounted, 340);
+    QCOMPARE(ttr->percent, 100.0);
+}
+
+void TestTimeInRange::valuesOfTheReadings() {
+    // Laboratory and outside readings as they come: day numbers, qualifiers, a time of day.
+    const QList<TInrValue> values = InrValuesOf({{">10", "46000.35", "12/09/25"},
+                                                 {"<1.0", "46001", "12/10/25"},
+                                                 {"2.4", "46002", "12/11/25"},
+                                                 {"hemolyzed", "46003", "12/12/25"},
+                                                 {"2.6", "", "12/13/25"}});
+    QCOMPARE(values.size(), 3);
+    QCOMPARE(values[0].date, QDate(2025, 12, 9));
+    QCOMPARE(values[0].value, 10.0);
+    QCOMPARE(values[1].value, 1.0);
+    QCOMPARE(values[2].date, QDate(2025, 12, 11));
+    // Laboratory and outside values of one day: the one nearer the goal's middle counts.
+    const auto ttr = TimeInTherapeuticRange(
+        InrValuesOf({{"4.0", "46010", "a"}, {"2.6", "46010.5", "b"}, {"2.5", "46000", "c"}}), {2.0, 3.0});
+    QVERIFY(ttr);
     QCOMPARE(ttr->percent, 100.0);
 }
 

@@ -120,6 +120,32 @@ private slots:
         QVERIFY(!ClinicalDates::parseServerDateTime("03/15/24"));
     }
 
+    // The tool sends only the outside values of the last six months it read itself; the server
+    // adds those it stores for the chart this session holds, and nothing for a chart it does not.
+    void outsideInrsOfTheHeldChart() {
+        harness.start();
+        TestClient client(harness.server());
+        client.connect();
+        QCOMPARE(client.signOn(Demo::providerAccess, Demo::providerVerify).lines().value(0),
+                 QStringLiteral("101"));
+        QCOMPARE(client.createContext("QXAM ANTICOAGULATION CONTEXT").data, QStringLiteral("1"));
+        QString stored;
+        for (const QString &line : client.call("QXAM1 FLOWTT", "1001").lines())
+            if (line.section(u'^', 3, 3).startsWith("ST. BRIGID"))
+                stored = line.section(u'^', 2, 2) + u'^' + line.section(u'^', 0, 0).section(u'|', 1, 1);
+        QVERIFY(!stored.isEmpty());
+        const QString sent = "^3.1^" + WorkstationFormats::shortDate(QDate(2000, 1, 3));
+
+        QCOMPARE(client.call("QXAM1 OUTINR", sent).lines().size(), 1);
+        QCOMPARE(client.call("QXAM1 LOCK", "1001^101").data, QStringLiteral("1"));
+        const QStringList lines = client.call("QXAM1 OUTINR", sent).lines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], QStringLiteral("3.1^36528^01/03/00"));
+        QCOMPARE(lines[0].section(u'^', 0, 0) + u'^' + lines[0].section(u'^', 2, 2), stored);
+        // Sent and stored alike: one line.
+        QCOMPARE(client.call("QXAM1 OUTINR", u'^' + stored).lines(), QStringList{lines[0]});
+    }
+
     // A site where no clinic has its parameters yet cannot take a new patient; a user who has no
     // patient selected gets none.
     void answersThatDependOnTheSite() {

@@ -13,6 +13,8 @@ private slots:
     void marksFollowPointsArrivingOutOfOrder();
     void notANumberIsNotPlotted();
     void dayNumbers();
+    void nearestPoint_data();
+    void nearestPoint();
 };
 
 void TestRecordChartPoints::sameDayAndValueMakeOnePoint_data() {
@@ -59,6 +61,7 @@ void TestRecordChartPoints::marksFollowPointsArrivingOutOfOrder() {
     }
     QCOMPARE(labels, (QStringList{"a", "b", "c", "d"}));
     QCOMPARE(marks, (QStringList{"3.2", "2.7", "2.1", "1.9"}));
+    QCOMPARE(points.MarkTexts(), marks);
     QCOMPARE(points.MarkText(4), QString());
 }
 
@@ -73,6 +76,27 @@ void TestRecordChartPoints::notANumberIsNotPlotted() {
 void TestRecordChartPoints::dayNumbers() {
     QCOMPARE(DayNumberToDateTime(2), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     QCOMPARE(DayNumberToDateTime(46000.5), QDateTime(QDate(2025, 12, 9), QTime(12, 0)));
+}
+
+void TestRecordChartPoints::nearestPoint_data() {
+    QTest::addColumn<double>("day");
+    QTest::addColumn<int>("index");
+    QTest::newRow("before the first") << 45000.0 << 0;
+    QTest::newRow("on a point") << 46007.0 << 1;
+    QTest::newRow("nearer the earlier") << 46010.0 << 1;
+    QTest::newRow("nearer the later") << 46011.0 << 2;
+    QTest::newRow("after the last") << 47000.0 << 2;
+}
+
+void TestRecordChartPoints::nearestPoint() {
+    QFETCH(double, day);
+    QFETCH(int, index);
+    TInrChartPoints points;
+    QCOMPARE(points.NearestPoint(day), -1);
+    points.Add("46014", "2.0", "2.0", "c");
+    points.Add("46000", "2.4", "2.4", "a");
+    points.Add("46007", "3.1", "3.1", "b");
+    QCOMPARE(points.NearestPoint(day), index);
 }
 
 QTEST_APPLESS_MAIN(TestRecordChartPoints)

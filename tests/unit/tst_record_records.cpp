@@ -14,7 +14,9 @@ private slots:
     void lockField();
     void flowsheetEntries();
     void latestEntryIsTheLargestNumber();
-    void countsThatAreNoNumbers();
+    void walkOfTheCounts_data();
+    void walkOfTheCounts();
+    void manyEntries();
     void emptyFlowsheet();
     void recentOutsideEntries();
 };
@@ -94,10 +96,55 @@ void TestRecordRecords::latestEntryIsTheLargestNumber() {
     QCOMPARE(r.latest()->inrDate(), QStringLiteral("01/06/26"));
 }
 
-void TestRecordRecords::countsThatAreNoNumbers() {
-    const TFlowsheetRecord r = ParseFlowsheet({"x,y|01/05/26^1^2", "0,0|01/06/26^2^3"});
-    QCOMPARE(r.entries.size(), 2);
-    QCOMPARE(r.entries[0].comments, QStringList{"none"});
+void TestRecordRecords::walkOfTheCounts_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QStringList>("firstComments");
+    QTest::addColumn<QStringList>("firstComplications");
+    const QString next = "0,0|01/06/26^2^3";
+    QTest::newRow("0 and 0") << QStringList{"0,0|01/05/26^1^2", next} << 2 << QStringList{"none"}
+                             << QStringList{};
+    QTest::newRow("2 and 1") << QStringList{"2,1|01/05/26^1^2", "a", "b", "c", next} << 2
+                             << QStringList{"a", "b"} << QStringList{"c"};
+    QTest::newRow("counts that are no numbers")
+        << QStringList{"x,y|01/05/26^1^2", next} << 2 << QStringList{"none"} << QStringList{};
+    QTest::newRow("no complication count")
+        << QStringList{"1|01/05/26^1^2", "a", next} << 2 << QStringList{"a"} << QStringList{};
+    QTest::newRow("a negative count")
+        << QStringList{"-3,-1|01/05/26^1^2", next} << 2 << QStringList{"none"} << QStringList{};
+    QTest::newRow("empty lines are comments like any other")
+        << QStringList{"2,0|01/05/26^1^2", "", "", next} << 2 << QStringList{"", ""} << QStringList{};
+    QTest::newRow("an empty header line is an entry")
+        << QStringList{"", next} << 2 << QStringList{"none"} << QStringList{};
+    QTest::newRow("comments counted past the end")
+        << QStringList{"5,0|01/05/26^1^2", "a", "b"} << 1 << QStringList{"a", "b"} << QStringList{};
+    QTest::newRow("complications counted past the end")
+        << QStringList{"1,9|01/05/26^1^2", "a", "b"} << 1 << QStringList{"a"} << QStringList{"b"};
+    QTest::newRow("counts at the integer limit")
+        << QStringList{"2147483647,2147483647|01/05/26^1^2", "a"} << 1 << QStringList{"a"} << QStringList{};
+}
+
+void TestRecordRecords::walkOfTheCounts() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, entries);
+    QFETCH(QStringList, firstComments);
+    QFETCH(QStringList, firstComplications);
+    const TFlowsheetRecord r = ParseFlowsheet(lines);
+    QCOMPARE(r.entries.size(), entries);
+    QCOMPARE(r.entries[0].comments, firstComments);
+    QCOMPARE(r.entries[0].complications, firstComplications);
+    QCOMPARE(r.lineCount, lines.size());
+}
+
+void TestRecordRecords::manyEntries() {
+    QStringList lines;
+    for (int i = 1; i <= 100000; ++i)
+        lines << QStringLiteral("1,0|01/05/26^%1^2.5").arg(i) << QStringLiteral("comment %1").arg(i);
+    const TFlowsheetRecord r = ParseFlowsheet(lines);
+    QCOMPARE(r.entries.size(), 100000);
+    QCOMPARE(r.LatestEntryNumber, 100000);
+    QCOMPARE(r.LatestEntryIndex, 99999);
+    QCOMPARE(r.last()->comments, QStringList{"comment 100000"});
 }
 
 void TestRecordRecords::emptyFlowsheet() {
@@ -115,9 +162,11 @@ void TestRecordRecords::recentOutsideEntries() {
         "0,0|11/02/26^4^^OUTSIDE",    // no INR
         "0,0|12/01/26^5^2.5^PQZMC",   // own lab
         "0,0|12/10/26^6^2.6^LAB|1|2", // outside
+        "0,0|06/23/26^7^2.7^OUTSIDE", // 182 days before: under six months of 30.4375 days
+        "0,0|06/22/26^8^2.8^OUTSIDE", // 183 days before: over
     });
     QCOMPARE(RecentOutsideEntries(r, QDateTime(QDate(2026, 12, 22), QTime(9, 0))),
-             QStringLiteral("^^2.1^07/01/26^2.6^12/10/26"));
+             QStringLiteral("^^2.1^07/01/26^2.6^12/10/26^2.7^06/23/26"));
 }
 
 QTEST_APPLESS_MAIN(TestRecordRecords)

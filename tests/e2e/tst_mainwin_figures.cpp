@@ -1,0 +1,120 @@
+// The demo patient's figures against a live anticoag-server: the flowsheet grid and its comments,
+// the INR chart with its marks and goal band, the time in therapeutic range, the percent in goal
+// and its switch.
+#include "DemographicsPage.h"
+#include "FlowsheetPage.h"
+#include "MessageBoxResponder.h"
+#include "QXNet.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "Trpcb.h"
+#include "fAnticoagulator.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsSimpleTextItem>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+class TestMainWindowFigures : public QObject {
+    Q_OBJECT
+    ServerProcess server;
+
+    bool start(TfrmAnticoagulate &w, const QString &patient) {
+        SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
+        return w.FormCreate({QStringLiteral("S=127.0.0.1"),
+                             QStringLiteral("P=") + QString::number(uint(server.port())),
+                             QStringLiteral("D=") + patient});
+    }
+
+private slots:
+    void initTestCase() {
+        if (ServerProcess::program().isEmpty())
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        QVERIFY2(server.start(), qPrintable(server.error()));
+    }
+    void cleanup() {
+        SharedBroker()->SetConnected(false);
+        SharedBroker()->SetAccessVerifyCodes(QString());
+    }
+
+    void demographicsPage();
+    void flowsheetPage();
+};
+
+void TestMainWindowFigures::demographicsPage() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, "1005"));
+    w.resize(1000, 720);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    TDemographicsPage *page = w.DemographicsPage;
+    QCOMPARE(page->chrtINREnter->chart()->title(), QStringLiteral("INR  (Goal: 2.0-3.0)"));
+    QVERIFY(page->serGoalBand->isVisible());
+    // Every laboratory INR is a point; the ">8.0" lies above the axis and sits on its top edge.
+    QCOMPARE(page->serINR->points().size(), w.Inrs.size());
+    QCOMPARE(page->serINRAbove->points().size(), 1);
+    QTRY_VERIFY(page->ChartMarks().value(0) && page->ChartMarks().value(0)->isVisible());
+    QList<QRectF> shown;
+    for (const QGraphicsSimpleTextItem *mark : page->ChartMarks())
+        if (mark->isVisible())
+            shown << mark->sceneBoundingRect();
+    // A year of visits leaves room for every mark.
+    QCOMPARE(shown.size(), page->serINR->points().size());
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = 0; j < i; ++j)
+            QVERIFY(!shown[i].intersects(shown[j]));
+    QVERIFY(page->lblTTR->text().endsWith(u'%'));
+    QVERIFY(page->lblTTRPeriod->text().contains("days counted"));
+    QVERIFY(!saveScreenshot(&w, "figures_demographics").isEmpty());
+
+    const int before = LoggedCallCount();
+    page->btnSwitch->click();
+    QCOMPARE(page->gbxPGoal->title(), QStringLiteral("Percent in Goal (ALL):"));
+    QCOMPARE(LoggedCallCount(), before + 1);
+    QStringList call;
+    LoadLoggedCall(LoggedCallCount() - 1, call);
+    QCOMPARE(call.value(0), QStringLiteral("QXAM1 PCGOAL"));
+    QVERIFY(page->lblPGoal->text().endsWith(u'%'));
+    QVERIFY(page->lblPGoalCount->text().startsWith("of "));
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestMainWindowFigures::flowsheetPage() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, "1005"));
+    w.resize(1000, 720);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowPage(w.FlowsheetPage);
+    QTableWidget *grid = w.FlowsheetPage->stgAC;
+    const int entries = int(w.Flowsheet.entries.size());
+    QTRY_COMPARE(grid->rowAt(0), entries - 8);
+    // The entry of the major bleed has its complications marked.
+    int bleed = -1;
+    for (int row = 0; row < entries && bleed < 0; ++row)
+        if (grid->item(row, 4) && grid->item(row, 4)->text() == QLatin1String(" *"))
+            bleed = row;
+    QVERIFY(bleed >= 0);
+    grid->setCurrentCell(bleed, 4);
+    QCOMPARE(w.FlowsheetPage->lblFlowComments->text(), QStringLiteral("Complications Noted:"));
+    QVERIFY(w.FlowsheetPage->memFlowComments->toPlainText().contains("Epistaxis"));
+    grid->setCurrentCell(entries - 1, 0);
+    QCOMPARE(w.FlowsheetPage->lblFlowComments->text(), QStringLiteral("Comments:"));
+    QVERIFY(!w.FlowsheetPage->memFlowComments->toPlainText().isEmpty());
+    QVERIFY(!saveScreenshot(&w, "figures_flowsheet").isEmpty());
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindowFigures)
+#include "tst_mainwin_figures.moc"
