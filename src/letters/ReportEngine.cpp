@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 #include "ReportOutputDialog.h"
 #include "ReportPainter.h"
+#include "ReportStatusWindow.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -95,7 +96,8 @@ bool TReportEngine::WritePdf(const QString &reportName, const QString &path) {
     printer.setOutputFileName(path);
     printer.setDocName(PrintJobTitle);
     SetUpPrinterForReport(*report, &printer);
-    PaintReport(*report, fields, &printer);
+    TReportStatusWindow status(QStringLiteral("Generating page %p"), window);
+    PaintReport(*report, fields, &printer, [&status](int page) { status.ShowPage(page); });
     if (printer.printerState() == QPrinter::Error) {
         ShowError(QStringLiteral("The letter could not be written to ") + path + u'.');
         return false;
@@ -110,7 +112,8 @@ bool TReportEngine::Print(const TReport &report) const {
     QPrintDialog dialog(&printer, window);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    PaintReport(report, fields, &printer);
+    TReportStatusWindow status(QStringLiteral("Printing page %p"), window);
+    PaintReport(report, fields, &printer, [&status](int page) { status.ShowPage(page); });
     return true;
 }
 
@@ -120,7 +123,9 @@ void TReportEngine::Preview(const TReport &report) const {
     SetUpPrinterForReport(report, &printer);
     QPrintPreviewDialog preview(&printer, window);
     preview.setWindowTitle(QStringLiteral("Report Preview"));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                     [&](QPrinter *target) { PaintReport(report, fields, target); });
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *target) {
+        TReportStatusWindow status(QStringLiteral("Generating page %p"), &preview);
+        PaintReport(report, fields, target, [&status](int page) { status.ShowPage(page); });
+    });
     preview.exec();
 }

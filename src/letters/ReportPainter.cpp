@@ -140,7 +140,11 @@ void SetUpPrinterForReport(const TReport &report, QPrinter *printer) {
     printer->setFullPage(true);
 }
 
-void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer) {
+void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer,
+                 const std::function<void(int page)> &pageStarted) {
+    int page = 1;
+    if (pageStarted)
+        pageStarted(page);
     QPainter painter(printer);
     const double perMm = printer->resolution() / 25.4;
     const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Millimeter);
@@ -150,6 +154,8 @@ void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QP
     auto newPage = [&] {
         printer->newPage();
         y = pageTop;
+        if (pageStarted)
+            pageStarted(++page);
     };
     for (const TReportBlock &block : report.blocks) {
         const double left = block.left.value_or(report.margins.left);

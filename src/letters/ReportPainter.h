@@ -4,10 +4,14 @@
 
 #include "ReportFile.h"
 
+#include <functional>
+
 class QPrinter;
 
 // Page size and full-page painting, so that a block's position is measured from the paper's edge
 // (where a window envelope's window is).
 void SetUpPrinterForReport(const TReport &report, QPrinter *printer);
 
-void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer);
+// `pageStarted` hears the number of every page as its painting begins.
+void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer,
+                 const std::function<void(int page)> &pageStarted = {});

@@ -11,6 +11,7 @@
 #include "PatientBanner.h"
 #include "QXCtrls.h"
 #include "ReportEngine.h"
+#include "ReportStatusWindow.h"
 #include "RequireChild.h"
 #include "Screenshot.h"
 #include "fAnticoagulator.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -483,6 +485,28 @@ void TestLetters::reportErrors() {
              qPrintable(boxes.boxes().value(0).text));
 }
 
+// Records what the "Report Status" window says whenever its text is painted.
+class ReportStatusRecorder : public QObject {
+public:
+    ReportStatusRecorder() { qApp->installEventFilter(this); }
+    ~ReportStatusRecorder() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+    QPointer<TReportStatusWindow> window;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("lblReportStatus")) {
+            auto *status = qobject_cast<TReportStatusWindow *>(watched->parent());
+            const QString text =
+                status->windowTitle() + QStringLiteral(": ") + status->lblReportStatus->text();
+            window = status;
+            if (texts.isEmpty() || texts.last() != text)
+                texts << text;
+        }
+        return false;
+    }
+};
+
 // A text longer than the room left goes on over the next page, broken between lines, and nothing
 // is lost off the bottom; a field the report does not place is no error.
 void TestLetters::aLongLetterGoesOnOverThePages() {
@@ -502,7 +526,12 @@ void TestLetters::aLongLetterGoesOnOverThePages() {
     engine.SetField("Lines", lines.join("\r\n"));
     engine.SetField("NotPlaced", "anything");
     const QString pdf = folder.filePath("long.pdf");
+    ReportStatusRecorder status;
     QVERIFY(engine.WritePdf("Long", pdf));
+    // The run said which page it was on, in its own window, and the window went with the run.
+    QCOMPARE(status.texts,
+             (QStringList{"Report Status: Generating page 1", "Report Status: Generating page 2"}));
+    QVERIFY(!status.window);
     QProcess info;
     info.start("pdfinfo", {pdf});
     QVERIFY(info.waitForFinished(20000));
