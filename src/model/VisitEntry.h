@@ -10,8 +10,6 @@ struct TVisitEntry {
     // The clinic books a time with the next INR draw.
     bool UseAppointmentTime = false;
     QStringList PatientInstructions;
-    bool PartialTabletWarned = false;
-    bool ExcessiveDoseWarned = false;
     // How the patient was seen, as the temporarily saved entry had it.
     int ShowCode = 0;
     QString EncounterIndication;

@@ -23,6 +23,8 @@ TEnterInformationPage::TEnterInformationPage(QWidget *parent) : QWidget(parent) 
     pcInfo->setTabVisible(hidden, false);
     // Ctrl+Tab passes over a disabled tab; only completing the entry shows this one.
     pcInfo->tabBar()->setTabEnabled(hidden, false);
+    connect(tsComplications, &TComplicationsPage::complicationSettled, this,
+            [this] { ShowInnerPage(tsHidden); });
 }
 
 QWidget *TEnterInformationPage::CreateEntryCompletePage() {
@@ -51,10 +53,10 @@ void TEnterInformationPage::SetEntryDate(QDate entryDate) {
     tsComplications->ShowToday();
 }
 
-void TEnterInformationPage::ShowLastVisit(const TFlowEntry &last) {
+void TEnterInformationPage::ShowLastVisit(const TFlowEntry &last, float defaultPillStrength) {
     if (tsOLD->ShowLastVisit(last))
         pcInfo->setCurrentWidget(tsOLD);
-    tsNewFSEntry->ShowDosing(DosingSeedFromLastVisit(last));
+    tsNewFSEntry->ShowDosing(DosingSeedFromLastVisit(last, defaultPillStrength));
 }
 
 void TEnterInformationPage::RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last) {
@@ -65,4 +67,8 @@ void TEnterInformationPage::RestoreTempSavedEntry(const TFlowEntry &saved, const
 void TEnterInformationPage::EnterNewPatientMode(const TDosingSeed &seed) {
     tsNewFSEntry->EnterNewPatientMode(seed);
     tsComplications->EnterNewPatientMode();
+}
+
+void TEnterInformationPage::StartWarnings() {
+    tsNewFSEntry->StartDosingWarnings();
 }

@@ -6,6 +6,7 @@
 #include "ProfileRecord.h"
 
 #include <QDate>
+#include <QTime>
 #include <QWidget>
 
 class QCheckBox;
@@ -26,10 +27,15 @@ public:
     // A missed appointment is filed only against a booked draw.
     void AllowMissedAppointment(bool drawBooked);
     void EnterNewPatientMode(QDate entryDate);
+    // "+ 14 days" and "+ 28 days" land here with the date the window worked out.
+    void ShowDrawDateAfterInterval(QDate drawDate);
 
     QGroupBox *gbxReturn;
     QDateEdit *dtpNextDraw;
     QTimeEdit *dtpNextTime;
+    QPushButton *btn14;
+    QPushButton *btn28;
+    QCheckBox *ckbCallback;
     QGroupBox *gbxGVX;
     QCheckBox *ckbNoGVX;
     QLabel *lblGVXDiag;
@@ -38,4 +44,24 @@ public:
     QPushButton *btnMissedAppt;
     QPushButton *btnComplete;
     QPushButton *btnTempSave;
+
+signals:
+    // The user asked for the next draw this many days after the last INR.
+    void drawIntervalChosen(int days);
+    // An appointment time within the clinic's hours, as "HH:mm".
+    void appointmentTimeAccepted(const QString &time);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The weekend questions and the no-draw days (ExitPageDrawDate.cpp); false when the date is
+    // on a no-draw day.
+    bool CheckDrawDate();
+    void dtpNextDrawExit();
+    void dtpNextTimeChange(QTime time);
+
+    std::optional<QDate> FStoredNextDraw;
+    QString FNoDrawDays;
+    QTime FAcceptedTime;
 };

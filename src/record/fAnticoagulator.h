@@ -137,6 +137,9 @@ private:
     void RestoreTempSavedEntry();
     void PrepareNewPatientMode();
     void FinishStartUp();
+
+    // Visit entry steps that cross pages
+    void ChooseDrawInterval(int days);
     void LoadOutsideInrs();
     void LoadGoalAndShowRate();
 

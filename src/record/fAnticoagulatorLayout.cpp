@@ -41,6 +41,9 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { SetNormalWindow(); });
     connect(DemographicsPage, &TDemographicsPage::workedIn, this, [this] { SetNormalWindow(); });
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
+    connect(ExitPage, &TExitPage::drawIntervalChosen, this, [this](int days) { ChooseDrawInterval(days); });
+    connect(ExitPage, &TExitPage::appointmentTimeAccepted, this,
+            [this](const QString &time) { Visit.AppointmentTimeText = time; });
     resize(820, 640);
 }
 

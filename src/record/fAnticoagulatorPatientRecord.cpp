@@ -92,8 +92,9 @@ void TfrmAnticoagulate::ApplyProfile() {
 void TfrmAnticoagulate::LoadFlowsheet() {
     Flowsheet = FetchFlowsheet(Session.PatientIEN);
     FlowsheetPage->ShowFlowsheet(Flowsheet);
-    if (const TFlowEntry *last = Flowsheet.last())
-        InformationPage->ShowLastVisit(*last);
+    // A patient without an entry yet starts from the suggested schedule.
+    const TFlowEntry *last = Flowsheet.last();
+    InformationPage->ShowLastVisit(last ? *last : TFlowEntry(), float(Params.DefaultPillStrength));
 }
 
 void TfrmAnticoagulate::RestoreTempSavedEntry() {
@@ -114,7 +115,7 @@ void TfrmAnticoagulate::PrepareNewPatientMode() {
     PreferencesPage->EnterNewPatientMode(Session.EntryDate, HomePhoneText(Phones).trimmed() +
                                                                 QStringLiteral(";  ") +
                                                                 WorkPhoneText(Phones).trimmed());
-    InformationPage->EnterNewPatientMode(DosingSeedForNewPatient(Params.DefaultPillStrength));
+    InformationPage->EnterNewPatientMode(DosingSeedForNewPatient(float(Params.DefaultPillStrength)));
     ExitPage->EnterNewPatientMode(EntryDay(Session, Clock::today()));
     DemographicsPage->EnterNewPatientMode();
 }
@@ -131,6 +132,7 @@ void TfrmAnticoagulate::FinishStartUp() {
         for (QLabel *text : findChildren<QLabel *>())
             text->setFocusPolicy(Qt::TabFocus);
     raise();
+    InformationPage->StartWarnings();
     FCreateProgress = 99;
 }
 
