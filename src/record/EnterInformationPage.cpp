@@ -6,6 +6,7 @@
 #include "PageControls.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -23,6 +24,11 @@ TEnterInformationPage::TEnterInformationPage(QWidget *parent) : QWidget(parent) 
     pcInfo->setTabVisible(hidden, false);
     // Ctrl+Tab passes over a disabled tab; only completing the entry shows this one.
     pcInfo->tabBar()->setTabEnabled(hidden, false);
+    connect(tsNewFSEntry, &TNewEntryPage::commentsAccepted, this, [this] {
+        const bool labWaiting = !tsOLD->edtOLDLoc->text().isEmpty() && !tsOLD->OutsideLabEntered();
+        ShowInnerPage(labWaiting ? static_cast<QWidget *>(tsOLD) : tsHidden);
+    });
+    connect(tsOLD, &TOutsideLabPage::outsideLabCancelled, this, [this] { ShowInnerPage(tsHidden); });
     connect(tsComplications, &TComplicationsPage::complicationSettled, this,
             [this] { ShowInnerPage(tsHidden); });
 }

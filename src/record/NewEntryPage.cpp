@@ -21,6 +21,7 @@ namespace {
 
 const char *const weekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char *const weekdayCaptions[7] = {"Sun", "Mon", "Tue", "Wed", "Thur", "Fri", "Sat"};
+const QString clearCaption = QStringLiteral("C&lear INR");
 
 } // namespace
 
@@ -35,8 +36,30 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     auto *values = new QFormLayout;
     edtHCT = edit("edtHCT", this);
     edtPN = edit("edtPN", this);
+    edtPN->setAccessibleName(QStringLiteral("Patient notice"));
+    // Enter in the notice goes on to the comments, as the next thing written.
+    connect(edtPN, &QLineEdit::returnPressed, this, [this] { memNewComments->setFocus(); });
     values->addRow(QStringLiteral("HCT:"), edtHCT);
     values->addRow(QStringLiteral("Pt Notice:"), edtPN);
+    lblSumINR = label(QString(), "lblSumINR", this);
+    lblSumINRDate = label(QString(), "lblSumINRDate", this);
+    lblSumNoteDate = label(QString(), "lblSumNoteDate", this);
+    lblSumTWD = label(QString(), "lblSumTWD", this);
+    values->addRow(QStringLiteral("INR:"), lblSumINR);
+    values->addRow(QStringLiteral("INR Date:"), lblSumINRDate);
+    values->addRow(QStringLiteral("Note Date:"), lblSumNoteDate);
+    values->addRow(QStringLiteral("TWD:"), lblSumTWD);
+    btnClearINR = named(new QPushButton(QStringLiteral("C&lear INR"), this), "btnClearINR");
+    btnMissed = named(new QPushButton(QStringLiteral("&Missed Appt"), this), "btnMissed");
+    btnMissed->setAccessibleName(QStringLiteral("Missed appointment"));
+    connect(btnClearINR, &QPushButton::clicked, this,
+            [this] { emit clearInrRequested(btnClearINR->text() == clearCaption); });
+    connect(btnMissed, &QPushButton::clicked, this, [this] { emit missedAppointment(); });
+    auto *inrButtons = new QHBoxLayout;
+    inrButtons->addWidget(btnClearINR);
+    inrButtons->addWidget(btnMissed);
+    inrButtons->addStretch();
+    values->addRow(inrButtons);
     entry->addLayout(values, 2, 0);
 
     pnlNewComments = box(QStringLiteral("Comments"), "pnlNewComments", this);
@@ -45,8 +68,20 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     memNewComments->setAccessibleName(QStringLiteral("Comments"));
     btnUpdate = named(new QPushButton(QStringLiteral("&Update"), pnlNewComments), "btnUpdate");
     btnUpdate->hide();
+    connect(btnUpdate, &QPushButton::clicked, this, [this] { emit summaryWanted(); });
+    btnNewOK = named(new QPushButton(QStringLiteral("&OK"), pnlNewComments), "btnNewOK");
+    btnNewCancel = named(new QPushButton(QStringLiteral("&Cancel"), pnlNewComments), "btnNewCancel");
+    btnNewOK->setAccessibleName(QStringLiteral("Accept the comments"));
+    btnNewCancel->setAccessibleName(QStringLiteral("Cancel the comments"));
+    connect(btnNewOK, &QPushButton::clicked, this, [this] { btnNewOKClick(); });
+    connect(btnNewCancel, &QPushButton::clicked, this, [this] { btnNewCancelClick(); });
     comments->addWidget(memNewComments);
-    comments->addWidget(btnUpdate, 0, Qt::AlignRight);
+    auto *commentButtons = new QHBoxLayout;
+    commentButtons->addWidget(btnNewOK);
+    commentButtons->addWidget(btnNewCancel);
+    commentButtons->addStretch();
+    commentButtons->addWidget(btnUpdate);
+    comments->addLayout(commentButtons);
     pnlNewComments->hide();
     entry->addWidget(pnlNewComments, 2, 1);
     entry->setRowStretch(3, 1);
@@ -148,4 +183,28 @@ void TNewEntryPage::SetDosingTabOrder() {
     order << edtTotT << edtTotM << btnDD << btnCanDose << ckbTWD;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void TNewEntryPage::ShowSummary(const QString &inr, const QString &inrDate, const QString &noteDate) {
+    lblSumINR->setText(inr);
+    lblSumINRDate->setText(inrDate);
+    lblSumNoteDate->setText(noteDate);
+    lblSumTWD->setText(edtTotM->text());
+}
+
+void TNewEntryPage::ShowInrCleared(bool cleared) {
+    btnClearINR->setText(cleared ? QStringLiteral("&Undo") : clearCaption);
+}
+
+void TNewEntryPage::btnNewOKClick() {
+    FEntryCommentsAccepted = true;
+    if (memNewComments->toPlainText().isEmpty())
+        memNewComments->setPlainText(QStringLiteral("NONE"));
+    emit commentsAccepted();
+}
+
+void TNewEntryPage::btnNewCancelClick() {
+    memNewComments->clear();
+    edtPN->clear();
+    FEntryCommentsAccepted = false;
 }

@@ -32,6 +32,13 @@ public:
 
     float PillStrength() const { return FPillStrength; }
 
+    // The summary labels: the banner's INR and its date, the note's date and the weekly dose.
+    void ShowSummary(const QString &inr, const QString &inrDate, const QString &noteDate);
+    // "Clear INR" is in force: its button reads "Undo".
+    void ShowInrCleared(bool cleared);
+    // "OK" under the comments was the last word on them (EntryCommentsAccepted).
+    bool EntryCommentsAccepted() const { return FEntryCommentsAccepted; }
+
     QLabel *lblNewEntry;
     QGroupBox *gbxDosing;
     QLineEdit *edtCT[7]; // tablets, Sunday to Saturday: edtCTSun .. edtCTSat
@@ -48,6 +55,21 @@ public:
     QGroupBox *pnlNewComments;
     QPlainTextEdit *memNewComments;
     QPushButton *btnUpdate;
+    QPushButton *btnNewOK;
+    QPushButton *btnNewCancel;
+    QLabel *lblSumINR;
+    QLabel *lblSumINRDate;
+    QLabel *lblSumNoteDate;
+    QLabel *lblSumTWD;
+    QPushButton *btnClearINR;
+    QPushButton *btnMissed;
+
+signals:
+    void summaryWanted();
+    void commentsAccepted();
+    // "Clear INR" (clear true) or "Undo" (false) on the banner's INR.
+    void clearInrRequested(bool clear);
+    void missedAppointment();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,6 +92,8 @@ private:
     void btnDDClick();
     void btnCanDoseClick();
     void cboPSExit();
+    void btnNewOKClick();
+    void btnNewCancelClick();
 
     TDosingSeed FSeed;
     bool FNewPatient = false;
@@ -78,4 +102,5 @@ private:
     bool FWarningsOn = false;
     bool FTabCutWarn = false;
     bool FDosageWarn = false;
+    bool FEntryCommentsAccepted = false;
 };

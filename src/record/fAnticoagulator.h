@@ -140,6 +140,13 @@ private:
 
     // Visit entry steps that cross pages
     void ChooseDrawInterval(int days);
+    void AcceptOutsideLab(QDate date, const QString &inr);
+    void ChoosePastInr(bool past);
+    void RefreshEntrySummary();
+    void ClearInr(bool clear);
+    void MarkMissedAppointment();
+    // A schedule being changed is accepted or cancelled before its page is left.
+    void KeepDosingChangeInView();
     void LoadOutsideInrs();
     void LoadGoalAndShowRate();
 

@@ -133,6 +133,7 @@ void TfrmAnticoagulate::FinishStartUp() {
             text->setFocusPolicy(Qt::TabFocus);
     raise();
     InformationPage->StartWarnings();
+    RefreshEntrySummary();
     FCreateProgress = 99;
 }
 

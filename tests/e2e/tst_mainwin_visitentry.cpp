@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "NewEntryPage.h"
+#include "OutsideLabPage.h"
 #include "PatientBanner.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,6 +101,7 @@ private slots:
     void noWarningWhileTheStartUpSeeds();
     void cancelPutsTheLastEntryBack();
     void keysOfADayBox();
+    void aDosingChangeIsSettledBeforeLeaving();
 
     void weekendDrawDates_data();
     void weekendDrawDates();
@@ -110,6 +113,19 @@ private slots:
     void complicationTextAndCode();
     void commentOnlyWithAComplication();
     void fileOnCompletionAndCancel();
+
+    void outsideLabChecks_data();
+    void outsideLabChecks();
+    void outsideInrAsNewAsTheBannerReplacesIt_data();
+    void outsideInrAsNewAsTheBannerReplacesIt();
+    void olderOutsideInrAsAPastEntry();
+    void olderOutsideInrTurnedDown();
+    void outsideLabKeys();
+
+    void entrySummary();
+    void clearInrAndUndo();
+    void missedAppointmentClearsTheInr();
+    void entryComments();
 };
 
 void TestMainWindowVisitEntry::initTestCase() {
@@ -347,6 +363,27 @@ void TestMainWindowVisitEntry::keysOfADayBox() {
     QCOMPARE(captions(boxes), QStringList());
 }
 
+void TestMainWindowVisitEntry::aDosingChangeIsSettledBeforeLeaving() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    p->btnDD->click();
+    boxes.answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
+    w.ShowInfoPage(w.InformationPage->tsComplications);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), p);
+    boxes.answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
+    w.ShowPage(w.ExitPage);
+    QCOMPARE(w.pcMain->currentWidget(), w.InformationPage);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), p);
+    QCOMPARE(captions(boxes), (QStringList{"Accept Changes", "Accept Changes"}));
+    // Accepted, the page may be left.
+    p->btnDD->click();
+    w.ShowPage(w.ExitPage);
+    QCOMPARE(w.pcMain->currentWidget(), w.ExitPage);
+    QCOMPARE(captions(boxes).size(), 2);
+}
+
 namespace {
 
 QDate nextWeekday(int weekday) {
@@ -544,6 +581,267 @@ void TestMainWindowVisitEntry::fileOnCompletionAndCancel() {
     QVERIFY(c->memMCother->toPlainText().isEmpty());
     QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
     QCOMPARE(captions(boxes).size(), 1);
+}
+
+void TestMainWindowVisitEntry::outsideLabChecks_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("inr");
+    QTest::addColumn<int>("daysFromToday");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    // In this order: the location first, then the value, then the date.
+    QTest::newRow("no location") << ""
+                                 << "" << 1 << "A lab draw location MUST be entered."
+                                 << "Location Required";
+    QTest::newRow("no value") << "Lakeside Lab"
+                              << "" << 1 << "Please enter an outside lab value or cancel."
+                              << "Lab Value Needed";
+    QTest::newRow("tomorrow") << "Lakeside Lab"
+                              << "2.4" << 1 << "Future dates are not acceptable"
+                              << "Future Date Entered";
+}
+
+void TestMainWindowVisitEntry::outsideLabChecks() {
+    QFETCH(QString, location);
+    QFETCH(QString, inr);
+    QFETCH(int, daysFromToday);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const QString bannerInr = w.Banner->lblINRval->text();
+    lab->edtOLDLoc->setText(location);
+    lab->edtOLDINR->setText(inr);
+    lab->dtpOLD->setDate(Clock::today().addDays(daysFromToday));
+    boxes.answer(MessageButton::Ok, text);
+    lab->btnOLDOK->click();
+    QCOMPARE(captions(boxes), QStringList{caption});
+    // Nothing typed is lost and nothing moved.
+    QCOMPARE(lab->edtOLDLoc->text(), location);
+    QCOMPARE(lab->edtOLDINR->text(), inr);
+    QCOMPARE(w.Banner->lblINRval->text(), bannerInr);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), lab);
+    QVERIFY(!lab->OutsideLabEntered());
+}
+
+void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt_data() {
+    QTest::addColumn<int>("daysAfterTheLastInr");
+    QTest::newRow("the same day") << 0;
+    QTest::newRow("yesterday") << -1;
+}
+
+void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt() {
+    QFETCH(int, daysAfterTheLastInr);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const QDate date = daysAfterTheLastInr < 0 ? Clock::today().addDays(daysAfterTheLastInr)
+                                               : *WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
+    w.ExitPage->ckbINROrder->setChecked(true);
+    QTest::keyClicks(lab->edtOLDINR, "2.4");
+    lab->dtpOLD->setDate(date);
+    QTest::keyClicks(lab->edtOLDLoc, "St Brigid Community Lab");
+    lab->btnOLDOK->click();
+    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.4"));
+    QCOMPARE(w.Banner->LastInrDate(), WorkstationFormats::shortDate(date));
+    QVERIFY(!w.ExitPage->ckbINROrder->isChecked());
+    QVERIFY(lab->pnlHistorical->isHidden());
+    QVERIFY(lab->OutsideLabEntered());
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsNewFSEntry);
+    QCOMPARE(w.Visit.PastINRMode, 0);
+    QVERIFY(boxes.boxes().isEmpty());
+    if (daysAfterTheLastInr < 0) {
+        w.ShowInfoPage(lab);
+        saveScreenshot(&w, QStringLiteral("outside-lab"));
+    }
+}
+
+void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const QString lastInr = w.Banner->lblINRval->text();
+    const QDate lastDate = *WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
+    lab->edtOLDINR->setText("3.1");
+    lab->dtpOLD->setDate(lastDate.addDays(-3));
+    lab->edtOLDLoc->setText("Lakeside Lab");
+    lab->btnOLDOK->click();
+    // The banner keeps the newer INR while the question is open.
+    QVERIFY(!lab->pnlHistorical->isHidden());
+    QCOMPARE(QApplication::focusWidget(), lab->btnHistYes);
+    QCOMPARE(w.Banner->lblINRval->text(), lastInr);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), lab);
+
+    boxes.answer(MessageButton::Ok);
+    lab->btnHistYes->click();
+    QCOMPARE(captions(boxes), QStringList{"Past INR"});
+    QCOMPARE(boxes.boxes().last().flags, MessageFlags::OkCancel | MessageFlags::IconInformation);
+    QCOMPARE(w.Visit.PastINRMode, 1);
+    QVERIFY(w.ExitPage->ckbNoGVX->isChecked());
+    QVERIFY(!w.ExitPage->gbxGVX->isEnabled());
+    QVERIFY(!w.ExitPage->btnTempSave->isEnabled());
+    QCOMPARE(w.Banner->lblLastINR->text(), QStringLiteral("Old INR:"));
+    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("3.1"));
+    QCOMPARE(w.Banner->LastInrDate(), WorkstationFormats::shortDate(lastDate.addDays(-3)));
+    QVERIFY(lab->pnlHistorical->isHidden());
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsNewFSEntry);
+}
+
+void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const bool encounterFiled = w.ExitPage->gbxGVX->isEnabled();
+    const QDate lastDate = *WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
+    auto offer = [&] {
+        lab->edtOLDINR->setText("3.1");
+        lab->dtpOLD->setDate(lastDate.addDays(-3));
+        lab->edtOLDLoc->setText("Lakeside Lab");
+        lab->edtOLDPhone->setText("207-555-0190");
+        lab->btnOLDOK->click();
+    };
+    // "Yes", then Cancel of the past-INR notice: back to the date, the value emptied.
+    offer();
+    boxes.answer(MessageButton::Cancel);
+    lab->btnHistYes->click();
+    QCOMPARE(w.Visit.PastINRMode, 0);
+    QVERIFY(lab->edtOLDINR->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), lab->dtpOLD);
+    QVERIFY(lab->pnlHistorical->isHidden());
+    QVERIFY(w.ExitPage->btnTempSave->isEnabled());
+    QCOMPARE(w.ExitPage->gbxGVX->isEnabled(), encounterFiled);
+
+    // "No": the outside value is cancelled, after the question whether to.
+    offer();
+    boxes.answer(MessageButton::Yes, "Cancel outside INR data?");
+    lab->btnHistNo->click();
+    QCOMPARE(captions(boxes), (QStringList{"Past INR", "Update Cancelled"}));
+    for (QLineEdit *e : {lab->edtOLDINR, lab->edtOLDLoc, lab->edtOLDPhone, lab->edtOLDFax})
+        QVERIFY(e->text().isEmpty());
+    QVERIFY(lab->pnlHistorical->isHidden());
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
+    QCOMPARE(w.ExitPage->gbxGVX->isEnabled(), encounterFiled);
+    QCOMPARE(w.Banner->lblLastINR->text(), QStringLiteral("Last INR:"));
+}
+
+void TestMainWindowVisitEntry::outsideLabKeys() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    QTest::keyClicks(lab->edtOLDINR, "2a.4.56");
+    QCOMPARE(lab->edtOLDINR->text(), QStringLiteral("2.45"));
+    QTest::keyClicks(lab->edtOLDLoc, "Lab #2, Main-St.");
+    QCOMPARE(lab->edtOLDLoc->text(), QStringLiteral("Lab 2, MainSt"));
+    lab->edtOLDLoc->clear();
+    lab->edtOLDLoc->insert(QStringLiteral("ST. BRIGID\r\nLAB"));
+    // A pasted line break is a blank; what was pasted is not filtered key by key.
+    QCOMPARE(lab->edtOLDLoc->text(), QStringLiteral("ST. BRIGID LAB"));
+    QTest::keyClicks(lab->edtOLDPhone, "(207) 555-0190 x12 ext");
+    QCOMPARE(lab->edtOLDPhone->text(), QStringLiteral("(207)555-0190x12x"));
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestMainWindowVisitEntry::entrySummary() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    QCOMPARE(p->lblSumINR->text(), w.Banner->lblINRval->text());
+    QCOMPARE(p->lblSumINRDate->text(), w.Banner->LastInrDate());
+    QCOMPARE(p->lblSumNoteDate->text(), w.Session.EntryDate);
+    QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
+    // A changed schedule shows when the page is selected again.
+    p->btnDD->click();
+    type(p->edtCM[0], "9");
+    p->btnDD->click();
+    QVERIFY(p->lblSumTWD->text() != p->edtTotM->text());
+    w.ShowInfoPage(w.InformationPage->tsComplications);
+    w.ShowInfoPage(p);
+    QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
+}
+
+void TestMainWindowVisitEntry::clearInrAndUndo() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    const QString inr = w.Banner->lblINRval->text();
+    const QString date = w.Banner->LastInrDate();
+    QVERIFY(!inr.isEmpty());
+    p->btnClearINR->click();
+    QVERIFY(w.Banner->lblINRval->text().isEmpty());
+    QVERIFY(w.Banner->LastInrDate().isEmpty());
+    QVERIFY(p->lblSumINR->text().isEmpty());
+    QCOMPARE(p->btnClearINR->text(), QStringLiteral("&Undo"));
+    QCOMPARE(w.Visit.ClearedINRValue, inr);
+    p->btnClearINR->click();
+    QCOMPARE(w.Banner->lblINRval->text(), inr);
+    QCOMPARE(w.Banner->LastInrDate(), date);
+    QCOMPARE(p->lblSumINR->text(), inr);
+    QCOMPARE(p->btnClearINR->text(), QStringLiteral("C&lear INR"));
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    const QString inr = w.Banner->lblINRval->text();
+    boxes.answer(MessageButton::Ok, "Missed appointment flag set.");
+    p->btnMissed->click();
+    QCOMPARE(captions(boxes), QStringList{"Flag Set"});
+    QCOMPARE(boxes.boxes().last().flags, MessageFlags::IconInformation);
+    QCOMPARE(w.Visit.ShowCode, 3);
+    QVERIFY(w.Banner->lblINRval->text().isEmpty());
+    QCOMPARE(p->btnClearINR->text(), QStringLiteral("&Undo"));
+    // An outside INR after the cleared one is compared with the cleared one.
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    lab->edtOLDINR->setText("2.2");
+    lab->dtpOLD->setDate(Clock::today());
+    lab->edtOLDLoc->setText("Lakeside Lab");
+    lab->btnOLDOK->click();
+    QCOMPARE(w.Visit.PriorINRValue, inr);
+    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.2"));
+}
+
+void TestMainWindowVisitEntry::entryComments() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    p->pnlNewComments->show();
+    p->edtPN->setFocus();
+    QTest::keyClicks(p->edtPN, "Call if bruising");
+    QTest::keyClick(p->edtPN, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), p->memNewComments);
+    p->btnNewOK->click();
+    QVERIFY(p->EntryCommentsAccepted());
+    QCOMPARE(p->memNewComments->toPlainText(), QStringLiteral("NONE"));
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
+
+    // A location typed but not accepted sends the user back to the outside lab.
+    w.ShowInfoPage(p);
+    w.InformationPage->tsOLD->edtOLDLoc->setText("Lakeside Lab");
+    p->btnNewOK->click();
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsOLD);
+
+    p->btnNewCancel->click();
+    QVERIFY(!p->EntryCommentsAccepted());
+    QVERIFY(p->memNewComments->toPlainText().isEmpty());
+    QVERIFY(p->edtPN->text().isEmpty());
+    QVERIFY(boxes.boxes().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowVisitEntry)
