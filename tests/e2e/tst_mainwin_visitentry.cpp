@@ -12,6 +12,7 @@
 #include "PatientBanner.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
+#include "ScreenReader.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
 #include "Trpcb.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -102,6 +104,8 @@ private slots:
     void cancelPutsTheLastEntryBack();
     void keysOfADayBox();
     void aDosingChangeIsSettledBeforeLeaving();
+    void dayBoxTabOrder_data();
+    void dayBoxTabOrder();
 
     void weekendDrawDates_data();
     void weekendDrawDates();
@@ -382,6 +386,33 @@ void TestMainWindowVisitEntry::aDosingChangeIsSettledBeforeLeaving() {
     w.ShowPage(w.ExitPage);
     QCOMPARE(w.pcMain->currentWidget(), w.ExitPage);
     QCOMPARE(captions(boxes).size(), 2);
+}
+
+void TestMainWindowVisitEntry::dayBoxTabOrder_data() {
+    QTest::addColumn<bool>("screenReader");
+    QTest::newRow("along the rows") << false;
+    QTest::newRow("day by day for a screen reader") << true;
+}
+
+void TestMainWindowVisitEntry::dayBoxTabOrder() {
+    QFETCH(bool, screenReader);
+    if (screenReader)
+        ScreenReader::setListener([](const QString &) {});
+    const auto quiet = qScopeGuard([] { ScreenReader::setListener({}); });
+    TNewEntryPage p;
+    QList<QWidget *> expected;
+    if (screenReader) {
+        for (int d = 0; d < 7; ++d)
+            expected << p.edtCT[d] << p.edtCM[d];
+    } else {
+        expected.append({std::begin(p.edtCT), std::end(p.edtCT)});
+        expected.append({std::begin(p.edtCM), std::end(p.edtCM)});
+    }
+    expected << p.edtTotT << p.edtTotM << p.btnDD;
+    QList<QWidget *> order{p.cboPS->EditBox()};
+    while (order.size() < expected.size() + 1)
+        order << order.last()->nextInFocusChain();
+    QCOMPARE(order.mid(1), expected);
 }
 
 namespace {
