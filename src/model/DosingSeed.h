@@ -1,24 +1,23 @@
-// Where the dosing of a new visit starts: the last visit's weekly schedule, or one tablet a day of
-// the clinic's default strength for a patient new to the clinic.
+// Where the dosing of a new visit starts: the last visit's daily milligrams, or, when it had none
+// and for a patient new to the clinic, a suggested schedule of one tablet a day.
 #pragma once
 
 #include "FlowsheetRecord.h"
 
-#include <QString>
 #include <QStringList>
 
-// Texts for the dosing boxes, Sunday to Saturday; an empty text leaves its box as it is, except
-// the milligrams, which are always shown as the visit had them.
 struct TDosingSeed {
-    QString pillStrength;
-    QStringList tablets;
+    float pillStrength = 0;      // PillStrength
+    float savedPillStrength = 0; // SavedPillStrength: the last visit's strength when it had no doses
+    // The last visit's milligrams, Sunday to Saturday, from which the tablets are worked out; empty
+    // for the suggested schedule, whose milligrams follow from its tablets.
     QStringList milligrams;
-    QString totalTablets;
-    QString totalMilligrams;
+
+    bool suggested() const { return milligrams.isEmpty(); }
 };
 
-TDosingSeed DosingSeedFromLastVisit(const TFlowEntry &last);
-TDosingSeed DosingSeedForNewPatient(double defaultStrength);
+TDosingSeed DosingSeedFromLastVisit(const TFlowEntry &last, float defaultStrength);
+TDosingSeed DosingSeedForNewPatient(float defaultStrength);
 
-// A dose as the boxes show it: no trailing zeros.
-QString DoseText(double value);
+// The tablets of each day of the suggested schedule.
+inline const QString SuggestedDayTablets = QStringLiteral("1");

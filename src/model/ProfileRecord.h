@@ -39,6 +39,8 @@ struct TProfileRecord {
     QString Complexity() const { return piece(10); } // "0" standard, "1" complex, "2" inactive
     bool MessageOnMachine() const { return piece(11) == QLatin1String("2"); }
     bool TakesMedsInMorning() const { return piece(12) == QLatin1String("1"); }
+    bool NextDayCallback() const { return piece(20) == QLatin1String("1"); }
+    QString NoDrawDays() const { return piece(21); } // digits 1..5, Monday..Friday
     std::optional<QDate> ReminderDate() const;
 };
 

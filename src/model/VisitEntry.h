@@ -10,8 +10,14 @@ struct TVisitEntry {
     // The clinic books a time with the next INR draw.
     bool UseAppointmentTime = false;
     QStringList PatientInstructions;
-    bool PartialTabletWarned = false;
-    bool ExcessiveDoseWarned = false;
+    // The banner's last INR when an outside value was accepted, which the visit is compared with.
+    QString PriorINRDate;
+    QString PriorINRValue;
+    // The banner's INR kept while "Clear INR" is in force.
+    QString ClearedINRValue;
+    QString ClearedINRDate;
+    // 1: the outside INR is filed as a past entry.
+    int PastINRMode = 0;
     // How the patient was seen, as the temporarily saved entry had it.
     int ShowCode = 0;
     QString EncounterIndication;

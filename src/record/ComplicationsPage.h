@@ -1,9 +1,14 @@
-// The "Complications" page of Enter Information: a bleed or clot, filed on its own.
+// The "Complications" page of Enter Information: a bleed or clot, its date and a comment, filed
+// with the visit or on its own.
 #pragma once
+
+#include "ComplicationText.h"
 
 #include <QWidget>
 
+class QCheckBox;
 class QDateEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 class TComplicationsPage : public QWidget {
@@ -14,7 +19,32 @@ public:
     void ShowToday();
     // A new patient's complication waits until the patient is in the file.
     void EnterNewPatientMode();
+    // The ticks, date and comment as they stand.
+    TComplicationBoxes Boxes() const;
 
+    QCheckBox *ckbMCH;
+    QCheckBox *ckbMCtran;
+    QCheckBox *ckbMChgb;
+    QCheckBox *ckbMCR;
+    QCheckBox *ckbMCDeath;
+    QCheckBox *ckbMCOther;
+    QCheckBox *ckbMinorC;
+    QCheckBox *ckbTT;
     QDateEdit *dtpComp;
+    QCheckBox *ckbCC;
+    QPlainTextEdit *memMCother;
+    QPushButton *btnCompFile;
+    QPushButton *btnCompCancel;
     QPushButton *btnCompExit;
+
+signals:
+    // The complication is settled: the entry-complete notice is shown.
+    void complicationSettled();
+
+private:
+    // "Other (add comment)" and the thrombotic event want the comment.
+    void CommentedBoxToggled(bool checked);
+    void ckbCCToggled(bool checked);
+    void btnCompFileClick();
+    void btnCompCancelClick();
 };

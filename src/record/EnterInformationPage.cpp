@@ -6,6 +6,7 @@
 #include "PageControls.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -23,6 +24,13 @@ TEnterInformationPage::TEnterInformationPage(QWidget *parent) : QWidget(parent) 
     pcInfo->setTabVisible(hidden, false);
     // Ctrl+Tab passes over a disabled tab; only completing the entry shows this one.
     pcInfo->tabBar()->setTabEnabled(hidden, false);
+    connect(tsNewFSEntry, &TNewEntryPage::commentsAccepted, this, [this] {
+        const bool labWaiting = !tsOLD->edtOLDLoc->text().isEmpty() && !tsOLD->OutsideLabEntered();
+        ShowInnerPage(labWaiting ? static_cast<QWidget *>(tsOLD) : tsHidden);
+    });
+    connect(tsOLD, &TOutsideLabPage::outsideLabCancelled, this, [this] { ShowInnerPage(tsHidden); });
+    connect(tsComplications, &TComplicationsPage::complicationSettled, this,
+            [this] { ShowInnerPage(tsHidden); });
 }
 
 QWidget *TEnterInformationPage::CreateEntryCompletePage() {
@@ -51,10 +59,10 @@ void TEnterInformationPage::SetEntryDate(QDate entryDate) {
     tsComplications->ShowToday();
 }
 
-void TEnterInformationPage::ShowLastVisit(const TFlowEntry &last) {
+void TEnterInformationPage::ShowLastVisit(const TFlowEntry &last, float defaultPillStrength) {
     if (tsOLD->ShowLastVisit(last))
         pcInfo->setCurrentWidget(tsOLD);
-    tsNewFSEntry->ShowDosing(DosingSeedFromLastVisit(last));
+    tsNewFSEntry->ShowDosing(DosingSeedFromLastVisit(last, defaultPillStrength));
 }
 
 void TEnterInformationPage::RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last) {
@@ -65,4 +73,8 @@ void TEnterInformationPage::RestoreTempSavedEntry(const TFlowEntry &saved, const
 void TEnterInformationPage::EnterNewPatientMode(const TDosingSeed &seed) {
     tsNewFSEntry->EnterNewPatientMode(seed);
     tsComplications->EnterNewPatientMode();
+}
+
+void TEnterInformationPage::StartWarnings() {
+    tsNewFSEntry->StartDosingWarnings();
 }

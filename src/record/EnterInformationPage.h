@@ -24,9 +24,11 @@ public:
     void ShowStartingInnerPage();
     void SetEntryDate(QDate entryDate);
     // The last visit's lab and dosing are where the new entry starts.
-    void ShowLastVisit(const TFlowEntry &last);
+    void ShowLastVisit(const TFlowEntry &last, float defaultPillStrength);
     void RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last);
     void EnterNewPatientMode(const TDosingSeed &seed);
+    // The start-up has finished: from now on the dose warnings are given.
+    void StartWarnings();
 
     QTabWidget *pcInfo;
     TOutsideLabPage *tsOLD;

@@ -20,14 +20,32 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     auto *grid = new QGridLayout(this);
 
     gbxReturn = box(QStringLiteral("Return for INR Draw"), "gbxReturn", this);
-    auto *ret = new QHBoxLayout(gbxReturn);
+    auto *ret = new QVBoxLayout(gbxReturn);
     dtpNextDraw = datePicker("dtpNextDraw", gbxReturn);
     dtpNextTime = named(new QTimeEdit(gbxReturn), "dtpNextTime");
-    dtpNextTime->setDisplayFormat(QStringLiteral("h:mm AP"));
+    dtpNextTime->setDisplayFormat(QStringLiteral("HH:mm "));
     dtpNextDraw->setAccessibleName(QStringLiteral("Next INR draw date"));
     dtpNextTime->setAccessibleName(QStringLiteral("Next INR draw time"));
-    ret->addWidget(dtpNextDraw);
-    ret->addWidget(dtpNextTime);
+    dtpNextDraw->installEventFilter(this);
+    connect(dtpNextTime, &QTimeEdit::timeChanged, this, [this](QTime time) { dtpNextTimeChange(time); });
+    btn14 = named(new QPushButton(QStringLiteral("+ &14 days"), gbxReturn), "btn14");
+    btn28 = named(new QPushButton(QStringLiteral("+ &28 days"), gbxReturn), "btn28");
+    btn14->setAccessibleName(QStringLiteral("Next draw 14 days after the last INR"));
+    btn28->setAccessibleName(QStringLiteral("Next draw 28 days after the last INR"));
+    connect(btn14, &QPushButton::clicked, this, [this] { emit drawIntervalChosen(14); });
+    connect(btn28, &QPushButton::clicked, this, [this] { emit drawIntervalChosen(28); });
+    ckbCallback = named(new QCheckBox(QStringLiteral("next day callback"), gbxReturn), "ckbCallback");
+    ckbCallback->setToolTip(
+        QStringLiteral("Patient will be on the team list for the day following the draw date."));
+    auto *date = new QHBoxLayout;
+    date->addWidget(dtpNextDraw);
+    date->addWidget(dtpNextTime);
+    auto *intervals = new QHBoxLayout;
+    intervals->addWidget(btn14);
+    intervals->addWidget(btn28);
+    ret->addLayout(date);
+    ret->addLayout(intervals);
+    ret->addWidget(ckbCallback);
     ret->addStretch();
     gbxReturn->setFixedWidth(220);
     grid->addWidget(gbxReturn, 0, 0);
@@ -112,7 +130,10 @@ void TExitPage::ShowClinicParameters(const TClinicParameters &parameters, bool u
 }
 
 void TExitPage::ShowNextDraw(const TProfileRecord &profile, bool useAppointmentTime) {
+    FNoDrawDays = profile.NoDrawDays();
+    ckbCallback->setChecked(profile.NextDayCallback());
     const auto date = profile.NextDrawDate();
+    FStoredNextDraw = date;
     if (!date)
         return;
     dtpNextDraw->setDate(*date);

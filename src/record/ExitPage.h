@@ -7,6 +7,7 @@
 #include "ProfileRecord.h"
 
 #include <QDate>
+#include <QTime>
 #include <QWidget>
 
 class QCheckBox;
@@ -40,9 +41,15 @@ public:
     // After a note is created: one note per session.
     void DisableNoteButtons();
 
+    // "+ 14 days" and "+ 28 days" land here with the date the window worked out.
+    void ShowDrawDateAfterInterval(QDate drawDate);
+
     QGroupBox *gbxReturn;
     QDateEdit *dtpNextDraw;
     QTimeEdit *dtpNextTime;
+    QPushButton *btn14;
+    QPushButton *btn28;
+    QCheckBox *ckbCallback;
     QGroupBox *gbxGVX;
     QCheckBox *ckbNoGVX;
     QLabel *lblGVXDiag;
@@ -65,4 +72,25 @@ public:
 
 private:
     QList<QWidget *> VisitControls() const;
+
+
+signals:
+    // The user asked for the next draw this many days after the last INR.
+    void drawIntervalChosen(int days);
+    // An appointment time within the clinic's hours, as "HH:mm".
+    void appointmentTimeAccepted(const QString &time);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The weekend questions and the no-draw days (ExitPageDrawDate.cpp); false when the date is
+    // on a no-draw day.
+    bool CheckDrawDate();
+    void dtpNextDrawExit();
+    void dtpNextTimeChange(QTime time);
+
+    std::optional<QDate> FStoredNextDraw;
+    QString FNoDrawDays;
+    QTime FAcceptedTime;
 };

@@ -2,6 +2,7 @@
 // milligrams, the pill strength, the HCT, the patient notice and the entry's comments.
 #pragma once
 
+#include "DosingArithmetic.h"
 #include "DosingSeed.h"
 #include "FlowsheetRecord.h"
 
@@ -20,9 +21,23 @@ class TNewEntryPage : public QWidget {
 public:
     explicit TNewEntryPage(QWidget *parent = nullptr);
 
+    // The schedule the visit starts from; the box is locked until "Change daily dosing".
     void ShowDosing(const TDosingSeed &seed);
     void RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last);
     void EnterNewPatientMode(const TDosingSeed &seed);
+    // The dose warnings wait until the start-up has finished, so a seeded schedule raises none.
+    void StartDosingWarnings() { FWarningsOn = true; }
+    // "Change daily dosing" was pressed and neither accepted nor cancelled yet.
+    bool DosingBeingChanged() const;
+
+    float PillStrength() const { return FPillStrength; }
+
+    // The summary labels: the banner's INR and its date, the note's date and the weekly dose.
+    void ShowSummary(const QString &inr, const QString &inrDate, const QString &noteDate);
+    // "Clear INR" is in force: its button reads "Undo".
+    void ShowInrCleared(bool cleared);
+    // "OK" under the comments was the last word on them (EntryCommentsAccepted).
+    bool EntryCommentsAccepted() const { return FEntryCommentsAccepted; }
 
     QLabel *lblNewEntry;
     QGroupBox *gbxDosing;
@@ -30,6 +45,8 @@ public:
     QLineEdit *edtCM[7]; // milligrams: edtCMSun .. edtCMSat
     QLineEdit *edtTotT;
     QLineEdit *edtTotM;
+    QPushButton *btnDD;
+    QPushButton *btnCanDose;
     QLabel *lblPS;
     TQXComboBox *cboPS;
     QCheckBox *ckbTWD;
@@ -38,4 +55,52 @@ public:
     QGroupBox *pnlNewComments;
     QPlainTextEdit *memNewComments;
     QPushButton *btnUpdate;
+    QPushButton *btnNewOK;
+    QPushButton *btnNewCancel;
+    QLabel *lblSumINR;
+    QLabel *lblSumINRDate;
+    QLabel *lblSumNoteDate;
+    QLabel *lblSumTWD;
+    QPushButton *btnClearINR;
+    QPushButton *btnMissed;
+
+signals:
+    void summaryWanted();
+    void commentsAccepted();
+    // "Clear INR" (clear true) or "Undo" (false) on the banner's INR.
+    void clearInrRequested(bool clear);
+    void missedAppointment();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateDosingBox();
+    void SetDosingTabOrder();
+    bool IsTabletsBox(QObject *box) const;
+    bool IsMilligramsBox(QObject *box) const;
+
+    // The day boxes' rules (NewEntryPageDosing.cpp).
+    void DayBoxChanged(QLineEdit *box);
+    void WarnPartialTablet(QLineEdit *box);
+    void WarnExcessiveDose(QLineEdit *box);
+    void RecomputeFromTablets();
+    void RecomputeFromMilligrams();
+    void ShowSuggestedSchedule();
+    void ShowPillStrength();
+    void SetDayBoxesEnabled(bool enabled);
+    void btnDDClick();
+    void btnCanDoseClick();
+    void cboPSExit();
+    void btnNewOKClick();
+    void btnNewCancelClick();
+
+    TDosingSeed FSeed;
+    bool FNewPatient = false;
+    float FPillStrength = 0;
+    float FSavedPillStrength = 0;
+    bool FWarningsOn = false;
+    bool FTabCutWarn = false;
+    bool FDosageWarn = false;
+    bool FEntryCommentsAccepted = false;
 };

@@ -1,25 +1,106 @@
 #include "OutsideLabPage.h"
 
+#include "Clock.h"
+#include "MessageBox.h"
+#include "OutsideLabEntry.h"
 #include "PageControls.h"
 #include "WorkstationFormats.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The text a typed character would leave in the box.
+QString TextAfterKey(const QLineEdit *box, const QString &typed) {
+    QString text = box->text();
+    int at = box->cursorPosition();
+    if (box->hasSelectedText()) {
+        at = box->selectionStart();
+        text.remove(at, box->selectedText().size());
+    }
+    return text.insert(at, typed);
+}
+
+} // namespace
 
 TOutsideLabPage::TOutsideLabPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tsOLD"));
-    auto *old = new QFormLayout(this);
+    auto *page = new QVBoxLayout(this);
+    auto *old = new QFormLayout;
+    edtOLDINR = edit("edtOLDINR", this);
+    dtpOLD = datePicker("dtpOLD", this);
     edtOLDLoc = edit("edtOLDLoc", this);
     edtOLDPhone = edit("edtOLDPhone", this);
     edtOLDFax = edit("edtOLDFax", this);
-    edtOLDINR = edit("edtOLDINR", this);
-    dtpOLD = datePicker("dtpOLD", this);
-    old->addRow(QStringLiteral("Outside Lab:"), edtOLDLoc);
-    old->addRow(QStringLiteral("Phone:"), edtOLDPhone);
-    old->addRow(QStringLiteral("Fax:"), edtOLDFax);
+    edtOLDINR->setMaxLength(6);
+    edtOLDLoc->setMaxLength(30);
+    edtOLDINR->setAccessibleName(QStringLiteral("Outside INR"));
+    dtpOLD->setAccessibleName(QStringLiteral("Outside INR date"));
+    edtOLDLoc->setAccessibleName(QStringLiteral("Location of lab test"));
+    edtOLDPhone->setAccessibleName(QStringLiteral("Lab phone"));
+    edtOLDFax->setAccessibleName(QStringLiteral("Lab fax"));
+    for (QLineEdit *e : {edtOLDINR, edtOLDLoc, edtOLDPhone, edtOLDFax})
+        e->installEventFilter(this);
+    connect(edtOLDLoc, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (const QString kept = LocationText(text); kept != text)
+            edtOLDLoc->setText(kept);
+    });
     old->addRow(QStringLiteral("INR:"), edtOLDINR);
-    old->addRow(QStringLiteral("INR Date:"), dtpOLD);
+    old->addRow(QStringLiteral("Date:"), dtpOLD);
+    old->addRow(QStringLiteral("Location of lab test:"), edtOLDLoc);
+    old->addRow(QStringLiteral("Lab Phone:"), edtOLDPhone);
+    old->addRow(QStringLiteral("Lab Fax:"), edtOLDFax);
+    page->addLayout(old);
+
+    btnOLDOK = named(new QPushButton(QStringLiteral("&OK"), this), "btnOLDOK");
+    btnOLDCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "btnOLDCancel");
+    btnOLDOK->setAccessibleName(QStringLiteral("Accept the outside lab data"));
+    btnOLDCancel->setAccessibleName(QStringLiteral("Cancel the outside lab data"));
+    connect(btnOLDOK, &QPushButton::clicked, this, [this] { btnOLDOKClick(); });
+    connect(btnOLDCancel, &QPushButton::clicked, this, [this] { btnOLDCancelClick(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnOLDOK);
+    buttons->addWidget(btnOLDCancel);
+    buttons->addStretch();
+    page->addLayout(buttons);
+
+    pnlHistorical = named(new QWidget(this), "pnlHistorical");
+    auto *question = new QHBoxLayout(pnlHistorical);
+    lblHistorical = label(QStringLiteral("Add as historical entry?"), "lblHistorical", pnlHistorical);
+    btnHistYes = named(new QPushButton(QStringLiteral("&Yes"), pnlHistorical), "btnHistYes");
+    btnHistNo = named(new QPushButton(QStringLiteral("&No"), pnlHistorical), "btnHistNo");
+    btnHistYes->setAccessibleName(QStringLiteral("Yes, add as historical entry"));
+    btnHistNo->setAccessibleName(QStringLiteral("No, not a historical entry"));
+    connect(btnHistYes, &QPushButton::clicked, this, [this] { btnHistYesClick(); });
+    connect(btnHistNo, &QPushButton::clicked, this, [this] { btnHistNoClick(); });
+    question->addWidget(lblHistorical);
+    question->addWidget(btnHistYes);
+    question->addWidget(btnHistNo);
+    question->addStretch();
+    pnlHistorical->hide();
+    page->addWidget(pnlHistorical);
+    page->addStretch();
+}
+
+bool TOutsideLabPage::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *box = static_cast<QLineEdit *>(watched);
+    const QString typed = static_cast<QKeyEvent *>(event)->text();
+    // Keys that type nothing (Tab, arrows) and control characters such as backspace pass.
+    if (typed.isEmpty() || typed.at(0) < u' ')
+        return false;
+    if (box == edtOLDINR)
+        return !IsLabValueText(TextAfterKey(box, typed), 2);
+    if (box == edtOLDLoc)
+        return !IsLocationChar(typed.at(0));
+    return !IsLabPhoneChar(typed.at(0));
 }
 
 void TOutsideLabPage::SetEntryDate(QDate entryDate) {
@@ -60,4 +141,68 @@ void TOutsideLabPage::RestoreTempSavedEntry(const TFlowEntry &saved, const TFlow
 
 bool TOutsideLabPage::NamesOutsideLab() const {
     return ::NamesOutsideLab(edtOLDLoc->text());
+}
+
+void TOutsideLabPage::AskHistorical() {
+    pnlHistorical->show();
+    btnHistYes->setFocus();
+}
+
+bool TOutsideLabPage::HistoricalQuestionOpen() const {
+    return !pnlHistorical->isHidden();
+}
+
+void TOutsideLabPage::btnOLDOKClick() {
+    if (edtOLDLoc->text().isEmpty()) {
+        ShowMessageBox(QStringLiteral("A lab draw location MUST be entered."),
+                       QStringLiteral("Location Required"), MessageFlags::Ok);
+        edtOLDLoc->setFocus();
+        return;
+    }
+    if (edtOLDINR->text().isEmpty()) {
+        ShowMessageBox(QStringLiteral("Please enter an outside lab value or cancel."),
+                       QStringLiteral("Lab Value Needed"), MessageFlags::Ok);
+        edtOLDINR->setFocus();
+        return;
+    }
+    if (dtpOLD->date() > Clock::today()) {
+        ShowMessageBox(QStringLiteral("Future dates are not acceptable"),
+                       QStringLiteral("Future Date Entered"), MessageFlags::Ok);
+        dtpOLD->setFocus();
+        return;
+    }
+    emit outsideLabAccepted(dtpOLD->date(), edtOLDINR->text());
+    FOutsideLabEntered = true;
+}
+
+void TOutsideLabPage::btnOLDCancelClick() {
+    if (FOutsideLabEntered &&
+        ShowMessageBox(QStringLiteral("Cancel outside INR data?"), QStringLiteral("Update Cancelled"),
+                       MessageFlags::YesNo) == MessageButton::No)
+        return;
+    for (QLineEdit *e : {edtOLDINR, edtOLDLoc, edtOLDPhone, edtOLDFax})
+        e->clear();
+    emit outsideLabCancelled();
+}
+
+void TOutsideLabPage::btnHistYesClick() {
+    const int answer = ShowMessageBox(
+        QStringLiteral("Flow sheet data will be for a past INR. All information will refer to that "
+                       "past INR.\r\n\r\nBe sure to COMPLETE (not temp save) the entry before "
+                       "exiting.\r\nNo GVX data will be sent."),
+        QStringLiteral("Past INR"), MessageFlags::OkCancel | MessageFlags::IconInformation);
+    pnlHistorical->hide();
+    if (answer == MessageButton::Ok) {
+        emit pastInrChosen(true);
+        return;
+    }
+    dtpOLD->setFocus();
+    edtOLDINR->clear();
+    emit pastInrChosen(false);
+}
+
+void TOutsideLabPage::btnHistNoClick() {
+    btnOLDCancelClick();
+    pnlHistorical->hide();
+    emit pastInrChosen(false);
 }

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 class QDateEdit;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
 class TOutsideLabPage : public QWidget {
     Q_OBJECT
@@ -21,13 +23,41 @@ public:
     void RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last);
     // The entry names an outside lab.
     bool NamesOutsideLab() const;
+    // An outside value has been accepted with "OK" (OutsideLabEntered).
+    bool OutsideLabEntered() const { return FOutsideLabEntered; }
+    // The outside INR is older than the last one: "Add as historical entry?"
+    void AskHistorical();
+    bool HistoricalQuestionOpen() const;
 
+    QLineEdit *edtOLDINR;
+    QDateEdit *dtpOLD;
     QLineEdit *edtOLDLoc;
     QLineEdit *edtOLDPhone;
     QLineEdit *edtOLDFax;
-    QLineEdit *edtOLDINR;
-    QDateEdit *dtpOLD;
+    QPushButton *btnOLDOK;
+    QPushButton *btnOLDCancel;
+    QWidget *pnlHistorical;
+    QLabel *lblHistorical;
+    QPushButton *btnHistYes;
+    QPushButton *btnHistNo;
+
+signals:
+    // The value passed the page's checks; the window puts it on the banner or asks about it.
+    void outsideLabAccepted(QDate date, const QString &inr);
+    // The user settled on a past INR, or turned the question down; the Exit page follows.
+    void pastInrChosen(bool past);
+    // The outside value is cancelled: the entry-complete notice is shown.
+    void outsideLabCancelled();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ShowLabContact(const TFlowEntry &entry);
+    void btnOLDOKClick();
+    void btnOLDCancelClick();
+    void btnHistYesClick();
+    void btnHistNoClick();
+
+    bool FOutsideLabEntered = false;
 };

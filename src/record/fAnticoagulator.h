@@ -172,6 +172,16 @@ private:
     void RestoreTempSavedEntry();
     void PrepareNewPatientMode();
     void FinishStartUp();
+
+    // Visit entry steps that cross pages
+    void ChooseDrawInterval(int days);
+    void AcceptOutsideLab(QDate date, const QString &inr);
+    void ChoosePastInr(bool past);
+    void RefreshEntrySummary();
+    void ClearInr(bool clear);
+    void MarkMissedAppointment();
+    // A schedule being changed is accepted or cancelled before its page is left.
+    void KeepDosingChangeInView();
     void LoadOutsideInrs();
     void LoadGoalAndShowRate();
     void ShowTimeInRange(const QString &goal);

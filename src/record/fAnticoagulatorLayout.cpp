@@ -5,6 +5,8 @@
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "FlowsheetPage.h"
+#include "NewEntryPage.h"
+#include "OutsideLabPage.h"
 #include "PageControls.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
@@ -52,6 +54,27 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
         if (GoalRangeOf(PreferencesPage->Goal()))
             ShowGoalOnFigures(PreferencesPage->Goal());
     });
+    connect(InformationPage->tsOLD, &TOutsideLabPage::outsideLabAccepted, this,
+            [this](QDate date, const QString &inr) { AcceptOutsideLab(date, inr); });
+    connect(InformationPage->tsOLD, &TOutsideLabPage::pastInrChosen, this,
+            [this](bool past) { ChoosePastInr(past); });
+    TNewEntryPage *entry = InformationPage->tsNewFSEntry;
+    connect(entry, &TNewEntryPage::summaryWanted, this, [this] { RefreshEntrySummary(); });
+    connect(entry, &TNewEntryPage::clearInrRequested, this, [this](bool clear) { ClearInr(clear); });
+    connect(entry, &TNewEntryPage::missedAppointment, this, [this] { MarkMissedAppointment(); });
+    connect(InformationPage->pcInfo, &QTabWidget::currentChanged, this, [this] {
+        if (InformationPage->pcInfo->currentWidget() == InformationPage->tsNewFSEntry)
+            RefreshEntrySummary();
+        else
+            KeepDosingChangeInView();
+    });
+    connect(pcMain, &QTabWidget::currentChanged, this, [this] {
+        if (pcMain->currentWidget() != InformationPage)
+            KeepDosingChangeInView();
+    });
+    connect(ExitPage, &TExitPage::drawIntervalChosen, this, [this](int days) { ChooseDrawInterval(days); });
+    connect(ExitPage, &TExitPage::appointmentTimeAccepted, this,
+            [this](const QString &time) { Visit.AppointmentTimeText = time; });
     resize(820, 640);
 }
 

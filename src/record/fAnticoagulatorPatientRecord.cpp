@@ -93,8 +93,9 @@ void TfrmAnticoagulate::ApplyProfile() {
 void TfrmAnticoagulate::LoadFlowsheet() {
     Flowsheet = FetchFlowsheet(Session.PatientIEN);
     FlowsheetPage->ShowFlowsheet(Flowsheet);
-    if (const TFlowEntry *last = Flowsheet.last())
-        InformationPage->ShowLastVisit(*last);
+    // A patient without an entry yet starts from the suggested schedule.
+    const TFlowEntry *last = Flowsheet.last();
+    InformationPage->ShowLastVisit(last ? *last : TFlowEntry(), float(Params.DefaultPillStrength));
 }
 
 void TfrmAnticoagulate::RestoreTempSavedEntry() {
@@ -115,7 +116,7 @@ void TfrmAnticoagulate::PrepareNewPatientMode() {
     PreferencesPage->EnterNewPatientMode(Session.EntryDate, HomePhoneText(Phones).trimmed() +
                                                                 QStringLiteral(";  ") +
                                                                 WorkPhoneText(Phones).trimmed());
-    InformationPage->EnterNewPatientMode(DosingSeedForNewPatient(Params.DefaultPillStrength));
+    InformationPage->EnterNewPatientMode(DosingSeedForNewPatient(float(Params.DefaultPillStrength)));
     ExitPage->EnterNewPatientMode(EntryDay(Session, Clock::today()));
     DemographicsPage->EnterNewPatientMode();
 }
@@ -134,6 +135,8 @@ void TfrmAnticoagulate::FinishStartUp() {
         for (QLabel *text : findChildren<QLabel *>())
             text->setFocusPolicy(Qt::TabFocus);
     raise();
+    InformationPage->StartWarnings();
+    RefreshEntrySummary();
     FCreateProgress = 99;
 }
 

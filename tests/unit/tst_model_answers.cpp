@@ -181,50 +181,57 @@ void TestModelAnswers::flowEntryFields() {
 void TestModelAnswers::dosingFromTheLastVisit_data() {
     QTest::addColumn<QString>("strength");
     QTest::addColumn<QString>("doses");
-    QTest::addColumn<QString>("weekly");
-    QTest::addColumn<QStringList>("tablets");
-    QTest::addColumn<QString>("totalTablets");
-    QTest::addColumn<QString>("shownStrength");
-    QTest::newRow("halves and a day off")
+    QTest::addColumn<float>("pillStrength");
+    QTest::addColumn<float>("savedPillStrength");
+    QTest::addColumn<QStringList>("milligrams");
+    const QStringList none;
+    QTest::newRow("doses of the entry's strength")
+        << "2.5"
+        << "2.5|5|5|5|5|5|7.5" << 2.5f << 0.0f << QStringList{"2.5", "5", "5", "5", "5", "5", "7.5"};
+    // A part that sorts before "0" as text shows as 0.
+    QTest::newRow("empty and negative parts")
         << "5"
-        << "2.5|5|5|5|5|5|"
-        << "27.5" << QStringList{"0.5", "1", "1", "1", "1", "1", ""} << "5.5"
-        << "5";
-    // Without a strength only the milligrams are known.
-    QTest::newRow("no strength") << ""
-                                 << "5|5|5|5|5|5|5"
-                                 << "35" << QStringList(7, QString()) << ""
-                                 << "";
-    QTest::newRow("strength no number") << "x"
-                                        << "5|5|5|5|5|5|5"
-                                        << "35" << QStringList(7, QString()) << ""
-                                        << "";
+        << "|-5|5|5|5|5|" << 5.0f << 0.0f << QStringList{"0", "0", "5", "5", "5", "5", "0"};
+    QTest::newRow("fewer parts than days")
+        << "5"
+        << "5|5" << 5.0f << 0.0f << QStringList{"5", "5", "0", "0", "0", "0", "0"};
+    QTest::newRow("doses without a strength")
+        << ""
+        << "5|5|5|5|5|5|5" << 4.0f << 0.0f << QStringList(7, QStringLiteral("5"));
+    QTest::newRow("doses with strength 0")
+        << "0"
+        << "5|5|5|5|5|5|5" << 4.0f << 0.0f << QStringList(7, QStringLiteral("5"));
+    QTest::newRow("strength no number")
+        << "x"
+        << "5|5|5|5|5|5|5" << 4.0f << 0.0f << QStringList(7, QStringLiteral("5"));
+    // Without doses the schedule is the suggested one, in the entry's strength kept as the saved one.
+    QTest::newRow("no doses") << "7.5"
+                              << "" << 7.5f << 7.5f << none;
+    QTest::newRow("nothing") << ""
+                             << "" << 4.0f << 4.0f << none;
 }
 
 void TestModelAnswers::dosingFromTheLastVisit() {
     QFETCH(QString, strength);
     QFETCH(QString, doses);
-    QFETCH(QString, weekly);
-    QFETCH(QStringList, tablets);
-    QFETCH(QString, totalTablets);
-    QFETCH(QString, shownStrength);
+    QFETCH(float, pillStrength);
+    QFETCH(float, savedPillStrength);
+    QFETCH(QStringList, milligrams);
     TFlowEntry last;
-    last.header = QStringLiteral("0|12/01/26^7^2.4^QZMC^%1^%2^%3").arg(strength, weekly, doses);
-    const TDosingSeed seed = DosingSeedFromLastVisit(last);
-    QCOMPARE(seed.pillStrength, shownStrength);
-    QCOMPARE(seed.milligrams, doses.split(u'|'));
-    QCOMPARE(seed.tablets, tablets);
-    QCOMPARE(seed.totalMilligrams, weekly);
-    QCOMPARE(seed.totalTablets, totalTablets);
+    last.header = QStringLiteral("0|12/01/26^7^2.4^QZMC^%1^35^%2").arg(strength, doses);
+    const float defaultStrength = 4;
+    const TDosingSeed seed = DosingSeedFromLastVisit(last, defaultStrength);
+    QCOMPARE(seed.pillStrength, pillStrength);
+    QCOMPARE(seed.savedPillStrength, savedPillStrength);
+    QCOMPARE(seed.milligrams, milligrams);
+    QCOMPARE(seed.suggested(), milligrams.isEmpty());
 }
 
 void TestModelAnswers::dosingForANewPatient() {
     const TDosingSeed seed = DosingSeedForNewPatient(2.5);
-    QCOMPARE(seed.pillStrength, QStringLiteral("2.5"));
-    QCOMPARE(seed.tablets, QStringList(7, QStringLiteral("1")));
-    QCOMPARE(seed.milligrams, QStringList(7, QStringLiteral("2.5")));
-    QCOMPARE(seed.totalTablets, QStringLiteral("7"));
-    QCOMPARE(seed.totalMilligrams, QStringLiteral("17.5"));
+    QCOMPARE(seed.pillStrength, 2.5f);
+    QCOMPARE(seed.savedPillStrength, 2.5f);
+    QVERIFY(seed.suggested());
 }
 
 QTEST_APPLESS_MAIN(TestModelAnswers)

@@ -1,0 +1,25 @@
+// The rules of an outside lab's INR as the user types it: what the value boxes take, the lab's
+// location and phone texts, and whether the value is newer than the last INR on record.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// A lab value box holds a number with at most this many decimals (INR 2, HCT 1), as it is typed:
+// "", "2" and "2." are on the way to one.
+bool IsLabValueText(const QString &text, int decimals);
+
+// What a typed character does to a location: blanks, commas, digits and letters only.
+bool IsLocationChar(QChar c);
+// A pasted line break becomes a blank, a carriage return goes.
+QString LocationText(QString text);
+
+// Digits, "(", ")", "-" and the extension mark "X"/"x".
+bool IsLabPhoneChar(QChar c);
+
+// Where an accepted outside INR goes: onto the banner when it is as new as the last INR or newer
+// (or there is none), else the user is asked whether it is a past entry.
+enum class TOutsideInrPlace { Banner, AskHistorical };
+TOutsideInrPlace OutsideInrPlace(QDate outsideDate, std::optional<QDate> priorInrDate);

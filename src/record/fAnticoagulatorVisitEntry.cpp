@@ -1,0 +1,104 @@
+// The steps of entering a visit that cross pages: an outside INR against the banner's last one,
+// a past INR and what it switches off on the Exit page, clearing the INR for a visit without one,
+// the next draw counted from the last INR, and a dosing change kept in view until it is settled.
+#include "fAnticoagulator.h"
+
+#include "Clock.h"
+#include "DrawDates.h"
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "MessageBox.h"
+#include "NewEntryPage.h"
+#include "OutsideLabEntry.h"
+#include "OutsideLabPage.h"
+#include "PatientBanner.h"
+#include "PreferencesPage.h"
+#include "WorkstationFormats.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+void TfrmAnticoagulate::ChooseDrawInterval(int days) {
+    const auto lastInr = WorkstationFormats::parseShortDate(Banner->LastInrDate());
+    ExitPage->ShowDrawDateAfterInterval(DrawDateAfter(lastInr, Clock::today(), days));
+}
+
+void TfrmAnticoagulate::AcceptOutsideLab(QDate date, const QString &inr) {
+    Visit.PriorINRDate = Banner->LastInrDate();
+    Visit.PriorINRValue = Banner->lblINRval->text();
+    if (Visit.PriorINRDate.isEmpty() && !Visit.ClearedINRDate.isEmpty()) {
+        Visit.PriorINRDate = Visit.ClearedINRDate;
+        Visit.PriorINRValue = Visit.ClearedINRValue;
+    }
+    const QString outsideDate = WorkstationFormats::shortDate(date);
+    const bool onBanner = OutsideInrPlace(date, WorkstationFormats::parseShortDate(Visit.PriorINRDate)) ==
+                          TOutsideInrPlace::Banner;
+    // A temporarily saved entry is being finished: its outside INR is the visit's in any case.
+    if (onBanner || Profile.TempSaveMarker() == QLatin1String("TEMPSAVE")) {
+        Banner->ShowLastInr(inr, outsideDate);
+        ExitPage->ckbINROrder->setChecked(false);
+    }
+    if (!onBanner)
+        InformationPage->tsOLD->AskHistorical();
+    else if (InformationPage->tsNewFSEntry->EntryCommentsAccepted())
+        InformationPage->ShowInnerPage(InformationPage->tsHidden);
+    else
+        InformationPage->ShowInnerPage(InformationPage->tsNewFSEntry);
+    RefreshEntrySummary();
+    if (!PreferencesPage->Goal().isEmpty())
+        Banner->ColourLastInr(PreferencesPage->Goal());
+}
+
+void TfrmAnticoagulate::ChoosePastInr(bool past) {
+    Visit.PastINRMode = past ? 1 : 0;
+    // Turning a past INR down gives the encounter data back as the clinic files it.
+    ExitPage->ckbNoGVX->setChecked(past || !Params.FileEncounterData);
+    ExitPage->gbxGVX->setEnabled(!past && Params.FileEncounterData);
+    ExitPage->btnTempSave->setEnabled(!past);
+    if (!past)
+        return;
+    TOutsideLabPage *lab = InformationPage->tsOLD;
+    Banner->lblLastINR->setText(QStringLiteral("Old INR:"));
+    Banner->ShowLastInr(lab->edtOLDINR->text(), WorkstationFormats::shortDate(lab->dtpOLD->date()));
+    InformationPage->ShowInnerPage(InformationPage->tsNewFSEntry);
+}
+
+void TfrmAnticoagulate::RefreshEntrySummary() {
+    InformationPage->tsNewFSEntry->ShowSummary(Banner->lblINRval->text(), Banner->LastInrDate(),
+                                               Session.EntryDate);
+}
+
+void TfrmAnticoagulate::ClearInr(bool clear) {
+    if (clear) {
+        if (!Banner->lblINRval->text().isEmpty())
+            Visit.ClearedINRValue = Banner->lblINRval->text();
+        if (!Banner->LastInrDate().isEmpty())
+            Visit.ClearedINRDate = Banner->LastInrDate();
+        Banner->ShowLastInr(QString(), QString());
+        // Nothing is left to hear there.
+        Banner->lblINRdate->setFocusPolicy(Qt::NoFocus);
+    } else {
+        Banner->ShowLastInr(Visit.ClearedINRValue, Visit.ClearedINRDate);
+    }
+    InformationPage->tsNewFSEntry->ShowInrCleared(clear);
+    RefreshEntrySummary();
+}
+
+void TfrmAnticoagulate::MarkMissedAppointment() {
+    Visit.ShowCode = 3;
+    ClearInr(true);
+    ShowMessageBox(QStringLiteral("Missed appointment flag set."), QStringLiteral("Flag Set"),
+                   MessageFlags::IconInformation);
+}
+
+void TfrmAnticoagulate::KeepDosingChangeInView() {
+    if (!InformationPage->tsNewFSEntry->DosingBeingChanged())
+        return;
+    ShowMessageBox(QStringLiteral("Please ACCEPT or CANCEL changes to daily dosing"),
+                   QStringLiteral("Accept Changes"), MessageFlags::Ok);
+    ShowInfoPage(InformationPage->tsNewFSEntry);
+}

@@ -1,0 +1,879 @@
+// Entering a visit against a live anticoag-server: the dosing box (the schedule seeded from the
+// last entry, tablets and milligrams worked out from one another as the user types, the dose
+// warnings and when they are given, cancelling a change) and the next draw on the Exit page.
+#include "Clock.h"
+#include "ComplicationsPage.h"
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "MessageBox.h"
+#include "MessageBoxResponder.h"
+#include "NewEntryPage.h"
+#include "OutsideLabPage.h"
+#include "PatientBanner.h"
+#include "QXCtrls.h"
+#include "QXNet.h"
+#include "ScreenReader.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "Trpcb.h"
+#include "WorkstationFormats.h"
+#include "fAnticoagulator.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString partialTabletCaption = QStringLiteral("Unreliable Partial Tablet");
+const QString excessiveDoseCaption = QStringLiteral("Excessive Dosage Entered");
+
+QStringList captions(const MessageBoxResponder &boxes) {
+    QStringList shown;
+    for (const MessageBoxResponder::Box &box : boxes.boxes())
+        shown << box.caption;
+    return shown;
+}
+
+QStringList texts(QLineEdit *const (&boxes)[7]) {
+    QStringList shown;
+    for (const QLineEdit *box : boxes)
+        shown << box->text();
+    return shown;
+}
+
+} // namespace
+
+class TestMainWindowVisitEntry : public QObject {
+    Q_OBJECT
+    ServerProcess server;
+
+    // Raymond Holloway: 2 mg tablets, no reminder at opening.
+    bool open(TfrmAnticoagulate &w) {
+        SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
+        if (!w.FormCreate({QStringLiteral("S=127.0.0.1"), "P=" + QString::number(uint(server.port())),
+                           QStringLiteral("D=1005")}))
+            return false;
+        w.show();
+        w.ShowInfoPage(w.InformationPage->tsNewFSEntry);
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+    void sql(const QString &statement) {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(server.databasePath().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    static TNewEntryPage *page(TfrmAnticoagulate &w) { return w.InformationPage->tsNewFSEntry; }
+    // Leaves the strength box for the dosing button, as Tab does.
+    static void chooseStrength(TNewEntryPage *p, const QString &strength) {
+        p->cboPS->EditBox()->setFocus(Qt::TabFocusReason);
+        p->cboPS->setItemIndex(p->cboPS->Items().IndexOf(strength));
+        p->btnDD->setFocus(Qt::TabFocusReason);
+    }
+    static void type(QLineEdit *box, const QString &text) {
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void theLastEntrySeedsTheBoxLocked();
+    void conversions_data();
+    void conversions();
+    void partialTabletWarnedOnceUntilTheBoxIsLeft();
+    void excessiveDose_data();
+    void excessiveDose();
+    void noWarningWhileTheStartUpSeeds();
+    void cancelPutsTheLastEntryBack();
+    void keysOfADayBox();
+    void aDosingChangeIsSettledBeforeLeaving();
+    void dayBoxTabOrder_data();
+    void dayBoxTabOrder();
+
+    void weekendDrawDates_data();
+    void weekendDrawDates();
+    void noDrawDayReportedWhenThePickerIsLeft();
+    void fixedIntervals_data();
+    void fixedIntervals();
+    void appointmentTimes();
+
+    void complicationTextAndCode();
+    void commentOnlyWithAComplication();
+    void fileOnCompletionAndCancel();
+
+    void outsideLabChecks_data();
+    void outsideLabChecks();
+    void outsideInrAsNewAsTheBannerReplacesIt_data();
+    void outsideInrAsNewAsTheBannerReplacesIt();
+    void olderOutsideInrAsAPastEntry();
+    void olderOutsideInrTurnedDown();
+    void outsideLabKeys();
+
+    void entrySummary();
+    void clearInrAndUndo();
+    void missedAppointmentClearsTheInr();
+    void entryComments();
+};
+
+void TestMainWindowVisitEntry::initTestCase() {
+    if (ServerProcess::program().isEmpty())
+        QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+}
+
+void TestMainWindowVisitEntry::init() {
+    server.stop();
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(server.databasePath() + suffix);
+    QVERIFY2(server.start(), qPrintable(server.error()));
+}
+
+void TestMainWindowVisitEntry::cleanup() {
+    SharedBroker()->SetConnected(false);
+    SharedBroker()->SetAccessVerifyCodes(QString());
+}
+
+void TestMainWindowVisitEntry::theLastEntrySeedsTheBoxLocked() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    const TFlowEntry *last = w.Flowsheet.last();
+    QVERIFY(last);
+    QCOMPARE(texts(p->edtCM), last->dailyDoses());
+    QCOMPARE(p->cboPS->Text(), QStringLiteral("2"));
+    // The demo's doses are whole and half tablets of 2 mg.
+    for (int d = 0; d < 7; ++d)
+        QCOMPARE(p->edtCT[d]->text().toDouble() * 2, p->edtCM[d]->text().toDouble());
+    QCOMPARE(p->edtTotM->text().toDouble(), last->weeklyDose().toDouble());
+    QCOMPARE(p->gbxDosing->title(), QStringLiteral("Current Daily Dosing"));
+    QVERIFY(p->ckbTWD->isChecked());
+    for (QLineEdit *box : {p->edtCT[0], p->edtCM[6], p->edtTotT, p->edtTotM})
+        QVERIFY(!box->isEnabled());
+    QVERIFY(p->btnCanDose->isHidden());
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestMainWindowVisitEntry::conversions_data() {
+    QTest::addColumn<QString>("strength");
+    QTest::addColumn<bool>("intoTablets");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("tablets");
+    QTest::addColumn<QStringList>("milligrams");
+    QTest::addColumn<QString>("totalTablets");
+    QTest::addColumn<QString>("totalMilligrams");
+    const QStringList ones(7, QStringLiteral("1"));
+    const QStringList fives(7, QStringLiteral("5"));
+    QStringList mondayAndAHalf = ones;
+    mondayAndAHalf[1] = "1.5";
+    QStringList mondayMilligrams = fives;
+    mondayMilligrams[1] = "7.5";
+    QTest::newRow("5 mg, Monday 1.5 tablets")
+        << "5" << true << mondayAndAHalf << mondayAndAHalf << mondayMilligrams << "7.5"
+        << "37.5";
+    QTest::newRow("5 mg, one tablet a day") << "5" << true << ones << ones << fives << "7"
+                                            << "35";
+    // 3 mg of 2.5 mg tablets is 1.2 in single precision, which the box cuts to two decimals; the
+    // tablets box was not focused, so no partial-tablet warning.
+    QStringList sundayThree(7, QStringLiteral("2.5"));
+    sundayThree[0] = "3";
+    QStringList sundayTablets = ones;
+    sundayTablets[0] = "1.20";
+    QTest::newRow("2.5 mg, Sunday 3 mg")
+        << "2.5" << false << sundayThree << sundayTablets << sundayThree << "7.2"
+        << "18";
+    QStringList quarters(7, QStringLiteral("1.25"));
+    QTest::newRow("quarter milligrams") << "1" << false << quarters << quarters << quarters << "8.75"
+                                        << "8.75";
+}
+
+void TestMainWindowVisitEntry::conversions() {
+    QFETCH(QString, strength);
+    QFETCH(bool, intoTablets);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, tablets);
+    QFETCH(QStringList, milligrams);
+    QFETCH(QString, totalTablets);
+    QFETCH(QString, totalMilligrams);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    chooseStrength(p, strength);
+    QCOMPARE(p->cboPS->Text(), strength);
+    p->btnDD->click();
+    QCOMPARE(p->btnDD->text(), QStringLiteral("&OK"));
+    QVERIFY(!p->btnCanDose->isHidden());
+    QVERIFY(!p->cboPS->isEnabled());
+    QCOMPARE(p->gbxDosing->title(), QStringLiteral("New Daily Dosing"));
+    QCOMPARE(QApplication::focusWidget(), p->edtCT[0]);
+    for (int d = 0; d < 7; ++d)
+        type(intoTablets ? p->edtCT[d] : p->edtCM[d], typed[d]);
+    QCOMPARE(texts(p->edtCT), tablets);
+    QCOMPARE(texts(p->edtCM), milligrams);
+    QCOMPARE(p->edtTotT->text(), totalTablets);
+    QCOMPARE(p->edtTotM->text(), totalMilligrams);
+    QCOMPARE(captions(boxes), QStringList());
+
+    p->btnDD->click();
+    QCOMPARE(p->btnDD->text(), QStringLiteral("Change &daily dosing"));
+    QVERIFY(p->btnCanDose->isHidden());
+    QVERIFY(!p->edtCT[1]->isEnabled());
+    QVERIFY(p->cboPS->isEnabled());
+    QCOMPARE(p->gbxDosing->title(), QStringLiteral("New Daily Dosing"));
+    QCOMPARE(texts(p->edtCM), milligrams);
+    if (QTest::currentDataTag() == QLatin1String("5 mg, Monday 1.5 tablets"))
+        saveScreenshot(&w, QStringLiteral("dosing-new-entry"));
+}
+
+void TestMainWindowVisitEntry::partialTabletWarnedOnceUntilTheBoxIsLeft() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    p->btnDD->click();
+    type(p->edtCT[0], "0.5");
+    QCOMPARE(captions(boxes), QStringList());
+
+    boxes.answer(MessageButton::Ok,
+                 "Fractions of tablets other than one half are not reliable.\r\nYou may wish to reconsider.");
+    type(p->edtCT[1], "1.3");
+    QCOMPARE(captions(boxes), (QStringList() << partialTabletCaption));
+    QCOMPARE(boxes.boxes().last().flags, MessageFlags::IconWarning);
+    // The fractional digits are selected, ready to be typed over.
+    QCOMPARE(p->edtCT[1]->selectedText(), QStringLiteral("3"));
+    type(p->edtCT[1], "1.25");
+    QCOMPARE(captions(boxes).size(), 1);
+
+    // Leaving the box for another tablets box gives the warning again.
+    boxes.answer(MessageButton::Ok);
+    type(p->edtCT[2], "0.75");
+    QCOMPARE(captions(boxes), (QStringList{partialTabletCaption, partialTabletCaption}));
+}
+
+void TestMainWindowVisitEntry::excessiveDose_data() {
+    QTest::addColumn<QString>("strength");
+    QTest::addColumn<bool>("intoTablets");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("30 mg typed") << "2" << false << "30" << false;
+    QTest::newRow("31 mg typed") << "2" << false << "31" << true;
+    QTest::newRow("30 mg from tablets") << "1" << true << "30" << false;
+    QTest::newRow("31 mg from tablets") << "1" << true << "31" << true;
+}
+
+void TestMainWindowVisitEntry::excessiveDose() {
+    QFETCH(QString, strength);
+    QFETCH(bool, intoTablets);
+    QFETCH(QString, typed);
+    QFETCH(bool, warned);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    chooseStrength(p, strength);
+    p->btnDD->click();
+    if (warned)
+        boxes.answer(MessageButton::Ok,
+                     "Dosage excedes daily maximum of 30 mg.\r\nYou may wish to reconsider.");
+    type(intoTablets ? p->edtCT[1] : p->edtCM[1], typed);
+    QCOMPARE(captions(boxes), warned ? (QStringList() << excessiveDoseCaption) : QStringList());
+    if (!warned)
+        return;
+    QCOMPARE(p->edtCM[1]->selectedText(), p->edtCM[1]->text());
+    // Pending until a milligrams box is left: another day over the maximum says nothing more.
+    type(intoTablets ? p->edtCT[2] : p->edtCM[1], typed);
+    QCOMPARE(captions(boxes).size(), 1);
+}
+
+void TestMainWindowVisitEntry::noWarningWhileTheStartUpSeeds() {
+    // 7.5 tablets of 5 mg every day: 37.5 mg a day, above the maximum.
+    sql("UPDATE flowsheet_entries SET pill_strength = '5', "
+        "daily_doses = '37.5|37.5|37.5|37.5|37.5|37.5|37.5' WHERE patient_ien = 1005");
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    QCOMPARE(texts(p->edtCT), QStringList(7, QStringLiteral("7.5")));
+    QCOMPARE(p->edtTotT->text(), QStringLiteral("52.5"));
+    QCOMPARE(p->edtTotM->text(), QStringLiteral("262.5"));
+    QCOMPARE(p->cboPS->Text(), QStringLiteral("5"));
+    QCOMPARE(captions(boxes), QStringList());
+    // Once the window is up the same doses are warned about.
+    p->btnDD->click();
+    boxes.answer(MessageButton::Ok);
+    type(p->edtCM[0], "37.5");
+    QCOMPARE(captions(boxes), (QStringList() << excessiveDoseCaption));
+}
+
+void TestMainWindowVisitEntry::cancelPutsTheLastEntryBack() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    const QStringList lastMilligrams = w.Flowsheet.last()->dailyDoses();
+    chooseStrength(p, "5");
+    p->btnDD->click();
+    type(p->edtCT[1], "3");
+    QCOMPARE(p->edtCM[1]->text(), QStringLiteral("15"));
+    p->btnCanDose->click();
+    QCOMPARE(texts(p->edtCM), lastMilligrams);
+    // The strength in force before the change of the strength box comes back.
+    QCOMPARE(p->cboPS->Text(), QStringLiteral("2"));
+    QCOMPARE(p->edtCT[1]->text().toDouble() * 2, lastMilligrams[1].toDouble());
+    QCOMPARE(p->gbxDosing->title(), QStringLiteral("Current Daily Dosing"));
+    QCOMPARE(p->btnDD->text(), QStringLiteral("Change &daily dosing"));
+    QVERIFY(p->btnCanDose->isHidden());
+    QVERIFY(!p->edtCM[1]->isEnabled());
+    QVERIFY(p->cboPS->isEnabled());
+    QCOMPARE(captions(boxes), QStringList());
+}
+
+void TestMainWindowVisitEntry::keysOfADayBox() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    p->btnDD->click();
+    type(p->edtCM[1], "1a2.5.x");
+    QCOMPARE(p->edtCM[1]->text(), QStringLiteral("12.5"));
+    // A third decimal cannot stay, and a first decimal 0 leaves none.
+    type(p->edtCM[1], "1.05");
+    QCOMPARE(p->edtCM[1]->text(), QStringLiteral("1"));
+    // Emptied, the box holds 0, selected so that the next digit replaces it.
+    type(p->edtCM[1], "4");
+    QTest::keyClick(p->edtCM[1], Qt::Key_Backspace);
+    QCOMPARE(p->edtCM[1]->text(), QStringLiteral("0"));
+    QCOMPARE(p->edtCM[1]->selectedText(), QStringLiteral("0"));
+    QTest::keyClicks(p->edtCM[1], "6");
+    QCOMPARE(p->edtCM[1]->text(), QStringLiteral("6"));
+    QCOMPARE(p->edtCT[1]->text(), QStringLiteral("3"));
+    QCOMPARE(captions(boxes), QStringList());
+}
+
+void TestMainWindowVisitEntry::aDosingChangeIsSettledBeforeLeaving() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    p->btnDD->click();
+    boxes.answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
+    w.ShowInfoPage(w.InformationPage->tsComplications);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), p);
+    boxes.answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
+    w.ShowPage(w.ExitPage);
+    QCOMPARE(w.pcMain->currentWidget(), w.InformationPage);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), p);
+    QCOMPARE(captions(boxes), (QStringList{"Accept Changes", "Accept Changes"}));
+    // Accepted, the page may be left.
+    p->btnDD->click();
+    w.ShowPage(w.ExitPage);
+    QCOMPARE(w.pcMain->currentWidget(), w.ExitPage);
+    QCOMPARE(captions(boxes).size(), 2);
+}
+
+void TestMainWindowVisitEntry::dayBoxTabOrder_data() {
+    QTest::addColumn<bool>("screenReader");
+    QTest::newRow("along the rows") << false;
+    QTest::newRow("day by day for a screen reader") << true;
+}
+
+void TestMainWindowVisitEntry::dayBoxTabOrder() {
+    QFETCH(bool, screenReader);
+    if (screenReader)
+        ScreenReader::setListener([](const QString &) {});
+    const auto quiet = qScopeGuard([] { ScreenReader::setListener({}); });
+    TNewEntryPage p;
+    QList<QWidget *> expected;
+    if (screenReader) {
+        for (int d = 0; d < 7; ++d)
+            expected << p.edtCT[d] << p.edtCM[d];
+    } else {
+        expected.append({std::begin(p.edtCT), std::end(p.edtCT)});
+        expected.append({std::begin(p.edtCM), std::end(p.edtCM)});
+    }
+    expected << p.edtTotT << p.edtTotM << p.btnDD;
+    QList<QWidget *> order{p.cboPS->EditBox()};
+    while (order.size() < expected.size() + 1)
+        order << order.last()->nextInFocusChain();
+    QCOMPARE(order.mid(1), expected);
+}
+
+namespace {
+
+QDate nextWeekday(int weekday) {
+    QDate day = Clock::today().addDays(1);
+    while (day.dayOfWeek() != weekday)
+        day = day.addDays(1);
+    return day;
+}
+
+} // namespace
+
+void TestMainWindowVisitEntry::weekendDrawDates_data() {
+    QTest::addColumn<int>("weekday");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("daysOn");
+    QTest::newRow("Saturday, No") << int(Qt::Saturday) << MessageButton::No << "Saturday Draw Date" << 2;
+    QTest::newRow("Saturday, Yes") << int(Qt::Saturday) << MessageButton::Yes << "Saturday Draw Date" << 0;
+    QTest::newRow("Sunday, No") << int(Qt::Sunday) << MessageButton::No << "Sunday Draw Date" << 1;
+    QTest::newRow("Friday") << int(Qt::Friday) << 0 << "" << 0;
+}
+
+void TestMainWindowVisitEntry::weekendDrawDates() {
+    QFETCH(int, weekday);
+    QFETCH(int, answer);
+    QFETCH(QString, caption);
+    QFETCH(int, daysOn);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    w.ShowPage(w.ExitPage);
+    QDateEdit *picker = w.ExitPage->dtpNextDraw;
+    const QDate chosen = nextWeekday(weekday);
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(chosen);
+    if (answer)
+        boxes.answer(answer);
+    w.ExitPage->btn14->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(boxes), caption.isEmpty() ? QStringList() : (QStringList() << caption));
+    QCOMPARE(picker->date(), chosen.addDays(daysOn));
+    if (QTest::currentDataTag() == QLatin1String("Friday"))
+        saveScreenshot(&w, QStringLiteral("exit-next-draw"));
+}
+
+void TestMainWindowVisitEntry::noDrawDayReportedWhenThePickerIsLeft() {
+    sql("UPDATE profiles SET no_draw_days = '1' WHERE patient_ien = 1005");
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    w.ShowPage(w.ExitPage);
+    QDateEdit *picker = w.ExitPage->dtpNextDraw;
+    const QDate booked = picker->date();
+    const QDate saturday = nextWeekday(Qt::Saturday);
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(saturday);
+    boxes.answer(MessageButton::No);
+    w.ExitPage->btn14->setFocus(Qt::TabFocusReason);
+    // The check looked at the Saturday chosen, not at the Monday the answer moved it to.
+    QCOMPARE(picker->date(), saturday.addDays(2));
+    QCOMPARE(captions(boxes), QStringList{"Saturday Draw Date"});
+
+    picker->setFocus(Qt::TabFocusReason);
+    boxes.answer(MessageButton::Ok, "This is a \"no draw\" day, please use calender to adjust it.");
+    w.ExitPage->btn14->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(boxes), (QStringList{"Saturday Draw Date", "No Draw Day"}));
+    // Back to the draw booked at the last visit, and the picker keeps the focus.
+    QCOMPARE(picker->date(), booked);
+    QTRY_COMPARE(QApplication::focusWidget(), picker);
+}
+
+void TestMainWindowVisitEntry::fixedIntervals_data() {
+    QTest::addColumn<int>("lastInrDaysAgo");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("daysFromToday");
+    QTest::newRow("14 days, INR three weeks old") << 21 << 14 << 14;
+    QTest::newRow("28 days, INR three weeks old") << 21 << 28 << 7;
+    QTest::newRow("14 days, INR a week old") << 7 << 14 << 7;
+    QTest::newRow("14 days, no INR") << -1 << 14 << 14;
+}
+
+void TestMainWindowVisitEntry::fixedIntervals() {
+    QFETCH(int, lastInrDaysAgo);
+    QFETCH(int, days);
+    QFETCH(int, daysFromToday);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    w.ShowPage(w.ExitPage);
+    const QDate today = Clock::today();
+    w.Banner->ShowLastInr(lastInrDaysAgo < 0 ? QString() : QStringLiteral("2.4"),
+                          lastInrDaysAgo < 0 ? QString()
+                                             : WorkstationFormats::shortDate(today.addDays(-lastInrDaysAgo)));
+    const QDate expected = today.addDays(daysFromToday);
+    // The weekend question, when there is one, is answered Yes so the date stays.
+    if (expected.dayOfWeek() > 5)
+        boxes.answer(MessageButton::Yes);
+    (days == 14 ? w.ExitPage->btn14 : w.ExitPage->btn28)->click();
+    QCOMPARE(w.ExitPage->dtpNextDraw->date(), expected);
+    QCOMPARE(QApplication::focusWidget(), w.ExitPage->dtpNextDraw);
+    QVERIFY(boxes.allAnswersUsed());
+}
+
+void TestMainWindowVisitEntry::appointmentTimes() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    QTimeEdit *time = w.ExitPage->dtpNextTime;
+    QVERIFY(w.Visit.UseAppointmentTime);
+    QCOMPARE(time->time(), QTime(10, 15));
+    time->setTime(QTime(18, 0));
+    QCOMPARE(time->time(), QTime(10, 15));
+    time->setTime(QTime(6, 59));
+    QCOMPARE(time->time(), QTime(10, 15));
+    time->setTime(QTime(17, 45));
+    QCOMPARE(time->time(), QTime(17, 45));
+    QCOMPARE(w.Visit.AppointmentTimeText, QStringLiteral("17:45"));
+    time->setTime(QTime(7, 0));
+    QCOMPARE(w.Visit.AppointmentTimeText, QStringLiteral("07:00"));
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestMainWindowVisitEntry::complicationTextAndCode() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    w.ShowInfoPage(w.InformationPage->tsComplications);
+    TComplicationsPage *c = w.InformationPage->tsComplications;
+    c->ckbMCH->setChecked(true);
+    c->ckbMCDeath->setChecked(true);
+    c->ckbMinorC->setChecked(true);
+    QVERIFY(!c->ckbCC->isChecked());
+    // A thrombotic event wants its explanation: the comment opens with the focus in it.
+    c->ckbTT->setChecked(true);
+    QVERIFY(c->ckbCC->isChecked());
+    QVERIFY(!c->memMCother->isHidden());
+    QCOMPARE(QApplication::focusWidget(), c->memMCother);
+    QTest::keyClicks(c->memMCother, "Clot in the left calf");
+    QTest::keyClick(c->memMCother, Qt::Key_Return);
+    QTest::keyClicks(c->memMCother, "seen by vascular");
+    const TComplicationBoxes ticked = c->Boxes();
+    QCOMPARE(ComplicationCode(ticked), 112);
+    QCOMPARE(ComplicationText(ticked),
+             QStringLiteral("MB:Death^MB:Resulting in hospitalization^Minor Bleed^Thrombotic event^"
+                            "C:Clot in the left calf^C:seen by vascular^"));
+    QCOMPARE(ticked.date, Clock::today());
+    saveScreenshot(&w, QStringLiteral("complications"));
+    // With a comment written, unticking the event keeps the comment.
+    c->ckbTT->setChecked(false);
+    QVERIFY(c->ckbCC->isChecked());
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestMainWindowVisitEntry::commentOnlyWithAComplication() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TComplicationsPage *c = w.InformationPage->tsComplications;
+    boxes.answer(MessageButton::Ok, "Please select a complication to comment on.");
+    c->ckbCC->setChecked(true);
+    QCOMPARE(captions(boxes), QStringList{"Select Complication"});
+    QVERIFY(!c->ckbCC->isChecked());
+    QVERIFY(c->memMCother->isHidden());
+    // "Other (add comment)" speaks through its comment; unticked with the comment empty, the
+    // comment closes again.
+    c->ckbMCOther->setChecked(true);
+    QVERIFY(c->ckbCC->isChecked());
+    QCOMPARE(ComplicationText(c->Boxes()), QString());
+    c->ckbMCOther->setChecked(false);
+    QVERIFY(!c->ckbCC->isChecked());
+    QVERIFY(c->memMCother->isHidden());
+}
+
+void TestMainWindowVisitEntry::fileOnCompletionAndCancel() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    w.ShowInfoPage(w.InformationPage->tsComplications);
+    TComplicationsPage *c = w.InformationPage->tsComplications;
+    boxes.answer(MessageButton::Ok, "Nothing to file.");
+    c->btnCompFile->click();
+    QCOMPARE(captions(boxes), QStringList{"No Changes"});
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), c);
+
+    c->ckbMinorC->setChecked(true);
+    c->ckbCC->setChecked(true);
+    QTest::keyClicks(c->memMCother, "Bruising on both forearms");
+    c->btnCompFile->click();
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
+    QCOMPARE(ComplicationText(c->Boxes()), QStringLiteral("Minor Bleed^C:Bruising on both forearms^"));
+
+    w.ShowInfoPage(c);
+    c->btnCompCancel->click();
+    QCOMPARE(ComplicationCode(c->Boxes()), 0);
+    QVERIFY(!c->ckbCC->isChecked());
+    QVERIFY(c->memMCother->toPlainText().isEmpty());
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
+    QCOMPARE(captions(boxes).size(), 1);
+}
+
+void TestMainWindowVisitEntry::outsideLabChecks_data() {
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("inr");
+    QTest::addColumn<int>("daysFromToday");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    // In this order: the location first, then the value, then the date.
+    QTest::newRow("no location") << ""
+                                 << "" << 1 << "A lab draw location MUST be entered."
+                                 << "Location Required";
+    QTest::newRow("no value") << "Lakeside Lab"
+                              << "" << 1 << "Please enter an outside lab value or cancel."
+                              << "Lab Value Needed";
+    QTest::newRow("tomorrow") << "Lakeside Lab"
+                              << "2.4" << 1 << "Future dates are not acceptable"
+                              << "Future Date Entered";
+}
+
+void TestMainWindowVisitEntry::outsideLabChecks() {
+    QFETCH(QString, location);
+    QFETCH(QString, inr);
+    QFETCH(int, daysFromToday);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const QString bannerInr = w.Banner->lblINRval->text();
+    lab->edtOLDLoc->setText(location);
+    lab->edtOLDINR->setText(inr);
+    lab->dtpOLD->setDate(Clock::today().addDays(daysFromToday));
+    boxes.answer(MessageButton::Ok, text);
+    lab->btnOLDOK->click();
+    QCOMPARE(captions(boxes), QStringList{caption});
+    // Nothing typed is lost and nothing moved.
+    QCOMPARE(lab->edtOLDLoc->text(), location);
+    QCOMPARE(lab->edtOLDINR->text(), inr);
+    QCOMPARE(w.Banner->lblINRval->text(), bannerInr);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), lab);
+    QVERIFY(!lab->OutsideLabEntered());
+}
+
+void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt_data() {
+    QTest::addColumn<int>("daysAfterTheLastInr");
+    QTest::newRow("the same day") << 0;
+    QTest::newRow("yesterday") << -1;
+}
+
+void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt() {
+    QFETCH(int, daysAfterTheLastInr);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const QDate date = daysAfterTheLastInr < 0 ? Clock::today().addDays(daysAfterTheLastInr)
+                                               : *WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
+    w.ExitPage->ckbINROrder->setChecked(true);
+    QTest::keyClicks(lab->edtOLDINR, "2.4");
+    lab->dtpOLD->setDate(date);
+    QTest::keyClicks(lab->edtOLDLoc, "St Brigid Community Lab");
+    lab->btnOLDOK->click();
+    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.4"));
+    QCOMPARE(w.Banner->LastInrDate(), WorkstationFormats::shortDate(date));
+    QVERIFY(!w.ExitPage->ckbINROrder->isChecked());
+    QVERIFY(lab->pnlHistorical->isHidden());
+    QVERIFY(lab->OutsideLabEntered());
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsNewFSEntry);
+    QCOMPARE(w.Visit.PastINRMode, 0);
+    QVERIFY(boxes.boxes().isEmpty());
+    if (daysAfterTheLastInr < 0) {
+        w.ShowInfoPage(lab);
+        saveScreenshot(&w, QStringLiteral("outside-lab"));
+    }
+}
+
+void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const QString lastInr = w.Banner->lblINRval->text();
+    const QDate lastDate = *WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
+    lab->edtOLDINR->setText("3.1");
+    lab->dtpOLD->setDate(lastDate.addDays(-3));
+    lab->edtOLDLoc->setText("Lakeside Lab");
+    lab->btnOLDOK->click();
+    // The banner keeps the newer INR while the question is open.
+    QVERIFY(!lab->pnlHistorical->isHidden());
+    QCOMPARE(QApplication::focusWidget(), lab->btnHistYes);
+    QCOMPARE(w.Banner->lblINRval->text(), lastInr);
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), lab);
+
+    boxes.answer(MessageButton::Ok);
+    lab->btnHistYes->click();
+    QCOMPARE(captions(boxes), QStringList{"Past INR"});
+    QCOMPARE(boxes.boxes().last().flags, MessageFlags::OkCancel | MessageFlags::IconInformation);
+    QCOMPARE(w.Visit.PastINRMode, 1);
+    QVERIFY(w.ExitPage->ckbNoGVX->isChecked());
+    QVERIFY(!w.ExitPage->gbxGVX->isEnabled());
+    QVERIFY(!w.ExitPage->btnTempSave->isEnabled());
+    QCOMPARE(w.Banner->lblLastINR->text(), QStringLiteral("Old INR:"));
+    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("3.1"));
+    QCOMPARE(w.Banner->LastInrDate(), WorkstationFormats::shortDate(lastDate.addDays(-3)));
+    QVERIFY(lab->pnlHistorical->isHidden());
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsNewFSEntry);
+}
+
+void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const bool encounterFiled = w.ExitPage->gbxGVX->isEnabled();
+    const QDate lastDate = *WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
+    auto offer = [&] {
+        lab->edtOLDINR->setText("3.1");
+        lab->dtpOLD->setDate(lastDate.addDays(-3));
+        lab->edtOLDLoc->setText("Lakeside Lab");
+        lab->edtOLDPhone->setText("207-555-0190");
+        lab->btnOLDOK->click();
+    };
+    // "Yes", then Cancel of the past-INR notice: back to the date, the value emptied.
+    offer();
+    boxes.answer(MessageButton::Cancel);
+    lab->btnHistYes->click();
+    QCOMPARE(w.Visit.PastINRMode, 0);
+    QVERIFY(lab->edtOLDINR->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), lab->dtpOLD);
+    QVERIFY(lab->pnlHistorical->isHidden());
+    QVERIFY(w.ExitPage->btnTempSave->isEnabled());
+    QCOMPARE(w.ExitPage->gbxGVX->isEnabled(), encounterFiled);
+
+    // "No": the outside value is cancelled, after the question whether to.
+    offer();
+    boxes.answer(MessageButton::Yes, "Cancel outside INR data?");
+    lab->btnHistNo->click();
+    QCOMPARE(captions(boxes), (QStringList{"Past INR", "Update Cancelled"}));
+    for (QLineEdit *e : {lab->edtOLDINR, lab->edtOLDLoc, lab->edtOLDPhone, lab->edtOLDFax})
+        QVERIFY(e->text().isEmpty());
+    QVERIFY(lab->pnlHistorical->isHidden());
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
+    QCOMPARE(w.ExitPage->gbxGVX->isEnabled(), encounterFiled);
+    QCOMPARE(w.Banner->lblLastINR->text(), QStringLiteral("Last INR:"));
+}
+
+void TestMainWindowVisitEntry::outsideLabKeys() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    QTest::keyClicks(lab->edtOLDINR, "2a.4.56");
+    QCOMPARE(lab->edtOLDINR->text(), QStringLiteral("2.45"));
+    QTest::keyClicks(lab->edtOLDLoc, "Lab #2, Main-St.");
+    QCOMPARE(lab->edtOLDLoc->text(), QStringLiteral("Lab 2, MainSt"));
+    lab->edtOLDLoc->clear();
+    lab->edtOLDLoc->insert(QStringLiteral("ST. BRIGID\r\nLAB"));
+    // A pasted line break is a blank; what was pasted is not filtered key by key.
+    QCOMPARE(lab->edtOLDLoc->text(), QStringLiteral("ST. BRIGID LAB"));
+    QTest::keyClicks(lab->edtOLDPhone, "(207) 555-0190 x12 ext");
+    QCOMPARE(lab->edtOLDPhone->text(), QStringLiteral("(207)555-0190x12x"));
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestMainWindowVisitEntry::entrySummary() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    QCOMPARE(p->lblSumINR->text(), w.Banner->lblINRval->text());
+    QCOMPARE(p->lblSumINRDate->text(), w.Banner->LastInrDate());
+    QCOMPARE(p->lblSumNoteDate->text(), w.Session.EntryDate);
+    QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
+    // A changed schedule shows when the page is selected again.
+    p->btnDD->click();
+    type(p->edtCM[0], "9");
+    p->btnDD->click();
+    QVERIFY(p->lblSumTWD->text() != p->edtTotM->text());
+    w.ShowInfoPage(w.InformationPage->tsComplications);
+    w.ShowInfoPage(p);
+    QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
+}
+
+void TestMainWindowVisitEntry::clearInrAndUndo() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    const QString inr = w.Banner->lblINRval->text();
+    const QString date = w.Banner->LastInrDate();
+    QVERIFY(!inr.isEmpty());
+    p->btnClearINR->click();
+    QVERIFY(w.Banner->lblINRval->text().isEmpty());
+    QVERIFY(w.Banner->LastInrDate().isEmpty());
+    QVERIFY(p->lblSumINR->text().isEmpty());
+    QCOMPARE(p->btnClearINR->text(), QStringLiteral("&Undo"));
+    QCOMPARE(w.Visit.ClearedINRValue, inr);
+    p->btnClearINR->click();
+    QCOMPARE(w.Banner->lblINRval->text(), inr);
+    QCOMPARE(w.Banner->LastInrDate(), date);
+    QCOMPARE(p->lblSumINR->text(), inr);
+    QCOMPARE(p->btnClearINR->text(), QStringLiteral("C&lear INR"));
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    const QString inr = w.Banner->lblINRval->text();
+    boxes.answer(MessageButton::Ok, "Missed appointment flag set.");
+    p->btnMissed->click();
+    QCOMPARE(captions(boxes), QStringList{"Flag Set"});
+    QCOMPARE(boxes.boxes().last().flags, MessageFlags::IconInformation);
+    QCOMPARE(w.Visit.ShowCode, 3);
+    QVERIFY(w.Banner->lblINRval->text().isEmpty());
+    QCOMPARE(p->btnClearINR->text(), QStringLiteral("&Undo"));
+    // An outside INR after the cleared one is compared with the cleared one.
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    lab->edtOLDINR->setText("2.2");
+    lab->dtpOLD->setDate(Clock::today());
+    lab->edtOLDLoc->setText("Lakeside Lab");
+    lab->btnOLDOK->click();
+    QCOMPARE(w.Visit.PriorINRValue, inr);
+    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.2"));
+}
+
+void TestMainWindowVisitEntry::entryComments() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TNewEntryPage *p = page(w);
+    p->pnlNewComments->show();
+    p->edtPN->setFocus();
+    QTest::keyClicks(p->edtPN, "Call if bruising");
+    QTest::keyClick(p->edtPN, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), p->memNewComments);
+    p->btnNewOK->click();
+    QVERIFY(p->EntryCommentsAccepted());
+    QCOMPARE(p->memNewComments->toPlainText(), QStringLiteral("NONE"));
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
+
+    // A location typed but not accepted sends the user back to the outside lab.
+    w.ShowInfoPage(p);
+    w.InformationPage->tsOLD->edtOLDLoc->setText("Lakeside Lab");
+    p->btnNewOK->click();
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsOLD);
+
+    p->btnNewCancel->click();
+    QVERIFY(!p->EntryCommentsAccepted());
+    QVERIFY(p->memNewComments->toPlainText().isEmpty());
+    QVERIFY(p->edtPN->text().isEmpty());
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindowVisitEntry)
+#include "tst_mainwin_visitentry.moc"

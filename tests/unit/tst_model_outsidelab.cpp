@@ -1,0 +1,88 @@
+// What the outside-lab boxes take as they are typed into, and where an accepted outside INR goes.
+#include "OutsideLabEntry.h"
+
+#include <QTest>
+
+class TestOutsideLab : public QObject {
+    Q_OBJECT
+private slots:
+    void labValues_data();
+    void labValues();
+    void locationText_data();
+    void locationText();
+    void characters();
+    void outsideInrPlace_data();
+    void outsideInrPlace();
+};
+
+void TestOutsideLab::labValues_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("empty") << "" << 2 << true;
+    QTest::newRow("INR on the way") << "2." << 2 << true;
+    QTest::newRow("INR two decimals") << "2.45" << 2 << true;
+    QTest::newRow("INR three decimals") << "2.456" << 2 << false;
+    QTest::newRow("HCT one decimal") << "41.5" << 1 << true;
+    QTest::newRow("HCT two decimals") << "41.55" << 1 << false;
+    QTest::newRow("second separator") << "2.4.5" << 2 << false;
+    QTest::newRow("letter") << "2a" << 2 << false;
+    QTest::newRow("minus") << "-2" << 2 << false;
+}
+
+void TestOutsideLab::labValues() {
+    QFETCH(QString, text);
+    QFETCH(int, decimals);
+    QFETCH(bool, accepted);
+    QCOMPARE(IsLabValueText(text, decimals), accepted);
+}
+
+void TestOutsideLab::locationText_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("two lines") << "ST. BRIGID\r\nLAB"
+                               << "ST. BRIGID LAB";
+    QTest::newRow("line feeds only") << "A\nB\nC"
+                                     << "A B C";
+    QTest::newRow("one line") << "Lakeside Lab, 2"
+                              << "Lakeside Lab, 2";
+}
+
+void TestOutsideLab::locationText() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    QCOMPARE(LocationText(pasted), kept);
+}
+
+void TestOutsideLab::characters() {
+    for (QChar c : QStringLiteral("aZ09 ,"))
+        QVERIFY2(IsLocationChar(c), qPrintable(QString(c)));
+    for (QChar c : QStringLiteral(".-#/&é"))
+        QVERIFY2(!IsLocationChar(c), qPrintable(QString(c)));
+    for (QChar c : QStringLiteral("0123456789()-Xx"))
+        QVERIFY2(IsLabPhoneChar(c), qPrintable(QString(c)));
+    for (QChar c : QStringLiteral(" .+aY"))
+        QVERIFY2(!IsLabPhoneChar(c), qPrintable(QString(c)));
+}
+
+void TestOutsideLab::outsideInrPlace_data() {
+    QTest::addColumn<QDate>("outside");
+    QTest::addColumn<QDate>("prior");
+    QTest::addColumn<bool>("historical");
+    const QDate day(2026, 12, 14);
+    QTest::newRow("before the last INR") << day.addDays(-1) << day << true;
+    QTest::newRow("the same day") << day << day << false;
+    QTest::newRow("after it") << day.addDays(1) << day << false;
+    QTest::newRow("no INR on record") << day << QDate() << false;
+}
+
+void TestOutsideLab::outsideInrPlace() {
+    QFETCH(QDate, outside);
+    QFETCH(QDate, prior);
+    QFETCH(bool, historical);
+    const auto place = OutsideInrPlace(outside, prior.isValid() ? std::optional(prior) : std::nullopt);
+    QCOMPARE(place == TOutsideInrPlace::AskHistorical, historical);
+}
+
+QTEST_APPLESS_MAIN(TestOutsideLab)
+#include "tst_model_outsidelab.moc"
