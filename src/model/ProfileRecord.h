@@ -40,6 +40,7 @@ struct TProfileRecord {
     bool MessageOnMachine() const { return piece(11) == QLatin1String("2"); }
     bool TakesMedsInMorning() const { return piece(12) == QLatin1String("1"); }
     std::optional<QDate> ReminderDate() const;
+    QString NoDrawDays() const { return piece(21); } // digits 1-5, Monday to Friday
 };
 
 // The reminder: none set, set for a later day, or due (today or earlier) and shown once.

@@ -26,6 +26,8 @@ public:
     void ShowLastHct(const TLastHct &hct);
     void ShowFigures(const TRateFigure &percentInGoal, const TRateFigure &showRate);
     void ShowReminderSet();
+    // The percent in goal was counted against the goal before the user changed it.
+    void GreyPercentInGoal();
     void EnterNewPatientMode();
 
     // The INR chart

@@ -28,6 +28,15 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     ret->addStretch();
     gbxReturn->setFixedWidth(220);
     grid->addWidget(gbxReturn, 0, 0);
+    pnlNoDrawDays = box(QStringLiteral("Do NOT draw on:"), "pnlNoDrawDays", this);
+    auto *noDraw = new QHBoxLayout(pnlNoDrawDays);
+    lblNoDrawDays = label(QString(), "lblNoDrawDays", pnlNoDrawDays);
+    QFont bold = lblNoDrawDays->font();
+    bold.setBold(true);
+    lblNoDrawDays->setFont(bold);
+    noDraw->addWidget(lblNoDrawDays);
+    pnlNoDrawDays->hide();
+    grid->addWidget(pnlNoDrawDays, 1, 0, Qt::AlignTop);
 
     auto *labs = new QVBoxLayout;
     ckbINROrder = named(new QCheckBox(QStringLiteral("Order Local &INR draw"), this), "ckbINROrder");
@@ -35,7 +44,7 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     labs->addWidget(ckbINROrder);
     labs->addWidget(ckbCBC);
     labs->addStretch();
-    grid->addLayout(labs, 1, 0);
+    grid->addLayout(labs, 2, 0);
 
     gbxGVX = box(QStringLiteral("GVX Data"), "gbxGVX", this);
     auto *gvx = new QVBoxLayout(gbxGVX);
@@ -44,7 +53,7 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     gvx->addWidget(ckbNoGVX);
     gvx->addWidget(lblGVXDiag);
     gvx->addStretch();
-    grid->addWidget(gbxGVX, 0, 1, 2, 1);
+    grid->addWidget(gbxGVX, 0, 1, 3, 1);
 
     auto *buttons = new QHBoxLayout;
     btnMissedAppt = named(new QPushButton(QStringLiteral("Missed &Appointment "), this), "btnMissedAppt");
@@ -54,8 +63,8 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     buttons->addStretch();
     buttons->addWidget(btnTempSave);
     buttons->addWidget(btnComplete);
-    grid->addLayout(buttons, 2, 0, 1, 2);
-    grid->setRowStretch(1, 1);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);
 }
 
@@ -95,4 +104,9 @@ void TExitPage::EnterNewPatientMode(QDate entryDate) {
     gbxReturn->setTitle(requiredCaption(gbxReturn->title()));
     markRequired(gbxReturn);
     dtpNextDraw->setDate(entryDate);
+}
+
+void TExitPage::ShowNoDrawDays(const QString &days) {
+    lblNoDrawDays->setText(days);
+    pnlNoDrawDays->setVisible(!days.isEmpty());
 }

@@ -26,6 +26,8 @@ public:
     // A missed appointment is filed only against a booked draw.
     void AllowMissedAppointment(bool drawBooked);
     void EnterNewPatientMode(QDate entryDate);
+    // The days of the draw-day restriction ("Wed Fri"); none hides the panel.
+    void ShowNoDrawDays(const QString &days);
 
     QGroupBox *gbxReturn;
     QDateEdit *dtpNextDraw;
@@ -38,4 +40,6 @@ public:
     QPushButton *btnMissedAppt;
     QPushButton *btnComplete;
     QPushButton *btnTempSave;
+    QGroupBox *pnlNoDrawDays; // "Do NOT draw on:"
+    QLabel *lblNoDrawDays;
 };

@@ -33,6 +33,10 @@ public:
     // The fields a new patient must have filled are marked; the dates start at the entry date.
     void EnterNewPatientMode(const QString &entryDate, const QString &phones);
     QString Goal() const;
+    // The memo's lines as the user left them, without empty lines at the end.
+    static QStringList MemoLines(const QPlainTextEdit *memo);
+    // The day boxes as digits, Monday 1 to Friday 5.
+    QString CheckedNoDrawDays() const;
 
     QLabel *lblSite;
     TQXComboBox *cbxSite;
@@ -66,12 +70,49 @@ public:
     QPlainTextEdit *memRisk;
     QPushButton *btnCUpdate;
     QPushButton *btnSExit;
+    QGroupBox *gbxOtherGoal; // "Set Other Goal Range"
+    QLineEdit *edtGoalMin;
+    QLineEdit *edtGoalMax;
+    QPushButton *btnGoalOK;
+    QPushButton *btnGoalX;
+    QCheckBox *ckbRestrict;
+    QGroupBox *pnlNoDraw; // "No draws on:"
+    QCheckBox *ckbM;
+    QCheckBox *ckbT;
+    QCheckBox *ckbW;
+    QCheckBox *ckbTh;
+    QCheckBox *ckbF;
+    QPushButton *btnNoDrawOK;
+    QPushButton *btnNoDrawX;
+
+    // Set when the user changes a memo; only changed memos are filed.
+    bool SpecialInstrChanged = false;
+    bool RisksChanged = false;
+    bool PeopleChanged = false;
 
 signals:
     // The user pressed the mouse on the goal or the indication box: the window goes back among
     // the others.
     void workedIn();
+    // The goal text changed, by the box or by "Set Other Goal Range".
+    void goalChanged(const QString &goal);
+    // "&OK" of the draw-day restriction: the digits of the days; "X": none.
+    void noDrawDaysApplied(const QString &digits);
+    void noDrawDaysCleared();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *CreateOtherGoalBox();
+    QWidget *CreateDrawDayRestriction();
+    void ckbPeopleClick();
+    void cbxINRGoalChange();
+    void btnGoalOKClick();
+    void CloseOtherGoalBox();
+    void ckbRestrictClick();
+    void btnNoDrawOKClick();
+    void btnNoDrawXClick();
+    void ShowNoDrawButton(bool revise);
+    QList<QCheckBox *> DayBoxes() const { return {ckbM, ckbT, ckbW, ckbTh, ckbF}; }
 };

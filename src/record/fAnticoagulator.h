@@ -8,6 +8,8 @@
 #include "FlowsheetRecord.h"
 #include "LabResults.h"
 #include "PatientSession.h"
+#include "PeopleText.h"
+#include "ProfileFiling.h"
 #include "ProfileRecord.h"
 #include "VisitEntry.h"
 
@@ -62,6 +64,12 @@ public:
     TPatientPhones Phones;
     TReminderState ReminderState = ReminderNone;
     QString ReminderMessage;
+    // The profile's values "&Apply" takes from the "Pt Preferences" page.
+    QString MessagePermission = QStringLiteral("0");
+    int ComplexityLevel = 0;
+    QString SignedAgreement = QStringLiteral("N");
+    TPeopleText People;
+    QString NoDrawDays;
 
     // The windows created after this one, in the order of creation.
     TfrmCosign *frmCosign = nullptr;
@@ -111,6 +119,13 @@ public:
     void ShowPage(QWidget *page);
     void ShowInfoPage(QWidget *innerPage);
 
+    // The profile (fAnticoagulatorProfile.cpp): "&Apply", "&Save/Exit", and AddTop, which files
+    // the profile; false when the server refused it or could not be reached, the reason shown.
+    void btnCUpdateClick();
+    void btnSExitClick();
+    bool AddTop();
+    TProfileFiling ProfileToFile() const;
+
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
 
@@ -121,6 +136,10 @@ protected:
 
 private:
     void CreateMenus();
+    void ConnectProfileHandlers();
+    void cbxINRGoalChange(const QString &goal);
+    void NoDrawDaysApplied(const QString &digits);
+    void NoDrawDaysCleared();
 
     // Start-up steps
     bool LoadPatient();

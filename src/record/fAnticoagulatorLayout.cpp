@@ -41,6 +41,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { SetNormalWindow(); });
     connect(DemographicsPage, &TDemographicsPage::workedIn, this, [this] { SetNormalWindow(); });
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
+    ConnectProfileHandlers();
     resize(820, 640);
 }
 

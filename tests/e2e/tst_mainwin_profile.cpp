@@ -1,0 +1,261 @@
+// The "Pt Preferences" page against a live anticoag-server: "&Apply" and the banner's notices,
+// the goal and its "Set Other Goal Range" box, the draw-day restriction, and "&Save/Exit", whose
+// filing comes back at the next start or, when the server refuses it, leaves the window as the
+// user left it.
+#include "DemographicsPage.h"
+#include "ExitPage.h"
+#include "MessageBox.h"
+#include "MessageBoxResponder.h"
+#include "PatientBanner.h"
+#include "PreferencesPage.h"
+#include "QXCtrls.h"
+#include "QXNet.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "ServerSession.h"
+#include "Trpcb.h"
+#include "fAnticoagulator.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
+const QString saveQuestion = QStringLiteral(
+    "This will update heading information in the file and exit the program. No flow sheet entry will be "
+    "made. OK?");
+
+} // namespace
+
+class TestMainWindowProfile : public QObject {
+    Q_OBJECT
+    ServerProcess server;
+
+    bool start(TfrmAnticoagulate &w, const QString &patient) {
+        SharedBroker()->SetConnected(false);
+        SharedBroker()->SetAccessVerifyCodes(provider);
+        return w.FormCreate({QStringLiteral("S=127.0.0.1"),
+                             QStringLiteral("P=") + QString::number(uint(server.port())), "D=" + patient});
+    }
+    QString pristine() const { return server.folder() + "/pristine.db"; }
+    // Types the goal box's "Other" as a user would.
+    static void chooseOther(TPreferencesPage &page) {
+        page.cbxINRGoal->EditBox()->selectAll();
+        QTest::keyClicks(page.cbxINRGoal->EditBox(), "Other");
+    }
+    // Chooses "Other" in the goal box and files min-max through "Set Other Goal Range".
+    static void setOtherGoal(TfrmAnticoagulate &w, const QString &minimum, const QString &maximum) {
+        TPreferencesPage &page = *w.PreferencesPage;
+        chooseOther(page);
+        QVERIFY(!page.gbxOtherGoal->isHidden());
+        QTest::keyClicks(page.edtGoalMin, minimum);
+        QTest::keyClicks(page.edtGoalMax, maximum);
+        page.btnGoalOK->click();
+    }
+
+private slots:
+    void initTestCase() {
+        if (ServerProcess::program().isEmpty())
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        server.stop();
+        QVERIFY(QFile::copy(server.databasePath(), pristine()));
+    }
+    void init() {
+        server.stop();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(server.databasePath() + suffix);
+        QVERIFY(QFile::copy(pristine(), server.databasePath()));
+        QVERIFY2(server.start(), qPrintable(server.error()));
+    }
+    void cleanup() {
+        SharedBroker()->SetConnected(false);
+        SharedBroker()->SetAccessVerifyCodes(QString());
+    }
+
+    // The loaded profile is applied as "&Apply" would: the banner tells who may take a message.
+    void theBannerShowsTheLoadedPermissions() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1001"));
+        QCOMPARE(w.Banner->lblMsgPermission->text(),
+                 QStringLiteral("OK to leave anticoag information on answering machine. "));
+        QCOMPARE(w.Banner->lblPeople->text(),
+                 QStringLiteral("OK to leave anticoag message with Thomas Brennan (husband),  & Claire "
+                                "Brennan-Ortiz (daughter)."));
+        QCOMPARE(w.Banner->lblAgreement->text(), QStringLiteral("Pt has a signed agreement."));
+        QCOMPARE(w.MessagePermission, QStringLiteral("2"));
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    void otherGoalRange_data() {
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QString>("goal");
+        QTest::newRow("in order") << "2.5"
+                                  << "3.0"
+                                  << "2.5-3.0";
+        QTest::newRow("minimum above maximum: swapped") << "3"
+                                                        << "2"
+                                                        << "2-3";
+    }
+    void otherGoalRange() {
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(QString, goal);
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ShowPage(w.PreferencesPage);
+        chooseOther(*w.PreferencesPage);
+        QVERIFY(!w.PreferencesPage->gbxOtherGoal->isHidden());
+        QVERIFY(!saveScreenshot(&w, "profile_other_goal_range").isEmpty());
+        w.PreferencesPage->gbxOtherGoal->hide();
+        setOtherGoal(w, minimum, maximum);
+        QCOMPARE(w.PreferencesPage->Goal(), goal);
+        QVERIFY(w.PreferencesPage->gbxOtherGoal->isHidden());
+        QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + goal + ")");
+        QVERIFY(!w.DemographicsPage->lblPGoal->isEnabled());
+        QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + goal);
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    void anIncompleteGoalRangeIsRefused() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        boxes.answer(MessageButton::Ok, QStringLiteral("Please complete all fields"));
+        setOtherGoal(w, "2.5", "");
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Incomplete Record"));
+        QVERIFY(!w.PreferencesPage->gbxOtherGoal->isHidden());
+        QCOMPARE(w.PreferencesPage->Goal(), QStringLiteral("Other"));
+    }
+
+    void drawDayRestriction() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        QVERIFY(page.pnlNoDraw->isHidden());
+        QVERIFY(w.ExitPage->pnlNoDrawDays->isHidden());
+        page.ckbRestrict->setChecked(true);
+        QVERIFY(!page.pnlNoDraw->isHidden());
+        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&OK"));
+        page.ckbW->setChecked(true);
+        page.ckbF->setChecked(true);
+        boxes.answer(MessageButton::Ok, QStringLiteral("Changes will be made upon completion of the visit."));
+        page.btnNoDrawOK->click();
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Changes Applied on Completion"));
+        QVERIFY(!w.ExitPage->pnlNoDrawDays->isHidden());
+        QCOMPARE(w.ExitPage->pnlNoDrawDays->title(), QStringLiteral("Do NOT draw on:"));
+        QCOMPARE(w.ExitPage->lblNoDrawDays->text(), QStringLiteral("Wed Fri"));
+        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&Revise"));
+        QCOMPARE(w.NoDrawDays, QStringLiteral("35"));
+
+        page.btnNoDrawX->click();
+        QVERIFY(!page.ckbRestrict->isChecked());
+        QVERIFY(!page.ckbW->isChecked() && !page.ckbF->isChecked());
+        QVERIFY(page.pnlNoDraw->isHidden());
+        QVERIFY(w.ExitPage->pnlNoDrawDays->isHidden());
+        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&OK"));
+        QVERIFY(w.NoDrawDays.isEmpty());
+    }
+
+    // As a user would: change the goal, the morning medication, the people and the draw days,
+    // save and exit, and find every change at the next start.
+    void savedProfileComesBackAtTheNextStart() {
+        MessageBoxResponder boxes;
+        {
+            TfrmAnticoagulate w;
+            QVERIFY(start(w, "1001"));
+            TPreferencesPage &page = *w.PreferencesPage;
+            setOtherGoal(w, "2.5", "3.0");
+            page.ckbAMMeds->setChecked(true);
+            page.memPeople->appendPlainText(QStringLiteral("Rosa Ortiz (neighbour)"));
+            page.ckbRestrict->setChecked(true);
+            page.ckbW->setChecked(true);
+            boxes.answer(MessageButton::Ok,
+                         QStringLiteral("Changes will be made upon completion of the visit."));
+            page.btnNoDrawOK->click();
+            w.show();
+            w.ShowPage(w.PreferencesPage);
+            QVERIFY(!saveScreenshot(&w, "profile_preferences_page").isEmpty());
+            boxes.answer(MessageButton::Yes, saveQuestion);
+            page.btnSExit->click();
+            QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Update Preferences & Exit"));
+            QVERIFY(!w.isVisible());
+            QVERIFY(!w.LockHeld());
+        }
+        QVERIFY(boxes.allAnswersUsed());
+
+        TfrmAnticoagulate again;
+        QVERIFY(start(again, "1001"));
+        TPreferencesPage &page = *again.PreferencesPage;
+        QCOMPARE(page.Goal(), QStringLiteral("2.5-3.0"));
+        QCOMPARE(again.DemographicsPage->chrtINREnter->chart()->title(),
+                 QStringLiteral("INR  (Goal: 2.5-3.0)"));
+        QVERIFY(page.ckbAMMeds->isChecked());
+        QVERIFY(!again.Banner->lblAMMeds->isHidden());
+        QCOMPARE(page.memPeople->toPlainText(),
+                 QStringLiteral(
+                     "Thomas Brennan (husband)\nClaire Brennan-Ortiz (daughter)\nRosa Ortiz (neighbour)"));
+        QVERIFY(again.Banner->lblPeople->text().endsWith(
+            QStringLiteral("Claire Brennan-Ortiz (daughter),  & Rosa Ortiz (neighbour).")));
+        QVERIFY(page.ckbRestrict->isChecked());
+        QVERIFY(page.ckbW->isChecked());
+        QVERIFY(!page.ckbM->isChecked() && !page.ckbT->isChecked() && !page.ckbTh->isChecked() &&
+                !page.ckbF->isChecked());
+        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&Revise"));
+        QCOMPARE(again.ExitPage->lblNoDrawDays->text(), QStringLiteral("Wed"));
+        // What was not touched is as it was.
+        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Atrial fibrillation"));
+        QCOMPARE(page.edtStopDate->text(), QStringLiteral("Indefinite"));
+        QCOMPARE(page.memSpecInstr->toPlainText(),
+                 QStringLiteral("Takes warfarin at 5 PM with supper.\nUses a weekly pill organizer."));
+    }
+
+    // Another workstation took the chart meanwhile: the server refuses, the user is told why and
+    // stays in the window with everything as entered.
+    void aRefusedFilingKeepsTheWindowAndTheValues() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        setOtherGoal(w, "2.5", "3.0");
+        w.PreferencesPage->ckbAMMeds->setChecked(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        ServerSession other;
+        QVERIFY2(other.open(server.port(), "DEMODIV1", "DIVISION#1"), qPrintable(other.error()));
+        QCOMPARE(other.value("QXAM1 UNLOCK", {"1005"}), QStringLiteral("1"));
+        QCOMPARE(other.value("QXAM1 LOCK", {"1005^103"}).section(u'^', 0, 0), QStringLiteral("1"));
+
+        boxes.answer(MessageButton::Yes, saveQuestion);
+        boxes.answer(MessageButton::Ok);
+        w.PreferencesPage->btnSExit->click();
+        QCOMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(boxes.boxes()[1].caption, QStringLiteral("Profile Not Saved"));
+        QVERIFY2(boxes.boxes()[1].text.contains("another workstation"), qPrintable(boxes.boxes()[1].text));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.PreferencesPage->Goal(), QStringLiteral("2.5-3.0"));
+        QVERIFY(w.PreferencesPage->ckbAMMeds->isChecked());
+        // Nothing reached the file.
+        QCOMPARE(other.call("QXAM1 ACDATA", {"1005"}).value(3).section(u'^', 1, 1),
+                 QStringLiteral("2.0-3.0"));
+        w.close();
+    }
+};
+
+QTEST_MAIN(TestMainWindowProfile)
+#include "tst_mainwin_profile.moc"
