@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 #include "PageControls.h"
 #include "PatientSession.h"
+#include "ProfileChecks.h"
 #include "QXCtrls.h"
 #include "QXFn.h"
 #include "WorkstationFormats.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -149,6 +152,8 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
          {static_cast<QWidget *>(cbxINRGoal), static_cast<QWidget *>(cbxIndic),
           static_cast<QWidget *>(cbxINRGoal->EditBox()), static_cast<QWidget *>(cbxIndic->EditBox())})
         w->installEventFilter(this);
+    for (QLineEdit *e : {edtSDate, edtOrientDate, edtDuration})
+        e->installEventFilter(this);
 
     connect(ckbPeople, &QCheckBox::toggled, this, &TPreferencesPage::ckbPeopleClick);
     connect(memSpecInstr, &QPlainTextEdit::textChanged, this, [this] { SpecialInstrChanged = true; });
@@ -311,7 +316,57 @@ QStringList TPreferencesPage::MemoLines(const QPlainTextEdit *memo) {
 bool TPreferencesPage::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress)
         emit workedIn();
+    if (event->type() == QEvent::FocusOut) {
+        // A drop-down list or another window taking the focus is not leaving the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            CheckLeftField(watched);
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void TPreferencesPage::CheckLeftField(QObject *field) {
+    if (FChecking)
+        return;
+    QWidget *control = nullptr;
+    TProfileField kind{};
+    if (field == cbxINRGoal->EditBox()) {
+        control = cbxINRGoal->EditBox();
+        kind = TProfileField::Goal;
+    } else if (field == cbxIndic->EditBox()) {
+        control = cbxIndic->EditBox();
+        kind = TProfileField::Indication;
+    } else if (field == edtSDate) {
+        control = edtSDate;
+        kind = TProfileField::StartDate;
+    } else if (field == edtOrientDate) {
+        control = edtOrientDate;
+        kind = TProfileField::OrientationDate;
+    } else if (field == edtDuration) {
+        control = edtDuration;
+        kind = TProfileField::Duration;
+    } else {
+        return;
+    }
+    const QString text = kind == TProfileField::Goal         ? cbxINRGoal->Text()
+                         : kind == TProfileField::Indication ? cbxIndic->Text()
+                                                             : static_cast<QLineEdit *>(control)->text();
+    TProfileCheckContext context;
+    context.newPatient = FNewPatient;
+    context.otherGoalShown = !gbxOtherGoal->isHidden();
+    context.encounterDataFiled = FEncounterDataFiled;
+    context.icd10 = FICD10Active;
+    context.indicationCode = edtICD9->text();
+    const auto problem = ProfileFieldProblem(kind, text, context);
+    if (!problem)
+        return;
+    FChecking = true;
+    ShowMessageBox(problem->text, problem->caption, MessageFlags::Ok);
+    // The focus is still moving to the next field; it comes back once that is done.
+    QTimer::singleShot(0, control, [this, control] {
+        control->setFocus(Qt::OtherFocusReason);
+        FChecking = false;
+    });
 }
 
 void TPreferencesPage::ShowClinics(const QStringList &items) {
@@ -326,6 +381,8 @@ std::optional<QString> TPreferencesPage::SelectOnlyClinic() {
 }
 
 void TPreferencesPage::ShowClinicParameters(const TClinicParameters &parameters, bool newPatient) {
+    FEncounterDataFiled = parameters.FileEncounterData;
+    FICD10Active = parameters.FICD10Active;
     for (int i = 0; i < cbxSite->Items().Count(); ++i)
         if (ClinicItemName(cbxSite->Items()[i]) == parameters.ClinicName)
             cbxSite->setItemIndex(i);
@@ -397,6 +454,7 @@ void TPreferencesPage::ShowProfile(const TProfileRecord &profile) {
 }
 
 void TPreferencesPage::EnterNewPatientMode(const QString &entryDate, const QString &phones) {
+    FNewPatient = true;
     for (QLabel *l : {lblIndic, lblINRGoal, lblSite, lblOrientDate, lblDuration})
         l->setText(requiredCaption(l->text()));
     for (QRadioButton *b : {rbStandard, rbComplex})

@@ -114,5 +114,13 @@ private:
     void btnNoDrawOKClick();
     void btnNoDrawXClick();
     void ShowNoDrawButton(bool revise);
+    // The field's check as the user leaves it; a problem is told and the field keeps the focus.
+    void CheckLeftField(QObject *field);
+
+    bool FNewPatient = false;
+    bool FEncounterDataFiled = false;
+    bool FICD10Active = false;
+    // A field's message is showing or its focus is on the way back: other fields do not check.
+    bool FChecking = false;
     QList<QCheckBox *> DayBoxes() const { return {ckbM, ckbT, ckbW, ckbTh, ckbF}; }
 };

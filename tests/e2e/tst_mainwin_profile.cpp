@@ -16,10 +16,12 @@
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -170,6 +172,57 @@ private slots:
         QVERIFY(w.ExitPage->pnlNoDrawDays->isHidden());
         QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&OK"));
         QVERIFY(w.NoDrawDays.isEmpty());
+    }
+
+    // Leaving a field a new patient must have filled tells so and keeps the user in it.
+    void requiredFieldsKeepTheFocus_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("goal") << "goal"
+                              << "INR Goal Range Required";
+        QTest::newRow("indication") << "indication"
+                                    << "Indication Required";
+        QTest::newRow("start date") << "start"
+                                    << "Start Date Required";
+        QTest::newRow("orientation date") << "orientation"
+                                          << "Orientation Date Required";
+        QTest::newRow("duration") << "duration"
+                                  << "Duration Required";
+    }
+    void requiredFieldsKeepTheFocus() {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        MessageBoxResponder boxes;
+        boxes.answer(MessageButton::Yes);
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1003"));
+        QCOMPARE(w.Session.IsNewPatient, 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // The first activation takes the window off the top and shows it again.
+        QTRY_VERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+        // Offscreen, the window shown again is not given the activation back by itself.
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.isActiveWindow());
+        w.ShowPage(w.PreferencesPage);
+        TPreferencesPage &page = *w.PreferencesPage;
+        const QHash<QString, QLineEdit *> fields{{"goal", page.cbxINRGoal->EditBox()},
+                                                 {"indication", page.cbxIndic->EditBox()},
+                                                 {"start", page.edtSDate},
+                                                 {"orientation", page.edtOrientDate},
+                                                 {"duration", page.edtDuration}};
+        QLineEdit *edit = fields.value(field);
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->clear();
+        boxes.answer(MessageButton::Ok);
+        page.memRisk->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(boxes.boxes()[1].caption, caption);
+        QTRY_VERIFY(edit->hasFocus());
+        // Nothing else complained on the way back.
+        QTest::qWait(20);
+        QCOMPARE(boxes.boxes().size(), 2);
     }
 
     // As a user would: change the goal, the morning medication, the people and the draw days,
