@@ -38,6 +38,11 @@ std::optional<TFieldProblem> goalProblem(const QString &text, const TProfileChec
 std::optional<TFieldProblem> ProfileFieldProblem(TProfileField field, const QString &text,
                                                  const TProfileCheckContext &context) {
     switch (field) {
+    case TProfileField::Clinic:
+        if (text.isEmpty())
+            return TFieldProblem{QStringLiteral("Must have a Clinic selected to proceed."),
+                                 QStringLiteral("Clinic Required")};
+        return std::nullopt;
     case TProfileField::Goal:
         return goalProblem(text, context);
     case TProfileField::Indication:

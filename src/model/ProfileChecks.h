@@ -6,7 +6,7 @@
 
 #include <optional>
 
-enum class TProfileField { Goal, Indication, StartDate, OrientationDate, Duration };
+enum class TProfileField { Clinic, Goal, Indication, StartDate, OrientationDate, Duration };
 
 struct TProfileCheckContext {
     bool newPatient = false;

@@ -152,8 +152,9 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
          {static_cast<QWidget *>(cbxINRGoal), static_cast<QWidget *>(cbxIndic),
           static_cast<QWidget *>(cbxINRGoal->EditBox()), static_cast<QWidget *>(cbxIndic->EditBox())})
         w->installEventFilter(this);
-    for (QLineEdit *e : {edtSDate, edtOrientDate, edtDuration})
+    for (QLineEdit *e : {edtSDate, edtOrientDate, edtDuration, static_cast<QLineEdit *>(cbxSite->EditBox())})
         e->installEventFilter(this);
+    connect(cbxSite, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxSiteChange);
 
     connect(ckbPeople, &QCheckBox::toggled, this, &TPreferencesPage::ckbPeopleClick);
     connect(memSpecInstr, &QPlainTextEdit::textChanged, this, [this] { SpecialInstrChanged = true; });
@@ -325,11 +326,34 @@ bool TPreferencesPage::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool TPreferencesPage::RefuseEmptyClinic() {
+    const auto problem = ProfileFieldProblem(TProfileField::Clinic, cbxSite->Text(), {});
+    if (!problem || FChecking)
+        return false;
+    FChecking = true;
+    ShowMessageBox(problem->text, problem->caption, MessageFlags::IconWarning);
+    QTimer::singleShot(0, cbxSite, [this] {
+        cbxSite->EditBox()->setFocus(Qt::OtherFocusReason);
+        FChecking = false;
+    });
+    return true;
+}
+
+void TPreferencesPage::cbxSiteChange() {
+    const int index = cbxSite->ItemIndex();
+    if (index >= 0)
+        emit clinicChosen(ClinicItemKey(cbxSite->Items()[index]));
+}
+
 void TPreferencesPage::CheckLeftField(QObject *field) {
     if (FChecking)
         return;
     QWidget *control = nullptr;
     TProfileField kind{};
+    if (field == cbxSite->EditBox()) {
+        RefuseEmptyClinic();
+        return;
+    }
     if (field == cbxINRGoal->EditBox()) {
         control = cbxINRGoal->EditBox();
         kind = TProfileField::Goal;

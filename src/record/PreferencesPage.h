@@ -37,6 +37,8 @@ public:
     static QStringList MemoLines(const QPlainTextEdit *memo);
     // The day boxes as digits, Monday 1 to Friday 5.
     QString CheckedNoDrawDays() const;
+    // No clinic chosen: the user is told, and the list takes the focus.
+    bool RefuseEmptyClinic();
 
     QLabel *lblSite;
     TQXComboBox *cbxSite;
@@ -99,6 +101,8 @@ signals:
     // "&OK" of the draw-day restriction: the digits of the days; "X": none.
     void noDrawDaysApplied(const QString &digits);
     void noDrawDaysCleared();
+    // The user chose a clinic in the list: its key.
+    void clinicChosen(const QString &clinicKey);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -116,6 +120,7 @@ private:
     void ShowNoDrawButton(bool revise);
     // The field's check as the user leaves it; a problem is told and the field keeps the focus.
     void CheckLeftField(QObject *field);
+    void cbxSiteChange();
 
     bool FNewPatient = false;
     bool FEncounterDataFiled = false;

@@ -140,6 +140,7 @@ private:
     void cbxINRGoalChange(const QString &goal);
     void NoDrawDaysApplied(const QString &digits);
     void NoDrawDaysCleared();
+    void cbxSiteChange(const QString &clinicKey);
 
     // Start-up steps
     bool LoadPatient();

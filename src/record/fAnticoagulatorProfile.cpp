@@ -3,6 +3,7 @@
 // "&Save/Exit" files the profile with AddTop.
 #include "fAnticoagulator.h"
 
+#include "ClinicCalls.h"
 #include "DemographicsPage.h"
 #include "DrawDayRestriction.h"
 #include "ErrorDisplay.h"
@@ -32,12 +33,19 @@ void TfrmAnticoagulate::ConnectProfileHandlers() {
             &TfrmAnticoagulate::NoDrawDaysApplied);
     connect(PreferencesPage, &TPreferencesPage::noDrawDaysCleared, this,
             &TfrmAnticoagulate::NoDrawDaysCleared);
-    // Leaving the page applies what the user changed on it, as "&Apply" would.
+    connect(PreferencesPage, &TPreferencesPage::clinicChosen, this, &TfrmAnticoagulate::cbxSiteChange);
+    // Leaving the page applies what the user changed on it, as "&Apply" would; no page is worked
+    // on without a clinic.
     connect(pcMain, &QTabWidget::currentChanged, this,
             [this, previous = pcMain->currentWidget()](int) mutable {
-                if (previous == PreferencesPage && FCreateProgress == 99)
-                    btnCUpdateClick();
+                const bool left = previous == PreferencesPage;
                 previous = pcMain->currentWidget();
+                if (FCreateProgress != 99)
+                    return;
+                if (left)
+                    btnCUpdateClick();
+                if (previous != PreferencesPage && PreferencesPage->RefuseEmptyClinic())
+                    ShowPage(PreferencesPage);
             });
 }
 
@@ -186,4 +194,21 @@ void TfrmAnticoagulate::NoDrawDaysApplied(const QString &digits) {
 void TfrmAnticoagulate::NoDrawDaysCleared() {
     NoDrawDays.clear();
     ExitPage->ShowNoDrawDays(QString());
+}
+
+void TfrmAnticoagulate::cbxSiteChange(const QString &clinicKey) {
+    if (FCreateProgress != 99)
+        return;
+    Session.ClinicKey = clinicKey;
+    Session.ClinicChanged = clinicKey != Session.StartClinicKey;
+    if (!FetchClinicParameters(Params, clinicKey, Session.EncounterDateTime)) {
+        ShowMessageBox(
+            QStringLiteral("Anticoagulation Management Parameters must be set prior to using this program."),
+            QStringLiteral("Configuration Required"), MessageFlags::Ok);
+        return;
+    }
+    Visit.UseAppointmentTime = Params.UseAppointmentTime;
+    ApplyClinicParametersToPages();
+    LoadIndications();
+    Session.EncounterDateTime = FetchAppointmentMatch(Session.PatientIEN, Session.ClinicKey);
 }

@@ -4,6 +4,7 @@
 // user left it.
 #include "DemographicsPage.h"
 #include "ExitPage.h"
+#include "FlowsheetPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "PatientBanner.h"
@@ -223,6 +224,40 @@ private slots:
         // Nothing else complained on the way back.
         QTest::qWait(20);
         QCOMPARE(boxes.boxes().size(), 2);
+    }
+
+    // Moving the patient to the north clinic reads that clinic's parameters and counts the visit
+    // against the patient's appointment there this morning.
+    void choosingAClinic() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1001"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        QVERIFY(page.lblAutoSecondary->isHidden());
+        QTest::keyClick(page.cbxSite->EditBox(), Qt::Key_Down);
+        QCOMPARE(page.cbxSite->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
+        QCOMPARE(w.Session.ClinicKey.section(u';', 1), QStringLiteral("500A"));
+        QVERIFY(w.Session.ClinicChanged);
+        QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION NORTH"));
+        QVERIFY(w.Banner->lblBannerClinic->text().contains("ANTICOAGULATION NORTH"));
+        QVERIFY(!page.lblAutoSecondary->isHidden());
+        const QDate today = QDate::currentDate();
+        QCOMPARE(w.Session.EncounterDateTime,
+                 QString::number(today.year() - 1700) + today.toString("MMdd") + QStringLiteral(".103"));
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    // Without a clinic no other page opens.
+    void noPageWithoutAClinic() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1001"));
+        w.ShowPage(w.PreferencesPage);
+        w.PreferencesPage->cbxSite->setText(QString());
+        boxes.answer(MessageButton::Ok, QStringLiteral("Must have a Clinic selected to proceed."));
+        w.ShowPage(w.FlowsheetPage);
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Clinic Required"));
+        QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
     }
 
     // As a user would: change the goal, the morning medication, the people and the draw days,

@@ -20,6 +20,12 @@ private slots:
 
         const auto goal = TProfileField::Goal;
         const auto indication = TProfileField::Indication;
+        QTest::newRow("no clinic") << TProfileField::Clinic << "" << false << false << ""
+                                   << "Clinic Required"
+                                   << "Must have a Clinic selected to proceed.";
+        QTest::newRow("a clinic") << TProfileField::Clinic << "ANTICOAGULATION MAIN" << false << false << ""
+                                  << ""
+                                  << "";
         QTest::newRow("new patient, empty goal") << goal << "" << true << false << ""
                                                  << "INR Goal Range Required"
                                                  << "INR Goal Range is required for New Patients.";
