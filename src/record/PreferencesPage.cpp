@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -136,6 +137,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     memRisk = memo("memRisk", this);
     risks->setBuddy(memRisk);
     right->addWidget(memRisk);
+    right->addWidget(CreateBridging());
     right->addWidget(CreateDrawDayRestriction());
     grid->addLayout(right, 0, 1);
 
@@ -195,6 +197,25 @@ QWidget *TPreferencesPage::CreateOtherGoalBox() {
     connect(btnGoalOK, &QPushButton::clicked, this, &TPreferencesPage::btnGoalOKClick);
     connect(btnGoalX, &QPushButton::clicked, this, &TPreferencesPage::CloseOtherGoalBox);
     return gbxOtherGoal;
+}
+
+QWidget *TPreferencesPage::CreateBridging() {
+    auto *bridging = new QWidget(this);
+    auto *layout = new QHBoxLayout(bridging);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ckbLMWH = named(new QCheckBox(QStringLiteral("Eligible for LMWH Bridging"), bridging), "ckbLMWH");
+    ckbViewBridge =
+        named(new QCheckBox(QStringLiteral("View/Edit Bridging Comments"), bridging), "ckbViewBridge");
+    ckbViewBridge->hide();
+    layout->addWidget(ckbLMWH);
+    layout->addWidget(ckbViewBridge);
+    layout->addStretch();
+    connect(ckbLMWH, &QCheckBox::toggled, this, &TPreferencesPage::bridgingEligibleToggled);
+    connect(ckbViewBridge, &QCheckBox::toggled, this, [this](bool checked) {
+        if (checked)
+            emit bridgingCommentsWanted();
+    });
+    return bridging;
 }
 
 QWidget *TPreferencesPage::CreateDrawDayRestriction() {
@@ -473,6 +494,12 @@ void TPreferencesPage::ShowProfile(const TProfileRecord &profile) {
         ckbRestrict->setChecked(true);
         ShowNoDrawButton(true);
     }
+    {
+        // Loading opens no dialog.
+        const QSignalBlocker quiet(ckbLMWH);
+        ckbLMWH->setChecked(profile.BridgingEligible);
+    }
+    ckbViewBridge->setVisible(!profile.BridgeComments.isEmpty());
     // What came from the server is not a change of the user's.
     SpecialInstrChanged = RisksChanged = PeopleChanged = false;
 }

@@ -77,6 +77,8 @@ public:
     QLineEdit *edtGoalMax;
     QPushButton *btnGoalOK;
     QPushButton *btnGoalX;
+    QCheckBox *ckbLMWH;
+    QCheckBox *ckbViewBridge;
     QCheckBox *ckbRestrict;
     QGroupBox *pnlNoDraw; // "No draws on:"
     QCheckBox *ckbM;
@@ -101,6 +103,9 @@ signals:
     // "&OK" of the draw-day restriction: the digits of the days; "X": none.
     void noDrawDaysApplied(const QString &digits);
     void noDrawDaysCleared();
+    // "Eligible for LMWH Bridging" checked or unchecked by the user; "View/Edit Bridging Comments".
+    void bridgingEligibleToggled(bool eligible);
+    void bridgingCommentsWanted();
     // The user chose a clinic in the list: its key.
     void clinicChosen(const QString &clinicKey);
 
@@ -110,6 +115,7 @@ protected:
 private:
     QWidget *CreateOtherGoalBox();
     QWidget *CreateDrawDayRestriction();
+    QWidget *CreateBridging();
     void ckbPeopleClick();
     void cbxINRGoalChange();
     void btnGoalOKClick();

@@ -70,6 +70,7 @@ public:
     QString SignedAgreement = QStringLiteral("N");
     TPeopleText People;
     QString NoDrawDays;
+    QStringList BridgeComments;
 
     // The windows created after this one, in the order of creation.
     TfrmCosign *frmCosign = nullptr;
@@ -141,6 +142,9 @@ private:
     void NoDrawDaysApplied(const QString &digits);
     void NoDrawDaysCleared();
     void cbxSiteChange(const QString &clinicKey);
+    void ckbLMWHClick(bool eligible);
+    void ckbViewBridgeClick();
+    TBridgeCommentDlg &BridgingDialog();
 
     // Start-up steps
     bool LoadPatient();

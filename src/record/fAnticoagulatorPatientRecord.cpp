@@ -89,6 +89,7 @@ void TfrmAnticoagulate::ApplyProfile() {
     if (ReminderState != ReminderNone)
         DemographicsPage->ShowReminderSet();
     NoDrawDays = Profile.NoDrawDays();
+    BridgeComments = Profile.BridgeComments;
     ExitPage->ShowNoDrawDays(NoDrawDaysText(NoDrawDays));
     if (Profile.MessageOnMachine() || Profile.TakesMedsInMorning() || !Profile.People.isEmpty())
         btnCUpdateClick();

@@ -34,6 +34,10 @@ void TfrmAnticoagulate::ConnectProfileHandlers() {
     connect(PreferencesPage, &TPreferencesPage::noDrawDaysCleared, this,
             &TfrmAnticoagulate::NoDrawDaysCleared);
     connect(PreferencesPage, &TPreferencesPage::clinicChosen, this, &TfrmAnticoagulate::cbxSiteChange);
+    connect(PreferencesPage, &TPreferencesPage::bridgingEligibleToggled, this,
+            &TfrmAnticoagulate::ckbLMWHClick);
+    connect(PreferencesPage, &TPreferencesPage::bridgingCommentsWanted, this,
+            &TfrmAnticoagulate::ckbViewBridgeClick);
     // Leaving the page applies what the user changed on it, as "&Apply" would; no page is worked
     // on without a clinic.
     connect(pcMain, &QTabWidget::currentChanged, this,
@@ -166,7 +170,7 @@ TProfileFiling TfrmAnticoagulate::ProfileToFile() const {
     p.RisksChanged = page.RisksChanged;
     p.People = TPreferencesPage::MemoLines(page.memPeople);
     p.PeopleChanged = page.PeopleChanged;
-    p.BridgingEligible = Profile.BridgingEligible;
+    p.BridgingEligible = page.ckbLMWH->isChecked();
     // Until the comments are opened in this session the dialog's memo is empty, and the server
     // keeps the comments it has.
     if (BridgeCommentDlg)
@@ -211,4 +215,31 @@ void TfrmAnticoagulate::cbxSiteChange(const QString &clinicKey) {
     ApplyClinicParametersToPages();
     LoadIndications();
     Session.EncounterDateTime = FetchAppointmentMatch(Session.PatientIEN, Session.ClinicKey);
+}
+
+TBridgeCommentDlg &TfrmAnticoagulate::BridgingDialog() {
+    if (!BridgeCommentDlg)
+        BridgeCommentDlg = new TBridgeCommentDlg(this);
+    return *BridgeCommentDlg;
+}
+
+void TfrmAnticoagulate::ckbLMWHClick(bool eligible) {
+    TBridgeCommentDlg &dialog = BridgingDialog();
+    if (!eligible) {
+        dialog.memBridge->clear();
+        return;
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        dialog.memBridge->clear();
+}
+
+void TfrmAnticoagulate::ckbViewBridgeClick() {
+    TBridgeCommentDlg &dialog = BridgingDialog();
+    if (!BridgeComments.isEmpty())
+        dialog.memBridge->setPlainText(BridgeComments.join(u'\n'));
+    if (dialog.exec() == QDialog::Accepted)
+        BridgeComments = TPreferencesPage::MemoLines(dialog.memBridge);
+    else
+        dialog.memBridge->setPlainText(BridgeComments.join(u'\n'));
+    PreferencesPage->ckbViewBridge->setChecked(false);
 }

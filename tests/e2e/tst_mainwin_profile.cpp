@@ -7,6 +7,7 @@
 #include "FlowsheetPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
@@ -16,6 +17,7 @@
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
+#include "fBridgeCommentsDialog.h"
 
 #include <QApplication>
 #include <QChart>
@@ -258,6 +260,44 @@ private slots:
         w.ShowPage(w.FlowsheetPage);
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Clinic Required"));
         QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
+    }
+
+    // Bridging comments written when the patient is made eligible are filed, and shown again
+    // from "View/Edit Bridging Comments" at the next start.
+    void bridgingComments() {
+        MessageBoxResponder boxes;
+        {
+            TfrmAnticoagulate w;
+            QVERIFY(start(w, "1005"));
+            QVERIFY(!w.PreferencesPage->ckbLMWH->isChecked());
+            QVERIFY(w.PreferencesPage->ckbViewBridge->isHidden());
+            bool opened = false;
+            answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
+                opened = dialog->windowTitle() == "Bridging Comments";
+                dialog->memBridge->setPlainText("Enoxaparin 1 mg/kg\nfrom day -3");
+                dialog->btnOK->click();
+            });
+            w.PreferencesPage->ckbLMWH->setChecked(true);
+            QVERIFY(opened);
+            boxes.answer(MessageButton::Yes, saveQuestion);
+            w.PreferencesPage->btnSExit->click();
+        }
+        TfrmAnticoagulate again;
+        QVERIFY(start(again, "1005"));
+        QVERIFY(again.PreferencesPage->ckbLMWH->isChecked());
+        QVERIFY(!again.PreferencesPage->ckbViewBridge->isHidden());
+        QString shown;
+        answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
+            shown = dialog->memBridge->toPlainText();
+            dialog->memBridge->setPlainText("changed, then cancelled");
+            dialog->btnCancel->click();
+        });
+        again.PreferencesPage->ckbViewBridge->setChecked(true);
+        QCOMPARE(shown, QStringLiteral("Enoxaparin 1 mg/kg\nfrom day -3"));
+        QVERIFY(!again.PreferencesPage->ckbViewBridge->isChecked());
+        QCOMPARE(again.BridgeComments, QStringList({"Enoxaparin 1 mg/kg", "from day -3"}));
+        QCOMPARE(again.BridgeCommentDlg->memBridge->toPlainText(),
+                 QStringLiteral("Enoxaparin 1 mg/kg\nfrom day -3"));
     }
 
     // As a user would: change the goal, the morning medication, the people and the draw days,
