@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -157,6 +158,8 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     for (QLineEdit *e : {edtSDate, edtOrientDate, edtDuration, static_cast<QLineEdit *>(cbxSite->EditBox())})
         e->installEventFilter(this);
     connect(cbxSite, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxSiteChange);
+    connect(cbxIndic, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxIndicChange);
+    connect(ckbPtDC, &QCheckBox::toggled, edtStopDate, &QLineEdit::setEnabled);
 
     connect(ckbPeople, &QCheckBox::toggled, this, &TPreferencesPage::ckbPeopleClick);
     connect(memSpecInstr, &QPlainTextEdit::textChanged, this, [this] { SpecialInstrChanged = true; });
@@ -338,6 +341,9 @@ QStringList TPreferencesPage::MemoLines(const QPlainTextEdit *memo) {
 bool TPreferencesPage::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress)
         emit workedIn();
+    if (event->type() == QEvent::KeyPress && watched == cbxINRGoal->EditBox() &&
+        GoalKeyRefused(static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::FocusOut) {
         // A drop-down list or another window taking the focus is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -345,6 +351,30 @@ bool TPreferencesPage::eventFilter(QObject *watched, QEvent *event) {
             CheckLeftField(watched);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TPreferencesPage::GoalKeyRefused(const QKeyEvent *key) const {
+    const QString text = key->text();
+    // Keys that type nothing (arrows, Tab, Delete) move about the box as anywhere else.
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    const QChar c = text.at(0);
+    return !(c.isDigit() || c == u'-' || c == u'O' || c == u'o' ||
+             c == WorkstationFormats::decimalSeparator());
+}
+
+void TPreferencesPage::cbxIndicChange() {
+    const int index = cbxIndic->ItemIndex();
+    if (IndicChanging || index < 0)
+        return;
+    IndicChanging = true;
+    cbxIndic->setDroppedDown(false);
+    // "Other" is coded by the diagnosis lookup; until one is chosen there is no code.
+    if (cbxIndic->Text() == QLatin1String("Other"))
+        edtICD9->clear();
+    else
+        edtICD9->setText(Piece(cbxIndic->Items()[index], u'^', 2));
+    IndicChanging = false;
 }
 
 bool TPreferencesPage::RefuseEmptyClinic() {

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -127,6 +128,10 @@ private:
     // The field's check as the user leaves it; a problem is told and the field keeps the focus.
     void CheckLeftField(QObject *field);
     void cbxSiteChange();
+    void cbxIndicChange();
+    // The goal box takes digits, "-", the decimal separator and "O" for "Other".
+    bool GoalKeyRefused(const QKeyEvent *key) const;
+    bool IndicChanging = false;
 
     bool FNewPatient = false;
     bool FEncounterDataFiled = false;

@@ -249,6 +249,36 @@ private slots:
         QVERIFY(boxes.boxes().isEmpty());
     }
 
+    // Choosing an indication puts its code in the code box; "Other" has none until looked up.
+    void choosingAnIndication() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        QCOMPARE(page.edtICD9->text(), QStringLiteral("I26.99"));
+        const int index = page.cbxIndic->ItemIndex();
+        QVERIFY(index >= 0);
+        QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
+        QCOMPARE(page.cbxIndic->ItemIndex(), index + 1);
+        const QString item = page.cbxIndic->Items()[index + 1];
+        QCOMPARE(page.edtICD9->text(), item.section(u'^', 1, 1));
+        QVERIFY(!page.edtICD9->text().isEmpty());
+        page.cbxIndic->setItemIndex(page.cbxIndic->Items().Count() - 2);
+        QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
+        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Other"));
+        QVERIFY(page.edtICD9->text().isEmpty());
+    }
+
+    void theGoalBoxTakesOnlyGoalKeys() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        QLineEdit *goal = w.PreferencesPage->cbxINRGoal->EditBox();
+        goal->clear();
+        QTest::keyClicks(goal, "a2.x5-3;.0 ");
+        QCOMPARE(goal->text(), QStringLiteral("2.5-3.0"));
+    }
+
     // Without a clinic no other page opens.
     void noPageWithoutAClinic() {
         MessageBoxResponder boxes;
