@@ -383,6 +383,29 @@ private slots:
                  QStringLiteral("Takes warfarin at 5 PM with supper.\nUses a weekly pill organizer."));
     }
 
+    // A patient discharged from a clinic without a team list: the user is told to call the
+    // coordinator, and the exit goes on with the profile filed as inactive.
+    void dischargeFromAClinicWithoutATeamList() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        w.PreferencesPage->ckbPtDC->setChecked(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        boxes.answer(MessageButton::Yes, saveQuestion);
+        boxes.answer(MessageButton::Ok, QStringLiteral("No team list is set up for clinic ANTICOAGULATION "
+                                                       "NORTH.\r\nPlease notify your CAC."));
+        w.PreferencesPage->btnSExit->click();
+        QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Clinic Parameter Undefined"));
+        QVERIFY(!w.isVisible());
+
+        ServerSession other;
+        QVERIFY2(other.open(server.port(), "DEMODIV1", "DIVISION#1"), qPrintable(other.error()));
+        const QString line = other.call("QXAM1 ACDATA", {"1005"}).value(3);
+        QCOMPARE(line.section(u'^', 9, 9), QStringLiteral("2")); // inactive
+        QCOMPARE(line.section(u'^', 3, 3), QString());           // no next draw
+    }
+
     // Another workstation took the chart meanwhile: the server refuses, the user is told why and
     // stays in the window with everything as entered.
     void aRefusedFilingKeepsTheWindowAndTheValues() {
