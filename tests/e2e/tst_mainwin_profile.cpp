@@ -167,6 +167,9 @@ private slots:
         QCOMPARE(w.ExitPage->lblNoDrawDays->text(), QStringLiteral("Wed Fri"));
         QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&Revise"));
         QCOMPARE(w.NoDrawDays, QStringLiteral("35"));
+        w.show();
+        w.ShowPage(w.ExitPage);
+        QVERIFY(!saveScreenshot(&w, "profile_exit_no_draw_days").isEmpty());
 
         page.btnNoDrawX->click();
         QVERIFY(!page.ckbRestrict->isChecked());
