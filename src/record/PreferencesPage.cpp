@@ -197,6 +197,15 @@ QWidget *TPreferencesPage::CreateOtherGoalBox() {
                        static_cast<QWidget *>(btnGoalOK), static_cast<QWidget *>(btnGoalX)})
         layout->addWidget(w);
     gbxOtherGoal->hide();
+    // The box is left only by "OK" or "X": a goal of "Other" must not be left unset.
+    connect(qApp, &QApplication::focusChanged, gbxOtherGoal, [this](QWidget *from, QWidget *to) {
+        if (!gbxOtherGoal->isHidden() && from && gbxOtherGoal->isAncestorOf(from) && to &&
+            !gbxOtherGoal->isAncestorOf(to) && to->window() == window())
+            QTimer::singleShot(0, edtGoalMin, [this] {
+                if (!gbxOtherGoal->isHidden())
+                    edtGoalMin->setFocus(Qt::OtherFocusReason);
+            });
+    });
     connect(btnGoalOK, &QPushButton::clicked, this, &TPreferencesPage::btnGoalOKClick);
     connect(btnGoalX, &QPushButton::clicked, this, &TPreferencesPage::CloseOtherGoalBox);
     return gbxOtherGoal;

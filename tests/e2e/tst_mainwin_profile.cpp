@@ -136,6 +136,33 @@ private slots:
         QVERIFY(boxes.boxes().isEmpty());
     }
 
+    void theOtherGoalBoxKeepsTheFocusUntilClosed() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.isActiveWindow());
+        w.ShowPage(w.PreferencesPage);
+        TPreferencesPage &page = *w.PreferencesPage;
+        page.cbxINRGoal->EditBox()->setFocus(Qt::TabFocusReason);
+        chooseOther(page);
+        QTRY_VERIFY(page.edtGoalMin->hasFocus());
+        page.edtSDate->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(page.edtGoalMin->hasFocus());
+        page.btnGoalX->click();
+        QTRY_VERIFY(page.cbxINRGoal->EditBox()->hasFocus());
+        QVERIFY(page.gbxOtherGoal->isHidden());
+        // Left at "Other", the goal box says so as the user leaves it.
+        boxes.answer(MessageButton::Ok);
+        page.edtSDate->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("INR Goal Range Required"));
+        QTRY_VERIFY(page.cbxINRGoal->EditBox()->hasFocus());
+    }
+
     void anIncompleteGoalRangeIsRefused() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
