@@ -14,6 +14,8 @@ RpcRegistry allHandlers() {
              registerQxam1ProfileHandlers,
              registerQxam1FlowsheetHandlers,
              registerQxam1LockHandlers,
+             registerQxam1TeamListHandlers,
+             registerQxamAppointmentHandlers,
              registerQxam2FlowsheetHandlers,
              registerQxam3DemographicsHandlers,
              registerQxamsetClinicHandlers,

@@ -16,6 +16,8 @@ void registerQxamLabHandlers(RpcRegistry &registry);
 void registerQxam1ProfileHandlers(RpcRegistry &registry);
 void registerQxam1FlowsheetHandlers(RpcRegistry &registry);
 void registerQxam1LockHandlers(RpcRegistry &registry);
+void registerQxam1TeamListHandlers(RpcRegistry &registry);
+void registerQxamAppointmentHandlers(RpcRegistry &registry);
 void registerQxam2FlowsheetHandlers(RpcRegistry &registry);
 void registerQxam3DemographicsHandlers(RpcRegistry &registry);
 void registerQxamsetClinicHandlers(RpcRegistry &registry);

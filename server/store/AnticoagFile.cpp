@@ -89,16 +89,24 @@ std::optional<Profile> AnticoagFile::profile(qint64 patientIen) {
 
 void AnticoagFile::addProfile(const Profile &p) {
     Database &db = store.db();
-    Query q =
-        db.query("INSERT INTO profiles (patient_ien, clinic_ien, inr_goal, indication_text, indication_code, "
-                 "next_draw_date, next_draw_time, start_date, stop_date, duration, signed_agreement, "
-                 "orientation_date, "
-                 "complexity, message_permission, am_meds, temp_save_marker, fee_basis, fee_basis_expires, "
-                 "provider_duz, "
-                 "standing_order_expires, reminder_date, next_day_callback, no_draw_days, lmwh_bridging) "
-                 "VALUES (?1, ?2, "
-                 "?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, "
-                 "?22, ?23, ?24)");
+    // A profile filed again replaces the row in place: flowsheet entries refer to it.
+    Query q = db.query(
+        "INSERT INTO profiles (patient_ien, clinic_ien, inr_goal, indication_text, indication_code, "
+        "next_draw_date, next_draw_time, start_date, stop_date, duration, signed_agreement, "
+        "orientation_date, "
+        "complexity, message_permission, am_meds, temp_save_marker, fee_basis, fee_basis_expires, "
+        "provider_duz, "
+        "standing_order_expires, reminder_date, next_day_callback, no_draw_days, lmwh_bridging) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
+        "?21, ?22, ?23, ?24) "
+        "ON CONFLICT (patient_ien) DO UPDATE SET (clinic_ien, inr_goal, indication_text, indication_code, "
+        "next_draw_date, next_draw_time, start_date, stop_date, duration, signed_agreement, "
+        "orientation_date, "
+        "complexity, message_permission, am_meds, temp_save_marker, fee_basis, fee_basis_expires, "
+        "provider_duz, "
+        "standing_order_expires, reminder_date, next_day_callback, no_draw_days, lmwh_bridging) = "
+        "(?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, "
+        "?23, ?24)");
     q.bind(1, p.patientIen);
     bindOptional(q, 2, p.clinicIen);
     q.bind(3, p.inrGoal).bind(4, p.indicationText).bind(5, p.indicationCode);
@@ -111,9 +119,32 @@ void AnticoagFile::addProfile(const Profile &p) {
     q.bind(20, p.standingOrderExpires).bind(21, p.reminderDate);
     q.bind(22, p.nextDayCallback ? 1 : 0).bind(23, p.noDrawDays).bind(24, p.lmwhBridging ? 1 : 0);
     q.exec();
+    db.query("DELETE FROM profile_lines WHERE patient_ien = ?1").bind(1, p.patientIen).exec();
     for (const ProfileList &list : profileLists)
         addLines(db, "INSERT INTO profile_lines (patient_ien, kind, seq, text) VALUES (?1, ?2, ?3, ?4)",
                  p.patientIen, list.kind, p.*list.lines);
+}
+
+void AnticoagFile::replaceProfile(const Profile &profile, const QString &earlierVersion, qint64 byDuz,
+                                  const QDateTime &at) {
+    store.db()
+        .query("INSERT INTO profile_versions (patient_ien, replaced_at, replaced_by, profile) "
+               "VALUES (?1, ?2, ?3, ?4)")
+        .bind(1, profile.patientIen)
+        .bind(2, at.toString(Qt::ISODate))
+        .bind(3, byDuz)
+        .bind(4, earlierVersion)
+        .exec();
+    addProfile(profile);
+}
+
+QStringList AnticoagFile::profileVersions(qint64 patientIen) {
+    QStringList out;
+    Query q = store.db().query("SELECT profile FROM profile_versions WHERE patient_ien = ?1 ORDER BY id");
+    q.bind(1, patientIen);
+    while (q.next())
+        out.append(q.text(0));
+    return out;
 }
 
 QList<FlowsheetEntry> AnticoagFile::flowsheet(qint64 patientIen) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -70,7 +71,14 @@ public:
     // Entries in the order the flowsheet shows them: by INR date, then as they were filed.
     QList<FlowsheetEntry> flowsheet(qint64 patientIen);
 
+    // Adds the profile, or replaces the one on file.
     void addProfile(const Profile &profile);
+    // Files a profile over the one on file, whose text as it was answered is kept with who
+    // replaced it and when.
+    void replaceProfile(const Profile &profile, const QString &earlierVersion, qint64 byDuz,
+                        const QDateTime &at);
+    // The earlier versions, oldest first.
+    QStringList profileVersions(qint64 patientIen);
     qint64 addEntry(const FlowsheetEntry &entry);
 
 private:

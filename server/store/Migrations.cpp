@@ -315,6 +315,38 @@ CREATE TABLE default_cosigners (
     cosigner_duz INTEGER NOT NULL REFERENCES users
 );
 )sql"},
+    // Earlier versions of a filed profile as they were answered, with who replaced them and when;
+    // each clinic's team list (the patients to be called back) and the clinics' appointments.
+    {6, R"sql(
+CREATE TABLE profile_versions (
+    id INTEGER PRIMARY KEY,
+    patient_ien INTEGER NOT NULL REFERENCES profiles,
+    replaced_at TEXT NOT NULL,
+    replaced_by INTEGER NOT NULL REFERENCES users,
+    profile TEXT NOT NULL
+);
+CREATE INDEX profile_versions_by_patient ON profile_versions (patient_ien, id);
+CREATE TABLE team_lists (
+    clinic_ien INTEGER PRIMARY KEY REFERENCES clinics
+);
+-- A patient taken off a team list keeps the row, with who took him off and when.
+CREATE TABLE team_list_members (
+    id INTEGER PRIMARY KEY,
+    clinic_ien INTEGER NOT NULL REFERENCES team_lists,
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    added_at TEXT NOT NULL,
+    removed_at TEXT,
+    removed_by INTEGER REFERENCES users
+);
+CREATE INDEX team_list_members_by_clinic ON team_list_members (clinic_ien, patient_ien);
+CREATE TABLE appointments (
+    id INTEGER PRIMARY KEY,
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    clinic_ien INTEGER NOT NULL REFERENCES clinics,
+    at TEXT NOT NULL
+);
+CREATE INDEX appointments_by_patient ON appointments (patient_ien, clinic_ien, at);
+)sql"},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PatientDemoData.h"
 
 #include "AnticoagFile.h"
+#include "ClinicSchedules.h"
 #include "ClinicalDates.h"
 #include "Clinics.h"
 #include "LabResults.h"
@@ -85,6 +86,8 @@ ClinicIens addClinics(Store &store) {
     north.insert("auto_secondary_code", "Z79.01");
     north.insert("auto_secondary_text", "Long term (current) use of anticoagulants");
     clinics.setParameters(iens.north, north);
+    // The main clinic calls its patients back from a team list; the north clinic keeps none.
+    ClinicSchedules(store).setUpTeamList(iens.main);
 
     for (const Indication &i : QList<Indication>{
              {"Atrial fibrillation", "427.31", "I48.91"},
@@ -532,6 +535,12 @@ void addPatientDemoData(Store &store) {
         file(store, p, h);
         LabResults(store).add(1005, {"HCT", "39.4", QDateTime(today.addDays(-45), QTime(8, 50))});
     }
+
+    // Margaret Brennan is on the main clinic's team list, and booked in the north clinic this
+    // morning, so moving her there counts the visit against that appointment.
+    ClinicSchedules schedules(store);
+    schedules.addToTeamList(clinic.main, 1001, QDateTime(today.addDays(-7), QTime(9, 0)));
+    schedules.addAppointment(1001, clinic.north, QDateTime(today, QTime(10, 30)));
 
     patients.select(provider.duz, 1001);
     patients.select(pharmacist.duz, 1002);

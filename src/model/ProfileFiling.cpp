@@ -55,6 +55,7 @@ QString ProfileFilingLine(const TProfileFiling &profile) {
             : QString(),
         QStringLiteral("0"),
         profile.NextDayCallback ? QStringLiteral("1") : QStringLiteral("0"),
+        profile.NoDrawDays,
     };
     return pieces.join(u'^');
 }

@@ -35,6 +35,8 @@ struct TProfileFiling {
     QDate ReminderDate;
     QStringList ReminderLines;
     bool NextDayCallback = false;
+    // Digits 1-5, Monday to Friday, on which no INR is drawn; filed after the twentieth piece.
+    QString NoDrawDays;
 
     QStringList SpecialInstructions;
     bool SpecialInstrChanged = false;
@@ -51,7 +53,8 @@ struct TProfileFiling {
 // time's AM/PM mark when the format has one ("2:30:00 PM" gives "2:30 PM", "14:30:00" "14:30 ").
 QString AppointmentTimeText(const QString &longTimeText);
 
-// The 20 pieces of the profile line, joined by "^".
+// The profile line joined by "^": the 20 pieces of the profile, then the draw-day restriction, so
+// that a restriction set without completing a visit is not lost.
 QString ProfileFilingLine(const TProfileFiling &profile);
 
 // Subscripts "0" to "8" with their values, in order.

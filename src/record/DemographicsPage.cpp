@@ -143,6 +143,10 @@ void TDemographicsPage::ShowFigures(const TRateFigure &percentInGoal, const TRat
     }
 }
 
+void TDemographicsPage::GreyPercentInGoal() {
+    lblPGoal->setEnabled(false);
+}
+
 void TDemographicsPage::ShowReminderSet() {
     btnRemind->setText(QStringLiteral("View &Reminder"));
 }

@@ -34,6 +34,8 @@ public:
     // None: fewer than two INR values in the period, or no goal.
     void ShowTimeInRange(const std::optional<TTimeInRange> &ttr);
     void ShowReminderSet();
+    // The percent in goal was counted against the goal before the user changed it.
+    void GreyPercentInGoal();
     void EnterNewPatientMode();
 
     // The INR chart

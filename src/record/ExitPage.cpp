@@ -49,6 +49,15 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     ret->addStretch();
     gbxReturn->setFixedWidth(220);
     grid->addWidget(gbxReturn, 0, 0);
+    pnlNoDrawDays = box(QStringLiteral("Do NOT draw on:"), "pnlNoDrawDays", this);
+    auto *noDraw = new QHBoxLayout(pnlNoDrawDays);
+    lblNoDrawDays = label(QString(), "lblNoDrawDays", pnlNoDrawDays);
+    QFont bold = lblNoDrawDays->font();
+    bold.setBold(true);
+    lblNoDrawDays->setFont(bold);
+    noDraw->addWidget(lblNoDrawDays);
+    pnlNoDrawDays->hide();
+    grid->addWidget(pnlNoDrawDays, 1, 0, Qt::AlignTop);
 
     pnlLabs = named(new QWidget(this), "pnlLabs");
     auto *labs = new QVBoxLayout(pnlLabs);
@@ -57,7 +66,7 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     ckbCBC = named(new QCheckBox(QStringLiteral("Order Local C&BC"), pnlLabs), "ckbCBC");
     labs->addWidget(ckbINROrder);
     labs->addWidget(ckbCBC);
-    grid->addWidget(pnlLabs, 1, 0);
+    grid->addWidget(pnlLabs, 2, 0);
 
     pnlNotes = box(QStringLiteral("Progress Note"), "pnlNotes", this);
     auto *notes = new QVBoxLayout(pnlNotes);
@@ -68,9 +77,9 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     notes->addWidget(btnIntakeNote);
     notes->addWidget(btnInterimNote);
     pnlNotes->setFixedWidth(220);
-    grid->addWidget(pnlNotes, 2, 0, Qt::AlignTop);
+    grid->addWidget(pnlNotes, 3, 0, Qt::AlignTop);
     Letters = new TLetterBoxes(dtpNextDraw, this);
-    grid->addWidget(Letters, 3, 0, 1, 2);
+    grid->addWidget(Letters, 4, 0, 1, 2);
 
     gbxGVX = box(QStringLiteral("GVX Data"), "gbxGVX", this);
     auto *gvx = new QVBoxLayout(gbxGVX);
@@ -96,7 +105,7 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
         gvx->addWidget(button);
     gvx->addWidget(lblGVXDiag);
     gvx->addStretch();
-    grid->addWidget(gbxGVX, 0, 1, 3, 1);
+    grid->addWidget(gbxGVX, 0, 1, 4, 1);
 
     auto *buttons = new QHBoxLayout;
     btnTempSave = named(new QPushButton(QStringLiteral("&Temp Save"), this), "btnTempSave");
@@ -104,12 +113,12 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     buttons->addStretch();
     buttons->addWidget(btnTempSave);
     buttons->addWidget(btnComplete);
-    grid->addLayout(buttons, 4, 0, 1, 2);
-    grid->setRowStretch(2, 1);
+    grid->addLayout(buttons, 5, 0, 1, 2);
+    grid->setRowStretch(3, 1);
     grid->setColumnStretch(1, 1);
 
     gbxDC = new TNoteEditorGroup(this);
-    grid->addWidget(gbxDC, 0, 0, 5, 2);
+    grid->addWidget(gbxDC, 0, 0, 6, 2);
 }
 
 void TExitPage::ShowClinicParameters(const TClinicParameters &parameters, bool useAppointmentTime) {
@@ -193,4 +202,9 @@ void TExitPage::HideNoteEditor() {
 void TExitPage::DisableNoteButtons() {
     btnIntakeNote->setEnabled(false);
     btnInterimNote->setEnabled(false);
+}
+
+void TExitPage::ShowNoDrawDays(const QString &days) {
+    lblNoDrawDays->setText(days);
+    pnlNoDrawDays->setVisible(!days.isEmpty());
 }

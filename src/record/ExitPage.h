@@ -43,6 +43,8 @@ public:
 
     // "+ 14 days" and "+ 28 days" land here with the date the window worked out.
     void ShowDrawDateAfterInterval(QDate drawDate);
+    // The days of the draw-day restriction ("Wed Fri"); none hides the panel.
+    void ShowNoDrawDays(const QString &days);
 
     QGroupBox *gbxReturn;
     QDateEdit *dtpNextDraw;
@@ -69,10 +71,8 @@ public:
     QPushButton *btnIntakeNote;
     QPushButton *btnInterimNote;
     TNoteEditorGroup *gbxDC;
-
-private:
-    QList<QWidget *> VisitControls() const;
-
+    QGroupBox *pnlNoDrawDays; // "Do NOT draw on:"
+    QLabel *lblNoDrawDays;
 
 signals:
     // The user asked for the next draw this many days after the last INR.
@@ -93,4 +93,5 @@ private:
     std::optional<QDate> FStoredNextDraw;
     QString FNoDrawDays;
     QTime FAcceptedTime;
+    QList<QWidget *> VisitControls() const;
 };

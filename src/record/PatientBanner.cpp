@@ -30,13 +30,16 @@ TPatientBanner::TPatientBanner(QWidget *parent) : QWidget(parent) {
     lblMsgPermission->setWordWrap(true);
     lblAMMeds = label(QStringLiteral("Takes AM meds"), "lblAMMeds", this);
     lblAMMeds->hide();
+    lblPeople = label(QString(), "lblPeople", this);
+    lblPeople->setWordWrap(true);
+    lblPeople->hide();
     lblIncomplete = label(QStringLiteral("Incomplete Entry"), "lblIncomplete", this);
     lblIncomplete->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
     lblIncomplete->hide();
 
     auto *left = new QVBoxLayout;
-    for (QLabel *l :
-         {lblPtName, lblBannerIndic, lblBannerGoal, lblBannerClinic, lblAgreement, lblMsgPermission})
+    for (QLabel *l : {lblPtName, lblBannerIndic, lblBannerGoal, lblBannerClinic, lblAgreement,
+                      lblMsgPermission, lblPeople})
         left->addWidget(l);
     auto *notices = new QHBoxLayout;
     notices->addWidget(lblComplex);
@@ -101,17 +104,41 @@ void TPatientBanner::ShowContact(const TPatientAddress &address, const TPatientP
 
 void TPatientBanner::ShowProfile(const TProfileRecord &profile) {
     if (!profile.Goal().isEmpty())
-        lblBannerGoal->setText(QStringLiteral("INR Goal: ") + profile.Goal());
+        ShowGoal(profile.Goal());
     if (profile.HasIndication())
         lblBannerIndic->setText(QStringLiteral("Indication: ") + profile.IndicationName());
     if (profile.SignedAgreement() == QLatin1String("N"))
         lblAgreement->setText(QStringLiteral("NO signed agreement."));
     const QString complexity = profile.Complexity();
-    lblComplex->setText(complexity == QLatin1String("2") ? QStringLiteral("Inactive Patient")
-                                                         : QStringLiteral("Complex Patient"));
-    lblComplex->setVisible(complexity == QLatin1String("1") || complexity == QLatin1String("2"));
+    ShowComplexity(complexity.toInt());
     if (profile.TakesMedsInMorning())
         lblAMMeds->show();
+}
+
+void TPatientBanner::ShowGoal(const QString &goal) {
+    lblBannerGoal->setText(QStringLiteral("INR Goal: ") + goal);
+}
+
+void TPatientBanner::ShowAMMeds(bool takesMorningMeds) {
+    lblAMMeds->setVisible(takesMorningMeds);
+}
+
+void TPatientBanner::ShowMessagePermission(const QString &notice) {
+    lblMsgPermission->setText(notice);
+}
+
+void TPatientBanner::ShowComplexity(int level) {
+    lblComplex->setText(level == 2 ? QStringLiteral("Inactive Patient") : QStringLiteral("Complex Patient"));
+    lblComplex->setVisible(level == 1 || level == 2);
+}
+
+void TPatientBanner::ShowAgreement(const QString &notice) {
+    lblAgreement->setText(notice);
+}
+
+void TPatientBanner::ShowPeople(const QString &notice) {
+    lblPeople->setText(notice);
+    lblPeople->setVisible(!notice.isEmpty());
 }
 
 void TPatientBanner::ShowLastInr(const QString &value, const QString &date) {

@@ -23,6 +23,14 @@ public:
     QString LastInrDate() const;
     void ColourLastInr(const QString &goal);
     void ShowIncompleteEntry();
+    // The notices "&Apply" sets from the "Pt Preferences" page.
+    void ShowAMMeds(bool takesMorningMeds);
+    void ShowMessagePermission(const QString &notice);
+    void ShowComplexity(int level);
+    void ShowAgreement(const QString &notice);
+    // Who may take a message; an empty notice hides it.
+    void ShowPeople(const QString &notice);
+    void ShowGoal(const QString &goal);
 
     QLabel *lblPtName;
     QLabel *lblBannerIndic;
@@ -43,5 +51,6 @@ public:
     QLabel *lblAgreement;
     QLabel *lblMsgPermission;
     QLabel *lblAMMeds;
+    QLabel *lblPeople;
     QLabel *lblIncomplete;
 };

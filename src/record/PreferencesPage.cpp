@@ -1,22 +1,33 @@
 #include "PreferencesPage.h"
 
+#include "MessageBox.h"
 #include "PageControls.h"
 #include "PatientSession.h"
+#include "ProfileChecks.h"
 #include "QXCtrls.h"
+#include "QXFn.h"
+#include "WorkstationFormats.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
@@ -46,7 +57,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     cbxIndic->setPieces(QStringLiteral("1"));
     nameCombo(cbxIndic, QStringLiteral("Indication"));
     edtICD9 = edit("edtICD9", this, true);
-    edtICD9->setMaximumWidth(90);
+    edtICD9->setFixedWidth(90);
     edtICD9->setAccessibleName(QStringLiteral("Indication code"));
     auto *indication = new QHBoxLayout;
     indication->addWidget(cbxIndic, 1);
@@ -59,6 +70,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
         cbxINRGoal->Items().Add(QString::fromLatin1(goal));
     nameCombo(cbxINRGoal, QStringLiteral("INR Goal"));
     form->addRow(lblINRGoal, cbxINRGoal);
+    form->addRow(CreateOtherGoalBox());
 
     lblSDate = label(QStringLiteral("Start Date:"), "lblSDate", this);
     edtSDate = edit("edtSDate", this);
@@ -72,6 +84,13 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     lblOrientDate = label(QStringLiteral("Orientation Date:"), "lblOrientDate", this);
     edtOrientDate = edit("edtOrientDate", this);
     form->addRow(lblOrientDate, edtOrientDate);
+    // The stop date is longer only as "Indefinite", which the server sets and "d/c from clinic"
+    // replaces.
+    for (QLineEdit *date : {edtSDate, edtOrientDate})
+        date->setMaxLength(8);
+    edtDuration->setMaxLength(12);
+    // "d/c from clinic" fills it.
+    edtStopDate->setEnabled(false);
 
     gbxComplexity = box(QStringLiteral("Level of Complexity"), "gbxComplexity", this);
     auto *complexity = new QHBoxLayout(gbxComplexity);
@@ -119,6 +138,8 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     memRisk = memo("memRisk", this);
     risks->setBuddy(memRisk);
     right->addWidget(memRisk);
+    right->addWidget(CreateBridging());
+    right->addWidget(CreateDrawDayRestriction());
     grid->addLayout(right, 0, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -134,12 +155,302 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
          {static_cast<QWidget *>(cbxINRGoal), static_cast<QWidget *>(cbxIndic),
           static_cast<QWidget *>(cbxINRGoal->EditBox()), static_cast<QWidget *>(cbxIndic->EditBox())})
         w->installEventFilter(this);
+    for (QLineEdit *e : {edtSDate, edtOrientDate, edtDuration, static_cast<QLineEdit *>(cbxSite->EditBox())})
+        e->installEventFilter(this);
+    connect(cbxSite, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxSiteChange);
+    connect(cbxIndic, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxIndicChange);
+    connect(ckbPtDC, &QCheckBox::toggled, edtStopDate, &QLineEdit::setEnabled);
+
+    connect(ckbPeople, &QCheckBox::toggled, this, &TPreferencesPage::ckbPeopleClick);
+    connect(memSpecInstr, &QPlainTextEdit::textChanged, this, [this] { SpecialInstrChanged = true; });
+    connect(memRisk, &QPlainTextEdit::textChanged, this, [this] { RisksChanged = true; });
+    connect(memPeople, &QPlainTextEdit::textChanged, this, [this] { PeopleChanged = true; });
+    connect(cbxINRGoal, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxINRGoalChange);
+    ckbPeopleClick();
+}
+
+QWidget *TPreferencesPage::CreateOtherGoalBox() {
+    gbxOtherGoal = box(QStringLiteral("Set Other Goal Range"), "gbxOtherGoal", this);
+    auto *layout = new QHBoxLayout(gbxOtherGoal);
+    auto *minimum = new QLabel(QStringLiteral("&Minimum:"), gbxOtherGoal);
+    edtGoalMin = edit("edtGoalMin", gbxOtherGoal);
+    minimum->setBuddy(edtGoalMin);
+    auto *maximum = new QLabel(QStringLiteral("Ma&ximum:"), gbxOtherGoal);
+    edtGoalMax = edit("edtGoalMax", gbxOtherGoal);
+    maximum->setBuddy(edtGoalMax);
+    // Digits and the decimal separator only.
+    const QRegularExpression number(
+        QStringLiteral("[0-9]*[") +
+        QRegularExpression::escape(QString(WorkstationFormats::decimalSeparator())) +
+        QStringLiteral("]?[0-9]*"));
+    for (QLineEdit *e : {edtGoalMin, edtGoalMax}) {
+        e->setValidator(new QRegularExpressionValidator(number, e));
+        e->setMaximumWidth(60);
+    }
+    btnGoalOK = named(new QPushButton(QStringLiteral("OK"), gbxOtherGoal), "btnGoalOK");
+    btnGoalOK->setAccessibleName(QStringLiteral("Use this goal range"));
+    btnGoalX = named(new QPushButton(QStringLiteral("X"), gbxOtherGoal), "btnGoalX");
+    btnGoalX->setFixedWidth(28);
+    btnGoalX->setAccessibleName(QStringLiteral("Close the goal range box"));
+    for (QWidget *w : {static_cast<QWidget *>(minimum), static_cast<QWidget *>(edtGoalMin),
+                       static_cast<QWidget *>(maximum), static_cast<QWidget *>(edtGoalMax),
+                       static_cast<QWidget *>(btnGoalOK), static_cast<QWidget *>(btnGoalX)})
+        layout->addWidget(w);
+    gbxOtherGoal->hide();
+    // The box is left only by "OK" or "X": a goal of "Other" must not be left unset.
+    connect(qApp, &QApplication::focusChanged, gbxOtherGoal, [this](QWidget *from, QWidget *to) {
+        if (!gbxOtherGoal->isHidden() && from && gbxOtherGoal->isAncestorOf(from) && to &&
+            !gbxOtherGoal->isAncestorOf(to) && to->window() == window())
+            QTimer::singleShot(0, edtGoalMin, [this] {
+                if (!gbxOtherGoal->isHidden())
+                    edtGoalMin->setFocus(Qt::OtherFocusReason);
+            });
+    });
+    connect(btnGoalOK, &QPushButton::clicked, this, &TPreferencesPage::btnGoalOKClick);
+    connect(btnGoalX, &QPushButton::clicked, this, &TPreferencesPage::CloseOtherGoalBox);
+    return gbxOtherGoal;
+}
+
+QWidget *TPreferencesPage::CreateBridging() {
+    auto *bridging = new QWidget(this);
+    auto *layout = new QHBoxLayout(bridging);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ckbLMWH = named(new QCheckBox(QStringLiteral("Eligible for LMWH Bridging"), bridging), "ckbLMWH");
+    ckbViewBridge =
+        named(new QCheckBox(QStringLiteral("View/Edit Bridging Comments"), bridging), "ckbViewBridge");
+    ckbViewBridge->hide();
+    layout->addWidget(ckbLMWH);
+    layout->addWidget(ckbViewBridge);
+    layout->addStretch();
+    connect(ckbLMWH, &QCheckBox::toggled, this, &TPreferencesPage::bridgingEligibleToggled);
+    connect(ckbViewBridge, &QCheckBox::toggled, this, [this](bool checked) {
+        if (checked)
+            emit bridgingCommentsWanted();
+    });
+    return bridging;
+}
+
+QWidget *TPreferencesPage::CreateDrawDayRestriction() {
+    auto *restriction = new QWidget(this);
+    auto *layout = new QHBoxLayout(restriction);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ckbRestrict = named(new QCheckBox(QStringLiteral("Restrict draw days"), restriction), "ckbRestrict");
+    layout->addWidget(ckbRestrict, 0, Qt::AlignTop);
+    pnlNoDraw = box(QStringLiteral("No draws on:"), "pnlNoDraw", restriction);
+    auto *days = new QHBoxLayout(pnlNoDraw);
+    auto day = [this, days](const char *caption, const char *name, const char *spoken) {
+        auto *b = named(new QCheckBox(QString::fromLatin1(caption), pnlNoDraw), name);
+        b->setAccessibleName(QStringLiteral("No draws on ") + QString::fromLatin1(spoken));
+        days->addWidget(b);
+        return b;
+    };
+    ckbM = day("M", "ckbM", "Monday");
+    ckbT = day("T", "ckbT", "Tuesday");
+    ckbW = day("W", "ckbW", "Wednesday");
+    ckbTh = day("Th", "ckbTh", "Thursday");
+    ckbF = day("F", "ckbF", "Friday");
+    btnNoDrawOK = named(new QPushButton(pnlNoDraw), "btnNoDrawOK");
+    btnNoDrawX = named(new QPushButton(QStringLiteral("X"), pnlNoDraw), "btnNoDrawX");
+    btnNoDrawX->setFixedWidth(28);
+    btnNoDrawX->setAccessibleName(QStringLiteral("Remove the draw-day restriction"));
+    days->addWidget(btnNoDrawOK);
+    days->addWidget(btnNoDrawX);
+    ShowNoDrawButton(false);
+    pnlNoDraw->hide();
+    layout->addWidget(pnlNoDraw);
+    layout->addStretch();
+    connect(ckbRestrict, &QCheckBox::toggled, this, &TPreferencesPage::ckbRestrictClick);
+    connect(btnNoDrawOK, &QPushButton::clicked, this, &TPreferencesPage::btnNoDrawOKClick);
+    connect(btnNoDrawX, &QPushButton::clicked, this, &TPreferencesPage::btnNoDrawXClick);
+    return restriction;
+}
+
+void TPreferencesPage::ckbPeopleClick() {
+    const bool allowed = ckbPeople->isChecked();
+    memPeople->setReadOnly(!allowed);
+    QPalette palette = memPeople->palette();
+    palette.setColor(QPalette::Base,
+                     QApplication::palette().color(allowed ? QPalette::Base : QPalette::Button));
+    memPeople->setPalette(palette);
+    if (!allowed)
+        memPeople->clear();
+}
+
+void TPreferencesPage::cbxINRGoalChange() {
+    if (cbxINRGoal->ItemIndex() == 3 && cbxINRGoal->Text() == QLatin1String("Other")) {
+        gbxOtherGoal->show();
+        edtGoalMin->setFocus();
+    }
+    emit goalChanged(cbxINRGoal->Text());
+}
+
+void TPreferencesPage::btnGoalOKClick() {
+    QString minimum = edtGoalMin->text();
+    QString maximum = edtGoalMax->text();
+    if (minimum.isEmpty() || maximum.isEmpty()) {
+        ShowMessageBox(QStringLiteral("Please complete all fields"), QStringLiteral("Incomplete Record"),
+                       MessageFlags::Ok);
+        return;
+    }
+    if (TextToNumberDef(minimum, 0) > TextToNumberDef(maximum, 0))
+        std::swap(minimum, maximum);
+    cbxINRGoal->setText(minimum + u'-' + maximum);
+    CloseOtherGoalBox();
+    emit goalChanged(cbxINRGoal->Text());
+}
+
+void TPreferencesPage::CloseOtherGoalBox() {
+    gbxOtherGoal->hide();
+    cbxINRGoal->EditBox()->setFocus();
+}
+
+void TPreferencesPage::ckbRestrictClick() {
+    pnlNoDraw->setVisible(ckbRestrict->isChecked());
+}
+
+QString TPreferencesPage::CheckedNoDrawDays() const {
+    QString digits;
+    const QList<QCheckBox *> days = DayBoxes();
+    for (int i = 0; i < days.size(); ++i)
+        if (days[i]->isChecked())
+            digits += QString::number(i + 1);
+    return digits;
+}
+
+void TPreferencesPage::btnNoDrawOKClick() {
+    ShowMessageBox(QStringLiteral("Changes will be made upon completion of the visit."),
+                   QStringLiteral("Changes Applied on Completion"), MessageFlags::IconInformation);
+    ShowNoDrawButton(true);
+    emit noDrawDaysApplied(CheckedNoDrawDays());
+}
+
+void TPreferencesPage::btnNoDrawXClick() {
+    for (QCheckBox *b : DayBoxes())
+        b->setChecked(false);
+    ckbRestrict->setChecked(false);
+    ShowNoDrawButton(false);
+    emit noDrawDaysCleared();
+}
+
+void TPreferencesPage::ShowNoDrawButton(bool revise) {
+    btnNoDrawOK->setText(revise ? QStringLiteral("&Revise") : QStringLiteral("&OK"));
+    btnNoDrawOK->setAccessibleName(revise ? QStringLiteral("Revise the days without draws")
+                                          : QStringLiteral("Apply the days without draws"));
+    // Wide enough for its caption at any font; the narrow "&OK" of old clipped at large fonts.
+    btnNoDrawOK->setMinimumWidth(revise ? 50 : 20);
+}
+
+QStringList TPreferencesPage::MemoLines(const QPlainTextEdit *memo) {
+    QStringList lines = memo->toPlainText().split(u'\n');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 bool TPreferencesPage::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress)
         emit workedIn();
+    if (event->type() == QEvent::KeyPress && watched == cbxINRGoal->EditBox() &&
+        GoalKeyRefused(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (event->type() == QEvent::FocusOut) {
+        // A drop-down list or another window taking the focus is not leaving the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            CheckLeftField(watched);
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TPreferencesPage::GoalKeyRefused(const QKeyEvent *key) const {
+    const QString text = key->text();
+    // Keys that type nothing (arrows, Tab, Delete) move about the box as anywhere else.
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    const QChar c = text.at(0);
+    return !(c.isDigit() || c == u'-' || c == u'O' || c == u'o' ||
+             c == WorkstationFormats::decimalSeparator());
+}
+
+void TPreferencesPage::cbxIndicChange() {
+    const int index = cbxIndic->ItemIndex();
+    if (IndicChanging || index < 0)
+        return;
+    IndicChanging = true;
+    cbxIndic->setDroppedDown(false);
+    // "Other" is coded by the diagnosis lookup; until one is chosen there is no code.
+    if (cbxIndic->Text() == QLatin1String("Other"))
+        edtICD9->clear();
+    else
+        edtICD9->setText(Piece(cbxIndic->Items()[index], u'^', 2));
+    IndicChanging = false;
+}
+
+bool TPreferencesPage::RefuseEmptyClinic() {
+    const auto problem = ProfileFieldProblem(TProfileField::Clinic, cbxSite->Text(), {});
+    if (!problem || FChecking)
+        return false;
+    FChecking = true;
+    ShowMessageBox(problem->text, problem->caption, MessageFlags::IconWarning);
+    QTimer::singleShot(0, cbxSite, [this] {
+        cbxSite->EditBox()->setFocus(Qt::OtherFocusReason);
+        FChecking = false;
+    });
+    return true;
+}
+
+void TPreferencesPage::cbxSiteChange() {
+    const int index = cbxSite->ItemIndex();
+    if (index >= 0)
+        emit clinicChosen(ClinicItemKey(cbxSite->Items()[index]));
+}
+
+void TPreferencesPage::CheckLeftField(QObject *field) {
+    if (FChecking)
+        return;
+    QWidget *control = nullptr;
+    TProfileField kind{};
+    if (field == cbxSite->EditBox()) {
+        RefuseEmptyClinic();
+        return;
+    }
+    if (field == cbxINRGoal->EditBox()) {
+        control = cbxINRGoal->EditBox();
+        kind = TProfileField::Goal;
+    } else if (field == cbxIndic->EditBox()) {
+        control = cbxIndic->EditBox();
+        kind = TProfileField::Indication;
+    } else if (field == edtSDate) {
+        control = edtSDate;
+        kind = TProfileField::StartDate;
+    } else if (field == edtOrientDate) {
+        control = edtOrientDate;
+        kind = TProfileField::OrientationDate;
+    } else if (field == edtDuration) {
+        control = edtDuration;
+        kind = TProfileField::Duration;
+    } else {
+        return;
+    }
+    const QString text = kind == TProfileField::Goal         ? cbxINRGoal->Text()
+                         : kind == TProfileField::Indication ? cbxIndic->Text()
+                                                             : static_cast<QLineEdit *>(control)->text();
+    TProfileCheckContext context;
+    context.newPatient = FNewPatient;
+    context.otherGoalShown = !gbxOtherGoal->isHidden();
+    context.encounterDataFiled = FEncounterDataFiled;
+    context.icd10 = FICD10Active;
+    context.indicationCode = edtICD9->text();
+    const auto problem = ProfileFieldProblem(kind, text, context);
+    if (!problem)
+        return;
+    FChecking = true;
+    ShowMessageBox(problem->text, problem->caption, MessageFlags::Ok);
+    // The focus is still moving to the next field; it comes back once that is done.
+    QTimer::singleShot(0, control, [this, control] {
+        control->setFocus(Qt::OtherFocusReason);
+        FChecking = false;
+    });
 }
 
 void TPreferencesPage::ShowClinics(const QStringList &items) {
@@ -154,6 +465,8 @@ std::optional<QString> TPreferencesPage::SelectOnlyClinic() {
 }
 
 void TPreferencesPage::ShowClinicParameters(const TClinicParameters &parameters, bool newPatient) {
+    FEncounterDataFiled = parameters.FileEncounterData;
+    FICD10Active = parameters.FICD10Active;
     for (int i = 0; i < cbxSite->Items().Count(); ++i)
         if (ClinicItemName(cbxSite->Items()[i]) == parameters.ClinicName)
             cbxSite->setItemIndex(i);
@@ -175,6 +488,12 @@ void TPreferencesPage::ShowIndications(const TIndicationList &indications) {
     if (indications.corrupt && cbxIndic->Items().Count() > 0)
         return;
     cbxIndic->Items().Assign(indications.items);
+    // Wide enough for the longest indication, so that none is cut off in the box or its list.
+    int widest = 0;
+    for (int i = 0; i < cbxIndic->Items().Count(); ++i)
+        widest =
+            std::max(widest, cbxIndic->fontMetrics().horizontalAdvance(Piece(cbxIndic->Items()[i], u'^', 1)));
+    cbxIndic->setMinimumWidth(widest + 3 * cbxIndic->fontMetrics().height());
 }
 
 void TPreferencesPage::ShowProfile(const TProfileRecord &profile) {
@@ -187,6 +506,7 @@ void TPreferencesPage::ShowProfile(const TProfileRecord &profile) {
         cbxINRGoal->setText(profile.Goal());
     if (profile.HasIndication()) {
         cbxIndic->SetTextAutoComplete(profile.IndicationName());
+        cbxIndic->EditBox()->setCursorPosition(0);
         if (edtICD9->text().isEmpty())
             edtICD9->setText(profile.IndicationCode());
     }
@@ -206,9 +526,25 @@ void TPreferencesPage::ShowProfile(const TProfileRecord &profile) {
         ckbMsgMachine->setChecked(true);
     if (profile.TakesMedsInMorning())
         ckbAMMeds->setChecked(true);
+    if (!profile.NoDrawDays().isEmpty()) {
+        const QList<QCheckBox *> days = DayBoxes();
+        for (int i = 0; i < days.size(); ++i)
+            days[i]->setChecked(profile.NoDrawDays().contains(QString::number(i + 1)));
+        ckbRestrict->setChecked(true);
+        ShowNoDrawButton(true);
+    }
+    {
+        // Loading opens no dialog.
+        const QSignalBlocker quiet(ckbLMWH);
+        ckbLMWH->setChecked(profile.BridgingEligible);
+    }
+    ckbViewBridge->setVisible(!profile.BridgeComments.isEmpty());
+    // What came from the server is not a change of the user's.
+    SpecialInstrChanged = RisksChanged = PeopleChanged = false;
 }
 
 void TPreferencesPage::EnterNewPatientMode(const QString &entryDate, const QString &phones) {
+    FNewPatient = true;
     for (QLabel *l : {lblIndic, lblINRGoal, lblSite, lblOrientDate, lblDuration})
         l->setText(requiredCaption(l->text()));
     for (QRadioButton *b : {rbStandard, rbComplex})

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -33,6 +34,12 @@ public:
     // The fields a new patient must have filled are marked; the dates start at the entry date.
     void EnterNewPatientMode(const QString &entryDate, const QString &phones);
     QString Goal() const;
+    // The memo's lines as the user left them, without empty lines at the end.
+    static QStringList MemoLines(const QPlainTextEdit *memo);
+    // The day boxes as digits, Monday 1 to Friday 5.
+    QString CheckedNoDrawDays() const;
+    // No clinic chosen: the user is told, and the list takes the focus.
+    bool RefuseEmptyClinic();
 
     QLabel *lblSite;
     TQXComboBox *cbxSite;
@@ -66,12 +73,70 @@ public:
     QPlainTextEdit *memRisk;
     QPushButton *btnCUpdate;
     QPushButton *btnSExit;
+    QGroupBox *gbxOtherGoal; // "Set Other Goal Range"
+    QLineEdit *edtGoalMin;
+    QLineEdit *edtGoalMax;
+    QPushButton *btnGoalOK;
+    QPushButton *btnGoalX;
+    QCheckBox *ckbLMWH;
+    QCheckBox *ckbViewBridge;
+    QCheckBox *ckbRestrict;
+    QGroupBox *pnlNoDraw; // "No draws on:"
+    QCheckBox *ckbM;
+    QCheckBox *ckbT;
+    QCheckBox *ckbW;
+    QCheckBox *ckbTh;
+    QCheckBox *ckbF;
+    QPushButton *btnNoDrawOK;
+    QPushButton *btnNoDrawX;
+
+    // Set when the user changes a memo; only changed memos are filed.
+    bool SpecialInstrChanged = false;
+    bool RisksChanged = false;
+    bool PeopleChanged = false;
 
 signals:
     // The user pressed the mouse on the goal or the indication box: the window goes back among
     // the others.
     void workedIn();
+    // The goal text changed, by the box or by "Set Other Goal Range".
+    void goalChanged(const QString &goal);
+    // "&OK" of the draw-day restriction: the digits of the days; "X": none.
+    void noDrawDaysApplied(const QString &digits);
+    void noDrawDaysCleared();
+    // "Eligible for LMWH Bridging" checked or unchecked by the user; "View/Edit Bridging Comments".
+    void bridgingEligibleToggled(bool eligible);
+    void bridgingCommentsWanted();
+    // The user chose a clinic in the list: its key.
+    void clinicChosen(const QString &clinicKey);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *CreateOtherGoalBox();
+    QWidget *CreateDrawDayRestriction();
+    QWidget *CreateBridging();
+    void ckbPeopleClick();
+    void cbxINRGoalChange();
+    void btnGoalOKClick();
+    void CloseOtherGoalBox();
+    void ckbRestrictClick();
+    void btnNoDrawOKClick();
+    void btnNoDrawXClick();
+    void ShowNoDrawButton(bool revise);
+    // The field's check as the user leaves it; a problem is told and the field keeps the focus.
+    void CheckLeftField(QObject *field);
+    void cbxSiteChange();
+    void cbxIndicChange();
+    // The goal box takes digits, "-", the decimal separator and "O" for "Other".
+    bool GoalKeyRefused(const QKeyEvent *key) const;
+    bool IndicChanging = false;
+
+    bool FNewPatient = false;
+    bool FEncounterDataFiled = false;
+    bool FICD10Active = false;
+    // A field's message is showing or its focus is on the way back: other fields do not check.
+    bool FChecking = false;
+    QList<QCheckBox *> DayBoxes() const { return {ckbM, ckbT, ckbW, ckbTh, ckbF}; }
 };

@@ -12,6 +12,8 @@
 #include "NoteEditorRules.h"
 #include "NoteText.h"
 #include "PatientSession.h"
+#include "PeopleText.h"
+#include "ProfileFiling.h"
 #include "ProfileRecord.h"
 #include "VisitEntry.h"
 
@@ -66,6 +68,13 @@ public:
     TPatientPhones Phones;
     TReminderState ReminderState = ReminderNone;
     QString ReminderMessage;
+    // The profile's values "&Apply" takes from the "Pt Preferences" page.
+    QString MessagePermission = QStringLiteral("0");
+    int ComplexityLevel = 0;
+    QString SignedAgreement = QStringLiteral("N");
+    TPeopleText People;
+    QString NoDrawDays;
+    QStringList BridgeComments;
 
     // The windows created after this one, in the order of creation.
     TfrmCosign *frmCosign = nullptr;
@@ -144,6 +153,12 @@ public:
     void ShowGoalOnFigures(const QString &goal);
     // "&Switch" of the percent in goal.
     void SwitchPercentInGoal(bool stableOnly);
+    // The profile (fAnticoagulatorProfile.cpp): "&Apply", "&Save/Exit", and AddTop, which files
+    // the profile; false when the server refused it or could not be reached, the reason shown.
+    void btnCUpdateClick();
+    void btnSExitClick();
+    bool AddTop();
+    TProfileFiling ProfileToFile() const;
 
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
@@ -156,6 +171,14 @@ protected:
 private:
     void CreateMenus();
     void ConnectLetters();
+    void ConnectProfileHandlers();
+    void cbxINRGoalChange(const QString &goal);
+    void NoDrawDaysApplied(const QString &digits);
+    void NoDrawDaysCleared();
+    void cbxSiteChange(const QString &clinicKey);
+    void ckbLMWHClick(bool eligible);
+    void ckbViewBridgeClick();
+    TBridgeCommentDlg &BridgingDialog();
 
     // Start-up steps
     bool LoadPatient();

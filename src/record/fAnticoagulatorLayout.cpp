@@ -75,6 +75,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(ExitPage, &TExitPage::drawIntervalChosen, this, [this](int days) { ChooseDrawInterval(days); });
     connect(ExitPage, &TExitPage::appointmentTimeAccepted, this,
             [this](const QString &time) { Visit.AppointmentTimeText = time; });
+    ConnectProfileHandlers();
     resize(820, 640);
 }
 

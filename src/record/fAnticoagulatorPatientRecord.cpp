@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DemographicsPage.h"
 #include "DosingSeed.h"
+#include "DrawDayRestriction.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "FlowsheetPage.h"
@@ -88,6 +89,11 @@ void TfrmAnticoagulate::ApplyProfile() {
     ReminderState = ReminderStateOn(Profile, Clock::today());
     if (ReminderState != ReminderNone)
         DemographicsPage->ShowReminderSet();
+    NoDrawDays = Profile.NoDrawDays();
+    BridgeComments = Profile.BridgeComments;
+    ExitPage->ShowNoDrawDays(NoDrawDaysText(NoDrawDays));
+    if (Profile.MessageOnMachine() || Profile.TakesMedsInMorning() || !Profile.People.isEmpty())
+        btnCUpdateClick();
 }
 
 void TfrmAnticoagulate::LoadFlowsheet() {

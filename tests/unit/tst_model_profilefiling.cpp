@@ -1,4 +1,6 @@
-// The profile's filing line and subscripts, and the people sentence of the banner.
+// The profile's filing line and subscripts, the people sentence of the banner, and the days
+// without draws as the Exit page names them.
+#include "DrawDayRestriction.h"
 #include "PeopleText.h"
 #include "ProfileFiling.h"
 
@@ -24,6 +26,7 @@ TProfileFiling sampleProfile() {
     p.FeeBasisType = 0;
     p.ProviderIEN = "101";
     p.ClinicKey = "12;ANTICOAGULATION MAIN";
+    p.NoDrawDays = "35";
     return p;
 }
 } // namespace
@@ -39,6 +42,8 @@ private slots:
     void subscripts();
     void peopleText_data();
     void peopleText();
+    void noDrawDays_data();
+    void noDrawDays();
 };
 
 void TestProfileFiling::appointmentTime_data() {
@@ -66,14 +71,15 @@ void TestProfileFiling::profileLine_data() {
     QTest::newRow("standing profile")
         << base
         << "1001^2.0-3.0^Atrial "
-           "fibrillation=I48.91^01/05/27^01/02/26^^indefinite^Y^01/03/26^1^2^1^TEMPSAVE^0^^101^^^0^0";
+           "fibrillation=I48.91^01/05/27^01/02/26^^indefinite^Y^01/03/26^1^2^1^TEMPSAVE^0^^101^^^0^0^35";
 
     TProfileFiling timed = base;
     timed.AppointmentTimeShown = true;
     timed.AppointmentTime = QTime(14, 30);
-    QTest::newRow("booked time after @") << timed
-                                         << "1001^2.0-3.0^Atrial fibrillation=I48.91^01/05/27@2:30 "
-                                            "PM^01/02/26^^indefinite^Y^01/03/26^1^2^1^TEMPSAVE^0^^101^^^0^0";
+    QTest::newRow("booked time after @")
+        << timed
+        << "1001^2.0-3.0^Atrial fibrillation=I48.91^01/05/27@2:30 "
+           "PM^01/02/26^^indefinite^Y^01/03/26^1^2^1^TEMPSAVE^0^^101^^^0^0^35";
 
     TProfileFiling discharged = timed;
     discharged.DischargedFromClinic = true;
@@ -81,7 +87,7 @@ void TestProfileFiling::profileLine_data() {
     QTest::newRow("d/c from clinic: no next draw, inactive")
         << discharged
         << "1001^2.0-3.0^Atrial "
-           "fibrillation=I48.91^^01/02/26^12/22/26^indefinite^Y^01/03/26^2^2^1^TEMPSAVE^0^^101^^^0^0";
+           "fibrillation=I48.91^^01/02/26^12/22/26^indefinite^Y^01/03/26^2^2^1^TEMPSAVE^0^^101^^^0^0^35";
 
     TProfileFiling reminder = base;
     reminder.ReminderState = 1;
@@ -92,28 +98,29 @@ void TestProfileFiling::profileLine_data() {
     QTest::newRow("set reminder dated, unsigned, next-day callback")
         << reminder
         << "1001^2.0-3.0^Atrial "
-           "fibrillation=I48.91^01/05/27^01/02/26^^indefinite^N^01/03/26^1^2^1^TEMPSAVE^0^^101^^02/01/27^0^1";
+           "fibrillation=I48.91^01/05/27^01/02/26^^indefinite^N^01/03/26^1^2^1^TEMPSAVE^0^^101^^02/01/"
+           "27^0^1^35";
 
     TProfileFiling due = reminder;
     due.ReminderState = 2;
     QTest::newRow("due reminder is not filed again")
         << due
         << "1001^2.0-3.0^Atrial "
-           "fibrillation=I48.91^01/05/27^01/02/26^^indefinite^N^01/03/26^1^2^1^TEMPSAVE^0^^101^^^0^1";
+           "fibrillation=I48.91^01/05/27^01/02/26^^indefinite^N^01/03/26^1^2^1^TEMPSAVE^0^^101^^^0^1^35";
 
     TProfileFiling emptyReminder = reminder;
     emptyReminder.ReminderLines.clear();
     QTest::newRow("set reminder without text has no date")
         << emptyReminder
         << "1001^2.0-3.0^Atrial "
-           "fibrillation=I48.91^01/05/27^01/02/26^^indefinite^N^01/03/26^1^2^1^TEMPSAVE^0^^101^^^0^1";
+           "fibrillation=I48.91^01/05/27^01/02/26^^indefinite^N^01/03/26^1^2^1^TEMPSAVE^0^^101^^^0^1^35";
 }
 
 void TestProfileFiling::profileLine() {
     QFETCH(TProfileFiling, profile);
     QFETCH(QString, line);
     QCOMPARE(ProfileFilingLine(profile), line);
-    QCOMPARE(line.count(u'^'), 19);
+    QCOMPARE(line.count(u'^'), 20);
 }
 
 void TestProfileFiling::subscripts_data() {
@@ -180,6 +187,25 @@ void TestProfileFiling::peopleText() {
     QCOMPARE(people.PeopleText, text);
     QCOMPARE(people.PeopleList.join(QString()), text);
     QCOMPARE(people.PeopleList.size(), lines.size());
+}
+
+void TestProfileFiling::noDrawDays_data() {
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << ""
+                          << "";
+    QTest::newRow("Wednesday alone") << "3"
+                                     << "Wed";
+    QTest::newRow("every weekday") << "12345"
+                                   << "Mon Tues Wed Thurs Fri";
+    QTest::newRow("in any order, weekend digits ignored") << "5 16"
+                                                          << "Mon Fri";
+}
+
+void TestProfileFiling::noDrawDays() {
+    QFETCH(QString, digits);
+    QFETCH(QString, text);
+    QCOMPARE(NoDrawDaysText(digits), text);
 }
 
 QTEST_MAIN(TestProfileFiling)

@@ -77,6 +77,23 @@ INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER
       "'unsigned'",
       "INSERT INTO note_lines (note_ien, line, text) VALUES (1, 1, 'Patient continues') RETURNING 1",
       "INSERT INTO default_cosigners (duz, cosigner_duz) VALUES (101, 101) RETURNING 1"}},
+    {6,
+     R"sql(
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO clinics (ien, name, clinic_key) VALUES (5, 'OLD CLINIC', '5;500');
+INSERT INTO profiles (patient_ien, clinic_ien, inr_goal) VALUES (1, 5, '2.0-3.0');
+)sql",
+     // A profile of the older server can be replaced, keeping its version, and team lists and
+     // appointments start empty.
+     {"SELECT count(*) = 0 FROM team_lists", "SELECT count(*) = 0 FROM appointments",
+      "INSERT INTO profile_versions (patient_ien, replaced_at, replaced_by, profile) "
+      "VALUES (1, '2026-12-22T08:00:00', 101, 'old') RETURNING 1",
+      "INSERT INTO team_lists (clinic_ien) VALUES (5) RETURNING 1",
+      "INSERT INTO team_list_members (clinic_ien, patient_ien, added_at) "
+      "VALUES (5, 1, '2026-12-22T08:00:00') RETURNING 1",
+      "INSERT INTO appointments (patient_ien, clinic_ien, at) VALUES (1, 5, '2026-12-22T09:30:00') "
+      "RETURNING 1"}},
 };
 
 QStringList tables(Database &db) {

@@ -1,0 +1,472 @@
+// The "Pt Preferences" page against a live anticoag-server: "&Apply" and the banner's notices,
+// the goal and its "Set Other Goal Range" box, the draw-day restriction, and "&Save/Exit", whose
+// filing comes back at the next start or, when the server refuses it, leaves the window as the
+// user left it.
+#include "DemographicsPage.h"
+#include "ExitPage.h"
+#include "FlowsheetPage.h"
+#include "MessageBox.h"
+#include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
+#include "PatientBanner.h"
+#include "PreferencesPage.h"
+#include "QXCtrls.h"
+#include "QXNet.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "ServerSession.h"
+#include "Trpcb.h"
+#include "fAnticoagulator.h"
+#include "fBridgeCommentsDialog.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
+const QString saveQuestion = QStringLiteral(
+    "This will update heading information in the file and exit the program. No flow sheet entry will be "
+    "made. OK?");
+
+} // namespace
+
+class TestMainWindowProfile : public QObject {
+    Q_OBJECT
+    ServerProcess server;
+
+    bool start(TfrmAnticoagulate &w, const QString &patient) {
+        SharedBroker()->SetConnected(false);
+        SharedBroker()->SetAccessVerifyCodes(provider);
+        return w.FormCreate({QStringLiteral("S=127.0.0.1"),
+                             QStringLiteral("P=") + QString::number(uint(server.port())), "D=" + patient});
+    }
+    QString pristine() const { return server.folder() + "/pristine.db"; }
+    // Types the goal box's "Other" as a user would.
+    static void chooseOther(TPreferencesPage &page) {
+        page.cbxINRGoal->EditBox()->selectAll();
+        QTest::keyClicks(page.cbxINRGoal->EditBox(), "Other");
+    }
+    // Chooses "Other" in the goal box and files min-max through "Set Other Goal Range".
+    static void setOtherGoal(TfrmAnticoagulate &w, const QString &minimum, const QString &maximum) {
+        TPreferencesPage &page = *w.PreferencesPage;
+        chooseOther(page);
+        QVERIFY(!page.gbxOtherGoal->isHidden());
+        QTest::keyClicks(page.edtGoalMin, minimum);
+        QTest::keyClicks(page.edtGoalMax, maximum);
+        page.btnGoalOK->click();
+    }
+
+private slots:
+    void initTestCase() {
+        if (ServerProcess::program().isEmpty())
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        server.stop();
+        QVERIFY(QFile::copy(server.databasePath(), pristine()));
+    }
+    void init() {
+        server.stop();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(server.databasePath() + suffix);
+        QVERIFY(QFile::copy(pristine(), server.databasePath()));
+        QVERIFY2(server.start(), qPrintable(server.error()));
+    }
+    void cleanup() {
+        SharedBroker()->SetConnected(false);
+        SharedBroker()->SetAccessVerifyCodes(QString());
+    }
+
+    // The loaded profile is applied as "&Apply" would: the banner tells who may take a message.
+    void theBannerShowsTheLoadedPermissions() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1001"));
+        QCOMPARE(w.Banner->lblMsgPermission->text(),
+                 QStringLiteral("OK to leave anticoag information on answering machine. "));
+        QCOMPARE(w.Banner->lblPeople->text(),
+                 QStringLiteral("OK to leave anticoag message with Thomas Brennan (husband),  & Claire "
+                                "Brennan-Ortiz (daughter)."));
+        QCOMPARE(w.Banner->lblAgreement->text(), QStringLiteral("Pt has a signed agreement."));
+        QCOMPARE(w.MessagePermission, QStringLiteral("2"));
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    void otherGoalRange_data() {
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QString>("goal");
+        QTest::newRow("in order") << "2.5"
+                                  << "3.0"
+                                  << "2.5-3.0";
+        QTest::newRow("minimum above maximum: swapped") << "3"
+                                                        << "2"
+                                                        << "2-3";
+    }
+    void otherGoalRange() {
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(QString, goal);
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ShowPage(w.PreferencesPage);
+        chooseOther(*w.PreferencesPage);
+        QVERIFY(!w.PreferencesPage->gbxOtherGoal->isHidden());
+        QVERIFY(!saveScreenshot(&w, "profile_other_goal_range").isEmpty());
+        w.PreferencesPage->gbxOtherGoal->hide();
+        setOtherGoal(w, minimum, maximum);
+        QCOMPARE(w.PreferencesPage->Goal(), goal);
+        QVERIFY(w.PreferencesPage->gbxOtherGoal->isHidden());
+        QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + goal + ")");
+        QVERIFY(!w.DemographicsPage->lblPGoal->isEnabled());
+        QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + goal);
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    void theOtherGoalBoxKeepsTheFocusUntilClosed() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.isActiveWindow());
+        w.ShowPage(w.PreferencesPage);
+        TPreferencesPage &page = *w.PreferencesPage;
+        page.cbxINRGoal->EditBox()->setFocus(Qt::TabFocusReason);
+        chooseOther(page);
+        QTRY_VERIFY(page.edtGoalMin->hasFocus());
+        page.edtSDate->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(page.edtGoalMin->hasFocus());
+        page.btnGoalX->click();
+        QTRY_VERIFY(page.cbxINRGoal->EditBox()->hasFocus());
+        QVERIFY(page.gbxOtherGoal->isHidden());
+        // Left at "Other", the goal box says so as the user leaves it.
+        boxes.answer(MessageButton::Ok);
+        page.edtSDate->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("INR Goal Range Required"));
+        QTRY_VERIFY(page.cbxINRGoal->EditBox()->hasFocus());
+    }
+
+    void anIncompleteGoalRangeIsRefused() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        boxes.answer(MessageButton::Ok, QStringLiteral("Please complete all fields"));
+        setOtherGoal(w, "2.5", "");
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Incomplete Record"));
+        QVERIFY(!w.PreferencesPage->gbxOtherGoal->isHidden());
+        QCOMPARE(w.PreferencesPage->Goal(), QStringLiteral("Other"));
+    }
+
+    void drawDayRestriction() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        QVERIFY(page.pnlNoDraw->isHidden());
+        QVERIFY(w.ExitPage->pnlNoDrawDays->isHidden());
+        page.ckbRestrict->setChecked(true);
+        QVERIFY(!page.pnlNoDraw->isHidden());
+        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&OK"));
+        page.ckbW->setChecked(true);
+        page.ckbF->setChecked(true);
+        boxes.answer(MessageButton::Ok, QStringLiteral("Changes will be made upon completion of the visit."));
+        page.btnNoDrawOK->click();
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Changes Applied on Completion"));
+        QVERIFY(!w.ExitPage->pnlNoDrawDays->isHidden());
+        QCOMPARE(w.ExitPage->pnlNoDrawDays->title(), QStringLiteral("Do NOT draw on:"));
+        QCOMPARE(w.ExitPage->lblNoDrawDays->text(), QStringLiteral("Wed Fri"));
+        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&Revise"));
+        QCOMPARE(w.NoDrawDays, QStringLiteral("35"));
+        w.show();
+        w.ShowPage(w.ExitPage);
+        QVERIFY(!saveScreenshot(&w, "profile_exit_no_draw_days").isEmpty());
+
+        page.btnNoDrawX->click();
+        QVERIFY(!page.ckbRestrict->isChecked());
+        QVERIFY(!page.ckbW->isChecked() && !page.ckbF->isChecked());
+        QVERIFY(page.pnlNoDraw->isHidden());
+        QVERIFY(w.ExitPage->pnlNoDrawDays->isHidden());
+        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&OK"));
+        QVERIFY(w.NoDrawDays.isEmpty());
+    }
+
+    // Leaving a field a new patient must have filled tells so and keeps the user in it.
+    void requiredFieldsKeepTheFocus_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("goal") << "goal"
+                              << "INR Goal Range Required";
+        QTest::newRow("indication") << "indication"
+                                    << "Indication Required";
+        QTest::newRow("start date") << "start"
+                                    << "Start Date Required";
+        QTest::newRow("orientation date") << "orientation"
+                                          << "Orientation Date Required";
+        QTest::newRow("duration") << "duration"
+                                  << "Duration Required";
+    }
+    void requiredFieldsKeepTheFocus() {
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        MessageBoxResponder boxes;
+        boxes.answer(MessageButton::Yes);
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1003"));
+        QCOMPARE(w.Session.IsNewPatient, 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // The first activation takes the window off the top and shows it again.
+        QTRY_VERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+        // Offscreen, the window shown again is not given the activation back by itself.
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.isActiveWindow());
+        w.ShowPage(w.PreferencesPage);
+        TPreferencesPage &page = *w.PreferencesPage;
+        const QHash<QString, QLineEdit *> fields{{"goal", page.cbxINRGoal->EditBox()},
+                                                 {"indication", page.cbxIndic->EditBox()},
+                                                 {"start", page.edtSDate},
+                                                 {"orientation", page.edtOrientDate},
+                                                 {"duration", page.edtDuration}};
+        QLineEdit *edit = fields.value(field);
+        edit->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(edit->hasFocus());
+        edit->clear();
+        boxes.answer(MessageButton::Ok);
+        page.memRisk->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(boxes.boxes()[1].caption, caption);
+        QTRY_VERIFY(edit->hasFocus());
+        // Nothing else complained on the way back.
+        QTest::qWait(20);
+        QCOMPARE(boxes.boxes().size(), 2);
+    }
+
+    // Moving the patient to the north clinic reads that clinic's parameters and counts the visit
+    // against the patient's appointment there this morning.
+    void choosingAClinic() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1001"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        QVERIFY(page.lblAutoSecondary->isHidden());
+        QTest::keyClick(page.cbxSite->EditBox(), Qt::Key_Down);
+        QCOMPARE(page.cbxSite->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
+        QCOMPARE(w.Session.ClinicKey.section(u';', 1), QStringLiteral("500A"));
+        QVERIFY(w.Session.ClinicChanged);
+        QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION NORTH"));
+        QVERIFY(w.Banner->lblBannerClinic->text().contains("ANTICOAGULATION NORTH"));
+        QVERIFY(!page.lblAutoSecondary->isHidden());
+        const QDate today = QDate::currentDate();
+        QCOMPARE(w.Session.EncounterDateTime,
+                 QString::number(today.year() - 1700) + today.toString("MMdd") + QStringLiteral(".103"));
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    // Choosing an indication puts its code in the code box; "Other" has none until looked up.
+    void choosingAnIndication() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        QCOMPARE(page.edtICD9->text(), QStringLiteral("I26.99"));
+        const int index = page.cbxIndic->ItemIndex();
+        QVERIFY(index >= 0);
+        QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
+        QCOMPARE(page.cbxIndic->ItemIndex(), index + 1);
+        const QString item = page.cbxIndic->Items()[index + 1];
+        QCOMPARE(page.edtICD9->text(), item.section(u'^', 1, 1));
+        QVERIFY(!page.edtICD9->text().isEmpty());
+        page.cbxIndic->setItemIndex(page.cbxIndic->Items().Count() - 2);
+        QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
+        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Other"));
+        QVERIFY(page.edtICD9->text().isEmpty());
+    }
+
+    void theGoalBoxTakesOnlyGoalKeys() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        QLineEdit *goal = w.PreferencesPage->cbxINRGoal->EditBox();
+        goal->clear();
+        QTest::keyClicks(goal, "a2.x5-3;.0 ");
+        QCOMPARE(goal->text(), QStringLiteral("2.5-3.0"));
+    }
+
+    // Without a clinic no other page opens.
+    void noPageWithoutAClinic() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1001"));
+        w.ShowPage(w.PreferencesPage);
+        w.PreferencesPage->cbxSite->setText(QString());
+        boxes.answer(MessageButton::Ok, QStringLiteral("Must have a Clinic selected to proceed."));
+        w.ShowPage(w.FlowsheetPage);
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Clinic Required"));
+        QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
+    }
+
+    // Bridging comments written when the patient is made eligible are filed, and shown again
+    // from "View/Edit Bridging Comments" at the next start.
+    void bridgingComments() {
+        MessageBoxResponder boxes;
+        {
+            TfrmAnticoagulate w;
+            QVERIFY(start(w, "1005"));
+            QVERIFY(!w.PreferencesPage->ckbLMWH->isChecked());
+            QVERIFY(w.PreferencesPage->ckbViewBridge->isHidden());
+            bool opened = false;
+            answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
+                opened = dialog->windowTitle() == "Bridging Comments";
+                dialog->memBridge->setPlainText("Enoxaparin 1 mg/kg\nfrom day -3");
+                dialog->btnOK->click();
+            });
+            w.PreferencesPage->ckbLMWH->setChecked(true);
+            QVERIFY(opened);
+            boxes.answer(MessageButton::Yes, saveQuestion);
+            w.PreferencesPage->btnSExit->click();
+        }
+        TfrmAnticoagulate again;
+        QVERIFY(start(again, "1005"));
+        QVERIFY(again.PreferencesPage->ckbLMWH->isChecked());
+        QVERIFY(!again.PreferencesPage->ckbViewBridge->isHidden());
+        QString shown;
+        answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
+            shown = dialog->memBridge->toPlainText();
+            dialog->memBridge->setPlainText("changed, then cancelled");
+            dialog->btnCancel->click();
+        });
+        again.PreferencesPage->ckbViewBridge->setChecked(true);
+        QCOMPARE(shown, QStringLiteral("Enoxaparin 1 mg/kg\nfrom day -3"));
+        QVERIFY(!again.PreferencesPage->ckbViewBridge->isChecked());
+        QCOMPARE(again.BridgeComments, QStringList({"Enoxaparin 1 mg/kg", "from day -3"}));
+        QCOMPARE(again.BridgeCommentDlg->memBridge->toPlainText(),
+                 QStringLiteral("Enoxaparin 1 mg/kg\nfrom day -3"));
+    }
+
+    // As a user would: change the goal, the morning medication, the people and the draw days,
+    // save and exit, and find every change at the next start.
+    void savedProfileComesBackAtTheNextStart() {
+        MessageBoxResponder boxes;
+        {
+            TfrmAnticoagulate w;
+            QVERIFY(start(w, "1001"));
+            TPreferencesPage &page = *w.PreferencesPage;
+            setOtherGoal(w, "2.5", "3.0");
+            page.ckbAMMeds->setChecked(true);
+            page.memPeople->appendPlainText(QStringLiteral("Rosa Ortiz (neighbour)"));
+            page.ckbRestrict->setChecked(true);
+            page.ckbW->setChecked(true);
+            boxes.answer(MessageButton::Ok,
+                         QStringLiteral("Changes will be made upon completion of the visit."));
+            page.btnNoDrawOK->click();
+            w.show();
+            w.ShowPage(w.PreferencesPage);
+            QVERIFY(!saveScreenshot(&w, "profile_preferences_page").isEmpty());
+            boxes.answer(MessageButton::Yes, saveQuestion);
+            page.btnSExit->click();
+            QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Update Preferences & Exit"));
+            QVERIFY(!w.isVisible());
+            QVERIFY(!w.LockHeld());
+        }
+        QVERIFY(boxes.allAnswersUsed());
+
+        TfrmAnticoagulate again;
+        QVERIFY(start(again, "1001"));
+        TPreferencesPage &page = *again.PreferencesPage;
+        QCOMPARE(page.Goal(), QStringLiteral("2.5-3.0"));
+        QCOMPARE(again.DemographicsPage->chrtINREnter->chart()->title(),
+                 QStringLiteral("INR  (Goal: 2.5-3.0)"));
+        QVERIFY(page.ckbAMMeds->isChecked());
+        QVERIFY(!again.Banner->lblAMMeds->isHidden());
+        QCOMPARE(page.memPeople->toPlainText(),
+                 QStringLiteral(
+                     "Thomas Brennan (husband)\nClaire Brennan-Ortiz (daughter)\nRosa Ortiz (neighbour)"));
+        QVERIFY(again.Banner->lblPeople->text().endsWith(
+            QStringLiteral("Claire Brennan-Ortiz (daughter),  & Rosa Ortiz (neighbour).")));
+        QVERIFY(page.ckbRestrict->isChecked());
+        QVERIFY(page.ckbW->isChecked());
+        QVERIFY(!page.ckbM->isChecked() && !page.ckbT->isChecked() && !page.ckbTh->isChecked() &&
+                !page.ckbF->isChecked());
+        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&Revise"));
+        QCOMPARE(again.ExitPage->lblNoDrawDays->text(), QStringLiteral("Wed"));
+        // What was not touched is as it was.
+        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Atrial fibrillation"));
+        QCOMPARE(page.edtStopDate->text(), QStringLiteral("Indefinite"));
+        QCOMPARE(page.memSpecInstr->toPlainText(),
+                 QStringLiteral("Takes warfarin at 5 PM with supper.\nUses a weekly pill organizer."));
+    }
+
+    // A patient discharged from a clinic without a team list: the user is told to call the
+    // coordinator, and the exit goes on with the profile filed as inactive.
+    void dischargeFromAClinicWithoutATeamList() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        w.PreferencesPage->ckbPtDC->setChecked(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        boxes.answer(MessageButton::Yes, saveQuestion);
+        boxes.answer(MessageButton::Ok, QStringLiteral("No team list is set up for clinic ANTICOAGULATION "
+                                                       "NORTH.\r\nPlease notify your CAC."));
+        w.PreferencesPage->btnSExit->click();
+        QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Clinic Parameter Undefined"));
+        QVERIFY(!w.isVisible());
+
+        ServerSession other;
+        QVERIFY2(other.open(server.port(), "DEMODIV1", "DIVISION#1"), qPrintable(other.error()));
+        const QString line = other.call("QXAM1 ACDATA", {"1005"}).value(3);
+        QCOMPARE(line.section(u'^', 9, 9), QStringLiteral("2")); // inactive
+        QCOMPARE(line.section(u'^', 3, 3), QString());           // no next draw
+    }
+
+    // Another workstation took the chart meanwhile: the server refuses, the user is told why and
+    // stays in the window with everything as entered.
+    void aRefusedFilingKeepsTheWindowAndTheValues() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        setOtherGoal(w, "2.5", "3.0");
+        w.PreferencesPage->ckbAMMeds->setChecked(true);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        ServerSession other;
+        QVERIFY2(other.open(server.port(), "DEMODIV1", "DIVISION#1"), qPrintable(other.error()));
+        QCOMPARE(other.value("QXAM1 UNLOCK", {"1005"}), QStringLiteral("1"));
+        QCOMPARE(other.value("QXAM1 LOCK", {"1005^103"}).section(u'^', 0, 0), QStringLiteral("1"));
+
+        boxes.answer(MessageButton::Yes, saveQuestion);
+        boxes.answer(MessageButton::Ok);
+        w.PreferencesPage->btnSExit->click();
+        QCOMPARE(boxes.boxes().size(), 2);
+        QCOMPARE(boxes.boxes()[1].caption, QStringLiteral("Profile Not Saved"));
+        QVERIFY2(boxes.boxes()[1].text.contains("another workstation"), qPrintable(boxes.boxes()[1].text));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.PreferencesPage->Goal(), QStringLiteral("2.5-3.0"));
+        QVERIFY(w.PreferencesPage->ckbAMMeds->isChecked());
+        // Nothing reached the file.
+        QCOMPARE(other.call("QXAM1 ACDATA", {"1005"}).value(3).section(u'^', 1, 1),
+                 QStringLiteral("2.0-3.0"));
+        w.close();
+    }
+};
+
+QTEST_MAIN(TestMainWindowProfile)
+#include "tst_mainwin_profile.moc"
