@@ -20,3 +20,14 @@ TIndicationList ParseIndicationsAnswer(const QStringList &lines, const TClinicPa
     list.items << QStringLiteral("Other");
     return list;
 }
+
+QStringList IndicationsWithChosen(const QStringList &items, const QString &text, const QString &code) {
+    const QString chosen = text + u'^' + code;
+    if (items.contains(chosen))
+        return items;
+    QStringList list = items;
+    list.removeAll(QStringLiteral("Other"));
+    list.sort();
+    list << chosen << QStringLiteral("Other");
+    return list;
+}

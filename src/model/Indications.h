@@ -14,3 +14,7 @@ struct TIndicationList {
 // The clinic's automatic indications are shown beside the box, so they are not offered in it;
 // "Other" ends the list.
 TIndicationList ParseIndicationsAnswer(const QStringList &lines, const TClinicParameters &parameters);
+
+// The list once the diagnosis lookup has given "Other" a diagnosis: the entries without "Other",
+// sorted, the new one, and "Other" last. A diagnosis already in the list leaves it as it was.
+QStringList IndicationsWithChosen(const QStringList &items, const QString &text, const QString &code);

@@ -378,12 +378,25 @@ void TPreferencesPage::cbxIndicChange() {
         return;
     IndicChanging = true;
     cbxIndic->setDroppedDown(false);
-    // "Other" is coded by the diagnosis lookup; until one is chosen there is no code.
     if (cbxIndic->Text() == QLatin1String("Other"))
-        edtICD9->clear();
+        emit otherIndicationChosen();
     else
         edtICD9->setText(Piece(cbxIndic->Items()[index], u'^', 2));
     IndicChanging = false;
+}
+
+void TPreferencesPage::ShowChosenIndication(const QString &code, const QString &text) {
+    if (code.isEmpty()) {
+        edtICD9->clear();
+        return;
+    }
+    const QStringList items = cbxIndic->Items().ToStringList();
+    const QStringList list = IndicationsWithChosen(items, text, code);
+    if (list == items)
+        return;
+    cbxIndic->Items().Assign(list);
+    cbxIndic->setItemIndex(int(list.indexOf(text + u'^' + code)));
+    edtICD9->setText(code);
 }
 
 bool TPreferencesPage::RefuseEmptyClinic() {

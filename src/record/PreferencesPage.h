@@ -34,6 +34,9 @@ public:
     // The fields a new patient must have filled are marked; the dates start at the entry date.
     void EnterNewPatientMode(const QString &entryDate, const QString &phones);
     QString Goal() const;
+    // The diagnosis the lookup gave "Other", selected with its code; none clears the code and
+    // leaves "Other" selected.
+    void ShowChosenIndication(const QString &code, const QString &text);
     // The memo's lines as the user left them, without empty lines at the end.
     static QStringList MemoLines(const QPlainTextEdit *memo);
     // The day boxes as digits, Monday 1 to Friday 5.
@@ -107,6 +110,8 @@ signals:
     // "Eligible for LMWH Bridging" checked or unchecked by the user; "View/Edit Bridging Comments".
     void bridgingEligibleToggled(bool eligible);
     void bridgingCommentsWanted();
+    // "Other" chosen as the indication: the window looks a diagnosis up.
+    void otherIndicationChosen();
     // The user chose a clinic in the list: its key.
     void clinicChosen(const QString &clinicKey);
 

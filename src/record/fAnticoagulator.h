@@ -178,6 +178,7 @@ private:
     void cbxSiteChange(const QString &clinicKey);
     void ckbLMWHClick(bool eligible);
     void ckbViewBridgeClick();
+    void OtherIndicationChosen();
     TBridgeCommentDlg &BridgingDialog();
 
     // Start-up steps

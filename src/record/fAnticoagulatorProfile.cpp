@@ -13,8 +13,10 @@
 #include "PreferencesPage.h"
 #include "ProfileCalls.h"
 #include "QXCtrls.h"
+#include "QXFn.h"
 #include "Trpcb.h"
 #include "fBridgeCommentsDialog.h"
+#include "fGVXLex.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -36,6 +38,8 @@ void TfrmAnticoagulate::ConnectProfileHandlers() {
     connect(PreferencesPage, &TPreferencesPage::clinicChosen, this, &TfrmAnticoagulate::cbxSiteChange);
     connect(PreferencesPage, &TPreferencesPage::bridgingEligibleToggled, this,
             &TfrmAnticoagulate::ckbLMWHClick);
+    connect(PreferencesPage, &TPreferencesPage::otherIndicationChosen, this,
+            &TfrmAnticoagulate::OtherIndicationChosen);
     connect(PreferencesPage, &TPreferencesPage::bridgingCommentsWanted, this,
             &TfrmAnticoagulate::ckbViewBridgeClick);
     // Leaving the page applies what the user changed on it, as "&Apply" would; no page is worked
@@ -242,4 +246,9 @@ void TfrmAnticoagulate::ckbViewBridgeClick() {
     else
         dialog.memBridge->setPlainText(BridgeComments.join(u'\n'));
     PreferencesPage->ckbViewBridge->setChecked(false);
+}
+
+void TfrmAnticoagulate::OtherIndicationChosen() {
+    const QString chosen = LookupIndicationDiagnosis(this, Params.FICD10Active, Session.EncounterDateTime);
+    PreferencesPage->ShowChosenIndication(Piece(chosen, u'^', 1), Piece(chosen, u'^', 2));
 }

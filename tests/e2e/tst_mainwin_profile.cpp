@@ -18,6 +18,7 @@
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 #include "fBridgeCommentsDialog.h"
+#include "fGVXLex.h"
 
 #include <QApplication>
 #include <QChart>
@@ -279,7 +280,7 @@ private slots:
         QVERIFY(boxes.boxes().isEmpty());
     }
 
-    // Choosing an indication puts its code in the code box; "Other" has none until looked up.
+    // Choosing an indication puts its code in the code box.
     void choosingAnIndication() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
@@ -293,10 +294,39 @@ private slots:
         const QString item = page.cbxIndic->Items()[index + 1];
         QCOMPARE(page.edtICD9->text(), item.section(u'^', 1, 1));
         QVERIFY(!page.edtICD9->text().isEmpty());
-        page.cbxIndic->setItemIndex(page.cbxIndic->Items().Count() - 2);
+    }
+
+    // "Other" looks a diagnosis up; the one chosen joins the list with its code, and a lookup
+    // cancelled leaves "Other" without a code.
+    void otherIndicationIsLookedUp_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("chosen") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void otherIndicationIsLookedUp() {
+        QFETCH(bool, cancel);
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        const int count = page.cbxIndic->Items().Count();
+        page.cbxIndic->setItemIndex(count - 2);
+        answerModal<TfrmGVXLex>([cancel](TfrmGVXLex *dialog) {
+            QTest::keyClicks(dialog->txtSearch, "unspecified atrial fibrillation");
+            QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
+            (cancel ? dialog->cmdCancel : dialog->cmdOK)->click();
+        });
         QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
-        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Other"));
-        QVERIFY(page.edtICD9->text().isEmpty());
+        if (cancel) {
+            QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Other"));
+            QVERIFY(page.edtICD9->text().isEmpty());
+            QCOMPARE(page.cbxIndic->Items().Count(), count);
+            return;
+        }
+        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Unspecified atrial fibrillation"));
+        QCOMPARE(page.edtICD9->text(), QStringLiteral("I48.91"));
+        QCOMPARE(page.cbxIndic->Items().Count(), count + 1);
+        QCOMPARE(page.cbxIndic->Items()[count], QStringLiteral("Other"));
     }
 
     void theGoalBoxTakesOnlyGoalKeys() {

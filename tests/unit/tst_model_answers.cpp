@@ -20,6 +20,8 @@ private slots:
     void clinicParametersNotSetLeaveTheOldOnes();
     void indications_data();
     void indications();
+    void chosenIndication_data();
+    void chosenIndication();
     void profileFields();
     void reminder_data();
     void reminder();
@@ -119,6 +121,30 @@ void TestModelAnswers::indications() {
     const TIndicationList list = ParseIndicationsAnswer(answer, parameters);
     QCOMPARE(list.corrupt, corrupt);
     QCOMPARE(list.items, items);
+}
+
+void TestModelAnswers::chosenIndication_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("list");
+    const QStringList items{"PE^I26.99", "DVT^I82.409", "Other"};
+    QTest::newRow("new diagnosis: sorted in, Other last")
+        << items << "Atrial flutter"
+        << "I48.92" << QStringList{"DVT^I82.409", "PE^I26.99", "Atrial flutter^I48.92", "Other"};
+    QTest::newRow("already in the list: unchanged") << items << "PE"
+                                                    << "I26.99" << items;
+    QTest::newRow("same code under another text is new")
+        << items << "Pulmonary embolism"
+        << "I26.99" << QStringList{"DVT^I82.409", "PE^I26.99", "Pulmonary embolism^I26.99", "Other"};
+}
+
+void TestModelAnswers::chosenIndication() {
+    QFETCH(QStringList, items);
+    QFETCH(QString, text);
+    QFETCH(QString, code);
+    QFETCH(QStringList, list);
+    QCOMPARE(IndicationsWithChosen(items, text, code), list);
 }
 
 void TestModelAnswers::profileFields() {
