@@ -500,6 +500,7 @@ void TPreferencesPage::ShowIndications(const TIndicationList &indications) {
     // A list the user already has is better than the built-in one.
     if (indications.corrupt && cbxIndic->Items().Count() > 0)
         return;
+    FBuiltInIndications = indications.corrupt;
     cbxIndic->Items().Assign(indications.items);
     // Wide enough for the longest indication, so that none is cut off in the box or its list.
     int widest = 0;
@@ -518,6 +519,16 @@ void TPreferencesPage::ShowProfile(const TProfileRecord &profile) {
     if (!profile.Goal().isEmpty())
         cbxINRGoal->setText(profile.Goal());
     if (profile.HasIndication()) {
+        // An indication once looked up for "Other" is not in the clinic's list; without its entry
+        // the box would show nothing and the next filing would lose it. (The built-in stand-in
+        // list stays as it is: the user has been told to have the site's list mended.)
+        const QStringList items = cbxIndic->Items().ToStringList();
+        const bool listed = std::any_of(items.cbegin(), items.cend(), [&](const QString &item) {
+            return Piece(item, u'^', 1) == profile.IndicationName();
+        });
+        if (!listed && !profile.IndicationCode().isEmpty() && !FBuiltInIndications)
+            cbxIndic->Items().Assign(
+                IndicationsWithChosen(items, profile.IndicationName(), profile.IndicationCode()));
         cbxIndic->SetTextAutoComplete(profile.IndicationName());
         cbxIndic->EditBox()->setCursorPosition(0);
         if (edtICD9->text().isEmpty())

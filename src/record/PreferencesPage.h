@@ -139,6 +139,8 @@ private:
     bool IndicChanging = false;
 
     bool FNewPatient = false;
+    // The site's indication list was broken and the built-in entries stand in.
+    bool FBuiltInIndications = false;
     bool FEncounterDataFiled = false;
     bool FICD10Active = false;
     // A field's message is showing or its focus is on the way back: other fields do not check.

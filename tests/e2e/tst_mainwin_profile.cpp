@@ -329,6 +329,30 @@ private slots:
         QCOMPARE(page.cbxIndic->Items()[count], QStringLiteral("Other"));
     }
 
+    // A diagnosis looked up for "Other" is the indication the next start shows.
+    void lookedUpIndicationSurvivesSaveExit() {
+        MessageBoxResponder boxes;
+        {
+            TfrmAnticoagulate w;
+            QVERIFY(start(w, "1005"));
+            TPreferencesPage &page = *w.PreferencesPage;
+            page.cbxIndic->setItemIndex(page.cbxIndic->Items().Count() - 2);
+            answerModal<TfrmGVXLex>([](TfrmGVXLex *dialog) {
+                QTest::keyClicks(dialog->txtSearch, "unspecified atrial fibrillation");
+                QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
+                dialog->cmdOK->click();
+            });
+            QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
+            QCOMPARE(page.edtICD9->text(), QStringLiteral("I48.91"));
+            boxes.answer(MessageButton::Yes, saveQuestion);
+            page.btnSExit->click();
+        }
+        TfrmAnticoagulate again;
+        QVERIFY(start(again, "1005"));
+        QCOMPARE(again.PreferencesPage->cbxIndic->Text(), QStringLiteral("Unspecified atrial fibrillation"));
+        QCOMPARE(again.PreferencesPage->edtICD9->text(), QStringLiteral("I48.91"));
+    }
+
     void theGoalBoxTakesOnlyGoalKeys() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
