@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     RecentOutsideEntries(flowsheet, QDateTime(QDate(2026, 12, 22), QTime(9, 0)));
     for (const TFlowEntry &entry : flowsheet.entries) {
         entry.gridCells();
-        const TDosingSeed seed = DosingSeedFromLastVisit(entry);
-        if (seed.tablets.size() != 7 || seed.milligrams.size() != 7)
+        const TDosingSeed seed = DosingSeedFromLastVisit(entry, 5.0f);
+        // Seven days of milligrams or the suggested schedule, and always a strength to work with.
+        if ((!seed.suggested() && seed.milligrams.size() != 7) || !(seed.pillStrength > 0))
             __builtin_trap();
     }
 
