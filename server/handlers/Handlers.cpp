@@ -5,24 +5,15 @@
 RpcRegistry allHandlers() {
     RpcRegistry registry;
     for (void (*registerHandlers)(RpcRegistry &) : {
-             registerKnsSignOnHandlers,
-             registerKnsTokenHandlers,
-             registerRlqBrokerHandlers,
-             registerQxwuKeyHandlers,
-             registerQxamPatientHandlers,
-             registerQxamLabHandlers,
-             registerQxam1ProfileHandlers,
-             registerQxam1FlowsheetHandlers,
-             registerQxam1LockHandlers,
-             registerQxam1TeamListHandlers,
-             registerQxamAppointmentHandlers,
-             registerQxam2FlowsheetHandlers,
-             registerQxam3DemographicsHandlers,
-             registerQxamsetClinicHandlers,
-             registerQxwlexLexiconHandlers,
-             registerQxwgvxLexiconHandlers,
-             registerQxamSignatureHandlers,
-             registerDqnNoteHandlers,
+             registerKnsSignOnHandlers,         registerKnsTokenHandlers,
+             registerRlqBrokerHandlers,         registerQxwuKeyHandlers,
+             registerQxamPatientHandlers,       registerQxamLabHandlers,
+             registerQxam1ProfileHandlers,      registerQxam1FlowsheetHandlers,
+             registerQxam1LockHandlers,         registerQxam1TeamListHandlers,
+             registerQxamAppointmentHandlers,   registerQxam2FlowsheetHandlers,
+             registerQxam3DemographicsHandlers, registerQxamsetClinicHandlers,
+             registerQxwlexLexiconHandlers,     registerQxwgvxLexiconHandlers,
+             registerQxamSignatureHandlers,     registerDqnNoteHandlers,
              registerQxwtppCosignerHandlers,
          })
         registerHandlers(registry);

@@ -21,7 +21,7 @@ struct TTunnelOptions {
     bool hide = false;
 };
 
-// The forward specification "tunnel port:server:server port"; the OpenSSH-style client takes a
+// The port forward "tunnel port:server:server port"; the OpenSSH-style client takes a
 // server name with ":" (an IPv6 address) only with "/" between the three parts.
 QString TunnelForward(TSecure secure, const QString &tunnelPort, const QString &server, int serverPort);
 

@@ -1,3 +1,4 @@
+#include "CannedSignOnServer.h"
 #include "HelpViewer.h"
 #include "Loginfrm.h"
 #include "MFunStr.h"
@@ -6,7 +7,6 @@
 #include "SignOnDialogs.h"
 #include "SignonAppearance.h"
 #include "SignonBoxes.h"
-#include "CannedSignOnServer.h"
 #include "TemporarySettings.h"
 #include "frmSignonMessage.h"
 #include "tst_signon_helpers.h"

@@ -1,5 +1,5 @@
-#include "RLQHash.h"
 #include "CannedSignOnServer.h"
+#include "RLQHash.h"
 #include "TemporarySettings.h"
 #include "VCEdit.h"
 #include "tst_signon_helpers.h"

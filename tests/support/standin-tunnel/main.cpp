@@ -1,6 +1,6 @@
 // A stand-in for the SSH tunnel program in tests: it writes its arguments (and what a password
 // file it was given holds) to the file named by STANDIN_TUNNEL_RECORD, then forwards the "-L"
-// specification's loopback port to the server as a real tunnel would.
+// forward's loopback port to the server as a real tunnel would.
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
