@@ -31,3 +31,15 @@ QStringList IndicationsWithChosen(const QStringList &items, const QString &text,
     list << chosen << QStringLiteral("Other");
     return list;
 }
+
+QString IndicationEntryText(const QString &entry) {
+    return Piece(entry, u'^', 1);
+}
+
+QString IndicationEntryCode(const QString &entry) {
+    return Piece(entry, u'^', 2);
+}
+
+TLookedUpIndication ParseLookedUpIndication(const QString &answer) {
+    return {Piece(answer, u'^', 1), Piece(answer, u'^', 2)};
+}

@@ -15,6 +15,15 @@ struct TIndicationList {
 // "Other" ends the list.
 TIndicationList ParseIndicationsAnswer(const QStringList &lines, const TClinicParameters &parameters);
 
+// An entry of the list ("text^code") and the lookup's answer ("code^text...") read in one place.
+QString IndicationEntryText(const QString &entry);
+QString IndicationEntryCode(const QString &entry);
+struct TLookedUpIndication {
+    QString code;
+    QString text;
+};
+TLookedUpIndication ParseLookedUpIndication(const QString &answer);
+
 // The list once the diagnosis lookup has given "Other" a diagnosis: the entries without "Other",
 // sorted, the new one, and "Other" last. A diagnosis already in the list leaves it as it was.
 QStringList IndicationsWithChosen(const QStringList &items, const QString &text, const QString &code);

@@ -381,7 +381,7 @@ void TPreferencesPage::cbxIndicChange() {
     if (cbxIndic->Text() == QLatin1String("Other"))
         emit otherIndicationChosen();
     else
-        edtICD9->setText(Piece(cbxIndic->Items()[index], u'^', 2));
+        edtICD9->setText(IndicationEntryCode(cbxIndic->Items()[index]));
     IndicChanging = false;
 }
 
@@ -505,8 +505,8 @@ void TPreferencesPage::ShowIndications(const TIndicationList &indications) {
     // Wide enough for the longest indication, so that none is cut off in the box or its list.
     int widest = 0;
     for (int i = 0; i < cbxIndic->Items().Count(); ++i)
-        widest =
-            std::max(widest, cbxIndic->fontMetrics().horizontalAdvance(Piece(cbxIndic->Items()[i], u'^', 1)));
+        widest = std::max(
+            widest, cbxIndic->fontMetrics().horizontalAdvance(IndicationEntryText(cbxIndic->Items()[i])));
     cbxIndic->setMinimumWidth(widest + 3 * cbxIndic->fontMetrics().height());
 }
 
@@ -524,7 +524,7 @@ void TPreferencesPage::ShowProfile(const TProfileRecord &profile) {
         // list stays as it is: the user has been told to have the site's list mended.)
         const QStringList items = cbxIndic->Items().ToStringList();
         const bool listed = std::any_of(items.cbegin(), items.cend(), [&](const QString &item) {
-            return Piece(item, u'^', 1) == profile.IndicationName();
+            return IndicationEntryText(item) == profile.IndicationName();
         });
         if (!listed && !profile.IndicationCode().isEmpty() && !FBuiltInIndications)
             cbxIndic->Items().Assign(

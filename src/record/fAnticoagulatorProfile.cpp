@@ -8,6 +8,7 @@
 #include "DrawDayRestriction.h"
 #include "ErrorDisplay.h"
 #include "ExitPage.h"
+#include "Indications.h"
 #include "MessageBox.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
@@ -250,5 +251,6 @@ void TfrmAnticoagulate::ckbViewBridgeClick() {
 
 void TfrmAnticoagulate::OtherIndicationChosen() {
     const QString chosen = LookupIndicationDiagnosis(this, Params.FICD10Active, Session.EncounterDateTime);
-    PreferencesPage->ShowChosenIndication(Piece(chosen, u'^', 1), Piece(chosen, u'^', 2));
+    const TLookedUpIndication indication = ParseLookedUpIndication(chosen);
+    PreferencesPage->ShowChosenIndication(indication.code, indication.text);
 }
