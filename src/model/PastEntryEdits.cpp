@@ -17,11 +17,17 @@ bool isNextDrawLine(const QString &line) {
 } // namespace
 
 TNextDrawSplit SplitNextDrawLine(const QStringList &commentLines) {
+    // The flowsheet stands "none" for an entry without comment lines; it is no next draw.
+    if (commentLines == QStringList{QStringLiteral("none")})
+        return {};
     TNextDrawSplit split{commentLines, QString()};
     if (split.comments.isEmpty())
         return split;
     const QString last = split.comments.constLast();
-    if (isNextDrawLine(last)) {
+    if (last.trimmed().isEmpty()) {
+        // The empty line an earlier edit wrote where it kept no next draw.
+        split.comments.removeLast();
+    } else if (isNextDrawLine(last)) {
         split.nextDrawLine = split.comments.takeLast();
     } else if (firstWord(last) == QStringLiteral("Edited")) {
         // An audit line may close the comments, with the next-draw line just above it.

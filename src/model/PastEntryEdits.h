@@ -18,7 +18,9 @@ struct TNextDrawSplit {
 
 // Splits off the next-draw line by the first word of the last lines: a last line beginning with
 // "Next" or "Missed" is kept; after an "Edited" line, the line before it when that begins so;
-// any other last line is kept as "Next draw: " + the line.
+// any other last line is kept as "Next draw: " + the line. An empty last line (an earlier edit
+// that kept none) is dropped and nothing kept, and the lone "none" of an entry without comments
+// is no line at all.
 TNextDrawSplit SplitNextDrawLine(const QStringList &commentLines);
 
 // The edit panel when "&OK" applies the change.

@@ -74,6 +74,12 @@ void TestModelPastEntryEdits::split_data() {
     QTest::newRow("the word is matched in its case")
         << QStringList{"next draw 2/12"} << QStringList{} << "Next draw: next draw 2/12";
     QTest::newRow("no comment lines") << QStringList{} << QStringList{} << QString();
+    QTest::newRow("the none of an entry without comments")
+        << QStringList{"none"} << QStringList{} << QString();
+    QTest::newRow("none among other lines is a comment")
+        << QStringList{"Doing well", "none"} << QStringList{"Doing well"} << "Next draw: none";
+    QTest::newRow("an earlier edit that kept nothing")
+        << QStringList{"Doing well", edited, ""} << QStringList{"Doing well", edited} << QString();
 }
 
 void TestModelPastEntryEdits::split() {
