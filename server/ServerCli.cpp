@@ -1,6 +1,7 @@
 #include "ServerCli.h"
 
 #include "BrokerServer.h"
+#include "HistoryCli.h"
 #include "RLQHash.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
@@ -48,6 +49,9 @@ Commands:
   notes --db FILE --patient P
       Print patient P's progress notes, oldest first: number, title, status (unsigned, signed or
       deleted, which is kept), author, cosigner, signing time, visit and location, then the text.
+  history --db FILE --patient P
+      Print the earlier versions of patient P's corrected or deleted flowsheet entries, by entry and
+      oldest first: what changed it (changed or deleted), when and by whom, then the entry as it was.
   lexicon --db FILE --icd10cm ORDERFILE | --builtin
       Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
       number, code, billable flag, short and long description); a file with a malformed line is
@@ -422,6 +426,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runLexicon(rest, out, err);
     if (command == "notes")
         return runNotes(rest, out, err);
+    if (command == "history")
+        return runHistory(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

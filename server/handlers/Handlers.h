@@ -15,6 +15,7 @@ void registerQxamPatientHandlers(RpcRegistry &registry);
 void registerQxamLabHandlers(RpcRegistry &registry);
 void registerQxam1ProfileHandlers(RpcRegistry &registry);
 void registerQxam1FlowsheetHandlers(RpcRegistry &registry);
+void registerQxam1PastEntryHandlers(RpcRegistry &registry);
 void registerQxam1LockHandlers(RpcRegistry &registry);
 void registerQxam1TeamListHandlers(RpcRegistry &registry);
 void registerQxamAppointmentHandlers(RpcRegistry &registry);

@@ -164,6 +164,14 @@ bool Query::isNull(int column) const {
     return sqlite3_column_type(statement, column) == SQLITE_NULL;
 }
 
+int Query::columnCount() const {
+    return sqlite3_column_count(statement);
+}
+
+QString Query::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(statement, column));
+}
+
 std::optional<QDate> Query::date(int column) const {
     if (isNull(column))
         return std::nullopt;

@@ -58,6 +58,9 @@ public:
     QByteArray blob(int column) const;
     bool isNull(int column) const;
     std::optional<QDate> date(int column) const;
+    // The columns of the row, for copying a row whole without naming them.
+    int columnCount() const;
+    QString columnName(int column) const;
 
 private:
     friend class Database;

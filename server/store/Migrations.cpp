@@ -347,12 +347,34 @@ CREATE TABLE appointments (
 );
 CREATE INDEX appointments_by_patient ON appointments (patient_ien, clinic_ien, at);
 )sql"},
+    // Every earlier version of a corrected or deleted flowsheet entry, the whole row with its lines,
+    // with who changed it and when. A deleted entry leaves the flowsheet but keeps its versions,
+    // so the entry number refers to no row then.
+    {8, R"sql(
+CREATE TABLE flowsheet_entry_versions (
+    id INTEGER PRIMARY KEY,
+    entry_number INTEGER NOT NULL,
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    change TEXT NOT NULL CHECK (change IN ('edited', 'deleted')),
+    replaced_at TEXT NOT NULL,
+    replaced_by INTEGER NOT NULL REFERENCES users,
+    entry TEXT NOT NULL
+);
+CREATE INDEX flowsheet_entry_versions_by_patient ON flowsheet_entry_versions (patient_ien, entry_number, id);
+)sql"},
 };
 
 } // namespace
 
 int Migrations::latestVersion() {
     return std::end(migrations)[-1].version;
+}
+
+QList<int> Migrations::versions() {
+    QList<int> out;
+    for (const Migration &step : migrations)
+        out << step.version;
+    return out;
 }
 
 void Migrations::migrate(Database &db) {

@@ -7,8 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <numeric>
-
 namespace {
 
 struct Step {
@@ -94,6 +92,22 @@ INSERT INTO profiles (patient_ien, clinic_ien, inr_goal) VALUES (1, 5, '2.0-3.0'
       "VALUES (5, 1, '2026-12-22T08:00:00') RETURNING 1",
       "INSERT INTO appointments (patient_ien, clinic_ien, at) VALUES (1, 5, '2026-12-22T09:30:00') "
       "RETURNING 1"}},
+    {8,
+     R"sql(
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO profiles (patient_ien, inr_goal) VALUES (1, '2.0-3.0');
+INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr) VALUES (3, 1, '2026-12-01', '2.4');
+INSERT INTO flowsheet_lines (entry_number, kind, seq, text) VALUES (3, 'comment', 1, 'Next draw: 12/15/26');
+)sql",
+     // An entry of the older server can be versioned and then deleted with its lines, its versions
+     // staying behind.
+     {"SELECT count(*) = 0 FROM flowsheet_entry_versions",
+      "INSERT INTO flowsheet_entry_versions (entry_number, patient_ien, change, replaced_at, replaced_by, "
+      "entry) VALUES (3, 1, 'deleted', '2026-12-22T08:00:00', 101, '{}') RETURNING 1",
+      "DELETE FROM flowsheet_entries WHERE entry_number = 3 RETURNING 1",
+      "SELECT count(*) = 0 FROM flowsheet_lines",
+      "SELECT count(*) = 1 FROM flowsheet_entry_versions WHERE entry_number = 3"}},
 };
 
 QStringList tables(Database &db) {
@@ -135,9 +149,8 @@ private slots:
         QList<int> versions;
         for (const Step &s : steps)
             versions << s.version;
-        QList<int> expected(Migrations::latestVersion());
-        std::iota(expected.begin(), expected.end(), 1);
-        QCOMPARE(versions, expected);
+        QCOMPARE(versions, Migrations::versions());
+        QCOMPARE(versions.last(), Migrations::latestVersion());
     }
 
     void aStepKeepsTheDataOfTheStepBefore_data() {
@@ -149,11 +162,12 @@ private slots:
         QFETCH(int, index);
         const Step &step = steps[index];
         const QString path = dir.filePath(QStringLiteral("step%1.db").arg(step.version));
+        const int stepBefore = index == 0 ? 0 : steps[index - 1].version;
         QStringList before, tablesBefore;
         {
             Database db(path, true);
-            Migrations::migrate(db, step.version - 1);
-            QCOMPARE(db.userVersion(), step.version - 1);
+            Migrations::migrate(db, stepBefore);
+            QCOMPARE(db.userVersion(), stepBefore);
             Transaction transaction(db);
             db.execScript(step.before);
             transaction.commit();

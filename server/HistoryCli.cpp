@@ -1,0 +1,78 @@
+#include "HistoryCli.h"
+
+#include "store/FlowsheetHistory.h"
+#include "store/Patients.h"
+#include "store/Store.h"
+#include "store/Users.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+
+namespace {
+
+// The columns a reader looks for first, in the grid's order; the rest follow by name.
+const QStringList leadingColumns = {"inr_date", "inr", "patient_notice", "weekly_dose"};
+
+QString columnText(const QJsonValue &value) {
+    return value.isNull() ? QStringLiteral("(none)") : value.toString();
+}
+
+void printVersion(const EntryVersion &version, Users &users, QTextStream &out) {
+    const auto user = users.user(version.replacedBy);
+    out << "  " << (version.change == QLatin1String("deleted") ? "deleted" : "changed") << " "
+        << version.replacedAt.toString(Qt::ISODate) << " by "
+        << (user ? user->name : QString::number(version.replacedBy)) << "; it was:\n";
+    QStringList columns = leadingColumns;
+    for (const QString &key : version.entry.keys())
+        if (!columns.contains(key) && key != QLatin1String("lines"))
+            columns << key;
+    for (const QString &column : columns)
+        if (version.entry.contains(column))
+            out << "    " << column << ": " << columnText(version.entry.value(column)) << "\n";
+    const QJsonObject lines = version.entry.value("lines").toObject();
+    for (const QString &kind : lines.keys())
+        for (const QJsonValue &line : lines.value(kind).toArray())
+            out << "    " << kind << " | " << line.toString() << "\n";
+}
+
+} // namespace
+
+int runHistory(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+    QCommandLineParser parser;
+    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"patient", "Patient number.", "P"});
+    bool numeric = false;
+    const bool parsed = parser.parse(arguments);
+    const qint64 patient = parser.value("patient").toLongLong(&numeric);
+    if (!parsed || parser.value("db").isEmpty() || !numeric || patient <= 0 ||
+        !parser.positionalArguments().isEmpty()) {
+        err << "anticoag-server history: give --db FILE --patient P (P a patient number)\n";
+        return 2;
+    }
+    try {
+        auto store = Store::open(parser.value("db"));
+        if (!Patients(*store).patient(patient)) {
+            err << "anticoag-server history: there is no patient " << patient << "\n";
+            return 1;
+        }
+        Users users(*store);
+        FlowsheetHistory history(*store);
+        const QList<EntryVersion> versions = history.versions(patient);
+        if (versions.isEmpty())
+            out << "Patient " << patient << " has no changed or deleted flowsheet entries\n";
+        qint64 entry = 0;
+        for (const EntryVersion &version : versions) {
+            if (version.entryNumber != entry) {
+                entry = version.entryNumber;
+                out << "Entry " << entry << " ("
+                    << (history.entryPatient(entry) ? "on the flowsheet" : "deleted from the flowsheet")
+                    << ")\n";
+            }
+            printVersion(version, users, out);
+        }
+        return 0;
+    } catch (const StoreError &e) {
+        err << "anticoag-server history: " << e.what() << "\n";
+        return 1;
+    }
+}
