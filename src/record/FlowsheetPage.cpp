@@ -1,5 +1,6 @@
 #include "FlowsheetPage.h"
 
+#include "FlowsheetPageEditPanel.h"
 #include "MessageBox.h"
 #include "PageControls.h"
 #include "QZUtils.h"
@@ -7,6 +8,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,7 +31,9 @@ constexpr int CompColumn = 4;
 
 TFlowsheetPage::TFlowsheetPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tsFlow"));
-    auto *layout = new QVBoxLayout(this);
+    auto *columns = new QHBoxLayout(this);
+    auto *layout = new QVBoxLayout;
+    columns->addLayout(layout, 1);
     auto *heading = new QHBoxLayout;
     lblACAct = label(QStringLiteral("Anticoagulation Activity (in order of INR entry)"), "lblACAct", this);
     btnEdit = named(new QPushButton(QStringLiteral("&Edit"), this), "btnEdit");
@@ -63,8 +67,14 @@ TFlowsheetPage::TFlowsheetPage(QWidget *parent) : QWidget(parent) {
     layout->addWidget(lblFlowComments);
     layout->addWidget(memFlowComments, 1);
 
+    gbxEdit = new TPastEntryPanel(this);
+    gbxEdit->hide();
+    columns->addWidget(gbxEdit, 1);
+
     connect(stgAC, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { stgACSelectCell(row, column); });
+    ConnectEditPanel();
+    SetEditMode(false);
 }
 
 void TFlowsheetPage::ShowFlowsheet(const TFlowsheetRecord &flowsheet) {
@@ -93,7 +103,7 @@ void TFlowsheetPage::stgACSelectCell(int row, int column) {
         return;
     if (row >= FEntries.size()) {
         ShowMessageBox(QStringLiteral("No results for this entry"), QStringLiteral("No Results"),
-                       MessageFlags::Ok);
+                       MessageFlags::Ok | MessageFlags::IconWarning);
         return;
     }
     const TFlowEntry &entry = FEntries[row];
@@ -110,7 +120,7 @@ void TFlowsheetPage::showEvent(QShowEvent *event) {
     if (event->spontaneous())
         return;
     const bool noEntries = FEntries.isEmpty();
-    btnEdit->setEnabled(!noEntries);
+    btnEdit->setEnabled(!noEntries && !EditPanelOpen());
     if (noEntries)
         QTimer::singleShot(0, this, [this] { WarnNoEntries(); });
 }
@@ -123,6 +133,13 @@ void TFlowsheetPage::WarnNoEntries() {
 }
 
 bool TFlowsheetPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == stgAC && event->type() == QEvent::KeyPress && FEditing) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            OpenRowForEditing(stgAC->currentRow());
+            return true;
+        }
+    }
     // A grid scrolls only once it is laid out, the first time it shows.
     if (watched == stgAC && event->type() == QEvent::Show && FFlowTopRow >= 0)
         QTimer::singleShot(0, this, [this] {

@@ -33,6 +33,7 @@ class TPatientBanner;
 class TPreferencesPage;
 class TUtilitiesPage;
 class TfrmCosign;
+struct TEntryEdit;
 class TfrmGVX;
 
 class TfrmAnticoagulate : public QMainWindow {
@@ -160,6 +161,10 @@ public:
     bool AddTop();
     TProfileFiling ProfileToFile() const;
 
+    // Files a correction or deletion the "Flowsheet" page confirmed (fAnticoagulatorPastEntries.cpp);
+    // a refusal is shown and leaves the page as it was.
+    void FilePastEntryChange(TEntryEdit edit);
+
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
 
@@ -172,6 +177,7 @@ private:
     void CreateMenus();
     void ConnectLetters();
     void ConnectProfileHandlers();
+    void ConnectPastEntryHandlers();
     void cbxINRGoalChange(const QString &goal);
     void NoDrawDaysApplied(const QString &digits);
     void NoDrawDaysCleared();

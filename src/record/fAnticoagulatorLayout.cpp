@@ -76,6 +76,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(ExitPage, &TExitPage::appointmentTimeAccepted, this,
             [this](const QString &time) { Visit.AppointmentTimeText = time; });
     ConnectProfileHandlers();
+    ConnectPastEntryHandlers();
     resize(820, 640);
 }
 
