@@ -10,12 +10,10 @@
 
 namespace {
 
-// The columns a reader looks for first, in the grid's order; the rest follow by name.
+// The columns a reader looks for first, in the grid's order; the rest follow by name, except
+// those the heading already names.
 const QStringList leadingColumns = {"inr_date", "inr", "patient_notice", "weekly_dose"};
-
-QString columnText(const QJsonValue &value) {
-    return value.isNull() ? QStringLiteral("(none)") : value.toString();
-}
+const QStringList namedInTheHeading = {"entry_number", "patient_ien", "lines"};
 
 void printVersion(const EntryVersion &version, Users &users, QTextStream &out) {
     const auto user = users.user(version.replacedBy);
@@ -24,11 +22,12 @@ void printVersion(const EntryVersion &version, Users &users, QTextStream &out) {
         << (user ? user->name : QString::number(version.replacedBy)) << "; it was:\n";
     QStringList columns = leadingColumns;
     for (const QString &key : version.entry.keys())
-        if (!columns.contains(key) && key != QLatin1String("lines"))
+        if (!columns.contains(key) && !namedInTheHeading.contains(key))
             columns << key;
+    // Empty fields are left out, so what the entry held stands out.
     for (const QString &column : columns)
-        if (version.entry.contains(column))
-            out << "    " << column << ": " << columnText(version.entry.value(column)) << "\n";
+        if (const QString value = version.entry.value(column).toString(); !value.isEmpty())
+            out << "    " << column << ": " << value << "\n";
     const QJsonObject lines = version.entry.value("lines").toObject();
     for (const QString &kind : lines.keys())
         for (const QJsonValue &line : lines.value(kind).toArray())
