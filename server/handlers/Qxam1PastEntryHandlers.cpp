@@ -68,6 +68,12 @@ RpcAnswer logEntryChange(RpcCall &call) {
         return RpcAnswer::notFiled(
             QStringLiteral("The flowsheet entry %1 no longer exists; nothing was changed.")
                 .arg(values.value("1")));
+    // The visit in progress is completed or cancelled as a visit; changed here, the next start
+    // would restore an older entry in its place.
+    if (history.inProgress(*entryNumber))
+        return RpcAnswer::notFiled(
+            QStringLiteral("The flowsheet entry %1 is a visit saved to be completed; complete it first.")
+                .arg(*entryNumber));
     const auto comments = commentLines(values);
     if (!comments)
         return RpcAnswer::notFiled(

@@ -38,6 +38,11 @@ std::optional<qint64> FlowsheetHistory::entryPatient(qint64 entryNumber) {
     return q.integer(0);
 }
 
+bool FlowsheetHistory::inProgress(qint64 entryNumber) {
+    Query q = store.db().query("SELECT in_progress FROM flowsheet_entries WHERE entry_number = ?1");
+    return q.bind(1, entryNumber).next() && q.integer(0) != 0;
+}
+
 void FlowsheetHistory::keepVersion(qint64 entryNumber, const char *change, qint64 byDuz,
                                    const QDateTime &at) {
     Database &db = store.db();

@@ -38,6 +38,8 @@ public:
 
     // The patient whose flowsheet holds the entry; none when there is no such entry.
     std::optional<qint64> entryPatient(qint64 entryNumber);
+    // A visit saved to be completed later.
+    bool inProgress(qint64 entryNumber);
     // Both keep the entry as it was before they change it.
     void correct(qint64 entryNumber, const EntryCorrection &correction, qint64 byDuz, const QDateTime &at);
     void remove(qint64 entryNumber, qint64 byDuz, const QDateTime &at);

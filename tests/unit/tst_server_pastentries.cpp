@@ -266,6 +266,20 @@ private slots:
         QCOMPARE(flowsheet().entries.at(1).comments, before.entries.at(1).comments);
         QVERIFY(versions().isEmpty());
     }
+
+    void aVisitInProgressIsNotChangedHere() {
+        client->call("QXAM1 UNLOCK", patient);
+        QCOMPARE(client->call("QXAM1 LOCK", "1002^101").data.section(u'^', 0, 0), QString("1"));
+        const TFlowsheetRecord before = ParseFlowsheet(client->call("QXAM1 FLOWTT", "1002").lines());
+        const TFlowEntry *saved = before.latest();
+        QVERIFY(saved && saved->comments.last().startsWith("ENTRY IN PROGRESS"));
+        TEntryEdit edit = editOf(*saved);
+        edit.PatientIEN = QStringLiteral("1002");
+        const QString answer = log(edit).data;
+        QVERIFY2(answer.startsWith("0^") && answer.contains("saved to be completed"), qPrintable(answer));
+        QCOMPARE(ParseFlowsheet(client->call("QXAM1 FLOWTT", "1002").lines()).latest()->comments,
+                 saved->comments);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServerPastEntries)
