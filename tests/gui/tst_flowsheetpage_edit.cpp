@@ -6,7 +6,9 @@
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "RequireChild.h"
+#include "Screenshot.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -103,6 +105,8 @@ private slots:
         QCOMPARE(page->btnEdit->text(), QStringLiteral("Edit &Complete"));
         QCOMPARE(page->btnEdit->toolTip(), QStringLiteral("Edit Complete"));
         QVERIFY(page->gbxEdit->isHidden());
+        QApplication::processEvents(); // the layout follows the button's new caption
+        QVERIFY(!saveScreenshot(page, "flowsheetpage_editmode").isEmpty());
 
         page->btnEdit->click();
         QCOMPARE(page->lblACAct->text(), QStringLiteral("Anticoagulation Activity (in order of INR entry)"));
