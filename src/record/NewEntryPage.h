@@ -1,5 +1,5 @@
 // The "New Flow Sheet Entry" page of Enter Information: the week's dosing in tablets and
-// milligrams, the pill strength, the HCT, the patient notice and the entry's comments.
+// milligrams, the pill strength, the patient notice and the entry's comments.
 #pragma once
 
 #include "DosingArithmetic.h"
@@ -23,7 +23,7 @@ public:
 
     // The schedule the visit starts from; the box is locked until "Change daily dosing".
     void ShowDosing(const TDosingSeed &seed);
-    void RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last);
+    void RestoreTempSavedEntry(const TFlowEntry &saved);
     void EnterNewPatientMode(const TDosingSeed &seed);
     // The dose warnings wait until the start-up has finished, so a seeded schedule raises none.
     void StartDosingWarnings() { FWarningsOn = true; }
@@ -50,7 +50,6 @@ public:
     QLabel *lblPS;
     TQXComboBox *cboPS;
     QCheckBox *ckbTWD;
-    QLineEdit *edtHCT;
     QLineEdit *edtPN;
     QGroupBox *pnlNewComments;
     QPlainTextEdit *memNewComments;

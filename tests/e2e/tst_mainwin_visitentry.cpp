@@ -3,6 +3,7 @@
 // warnings and when they are given, cancelling a change) and the next draw on the Exit page.
 #include "Clock.h"
 #include "ComplicationsPage.h"
+#include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "MessageBox.h"
@@ -58,11 +59,11 @@ class TestMainWindowVisitEntry : public QObject {
     Q_OBJECT
     ServerProcess server;
 
-    // Raymond Holloway: 2 mg tablets, no reminder at opening.
-    bool open(TfrmAnticoagulate &w) {
+    // Raymond Holloway (1005): 2 mg tablets, no reminder at opening.
+    bool open(TfrmAnticoagulate &w, const QString &patient = QStringLiteral("1005")) {
         SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
-        if (!w.FormCreate({QStringLiteral("S=127.0.0.1"), "P=" + QString::number(uint(server.port())),
-                           QStringLiteral("D=1005")}))
+        if (!w.FormCreate(
+                {QStringLiteral("S=127.0.0.1"), "P=" + QString::number(uint(server.port())), "D=" + patient}))
             return false;
         w.show();
         w.ShowInfoPage(w.InformationPage->tsNewFSEntry);
@@ -124,7 +125,10 @@ private slots:
     void outsideInrAsNewAsTheBannerReplacesIt();
     void olderOutsideInrAsAPastEntry();
     void olderOutsideInrTurnedDown();
+    void olderOutsideInrFinishingATemporarySave();
     void outsideLabKeys();
+    void outsideHct_data();
+    void outsideHct();
 
     void entrySummary();
     void clearInrAndUndo();
@@ -753,15 +757,38 @@ void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
 
     // "No": the outside value is cancelled, after the question whether to.
     offer();
+    lab->edtOLDHCT->setText("36.5");
     boxes.answer(MessageButton::Yes, "Cancel outside INR data?");
     lab->btnHistNo->click();
     QCOMPARE(captions(boxes), (QStringList{"Past INR", "Update Cancelled"}));
-    for (QLineEdit *e : {lab->edtOLDINR, lab->edtOLDLoc, lab->edtOLDPhone, lab->edtOLDFax})
+    for (QLineEdit *e : {lab->edtOLDINR, lab->edtOLDLoc, lab->edtOLDPhone, lab->edtOLDFax, lab->edtOLDHCT})
         QVERIFY(e->text().isEmpty());
     QVERIFY(lab->pnlHistorical->isHidden());
     QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
     QCOMPARE(w.ExitPage->gbxGVX->isEnabled(), encounterFiled);
     QCOMPARE(w.Banner->lblLastINR->text(), QStringLiteral("Last INR:"));
+}
+
+// Samuel Okafor (1002) has a visit saved part way through: the outside INR being finished is the
+// visit's, so the banner shows it even while the historical question is open.
+void TestMainWindowVisitEntry::olderOutsideInrFinishingATemporarySave() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, "1002"));
+    QCOMPARE(w.Profile.TempSaveMarker(), QStringLiteral("TEMPSAVE"));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const auto lastDate = WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
+    QVERIFY(lastDate);
+    w.ExitPage->ckbINROrder->setChecked(true);
+    lab->edtOLDINR->setText("2.8");
+    lab->dtpOLD->setDate(lastDate->addDays(-3));
+    lab->btnOLDOK->click();
+    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.8"));
+    QCOMPARE(w.Banner->LastInrDate(), WorkstationFormats::shortDate(lastDate->addDays(-3)));
+    QVERIFY(!w.ExitPage->ckbINROrder->isChecked());
+    QVERIFY(!lab->pnlHistorical->isHidden());
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), lab);
 }
 
 void TestMainWindowVisitEntry::outsideLabKeys() {
@@ -780,7 +807,61 @@ void TestMainWindowVisitEntry::outsideLabKeys() {
     QCOMPARE(lab->edtOLDLoc->text(), QStringLiteral("ST. BRIGID LAB"));
     QTest::keyClicks(lab->edtOLDPhone, "(207) 555-0190 x12 ext");
     QCOMPARE(lab->edtOLDPhone->text(), QStringLiteral("(207)555-0190x12x"));
+    QTest::keyClicks(lab->edtOLDHCT, "4a1.55.x");
+    QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("41.5"));
     QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestMainWindowVisitEntry::outsideHct_data() {
+    QTest::addColumn<int>("daysAfterTheLastHct");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("newer than the last HCT") << 1 << 0 << true;
+    QTest::newRow("the same day") << 0 << 0 << true;
+    QTest::newRow("older, replaced") << -1 << MessageButton::Yes << true;
+    QTest::newRow("older, kept") << -1 << MessageButton::No << false;
+}
+
+// An HCT alone is an outside lab value: it goes to the "Last HCT" box, unless a newer one is on
+// record and the user keeps that; the banner's INR is not touched.
+void TestMainWindowVisitEntry::outsideHct() {
+    QFETCH(int, daysAfterTheLastHct);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TOutsideLabPage *lab = w.InformationPage->tsOLD;
+    w.ShowInfoPage(lab);
+    const QString bannerInr = w.Banner->lblINRval->text();
+    const QString bannerDate = w.Banner->LastInrDate();
+    const QString lastHct = w.DemographicsPage->lblHCT->text();
+    const auto lastHctDate = WorkstationFormats::parseShortDate(w.DemographicsPage->lblHCTdate->text());
+    QVERIFY(lastHctDate);
+    const QDate date = lastHctDate->addDays(daysAfterTheLastHct);
+    lab->edtOLDLoc->setText("Lakeside Lab");
+    lab->dtpOLD->setDate(date);
+    QTest::keyClicks(lab->edtOLDHCT, "36.5");
+    if (answer)
+        boxes.answer(answer,
+                     "More recent HCT already recorded for this patient.\r\ndo you want to replace it?");
+    lab->btnOLDOK->click();
+    QCOMPARE(captions(boxes), answer ? QStringList{"Newer HCT Available"} : QStringList());
+    QVERIFY(lab->OutsideLabEntered());
+    QCOMPARE(w.Banner->lblINRval->text(), bannerInr);
+    QCOMPARE(w.Banner->LastInrDate(), bannerDate);
+    QVERIFY(lab->pnlHistorical->isHidden());
+    if (replaced) {
+        QCOMPARE(w.DemographicsPage->lblHCT->text(), QStringLiteral("36.5"));
+        QCOMPARE(w.DemographicsPage->lblHCTdate->text(), WorkstationFormats::shortDate(date));
+        QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("36.5"));
+        QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsNewFSEntry);
+    } else {
+        QCOMPARE(w.DemographicsPage->lblHCT->text(), lastHct);
+        QCOMPARE(w.DemographicsPage->lblHCTdate->text(), WorkstationFormats::shortDate(*lastHctDate));
+        QVERIFY(lab->edtOLDHCT->text().isEmpty());
+        QCOMPARE(w.InformationPage->pcInfo->currentWidget(), lab);
+    }
 }
 
 void TestMainWindowVisitEntry::entrySummary() {
@@ -792,9 +873,22 @@ void TestMainWindowVisitEntry::entrySummary() {
     QCOMPARE(p->lblSumINRDate->text(), w.Banner->LastInrDate());
     QCOMPARE(p->lblSumNoteDate->text(), w.Session.EntryDate);
     QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
-    // A changed schedule shows when the page is selected again.
+    // A changed schedule shows when the window is activated again ...
     p->btnDD->click();
     type(p->edtCM[0], "9");
+    p->btnDD->click();
+    QVERIFY(p->lblSumTWD->text() != p->edtTotM->text());
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QTRY_VERIFY(elsewhere.isActiveWindow());
+    QApplication::setActiveWindow(&w);
+    QTRY_VERIFY(w.isActiveWindow());
+    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), p);
+    QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
+    // ... and when the page is selected again.
+    p->btnDD->click();
+    type(p->edtCM[0], "3");
     p->btnDD->click();
     QVERIFY(p->lblSumTWD->text() != p->edtTotM->text());
     w.ShowInfoPage(w.InformationPage->tsComplications);
