@@ -25,6 +25,8 @@ public:
     void ShowDosing(const TDosingSeed &seed);
     void RestoreTempSavedEntry(const TFlowEntry &saved);
     void EnterNewPatientMode(const TDosingSeed &seed);
+    // Another clinic was chosen: a new patient without a strength of the user's takes its default.
+    void ShowClinicDefaultStrength(float defaultStrength);
     // The dose warnings wait until the start-up has finished, so a seeded schedule raises none.
     void StartDosingWarnings() { FWarningsOn = true; }
     // "Change daily dosing" was pressed and neither accepted nor cancelled yet.

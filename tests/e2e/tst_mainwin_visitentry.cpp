@@ -11,6 +11,7 @@
 #include "NewEntryPage.h"
 #include "OutsideLabPage.h"
 #include "PatientBanner.h"
+#include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "ScreenReader.h"
@@ -107,10 +108,13 @@ private slots:
     void aDosingChangeIsSettledBeforeLeaving();
     void dayBoxTabOrder_data();
     void dayBoxTabOrder();
+    void newPatientStrengthRequired();
+    void newPatientStrengthFollowsTheClinic();
 
     void weekendDrawDates_data();
     void weekendDrawDates();
     void noDrawDayReportedWhenThePickerIsLeft();
+    void noDrawDaysAsTickedOnThePreferencesPage();
     void fixedIntervals_data();
     void fixedIntervals();
     void appointmentTimes();
@@ -419,6 +423,70 @@ void TestMainWindowVisitEntry::dayBoxTabOrder() {
     QCOMPARE(order.mid(1), expected);
 }
 
+// Henrik Lindqvist (1003) is new to the clinic: leaving the strength box empty is refused and the
+// box keeps the focus.
+void TestMainWindowVisitEntry::newPatientStrengthRequired() {
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Yes);
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, "1003"));
+    QCOMPARE(w.Session.IsNewPatient, 1);
+    TNewEntryPage *p = page(w);
+    const float strength = p->PillStrength();
+    QLineEdit *box = p->cboPS->EditBox();
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    box->clear();
+    boxes.answer(MessageButton::Ok, "Pill Strength is required for New Patients.\r\nPlease enter a valid "
+                                    "strenght in milligrams (e.g., 5)...");
+    p->btnDD->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(boxes).size(), 2);
+    QCOMPARE(captions(boxes).last(), QStringLiteral("Pill Strength Required"));
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(p->PillStrength(), strength);
+}
+
+// A new patient's strength is the clinic's default until the user chooses one: choosing the other
+// demo clinic (5 mg and 2.5 mg) brings its default, the milligrams stay and the tablets follow.
+void TestMainWindowVisitEntry::newPatientStrengthFollowsTheClinic() {
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Yes);
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, "1003"));
+    TNewEntryPage *p = page(w);
+    TQXComboBox *clinics = w.PreferencesPage->cbxSite;
+    QCOMPARE(clinics->Items().Count(), 2);
+    QVERIFY(clinics->ItemIndex() >= 0);
+    const Qt::Key toOther = clinics->ItemIndex() == 0 ? Qt::Key_Down : Qt::Key_Up;
+    const Qt::Key back = toOther == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down;
+    auto chooseClinic = [clinics](Qt::Key key) {
+        QTest::keyClick(clinics->EditBox(), key);
+        QTest::keyClick(clinics->EditBox(), Qt::Key_Return);
+    };
+    const QString before = p->cboPS->Text();
+    const QStringList milligrams = texts(p->edtCM);
+    chooseClinic(toOther);
+    const QString strength = QString::number(w.Params.DefaultPillStrength);
+    QVERIFY(strength != before);
+    QCOMPARE(p->cboPS->Text(), strength);
+    QCOMPARE(texts(p->edtCM), milligrams);
+    for (int d = 0; d < 7; ++d)
+        QCOMPARE(p->edtCT[d]->text().toDouble() * w.Params.DefaultPillStrength,
+                 p->edtCM[d]->text().toDouble());
+
+    // A strength the user chose stays through another clinic change.
+    chooseStrength(p, "4");
+    chooseClinic(back);
+    QCOMPARE(w.Params.DefaultPillStrength, before.toDouble());
+    QCOMPARE(p->cboPS->Text(), QStringLiteral("4"));
+    // Cancelled, the dosing is the suggested one in the clinic's strength.
+    p->btnDD->click();
+    p->btnCanDose->click();
+    QCOMPARE(p->cboPS->Text(), before);
+    QCOMPARE(texts(p->edtCT), QStringList(7, QStringLiteral("1")));
+    QCOMPARE(captions(boxes).size(), 1);
+}
+
 namespace {
 
 QDate nextWeekday(int weekday) {
@@ -487,6 +555,45 @@ void TestMainWindowVisitEntry::noDrawDayReportedWhenThePickerIsLeft() {
     // Back to the draw booked at the last visit, and the picker keeps the focus.
     QCOMPARE(picker->date(), booked);
     QTRY_COMPARE(QApplication::focusWidget(), picker);
+}
+
+// The days ticked on the profile's restriction panel are the ones a draw date is checked against,
+// while the restriction is in force.
+void TestMainWindowVisitEntry::noDrawDaysAsTickedOnThePreferencesPage() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    TPreferencesPage *profile = w.PreferencesPage;
+    profile->ckbRestrict->setChecked(true);
+    profile->ckbW->setChecked(true);
+    boxes.answer(MessageButton::Ok, "Changes will be made upon completion of the visit.");
+    profile->btnNoDrawOK->click();
+    w.ShowPage(w.ExitPage);
+    QDateEdit *picker = w.ExitPage->dtpNextDraw;
+    const QDate booked = picker->date();
+    auto leaveOn = [&](int weekday) {
+        picker->setFocus(Qt::TabFocusReason);
+        picker->setDate(nextWeekday(weekday));
+        w.ExitPage->btn14->setFocus(Qt::TabFocusReason);
+    };
+    const QString noDraw = QStringLiteral("This is a \"no draw\" day, please use calender to adjust it.");
+    boxes.answer(MessageButton::Ok, noDraw);
+    leaveOn(Qt::Wednesday);
+    QCOMPARE(captions(boxes), (QStringList{"Changes Applied on Completion", "No Draw Day"}));
+    QCOMPARE(picker->date(), booked);
+    QTRY_COMPARE(QApplication::focusWidget(), picker);
+    // A day ticked since, not yet revised, counts too, and is what the profile files.
+    profile->ckbTh->setChecked(true);
+    boxes.answer(MessageButton::Ok, noDraw);
+    leaveOn(Qt::Thursday);
+    QCOMPARE(captions(boxes).size(), 3);
+    QCOMPARE(w.NoDrawDays, QStringLiteral("34"));
+    QTRY_COMPARE(QApplication::focusWidget(), picker);
+    // Without the restriction a Wednesday is like any other day.
+    profile->btnNoDrawX->click();
+    leaveOn(Qt::Wednesday);
+    QCOMPARE(captions(boxes).size(), 3);
+    QCOMPARE(picker->date(), nextWeekday(Qt::Wednesday));
 }
 
 void TestMainWindowVisitEntry::fixedIntervals_data() {
