@@ -89,6 +89,15 @@ class TestMainWindowVisitEntry : public QObject {
         QCOMPARE(rc, SQLITE_OK);
     }
     TNewEntryPage *page() { return w->InformationPage->tsNewFSEntry; }
+    // An outside INR of that date from that lab, and "&OK" of the outside-lab page.
+    void offerOutsideInr(const QString &inr, QDate date,
+                         const QString &location = QStringLiteral("Lakeside Lab")) {
+        TOutsideLabPage *lab = w->InformationPage->tsOLD;
+        lab->edtOLDINR->setText(inr);
+        lab->dtpOLD->setDate(date);
+        lab->edtOLDLoc->setText(location);
+        lab->btnOLDOK->click();
+    }
     // Leaves the strength box for the dosing button, as Tab does.
     static void chooseStrength(TNewEntryPage *p, const QString &strength) {
         p->cboPS->EditBox()->setFocus(Qt::TabFocusReason);
@@ -731,11 +740,8 @@ void TestMainWindowVisitEntry::outsideLabChecks() {
     TOutsideLabPage *lab = w->InformationPage->tsOLD;
     w->ShowInfoPage(lab);
     const QString bannerInr = w->Banner->lblINRval->text();
-    lab->edtOLDLoc->setText(location);
-    lab->edtOLDINR->setText(inr);
-    lab->dtpOLD->setDate(Clock::today().addDays(daysFromToday));
     boxes->answer(MessageButton::Ok, text);
-    lab->btnOLDOK->click();
+    offerOutsideInr(inr, Clock::today().addDays(daysFromToday), location);
     QCOMPARE(captions(*boxes), QStringList{caption});
     // Nothing typed is lost and nothing moved.
     QCOMPARE(lab->edtOLDLoc->text(), location);
@@ -784,10 +790,7 @@ void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
     w->ShowInfoPage(lab);
     const QString lastInr = w->Banner->lblINRval->text();
     const QDate lastDate = *WorkstationFormats::parseShortDate(w->Banner->LastInrDate());
-    lab->edtOLDINR->setText("3.1");
-    lab->dtpOLD->setDate(lastDate.addDays(-3));
-    lab->edtOLDLoc->setText("Lakeside Lab");
-    lab->btnOLDOK->click();
+    offerOutsideInr("3.1", lastDate.addDays(-3));
     // The banner keeps the newer INR while the question is open.
     QVERIFY(!lab->pnlHistorical->isHidden());
     QCOMPARE(QApplication::focusWidget(), lab->btnHistYes);
@@ -816,11 +819,8 @@ void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
     const bool encounterFiled = w->ExitPage->gbxGVX->isEnabled();
     const QDate lastDate = *WorkstationFormats::parseShortDate(w->Banner->LastInrDate());
     auto offer = [&] {
-        lab->edtOLDINR->setText("3.1");
-        lab->dtpOLD->setDate(lastDate.addDays(-3));
-        lab->edtOLDLoc->setText("Lakeside Lab");
         lab->edtOLDPhone->setText("207-555-0190");
-        lab->btnOLDOK->click();
+        offerOutsideInr("3.1", lastDate.addDays(-3));
     };
     // "Yes", then Cancel of the past-INR notice: back to the date, the value emptied.
     offer();
@@ -998,11 +998,7 @@ void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
     QVERIFY(w->Banner->lblINRval->text().isEmpty());
     QCOMPARE(p->btnClearINR->text(), QStringLiteral("&Undo"));
     // An outside INR after the cleared one is compared with the cleared one.
-    TOutsideLabPage *lab = w->InformationPage->tsOLD;
-    lab->edtOLDINR->setText("2.2");
-    lab->dtpOLD->setDate(Clock::today());
-    lab->edtOLDLoc->setText("Lakeside Lab");
-    lab->btnOLDOK->click();
+    offerOutsideInr("2.2", Clock::today());
     QCOMPARE(w->Visit.PriorINRValue, inr);
     QCOMPARE(w->Banner->lblINRval->text(), QStringLiteral("2.2"));
 }
