@@ -16,5 +16,6 @@ TDosingSeed DosingSeedFromLastVisit(const TFlowEntry &last, float defaultStrengt
 }
 
 TDosingSeed DosingSeedForNewPatient(float defaultStrength) {
-    return {defaultStrength, defaultStrength, {}};
+    // No strength has been chosen yet, so a clinic chosen later brings its own default.
+    return {defaultStrength, 0, {}};
 }

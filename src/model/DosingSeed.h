@@ -7,8 +7,10 @@
 #include <QStringList>
 
 struct TDosingSeed {
-    float pillStrength = 0;      // PillStrength
-    float savedPillStrength = 0; // SavedPillStrength: the last visit's strength when it had no doses
+    float pillStrength = 0; // PillStrength
+    // SavedPillStrength: the last visit's strength when it had no doses; 0 while no strength has
+    // been chosen (a new patient).
+    float savedPillStrength = 0;
     // The last visit's milligrams, Sunday to Saturday, from which the tablets are worked out; empty
     // for the suggested schedule, whose milligrams follow from its tablets.
     QStringList milligrams;

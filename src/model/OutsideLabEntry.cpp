@@ -32,3 +32,8 @@ TOutsideInrPlace OutsideInrPlace(QDate outsideDate, std::optional<QDate> priorIn
     return !priorInrDate || outsideDate >= *priorInrDate ? TOutsideInrPlace::Banner
                                                          : TOutsideInrPlace::AskHistorical;
 }
+
+TOutsideHctPlace OutsideHctPlace(QDate outsideDate, std::optional<QDate> lastHctDate) {
+    return lastHctDate && *lastHctDate > outsideDate ? TOutsideHctPlace::AskReplace
+                                                     : TOutsideHctPlace::LastHct;
+}

@@ -1,5 +1,5 @@
-// The rules of an outside lab's INR as the user types it: what the value boxes take, the lab's
-// location and phone texts, and whether the value is newer than the last INR on record.
+// The rules of an outside lab's INR and HCT as the user types them: what the value boxes take, the
+// lab's location and phone texts, and whether a value is newer than the last one on record.
 #pragma once
 
 #include <QDate>
@@ -23,3 +23,8 @@ bool IsLabPhoneChar(QChar c);
 // (or there is none), else the user is asked whether it is a past entry.
 enum class TOutsideInrPlace { Banner, AskHistorical };
 TOutsideInrPlace OutsideInrPlace(QDate outsideDate, std::optional<QDate> priorInrDate);
+
+// Where an accepted outside HCT goes: into the "Last HCT" box when it is as new as the last HCT on
+// record or newer (or there is none), else only when the user says it replaces the newer one.
+enum class TOutsideHctPlace { LastHct, AskReplace };
+TOutsideHctPlace OutsideHctPlace(QDate outsideDate, std::optional<QDate> lastHctDate);

@@ -66,7 +66,7 @@ void TEnterInformationPage::ShowLastVisit(const TFlowEntry &last, float defaultP
 }
 
 void TEnterInformationPage::RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last) {
-    tsNewFSEntry->RestoreTempSavedEntry(saved, last);
+    tsNewFSEntry->RestoreTempSavedEntry(saved);
     tsOLD->RestoreTempSavedEntry(saved, last);
 }
 

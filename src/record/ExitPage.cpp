@@ -139,7 +139,6 @@ void TExitPage::ShowClinicParameters(const TClinicParameters &parameters, bool u
 }
 
 void TExitPage::ShowNextDraw(const TProfileRecord &profile, bool useAppointmentTime) {
-    FNoDrawDays = profile.NoDrawDays();
     ckbCallback->setChecked(profile.NextDayCallback());
     const auto date = profile.NextDrawDate();
     FStoredNextDraw = date;

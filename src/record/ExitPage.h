@@ -10,6 +10,8 @@
 #include <QTime>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -73,6 +75,9 @@ public:
     TNoteEditorGroup *gbxDC;
     QGroupBox *pnlNoDrawDays; // "Do NOT draw on:"
     QLabel *lblNoDrawDays;
+    // The no-draw days as the profile's day boxes are ticked now (digits, Monday 1 to Friday 5);
+    // the window gives them.
+    std::function<QString()> CheckedNoDrawDays;
 
 signals:
     // The user asked for the next draw this many days after the last INR.
@@ -91,7 +96,6 @@ private:
     void dtpNextTimeChange(QTime time);
 
     std::optional<QDate> FStoredNextDraw;
-    QString FNoDrawDays;
     QTime FAcceptedTime;
     QList<QWidget *> VisitControls() const;
 };

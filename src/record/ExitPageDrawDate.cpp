@@ -8,6 +8,7 @@
 
 #include <QDateEdit>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -28,7 +29,8 @@ bool TExitPage::CheckDrawDate() {
                            MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::No)
             dtpNextDraw->setDate(dtpNextDraw->date().addDays(question->daysToMonday));
     }
-    if (!IsNoDrawDay(weekday, FNoDrawDays))
+    // Only a restriction in force counts, with its days as they are ticked now.
+    if (pnlNoDrawDays->isHidden() || !CheckedNoDrawDays || !IsNoDrawDay(weekday, CheckedNoDrawDays()))
         return true;
     ShowMessageBox(NoDrawDayText, QStringLiteral("No Draw Day"), MessageFlags::Ok);
     return false;

@@ -34,12 +34,10 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     entry->addWidget(gbxDosing, 1, 0, 1, 2);
 
     auto *values = new QFormLayout;
-    edtHCT = edit("edtHCT", this);
     edtPN = edit("edtPN", this);
     edtPN->setAccessibleName(QStringLiteral("Patient notice"));
     // Enter in the notice goes on to the comments, as the next thing written.
     connect(edtPN, &QLineEdit::returnPressed, this, [this] { memNewComments->setFocus(); });
-    values->addRow(QStringLiteral("HCT:"), edtHCT);
     values->addRow(QStringLiteral("Pt Notice:"), edtPN);
     lblSumINR = label(QString(), "lblSumINR", this);
     lblSumINRDate = label(QString(), "lblSumINRDate", this);
@@ -87,7 +85,7 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     entry->setRowStretch(3, 1);
 }
 
-void TNewEntryPage::RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last) {
+void TNewEntryPage::RestoreTempSavedEntry(const TFlowEntry &saved) {
     pnlNewComments->show();
     btnUpdate->show();
     lblNewEntry->setText(QStringLiteral("Flow Sheet Entry in Progress:"));
@@ -96,8 +94,6 @@ void TNewEntryPage::RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEn
     if (!comments.isEmpty())
         comments.last().clear();
     memNewComments->setPlainText(comments.join(u'\n'));
-    if (!last.hct().isEmpty())
-        edtHCT->setText(saved.hctValue());
     edtPN->setText(saved.patientNotice());
 }
 

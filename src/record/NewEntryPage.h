@@ -1,5 +1,5 @@
 // The "New Flow Sheet Entry" page of Enter Information: the week's dosing in tablets and
-// milligrams, the pill strength, the HCT, the patient notice and the entry's comments.
+// milligrams, the pill strength, the patient notice and the entry's comments.
 #pragma once
 
 #include "DosingArithmetic.h"
@@ -23,8 +23,10 @@ public:
 
     // The schedule the visit starts from; the box is locked until "Change daily dosing".
     void ShowDosing(const TDosingSeed &seed);
-    void RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last);
+    void RestoreTempSavedEntry(const TFlowEntry &saved);
     void EnterNewPatientMode(const TDosingSeed &seed);
+    // Another clinic was chosen: a new patient without a strength of the user's takes its default.
+    void ShowClinicDefaultStrength(float defaultStrength);
     // The dose warnings wait until the start-up has finished, so a seeded schedule raises none.
     void StartDosingWarnings() { FWarningsOn = true; }
     // "Change daily dosing" was pressed and neither accepted nor cancelled yet.
@@ -50,7 +52,6 @@ public:
     QLabel *lblPS;
     TQXComboBox *cboPS;
     QCheckBox *ckbTWD;
-    QLineEdit *edtHCT;
     QLineEdit *edtPN;
     QGroupBox *pnlNewComments;
     QPlainTextEdit *memNewComments;

@@ -251,3 +251,15 @@ void TNewEntryPage::EnterNewPatientMode(const TDosingSeed &seed) {
     ckbTWD->setChecked(false);
     ShowDosing(seed);
 }
+
+void TNewEntryPage::ShowClinicDefaultStrength(float defaultStrength) {
+    if (!FNewPatient)
+        return;
+    // "Cancel" of the dosing box goes back to the suggested schedule in this clinic's strength.
+    FSeed.pillStrength = defaultStrength;
+    if (FSavedPillStrength > 0)
+        return;
+    FPillStrength = defaultStrength;
+    ShowPillStrength();
+    RecomputeFromMilligrams();
+}

@@ -38,14 +38,17 @@ TOutsideLabPage::TOutsideLabPage(QWidget *parent) : QWidget(parent) {
     edtOLDLoc = edit("edtOLDLoc", this);
     edtOLDPhone = edit("edtOLDPhone", this);
     edtOLDFax = edit("edtOLDFax", this);
+    edtOLDHCT = edit("edtOLDHCT", this);
     edtOLDINR->setMaxLength(6);
+    edtOLDHCT->setMaxLength(6);
     edtOLDLoc->setMaxLength(30);
     edtOLDINR->setAccessibleName(QStringLiteral("Outside INR"));
     dtpOLD->setAccessibleName(QStringLiteral("Outside INR date"));
     edtOLDLoc->setAccessibleName(QStringLiteral("Location of lab test"));
     edtOLDPhone->setAccessibleName(QStringLiteral("Lab phone"));
     edtOLDFax->setAccessibleName(QStringLiteral("Lab fax"));
-    for (QLineEdit *e : {edtOLDINR, edtOLDLoc, edtOLDPhone, edtOLDFax})
+    edtOLDHCT->setAccessibleName(QStringLiteral("Outside HCT"));
+    for (QLineEdit *e : {edtOLDINR, edtOLDLoc, edtOLDPhone, edtOLDFax, edtOLDHCT})
         e->installEventFilter(this);
     connect(edtOLDLoc, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (const QString kept = LocationText(text); kept != text)
@@ -56,6 +59,7 @@ TOutsideLabPage::TOutsideLabPage(QWidget *parent) : QWidget(parent) {
     old->addRow(QStringLiteral("Location of lab test:"), edtOLDLoc);
     old->addRow(QStringLiteral("Lab Phone:"), edtOLDPhone);
     old->addRow(QStringLiteral("Lab Fax:"), edtOLDFax);
+    old->addRow(QStringLiteral("HCT:"), edtOLDHCT);
     page->addLayout(old);
 
     btnOLDOK = named(new QPushButton(QStringLiteral("&OK"), this), "btnOLDOK");
@@ -98,6 +102,8 @@ bool TOutsideLabPage::eventFilter(QObject *watched, QEvent *event) {
         return false;
     if (box == edtOLDINR)
         return !IsLabValueText(TextAfterKey(box, typed), 2);
+    if (box == edtOLDHCT)
+        return !IsLabValueText(TextAfterKey(box, typed), 1);
     if (box == edtOLDLoc)
         return !IsLocationChar(typed.at(0));
     return !IsLabPhoneChar(typed.at(0));
@@ -127,6 +133,8 @@ bool TOutsideLabPage::ShowLastVisit(const TFlowEntry &last) {
 }
 
 void TOutsideLabPage::RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last) {
+    if (!last.hct().isEmpty())
+        edtOLDHCT->setText(saved.hctValue());
     const QString location = last.labLocation();
     if (!::NamesOutsideLab(location))
         return;
@@ -159,7 +167,7 @@ void TOutsideLabPage::btnOLDOKClick() {
         edtOLDLoc->setFocus();
         return;
     }
-    if (edtOLDINR->text().isEmpty()) {
+    if (edtOLDINR->text().isEmpty() && edtOLDHCT->text().isEmpty()) {
         ShowMessageBox(QStringLiteral("Please enter an outside lab value or cancel."),
                        QStringLiteral("Lab Value Needed"), MessageFlags::Ok);
         edtOLDINR->setFocus();
@@ -171,8 +179,8 @@ void TOutsideLabPage::btnOLDOKClick() {
         dtpOLD->setFocus();
         return;
     }
-    emit outsideLabAccepted(dtpOLD->date(), edtOLDINR->text());
     FOutsideLabEntered = true;
+    emit outsideLabAccepted(dtpOLD->date(), edtOLDINR->text(), edtOLDHCT->text());
 }
 
 void TOutsideLabPage::btnOLDCancelClick() {
@@ -180,7 +188,8 @@ void TOutsideLabPage::btnOLDCancelClick() {
         ShowMessageBox(QStringLiteral("Cancel outside INR data?"), QStringLiteral("Update Cancelled"),
                        MessageFlags::YesNo) == MessageButton::No)
         return;
-    for (QLineEdit *e : {edtOLDINR, edtOLDLoc, edtOLDPhone, edtOLDFax})
+    // The HCT goes too: left alone it would be filed with no lab to say where it was drawn.
+    for (QLineEdit *e : {edtOLDINR, edtOLDLoc, edtOLDPhone, edtOLDFax, edtOLDHCT})
         e->clear();
     emit outsideLabCancelled();
 }

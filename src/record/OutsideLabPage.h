@@ -1,5 +1,5 @@
-// The "Enter Outside Lab Data" page of Enter Information: the INR an outside lab reported, and
-// how to reach that lab.
+// The "Enter Outside Lab Data" page of Enter Information: the INR and HCT an outside lab reported,
+// and how to reach that lab.
 #pragma once
 
 #include "FlowsheetRecord.h"
@@ -34,6 +34,7 @@ public:
     QLineEdit *edtOLDLoc;
     QLineEdit *edtOLDPhone;
     QLineEdit *edtOLDFax;
+    QLineEdit *edtOLDHCT;
     QPushButton *btnOLDOK;
     QPushButton *btnOLDCancel;
     QWidget *pnlHistorical;
@@ -42,8 +43,9 @@ public:
     QPushButton *btnHistNo;
 
 signals:
-    // The value passed the page's checks; the window puts it on the banner or asks about it.
-    void outsideLabAccepted(QDate date, const QString &inr);
+    // The values passed the page's checks (either may be empty, not both); the window puts them
+    // on the banner and in the "Last HCT" box, or asks about them.
+    void outsideLabAccepted(QDate date, const QString &inr, const QString &hct);
     // The user settled on a past INR, or turned the question down; the Exit page follows.
     void pastInrChosen(bool past);
     // The outside value is cancelled: the entry-complete notice is shown.

@@ -166,6 +166,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     connect(memRisk, &QPlainTextEdit::textChanged, this, [this] { RisksChanged = true; });
     connect(memPeople, &QPlainTextEdit::textChanged, this, [this] { PeopleChanged = true; });
     connect(cbxINRGoal, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxINRGoalChange);
+    connect(cbxINRGoal, &TQXComboBox::OnDropDown, this, [this] { FGoalAtDropDown = cbxINRGoal->Text(); });
     ckbPeopleClick();
 }
 
@@ -284,6 +285,20 @@ void TPreferencesPage::cbxINRGoalChange() {
     emit goalChanged(cbxINRGoal->Text());
 }
 
+// Moving through the open list changes the goal item by item; Esc means none of them.
+void TPreferencesPage::RestoreGoalAtDropDown() {
+    cbxINRGoal->setDroppedDown(false);
+    if (cbxINRGoal->Text() == FGoalAtDropDown)
+        return;
+    const int item = cbxINRGoal->Items().IndexOf(FGoalAtDropDown);
+    if (item >= 0)
+        cbxINRGoal->setItemIndex(item);
+    else
+        cbxINRGoal->setText(FGoalAtDropDown);
+    // The chart, the banner and the time in range follow the goal back.
+    emit cbxINRGoal->OnChange();
+}
+
 void TPreferencesPage::btnGoalOKClick() {
     QString minimum = edtGoalMin->text();
     QString maximum = edtGoalMax->text();
@@ -350,9 +365,15 @@ QStringList TPreferencesPage::MemoLines(const QPlainTextEdit *memo) {
 bool TPreferencesPage::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress)
         emit workedIn();
-    if (event->type() == QEvent::KeyPress && watched == cbxINRGoal->EditBox() &&
-        GoalKeyRefused(static_cast<QKeyEvent *>(event)))
-        return true;
+    if (event->type() == QEvent::KeyPress && watched == cbxINRGoal->EditBox()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && cbxINRGoal->DroppedDown()) {
+            RestoreGoalAtDropDown();
+            return true;
+        }
+        if (GoalKeyRefused(key))
+            return true;
+    }
     if (event->type() == QEvent::FocusOut) {
         // A drop-down list or another window taking the focus is not leaving the field.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

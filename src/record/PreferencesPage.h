@@ -137,6 +137,9 @@ private:
     // The goal box takes digits, "-", the decimal separator and "O" for "Other".
     bool GoalKeyRefused(const QKeyEvent *key) const;
     bool IndicChanging = false;
+    // The goal as it was when its list was dropped down; Esc on the list puts it back.
+    QString FGoalAtDropDown;
+    void RestoreGoalAtDropDown();
 
     bool FNewPatient = false;
     // The site's indication list was broken and the built-in entries stand in.

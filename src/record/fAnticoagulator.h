@@ -205,7 +205,10 @@ private:
 
     // Visit entry steps that cross pages
     void ChooseDrawInterval(int days);
-    void AcceptOutsideLab(QDate date, const QString &inr);
+    void AcceptOutsideLab(QDate date, const QString &inr, const QString &hct);
+    void PlaceOutsideInr(QDate date, const QString &inr);
+    // False when the user keeps the newer HCT on record, which empties the outside one.
+    bool PlaceOutsideHct(QDate date, const QString &hct);
     void ChoosePastInr(bool past);
     void RefreshEntrySummary();
     void ClearInr(bool clear);

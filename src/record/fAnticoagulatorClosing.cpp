@@ -85,6 +85,7 @@ void TfrmAnticoagulate::ActivateForm() {
         ShowMessageBox(ReminderMessage, QStringLiteral("Reminder"), MessageFlags::IconInformation);
     }
     InformationPage->ShowStartingInnerPage();
+    RefreshEntrySummary();
     // The box took the focus with it; without this the user has to press Tab before any key works.
     if (remind)
         FocusCurrentPage();

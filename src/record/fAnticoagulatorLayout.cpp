@@ -55,7 +55,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
             ShowGoalOnFigures(PreferencesPage->Goal());
     });
     connect(InformationPage->tsOLD, &TOutsideLabPage::outsideLabAccepted, this,
-            [this](QDate date, const QString &inr) { AcceptOutsideLab(date, inr); });
+            [this](QDate date, const QString &inr, const QString &hct) { AcceptOutsideLab(date, inr, hct); });
     connect(InformationPage->tsOLD, &TOutsideLabPage::pastInrChosen, this,
             [this](bool past) { ChoosePastInr(past); });
     TNewEntryPage *entry = InformationPage->tsNewFSEntry;

@@ -9,6 +9,7 @@
 #include "LetterBoxes.h"
 #include "LetterPrinting.h"
 #include "NewEntryPage.h"
+#include "NoteEditorGroup.h"
 #include "PatientBanner.h"
 #include "QXCtrls.h"
 #include "ReportEngine.h"
@@ -16,11 +17,15 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimeEdit>
 
 void TfrmAnticoagulate::ConnectLetters() {
     TLetterBoxes *letters = ExitPage->Letters;
     letters->CurrentTabletStrength = [this] { return InformationPage->tsNewFSEntry->cboPS->Text(); };
+    QPlainTextEdit *note = ExitPage->gbxDC->memDCnote;
+    connect(note, &QPlainTextEdit::textChanged, letters,
+            [letters, note] { letters->SetNoteEditorEmpty(note->toPlainText().isEmpty()); });
     connect(letters, &TLetterBoxes::completedVisitLetterRequested, this,
             &TfrmAnticoagulate::PrintCompletedVisitLetter);
     connect(letters, &TLetterBoxes::missedAppointmentLetterRequested, this,

@@ -6,10 +6,12 @@
 #include "ClinicCalls.h"
 #include "DemographicsPage.h"
 #include "DrawDayRestriction.h"
+#include "EnterInformationPage.h"
 #include "ErrorDisplay.h"
 #include "ExitPage.h"
 #include "Indications.h"
 #include "MessageBox.h"
+#include "NewEntryPage.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "ProfileCalls.h"
@@ -37,6 +39,9 @@ void TfrmAnticoagulate::ConnectProfileHandlers() {
     connect(PreferencesPage, &TPreferencesPage::noDrawDaysCleared, this,
             &TfrmAnticoagulate::NoDrawDaysCleared);
     connect(PreferencesPage, &TPreferencesPage::clinicChosen, this, &TfrmAnticoagulate::cbxSiteChange);
+    // A draw date is checked against the days ticked on the restriction panel, which are then
+    // the ones filed.
+    ExitPage->CheckedNoDrawDays = [this] { return NoDrawDays = PreferencesPage->CheckedNoDrawDays(); };
     connect(PreferencesPage, &TPreferencesPage::bridgingEligibleToggled, this,
             &TfrmAnticoagulate::ckbLMWHClick);
     connect(PreferencesPage, &TPreferencesPage::otherIndicationChosen, this,
@@ -218,6 +223,7 @@ void TfrmAnticoagulate::cbxSiteChange(const QString &clinicKey) {
     }
     Visit.UseAppointmentTime = Params.UseAppointmentTime;
     ApplyClinicParametersToPages();
+    InformationPage->tsNewFSEntry->ShowClinicDefaultStrength(float(Params.DefaultPillStrength));
     LoadIndications();
     Session.EncounterDateTime = FetchAppointmentMatch(Session.PatientIEN, Session.ClinicKey);
 }

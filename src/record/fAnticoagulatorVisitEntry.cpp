@@ -1,9 +1,10 @@
-// The steps of entering a visit that cross pages: an outside INR against the banner's last one,
+// The steps of entering a visit that cross pages: an outside INR and HCT against the last ones,
 // a past INR and what it switches off on the Exit page, clearing the INR for a visit without one,
 // the next draw counted from the last INR, and a dosing change kept in view until it is settled.
 #include "fAnticoagulator.h"
 
 #include "Clock.h"
+#include "DemographicsPage.h"
 #include "DrawDates.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
@@ -27,30 +28,52 @@ void TfrmAnticoagulate::ChooseDrawInterval(int days) {
     ExitPage->ShowDrawDateAfterInterval(DrawDateAfter(lastInr, Clock::today(), days));
 }
 
-void TfrmAnticoagulate::AcceptOutsideLab(QDate date, const QString &inr) {
+void TfrmAnticoagulate::AcceptOutsideLab(QDate date, const QString &inr, const QString &hct) {
+    // An HCT alone says nothing about the INR: the banner's stays as it is.
+    if (!inr.isEmpty())
+        PlaceOutsideInr(date, inr);
+    if (!hct.isEmpty() && !PlaceOutsideHct(date, hct))
+        return;
+    RefreshEntrySummary();
+    if (!InformationPage->tsOLD->HistoricalQuestionOpen())
+        InformationPage->ShowInnerPage(InformationPage->tsNewFSEntry->EntryCommentsAccepted()
+                                           ? InformationPage->tsHidden
+                                           : static_cast<QWidget *>(InformationPage->tsNewFSEntry));
+    if (!PreferencesPage->Goal().isEmpty())
+        Banner->ColourLastInr(PreferencesPage->Goal());
+}
+
+void TfrmAnticoagulate::PlaceOutsideInr(QDate date, const QString &inr) {
     Visit.PriorINRDate = Banner->LastInrDate();
     Visit.PriorINRValue = Banner->lblINRval->text();
     if (Visit.PriorINRDate.isEmpty() && !Visit.ClearedINRDate.isEmpty()) {
         Visit.PriorINRDate = Visit.ClearedINRDate;
         Visit.PriorINRValue = Visit.ClearedINRValue;
     }
-    const QString outsideDate = WorkstationFormats::shortDate(date);
     const bool onBanner = OutsideInrPlace(date, WorkstationFormats::parseShortDate(Visit.PriorINRDate)) ==
                           TOutsideInrPlace::Banner;
     // A temporarily saved entry is being finished: its outside INR is the visit's in any case.
     if (onBanner || Profile.TempSaveMarker() == QLatin1String("TEMPSAVE")) {
-        Banner->ShowLastInr(inr, outsideDate);
+        Banner->ShowLastInr(inr, WorkstationFormats::shortDate(date));
         ExitPage->ckbINROrder->setChecked(false);
     }
     if (!onBanner)
         InformationPage->tsOLD->AskHistorical();
-    else if (InformationPage->tsNewFSEntry->EntryCommentsAccepted())
-        InformationPage->ShowInnerPage(InformationPage->tsHidden);
-    else
-        InformationPage->ShowInnerPage(InformationPage->tsNewFSEntry);
-    RefreshEntrySummary();
-    if (!PreferencesPage->Goal().isEmpty())
-        Banner->ColourLastInr(PreferencesPage->Goal());
+}
+
+bool TfrmAnticoagulate::PlaceOutsideHct(QDate date, const QString &hct) {
+    if (OutsideHctPlace(date, WorkstationFormats::parseShortDate(LastHct.date)) ==
+            TOutsideHctPlace::AskReplace &&
+        ShowMessageBox(QStringLiteral("More recent HCT already recorded for this patient.\r\ndo you want to "
+                                      "replace it?"),
+                       QStringLiteral("Newer HCT Available"),
+                       MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes) {
+        InformationPage->tsOLD->edtOLDHCT->clear();
+        return false;
+    }
+    LastHct = {hct, WorkstationFormats::shortDate(date), false};
+    DemographicsPage->ShowLastHct(LastHct);
+    return true;
 }
 
 void TfrmAnticoagulate::ChoosePastInr(bool past) {

@@ -164,6 +164,35 @@ private slots:
         QTRY_VERIFY(page.cbxINRGoal->EditBox()->hasFocus());
     }
 
+    // Moving through the open goal list changes the goal as it goes; Esc puts back the goal the
+    // list was opened on, Enter keeps the one reached.
+    void goalListClosed_data() {
+        QTest::addColumn<int>("closingKey");
+        QTest::addColumn<QString>("goal");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << "2.0-3.0";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "2.5-3.5";
+    }
+    void goalListClosed() {
+        QFETCH(int, closingKey);
+        QFETCH(QString, goal);
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        QCOMPARE(page.Goal(), QStringLiteral("2.0-3.0"));
+        QLineEdit *box = page.cbxINRGoal->EditBox();
+        page.cbxINRGoal->setItemIndex(page.cbxINRGoal->Items().IndexOf("2.0-3.0"));
+        QTest::keyClick(box, Qt::Key_Down);
+        QVERIFY(page.cbxINRGoal->DroppedDown());
+        QCOMPARE(page.Goal(), QStringLiteral("2.5-3.5"));
+        QTest::keyClick(box, Qt::Key(closingKey));
+        QVERIFY(!page.cbxINRGoal->DroppedDown());
+        QCOMPARE(page.Goal(), goal);
+        QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + goal + ")");
+        QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + goal);
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
     void anIncompleteGoalRangeIsRefused() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;

@@ -661,7 +661,7 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
     QCOMPARE(w.InformationPage->tsOLD->edtOLDFax->text(), QStringLiteral("207-555-0173"));
     QCOMPARE(w.InformationPage->tsOLD->edtOLDINR->text(), QStringLiteral("3.1"));
     QCOMPARE(w.InformationPage->tsOLD->dtpOLD->date(), Clock::today());
-    QCOMPARE(w.InformationPage->tsNewFSEntry->edtHCT->text(), QStringLiteral("41.5"));
+    QCOMPARE(w.InformationPage->tsOLD->edtOLDHCT->text(), QStringLiteral("41.5"));
     QCOMPARE(w.InformationPage->tsNewFSEntry->edtPN->text(), QStringLiteral("Phone"));
     // Activation opens the outside-lab page, where the saved INR came from.
     w.show();

@@ -3,6 +3,7 @@
 // warnings and when they are given, cancelling a change) and the next draw on the Exit page.
 #include "Clock.h"
 #include "ComplicationsPage.h"
+#include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "MessageBox.h"
@@ -10,6 +11,7 @@
 #include "NewEntryPage.h"
 #include "OutsideLabPage.h"
 #include "PatientBanner.h"
+#include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "ScreenReader.h"
@@ -30,6 +32,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
+
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -58,16 +62,24 @@ class TestMainWindowVisitEntry : public QObject {
     Q_OBJECT
     ServerProcess server;
 
-    // Raymond Holloway: 2 mg tablets, no reminder at opening.
-    bool open(TfrmAnticoagulate &w) {
+    // The test's message boxes, answered from its script and recorded, from before the window
+    // starts (a new patient is asked about at start-up) until after it has closed.
+    std::optional<MessageBoxResponder> boxes;
+    // The test's main window, once open() has started it.
+    std::optional<TfrmAnticoagulate> w;
+
+    // The main window on a patient, showing "New Flow Sheet Entry". Raymond Holloway (1005) has
+    // 2 mg tablets and no reminder at opening.
+    bool open(const QString &patient = QStringLiteral("1005")) {
         SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
-        if (!w.FormCreate({QStringLiteral("S=127.0.0.1"), "P=" + QString::number(uint(server.port())),
-                           QStringLiteral("D=1005")}))
+        w.emplace();
+        if (!w->FormCreate(
+                {QStringLiteral("S=127.0.0.1"), "P=" + QString::number(uint(server.port())), "D=" + patient}))
             return false;
-        w.show();
-        w.ShowInfoPage(w.InformationPage->tsNewFSEntry);
-        w.activateWindow();
-        return QTest::qWaitForWindowActive(&w);
+        w->show();
+        w->ShowInfoPage(w->InformationPage->tsNewFSEntry);
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(&*w);
     }
     void sql(const QString &statement) {
         sqlite3 *db = nullptr;
@@ -76,7 +88,16 @@ class TestMainWindowVisitEntry : public QObject {
         sqlite3_close(db);
         QCOMPARE(rc, SQLITE_OK);
     }
-    static TNewEntryPage *page(TfrmAnticoagulate &w) { return w.InformationPage->tsNewFSEntry; }
+    TNewEntryPage *page() { return w->InformationPage->tsNewFSEntry; }
+    // An outside INR of that date from that lab, and "&OK" of the outside-lab page.
+    void offerOutsideInr(const QString &inr, QDate date,
+                         const QString &location = QStringLiteral("Lakeside Lab")) {
+        TOutsideLabPage *lab = w->InformationPage->tsOLD;
+        lab->edtOLDINR->setText(inr);
+        lab->dtpOLD->setDate(date);
+        lab->edtOLDLoc->setText(location);
+        lab->btnOLDOK->click();
+    }
     // Leaves the strength box for the dosing button, as Tab does.
     static void chooseStrength(TNewEntryPage *p, const QString &strength) {
         p->cboPS->EditBox()->setFocus(Qt::TabFocusReason);
@@ -106,10 +127,13 @@ private slots:
     void aDosingChangeIsSettledBeforeLeaving();
     void dayBoxTabOrder_data();
     void dayBoxTabOrder();
+    void newPatientStrengthRequired();
+    void newPatientStrengthFollowsTheClinic();
 
     void weekendDrawDates_data();
     void weekendDrawDates();
     void noDrawDayReportedWhenThePickerIsLeft();
+    void noDrawDaysAsTickedOnThePreferencesPage();
     void fixedIntervals_data();
     void fixedIntervals();
     void appointmentTimes();
@@ -124,7 +148,10 @@ private slots:
     void outsideInrAsNewAsTheBannerReplacesIt();
     void olderOutsideInrAsAPastEntry();
     void olderOutsideInrTurnedDown();
+    void olderOutsideInrFinishingATemporarySave();
     void outsideLabKeys();
+    void outsideHct_data();
+    void outsideHct();
 
     void entrySummary();
     void clearInrAndUndo();
@@ -142,19 +169,20 @@ void TestMainWindowVisitEntry::init() {
     for (const char *suffix : {"", "-wal", "-shm"})
         QFile::remove(server.databasePath() + suffix);
     QVERIFY2(server.start(), qPrintable(server.error()));
+    boxes.emplace();
 }
 
 void TestMainWindowVisitEntry::cleanup() {
+    w.reset();
+    boxes.reset();
     SharedBroker()->SetConnected(false);
     SharedBroker()->SetAccessVerifyCodes(QString());
 }
 
 void TestMainWindowVisitEntry::theLastEntrySeedsTheBoxLocked() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
-    const TFlowEntry *last = w.Flowsheet.last();
+    QVERIFY(open());
+    TNewEntryPage *p = page();
+    const TFlowEntry *last = w->Flowsheet.last();
     QVERIFY(last);
     QCOMPARE(texts(p->edtCM), last->dailyDoses());
     QCOMPARE(p->cboPS->Text(), QStringLiteral("2"));
@@ -167,7 +195,7 @@ void TestMainWindowVisitEntry::theLastEntrySeedsTheBoxLocked() {
     for (QLineEdit *box : {p->edtCT[0], p->edtCM[6], p->edtTotT, p->edtTotM})
         QVERIFY(!box->isEnabled());
     QVERIFY(p->btnCanDose->isHidden());
-    QVERIFY(boxes.boxes().isEmpty());
+    QVERIFY(boxes->boxes().isEmpty());
 }
 
 void TestMainWindowVisitEntry::conversions_data() {
@@ -211,10 +239,8 @@ void TestMainWindowVisitEntry::conversions() {
     QFETCH(QStringList, milligrams);
     QFETCH(QString, totalTablets);
     QFETCH(QString, totalMilligrams);
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
+    QVERIFY(open());
+    TNewEntryPage *p = page();
     chooseStrength(p, strength);
     QCOMPARE(p->cboPS->Text(), strength);
     p->btnDD->click();
@@ -229,7 +255,7 @@ void TestMainWindowVisitEntry::conversions() {
     QCOMPARE(texts(p->edtCM), milligrams);
     QCOMPARE(p->edtTotT->text(), totalTablets);
     QCOMPARE(p->edtTotM->text(), totalMilligrams);
-    QCOMPARE(captions(boxes), QStringList());
+    QCOMPARE(captions(*boxes), QStringList());
 
     p->btnDD->click();
     QCOMPARE(p->btnDD->text(), QStringLiteral("Change &daily dosing"));
@@ -239,32 +265,31 @@ void TestMainWindowVisitEntry::conversions() {
     QCOMPARE(p->gbxDosing->title(), QStringLiteral("New Daily Dosing"));
     QCOMPARE(texts(p->edtCM), milligrams);
     if (QTest::currentDataTag() == QLatin1String("5 mg, Monday 1.5 tablets"))
-        saveScreenshot(&w, QStringLiteral("dosing-new-entry"));
+        saveScreenshot(&*w, QStringLiteral("dosing-new-entry"));
 }
 
 void TestMainWindowVisitEntry::partialTabletWarnedOnceUntilTheBoxIsLeft() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
+    QVERIFY(open());
+    TNewEntryPage *p = page();
     p->btnDD->click();
     type(p->edtCT[0], "0.5");
-    QCOMPARE(captions(boxes), QStringList());
+    QCOMPARE(captions(*boxes), QStringList());
 
-    boxes.answer(MessageButton::Ok,
-                 "Fractions of tablets other than one half are not reliable.\r\nYou may wish to reconsider.");
+    boxes->answer(
+        MessageButton::Ok,
+        "Fractions of tablets other than one half are not reliable.\r\nYou may wish to reconsider.");
     type(p->edtCT[1], "1.3");
-    QCOMPARE(captions(boxes), (QStringList() << partialTabletCaption));
-    QCOMPARE(boxes.boxes().last().flags, MessageFlags::IconWarning);
+    QCOMPARE(captions(*boxes), (QStringList() << partialTabletCaption));
+    QCOMPARE(boxes->boxes().last().flags, MessageFlags::IconWarning);
     // The fractional digits are selected, ready to be typed over.
     QCOMPARE(p->edtCT[1]->selectedText(), QStringLiteral("3"));
     type(p->edtCT[1], "1.25");
-    QCOMPARE(captions(boxes).size(), 1);
+    QCOMPARE(captions(*boxes).size(), 1);
 
     // Leaving the box for another tablets box gives the warning again.
-    boxes.answer(MessageButton::Ok);
+    boxes->answer(MessageButton::Ok);
     type(p->edtCT[2], "0.75");
-    QCOMPARE(captions(boxes), (QStringList{partialTabletCaption, partialTabletCaption}));
+    QCOMPARE(captions(*boxes), (QStringList{partialTabletCaption, partialTabletCaption}));
 }
 
 void TestMainWindowVisitEntry::excessiveDose_data() {
@@ -283,51 +308,45 @@ void TestMainWindowVisitEntry::excessiveDose() {
     QFETCH(bool, intoTablets);
     QFETCH(QString, typed);
     QFETCH(bool, warned);
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
+    QVERIFY(open());
+    TNewEntryPage *p = page();
     chooseStrength(p, strength);
     p->btnDD->click();
     if (warned)
-        boxes.answer(MessageButton::Ok,
-                     "Dosage excedes daily maximum of 30 mg.\r\nYou may wish to reconsider.");
+        boxes->answer(MessageButton::Ok,
+                      "Dosage excedes daily maximum of 30 mg.\r\nYou may wish to reconsider.");
     type(intoTablets ? p->edtCT[1] : p->edtCM[1], typed);
-    QCOMPARE(captions(boxes), warned ? (QStringList() << excessiveDoseCaption) : QStringList());
+    QCOMPARE(captions(*boxes), warned ? (QStringList() << excessiveDoseCaption) : QStringList());
     if (!warned)
         return;
     QCOMPARE(p->edtCM[1]->selectedText(), p->edtCM[1]->text());
     // Pending until a milligrams box is left: another day over the maximum says nothing more.
     type(intoTablets ? p->edtCT[2] : p->edtCM[1], typed);
-    QCOMPARE(captions(boxes).size(), 1);
+    QCOMPARE(captions(*boxes).size(), 1);
 }
 
 void TestMainWindowVisitEntry::noWarningWhileTheStartUpSeeds() {
     // 7.5 tablets of 5 mg every day: 37.5 mg a day, above the maximum.
     sql("UPDATE flowsheet_entries SET pill_strength = '5', "
         "daily_doses = '37.5|37.5|37.5|37.5|37.5|37.5|37.5' WHERE patient_ien = 1005");
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
+    QVERIFY(open());
+    TNewEntryPage *p = page();
     QCOMPARE(texts(p->edtCT), QStringList(7, QStringLiteral("7.5")));
     QCOMPARE(p->edtTotT->text(), QStringLiteral("52.5"));
     QCOMPARE(p->edtTotM->text(), QStringLiteral("262.5"));
     QCOMPARE(p->cboPS->Text(), QStringLiteral("5"));
-    QCOMPARE(captions(boxes), QStringList());
+    QCOMPARE(captions(*boxes), QStringList());
     // Once the window is up the same doses are warned about.
     p->btnDD->click();
-    boxes.answer(MessageButton::Ok);
+    boxes->answer(MessageButton::Ok);
     type(p->edtCM[0], "37.5");
-    QCOMPARE(captions(boxes), (QStringList() << excessiveDoseCaption));
+    QCOMPARE(captions(*boxes), (QStringList() << excessiveDoseCaption));
 }
 
 void TestMainWindowVisitEntry::cancelPutsTheLastEntryBack() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
-    const QStringList lastMilligrams = w.Flowsheet.last()->dailyDoses();
+    QVERIFY(open());
+    TNewEntryPage *p = page();
+    const QStringList lastMilligrams = w->Flowsheet.last()->dailyDoses();
     chooseStrength(p, "5");
     p->btnDD->click();
     type(p->edtCT[1], "3");
@@ -342,14 +361,12 @@ void TestMainWindowVisitEntry::cancelPutsTheLastEntryBack() {
     QVERIFY(p->btnCanDose->isHidden());
     QVERIFY(!p->edtCM[1]->isEnabled());
     QVERIFY(p->cboPS->isEnabled());
-    QCOMPARE(captions(boxes), QStringList());
+    QCOMPARE(captions(*boxes), QStringList());
 }
 
 void TestMainWindowVisitEntry::keysOfADayBox() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
+    QVERIFY(open());
+    TNewEntryPage *p = page();
     p->btnDD->click();
     type(p->edtCM[1], "1a2.5.x");
     QCOMPARE(p->edtCM[1]->text(), QStringLiteral("12.5"));
@@ -364,28 +381,26 @@ void TestMainWindowVisitEntry::keysOfADayBox() {
     QTest::keyClicks(p->edtCM[1], "6");
     QCOMPARE(p->edtCM[1]->text(), QStringLiteral("6"));
     QCOMPARE(p->edtCT[1]->text(), QStringLiteral("3"));
-    QCOMPARE(captions(boxes), QStringList());
+    QCOMPARE(captions(*boxes), QStringList());
 }
 
 void TestMainWindowVisitEntry::aDosingChangeIsSettledBeforeLeaving() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
+    QVERIFY(open());
+    TNewEntryPage *p = page();
     p->btnDD->click();
-    boxes.answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
-    w.ShowInfoPage(w.InformationPage->tsComplications);
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), p);
-    boxes.answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
-    w.ShowPage(w.ExitPage);
-    QCOMPARE(w.pcMain->currentWidget(), w.InformationPage);
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), p);
-    QCOMPARE(captions(boxes), (QStringList{"Accept Changes", "Accept Changes"}));
+    boxes->answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
+    w->ShowInfoPage(w->InformationPage->tsComplications);
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), p);
+    boxes->answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
+    w->ShowPage(w->ExitPage);
+    QCOMPARE(w->pcMain->currentWidget(), w->InformationPage);
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), p);
+    QCOMPARE(captions(*boxes), (QStringList{"Accept Changes", "Accept Changes"}));
     // Accepted, the page may be left.
     p->btnDD->click();
-    w.ShowPage(w.ExitPage);
-    QCOMPARE(w.pcMain->currentWidget(), w.ExitPage);
-    QCOMPARE(captions(boxes).size(), 2);
+    w->ShowPage(w->ExitPage);
+    QCOMPARE(w->pcMain->currentWidget(), w->ExitPage);
+    QCOMPARE(captions(*boxes).size(), 2);
 }
 
 void TestMainWindowVisitEntry::dayBoxTabOrder_data() {
@@ -415,6 +430,66 @@ void TestMainWindowVisitEntry::dayBoxTabOrder() {
     QCOMPARE(order.mid(1), expected);
 }
 
+// Henrik Lindqvist (1003) is new to the clinic: leaving the strength box empty is refused and the
+// box keeps the focus.
+void TestMainWindowVisitEntry::newPatientStrengthRequired() {
+    boxes->answer(MessageButton::Yes);
+    QVERIFY(open("1003"));
+    QCOMPARE(w->Session.IsNewPatient, 1);
+    TNewEntryPage *p = page();
+    const float strength = p->PillStrength();
+    QLineEdit *box = p->cboPS->EditBox();
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    box->clear();
+    boxes->answer(MessageButton::Ok, "Pill Strength is required for New Patients.\r\nPlease enter a valid "
+                                     "strenght in milligrams (e.g., 5)...");
+    p->btnDD->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes).size(), 2);
+    QCOMPARE(captions(*boxes).last(), QStringLiteral("Pill Strength Required"));
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(p->PillStrength(), strength);
+}
+
+// A new patient's strength is the clinic's default until the user chooses one: choosing the other
+// demo clinic (5 mg and 2.5 mg) brings its default, the milligrams stay and the tablets follow.
+void TestMainWindowVisitEntry::newPatientStrengthFollowsTheClinic() {
+    boxes->answer(MessageButton::Yes);
+    QVERIFY(open("1003"));
+    TNewEntryPage *p = page();
+    TQXComboBox *clinics = w->PreferencesPage->cbxSite;
+    QCOMPARE(clinics->Items().Count(), 2);
+    QVERIFY(clinics->ItemIndex() >= 0);
+    const Qt::Key toOther = clinics->ItemIndex() == 0 ? Qt::Key_Down : Qt::Key_Up;
+    const Qt::Key back = toOther == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down;
+    auto chooseClinic = [clinics](Qt::Key key) {
+        QTest::keyClick(clinics->EditBox(), key);
+        QTest::keyClick(clinics->EditBox(), Qt::Key_Return);
+    };
+    const QString before = p->cboPS->Text();
+    const QStringList milligrams = texts(p->edtCM);
+    chooseClinic(toOther);
+    const QString strength = QString::number(w->Params.DefaultPillStrength);
+    QVERIFY(strength != before);
+    QCOMPARE(p->cboPS->Text(), strength);
+    QCOMPARE(texts(p->edtCM), milligrams);
+    for (int d = 0; d < 7; ++d)
+        QCOMPARE(p->edtCT[d]->text().toDouble() * w->Params.DefaultPillStrength,
+                 p->edtCM[d]->text().toDouble());
+
+    // A strength the user chose stays through another clinic change.
+    chooseStrength(p, "4");
+    chooseClinic(back);
+    QCOMPARE(w->Params.DefaultPillStrength, before.toDouble());
+    QCOMPARE(p->cboPS->Text(), QStringLiteral("4"));
+    // Cancelled, the dosing is the suggested one in the clinic's strength.
+    p->btnDD->click();
+    p->btnCanDose->click();
+    QCOMPARE(p->cboPS->Text(), before);
+    QCOMPARE(texts(p->edtCT), QStringList(7, QStringLiteral("1")));
+    QCOMPARE(captions(*boxes).size(), 1);
+}
+
 namespace {
 
 QDate nextWeekday(int weekday) {
@@ -442,47 +517,80 @@ void TestMainWindowVisitEntry::weekendDrawDates() {
     QFETCH(int, answer);
     QFETCH(QString, caption);
     QFETCH(int, daysOn);
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    w.ShowPage(w.ExitPage);
-    QDateEdit *picker = w.ExitPage->dtpNextDraw;
+    QVERIFY(open());
+    w->ShowPage(w->ExitPage);
+    QDateEdit *picker = w->ExitPage->dtpNextDraw;
     const QDate chosen = nextWeekday(weekday);
     picker->setFocus(Qt::TabFocusReason);
     picker->setDate(chosen);
     if (answer)
-        boxes.answer(answer);
-    w.ExitPage->btn14->setFocus(Qt::TabFocusReason);
-    QCOMPARE(captions(boxes), caption.isEmpty() ? QStringList() : (QStringList() << caption));
+        boxes->answer(answer);
+    w->ExitPage->btn14->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes), caption.isEmpty() ? QStringList() : (QStringList() << caption));
     QCOMPARE(picker->date(), chosen.addDays(daysOn));
     if (QTest::currentDataTag() == QLatin1String("Friday"))
-        saveScreenshot(&w, QStringLiteral("exit-next-draw"));
+        saveScreenshot(&*w, QStringLiteral("exit-next-draw"));
 }
 
 void TestMainWindowVisitEntry::noDrawDayReportedWhenThePickerIsLeft() {
     sql("UPDATE profiles SET no_draw_days = '1' WHERE patient_ien = 1005");
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    w.ShowPage(w.ExitPage);
-    QDateEdit *picker = w.ExitPage->dtpNextDraw;
+    QVERIFY(open());
+    w->ShowPage(w->ExitPage);
+    QDateEdit *picker = w->ExitPage->dtpNextDraw;
     const QDate booked = picker->date();
     const QDate saturday = nextWeekday(Qt::Saturday);
     picker->setFocus(Qt::TabFocusReason);
     picker->setDate(saturday);
-    boxes.answer(MessageButton::No);
-    w.ExitPage->btn14->setFocus(Qt::TabFocusReason);
+    boxes->answer(MessageButton::No);
+    w->ExitPage->btn14->setFocus(Qt::TabFocusReason);
     // The check looked at the Saturday chosen, not at the Monday the answer moved it to.
     QCOMPARE(picker->date(), saturday.addDays(2));
-    QCOMPARE(captions(boxes), QStringList{"Saturday Draw Date"});
+    QCOMPARE(captions(*boxes), QStringList{"Saturday Draw Date"});
 
     picker->setFocus(Qt::TabFocusReason);
-    boxes.answer(MessageButton::Ok, "This is a \"no draw\" day, please use calender to adjust it.");
-    w.ExitPage->btn14->setFocus(Qt::TabFocusReason);
-    QCOMPARE(captions(boxes), (QStringList{"Saturday Draw Date", "No Draw Day"}));
+    boxes->answer(MessageButton::Ok, "This is a \"no draw\" day, please use calender to adjust it.");
+    w->ExitPage->btn14->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes), (QStringList{"Saturday Draw Date", "No Draw Day"}));
     // Back to the draw booked at the last visit, and the picker keeps the focus.
     QCOMPARE(picker->date(), booked);
     QTRY_COMPARE(QApplication::focusWidget(), picker);
+}
+
+// The days ticked on the profile's restriction panel are the ones a draw date is checked against,
+// while the restriction is in force.
+void TestMainWindowVisitEntry::noDrawDaysAsTickedOnThePreferencesPage() {
+    QVERIFY(open());
+    TPreferencesPage *profile = w->PreferencesPage;
+    profile->ckbRestrict->setChecked(true);
+    profile->ckbW->setChecked(true);
+    boxes->answer(MessageButton::Ok, "Changes will be made upon completion of the visit.");
+    profile->btnNoDrawOK->click();
+    w->ShowPage(w->ExitPage);
+    QDateEdit *picker = w->ExitPage->dtpNextDraw;
+    const QDate booked = picker->date();
+    auto leaveOn = [&](int weekday) {
+        picker->setFocus(Qt::TabFocusReason);
+        picker->setDate(nextWeekday(weekday));
+        w->ExitPage->btn14->setFocus(Qt::TabFocusReason);
+    };
+    const QString noDraw = QStringLiteral("This is a \"no draw\" day, please use calender to adjust it.");
+    boxes->answer(MessageButton::Ok, noDraw);
+    leaveOn(Qt::Wednesday);
+    QCOMPARE(captions(*boxes), (QStringList{"Changes Applied on Completion", "No Draw Day"}));
+    QCOMPARE(picker->date(), booked);
+    QTRY_COMPARE(QApplication::focusWidget(), picker);
+    // A day ticked since, not yet revised, counts too, and is what the profile files.
+    profile->ckbTh->setChecked(true);
+    boxes->answer(MessageButton::Ok, noDraw);
+    leaveOn(Qt::Thursday);
+    QCOMPARE(captions(*boxes).size(), 3);
+    QCOMPARE(w->NoDrawDays, QStringLiteral("34"));
+    QTRY_COMPARE(QApplication::focusWidget(), picker);
+    // Without the restriction a Wednesday is like any other day.
+    profile->btnNoDrawX->click();
+    leaveOn(Qt::Wednesday);
+    QCOMPARE(captions(*boxes).size(), 3);
+    QCOMPARE(picker->date(), nextWeekday(Qt::Wednesday));
 }
 
 void TestMainWindowVisitEntry::fixedIntervals_data() {
@@ -499,30 +607,26 @@ void TestMainWindowVisitEntry::fixedIntervals() {
     QFETCH(int, lastInrDaysAgo);
     QFETCH(int, days);
     QFETCH(int, daysFromToday);
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    w.ShowPage(w.ExitPage);
+    QVERIFY(open());
+    w->ShowPage(w->ExitPage);
     const QDate today = Clock::today();
-    w.Banner->ShowLastInr(lastInrDaysAgo < 0 ? QString() : QStringLiteral("2.4"),
-                          lastInrDaysAgo < 0 ? QString()
-                                             : WorkstationFormats::shortDate(today.addDays(-lastInrDaysAgo)));
+    w->Banner->ShowLastInr(
+        lastInrDaysAgo < 0 ? QString() : QStringLiteral("2.4"),
+        lastInrDaysAgo < 0 ? QString() : WorkstationFormats::shortDate(today.addDays(-lastInrDaysAgo)));
     const QDate expected = today.addDays(daysFromToday);
     // The weekend question, when there is one, is answered Yes so the date stays.
     if (expected.dayOfWeek() > 5)
-        boxes.answer(MessageButton::Yes);
-    (days == 14 ? w.ExitPage->btn14 : w.ExitPage->btn28)->click();
-    QCOMPARE(w.ExitPage->dtpNextDraw->date(), expected);
-    QCOMPARE(QApplication::focusWidget(), w.ExitPage->dtpNextDraw);
-    QVERIFY(boxes.allAnswersUsed());
+        boxes->answer(MessageButton::Yes);
+    (days == 14 ? w->ExitPage->btn14 : w->ExitPage->btn28)->click();
+    QCOMPARE(w->ExitPage->dtpNextDraw->date(), expected);
+    QCOMPARE(QApplication::focusWidget(), w->ExitPage->dtpNextDraw);
+    QVERIFY(boxes->allAnswersUsed());
 }
 
 void TestMainWindowVisitEntry::appointmentTimes() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    QTimeEdit *time = w.ExitPage->dtpNextTime;
-    QVERIFY(w.Visit.UseAppointmentTime);
+    QVERIFY(open());
+    QTimeEdit *time = w->ExitPage->dtpNextTime;
+    QVERIFY(w->Visit.UseAppointmentTime);
     QCOMPARE(time->time(), QTime(10, 15));
     time->setTime(QTime(18, 0));
     QCOMPARE(time->time(), QTime(10, 15));
@@ -530,18 +634,16 @@ void TestMainWindowVisitEntry::appointmentTimes() {
     QCOMPARE(time->time(), QTime(10, 15));
     time->setTime(QTime(17, 45));
     QCOMPARE(time->time(), QTime(17, 45));
-    QCOMPARE(w.Visit.AppointmentTimeText, QStringLiteral("17:45"));
+    QCOMPARE(w->Visit.AppointmentTimeText, QStringLiteral("17:45"));
     time->setTime(QTime(7, 0));
-    QCOMPARE(w.Visit.AppointmentTimeText, QStringLiteral("07:00"));
-    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(w->Visit.AppointmentTimeText, QStringLiteral("07:00"));
+    QVERIFY(boxes->boxes().isEmpty());
 }
 
 void TestMainWindowVisitEntry::complicationTextAndCode() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    w.ShowInfoPage(w.InformationPage->tsComplications);
-    TComplicationsPage *c = w.InformationPage->tsComplications;
+    QVERIFY(open());
+    w->ShowInfoPage(w->InformationPage->tsComplications);
+    TComplicationsPage *c = w->InformationPage->tsComplications;
     c->ckbMCH->setChecked(true);
     c->ckbMCDeath->setChecked(true);
     c->ckbMinorC->setChecked(true);
@@ -560,21 +662,19 @@ void TestMainWindowVisitEntry::complicationTextAndCode() {
              QStringLiteral("MB:Death^MB:Resulting in hospitalization^Minor Bleed^Thrombotic event^"
                             "C:Clot in the left calf^C:seen by vascular^"));
     QCOMPARE(ticked.date, Clock::today());
-    saveScreenshot(&w, QStringLiteral("complications"));
+    saveScreenshot(&*w, QStringLiteral("complications"));
     // With a comment written, unticking the event keeps the comment.
     c->ckbTT->setChecked(false);
     QVERIFY(c->ckbCC->isChecked());
-    QVERIFY(boxes.boxes().isEmpty());
+    QVERIFY(boxes->boxes().isEmpty());
 }
 
 void TestMainWindowVisitEntry::commentOnlyWithAComplication() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TComplicationsPage *c = w.InformationPage->tsComplications;
-    boxes.answer(MessageButton::Ok, "Please select a complication to comment on.");
+    QVERIFY(open());
+    TComplicationsPage *c = w->InformationPage->tsComplications;
+    boxes->answer(MessageButton::Ok, "Please select a complication to comment on.");
     c->ckbCC->setChecked(true);
-    QCOMPARE(captions(boxes), QStringList{"Select Complication"});
+    QCOMPARE(captions(*boxes), QStringList{"Select Complication"});
     QVERIFY(!c->ckbCC->isChecked());
     QVERIFY(c->memMCother->isHidden());
     // "Other (add comment)" speaks through its comment; unticked with the comment empty, the
@@ -588,30 +688,28 @@ void TestMainWindowVisitEntry::commentOnlyWithAComplication() {
 }
 
 void TestMainWindowVisitEntry::fileOnCompletionAndCancel() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    w.ShowInfoPage(w.InformationPage->tsComplications);
-    TComplicationsPage *c = w.InformationPage->tsComplications;
-    boxes.answer(MessageButton::Ok, "Nothing to file.");
+    QVERIFY(open());
+    w->ShowInfoPage(w->InformationPage->tsComplications);
+    TComplicationsPage *c = w->InformationPage->tsComplications;
+    boxes->answer(MessageButton::Ok, "Nothing to file.");
     c->btnCompFile->click();
-    QCOMPARE(captions(boxes), QStringList{"No Changes"});
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), c);
+    QCOMPARE(captions(*boxes), QStringList{"No Changes"});
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), c);
 
     c->ckbMinorC->setChecked(true);
     c->ckbCC->setChecked(true);
     QTest::keyClicks(c->memMCother, "Bruising on both forearms");
     c->btnCompFile->click();
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsHidden);
     QCOMPARE(ComplicationText(c->Boxes()), QStringLiteral("Minor Bleed^C:Bruising on both forearms^"));
 
-    w.ShowInfoPage(c);
+    w->ShowInfoPage(c);
     c->btnCompCancel->click();
     QCOMPARE(ComplicationCode(c->Boxes()), 0);
     QVERIFY(!c->ckbCC->isChecked());
     QVERIFY(c->memMCother->toPlainText().isEmpty());
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
-    QCOMPARE(captions(boxes).size(), 1);
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsHidden);
+    QCOMPARE(captions(*boxes).size(), 1);
 }
 
 void TestMainWindowVisitEntry::outsideLabChecks_data() {
@@ -638,23 +736,18 @@ void TestMainWindowVisitEntry::outsideLabChecks() {
     QFETCH(int, daysFromToday);
     QFETCH(QString, text);
     QFETCH(QString, caption);
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TOutsideLabPage *lab = w.InformationPage->tsOLD;
-    w.ShowInfoPage(lab);
-    const QString bannerInr = w.Banner->lblINRval->text();
-    lab->edtOLDLoc->setText(location);
-    lab->edtOLDINR->setText(inr);
-    lab->dtpOLD->setDate(Clock::today().addDays(daysFromToday));
-    boxes.answer(MessageButton::Ok, text);
-    lab->btnOLDOK->click();
-    QCOMPARE(captions(boxes), QStringList{caption});
+    QVERIFY(open());
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
+    const QString bannerInr = w->Banner->lblINRval->text();
+    boxes->answer(MessageButton::Ok, text);
+    offerOutsideInr(inr, Clock::today().addDays(daysFromToday), location);
+    QCOMPARE(captions(*boxes), QStringList{caption});
     // Nothing typed is lost and nothing moved.
     QCOMPARE(lab->edtOLDLoc->text(), location);
     QCOMPARE(lab->edtOLDINR->text(), inr);
-    QCOMPARE(w.Banner->lblINRval->text(), bannerInr);
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), lab);
+    QCOMPARE(w->Banner->lblINRval->text(), bannerInr);
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), lab);
     QVERIFY(!lab->OutsideLabEntered());
 }
 
@@ -666,110 +759,118 @@ void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt_data() {
 
 void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt() {
     QFETCH(int, daysAfterTheLastInr);
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TOutsideLabPage *lab = w.InformationPage->tsOLD;
-    w.ShowInfoPage(lab);
-    const QDate date = daysAfterTheLastInr < 0 ? Clock::today().addDays(daysAfterTheLastInr)
-                                               : *WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
-    w.ExitPage->ckbINROrder->setChecked(true);
+    QVERIFY(open());
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
+    const QDate date = daysAfterTheLastInr < 0
+                           ? Clock::today().addDays(daysAfterTheLastInr)
+                           : *WorkstationFormats::parseShortDate(w->Banner->LastInrDate());
+    w->ExitPage->ckbINROrder->setChecked(true);
     QTest::keyClicks(lab->edtOLDINR, "2.4");
     lab->dtpOLD->setDate(date);
     QTest::keyClicks(lab->edtOLDLoc, "St Brigid Community Lab");
     lab->btnOLDOK->click();
-    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.4"));
-    QCOMPARE(w.Banner->LastInrDate(), WorkstationFormats::shortDate(date));
-    QVERIFY(!w.ExitPage->ckbINROrder->isChecked());
+    QCOMPARE(w->Banner->lblINRval->text(), QStringLiteral("2.4"));
+    QCOMPARE(w->Banner->LastInrDate(), WorkstationFormats::shortDate(date));
+    QVERIFY(!w->ExitPage->ckbINROrder->isChecked());
     QVERIFY(lab->pnlHistorical->isHidden());
     QVERIFY(lab->OutsideLabEntered());
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsNewFSEntry);
-    QCOMPARE(w.Visit.PastINRMode, 0);
-    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsNewFSEntry);
+    QCOMPARE(w->Visit.PastINRMode, 0);
+    QVERIFY(boxes->boxes().isEmpty());
     if (daysAfterTheLastInr < 0) {
-        w.ShowInfoPage(lab);
-        saveScreenshot(&w, QStringLiteral("outside-lab"));
+        w->ShowInfoPage(lab);
+        saveScreenshot(&*w, QStringLiteral("outside-lab"));
     }
 }
 
 void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TOutsideLabPage *lab = w.InformationPage->tsOLD;
-    w.ShowInfoPage(lab);
-    const QString lastInr = w.Banner->lblINRval->text();
-    const QDate lastDate = *WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
-    lab->edtOLDINR->setText("3.1");
-    lab->dtpOLD->setDate(lastDate.addDays(-3));
-    lab->edtOLDLoc->setText("Lakeside Lab");
-    lab->btnOLDOK->click();
+    QVERIFY(open());
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
+    const QString lastInr = w->Banner->lblINRval->text();
+    const QDate lastDate = *WorkstationFormats::parseShortDate(w->Banner->LastInrDate());
+    offerOutsideInr("3.1", lastDate.addDays(-3));
     // The banner keeps the newer INR while the question is open.
     QVERIFY(!lab->pnlHistorical->isHidden());
     QCOMPARE(QApplication::focusWidget(), lab->btnHistYes);
-    QCOMPARE(w.Banner->lblINRval->text(), lastInr);
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), lab);
+    QCOMPARE(w->Banner->lblINRval->text(), lastInr);
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), lab);
 
-    boxes.answer(MessageButton::Ok);
+    boxes->answer(MessageButton::Ok);
     lab->btnHistYes->click();
-    QCOMPARE(captions(boxes), QStringList{"Past INR"});
-    QCOMPARE(boxes.boxes().last().flags, MessageFlags::OkCancel | MessageFlags::IconInformation);
-    QCOMPARE(w.Visit.PastINRMode, 1);
-    QVERIFY(w.ExitPage->ckbNoGVX->isChecked());
-    QVERIFY(!w.ExitPage->gbxGVX->isEnabled());
-    QVERIFY(!w.ExitPage->btnTempSave->isEnabled());
-    QCOMPARE(w.Banner->lblLastINR->text(), QStringLiteral("Old INR:"));
-    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("3.1"));
-    QCOMPARE(w.Banner->LastInrDate(), WorkstationFormats::shortDate(lastDate.addDays(-3)));
+    QCOMPARE(captions(*boxes), QStringList{"Past INR"});
+    QCOMPARE(boxes->boxes().last().flags, MessageFlags::OkCancel | MessageFlags::IconInformation);
+    QCOMPARE(w->Visit.PastINRMode, 1);
+    QVERIFY(w->ExitPage->ckbNoGVX->isChecked());
+    QVERIFY(!w->ExitPage->gbxGVX->isEnabled());
+    QVERIFY(!w->ExitPage->btnTempSave->isEnabled());
+    QCOMPARE(w->Banner->lblLastINR->text(), QStringLiteral("Old INR:"));
+    QCOMPARE(w->Banner->lblINRval->text(), QStringLiteral("3.1"));
+    QCOMPARE(w->Banner->LastInrDate(), WorkstationFormats::shortDate(lastDate.addDays(-3)));
     QVERIFY(lab->pnlHistorical->isHidden());
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsNewFSEntry);
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsNewFSEntry);
 }
 
 void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TOutsideLabPage *lab = w.InformationPage->tsOLD;
-    w.ShowInfoPage(lab);
-    const bool encounterFiled = w.ExitPage->gbxGVX->isEnabled();
-    const QDate lastDate = *WorkstationFormats::parseShortDate(w.Banner->LastInrDate());
+    QVERIFY(open());
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
+    const bool encounterFiled = w->ExitPage->gbxGVX->isEnabled();
+    const QDate lastDate = *WorkstationFormats::parseShortDate(w->Banner->LastInrDate());
     auto offer = [&] {
-        lab->edtOLDINR->setText("3.1");
-        lab->dtpOLD->setDate(lastDate.addDays(-3));
-        lab->edtOLDLoc->setText("Lakeside Lab");
         lab->edtOLDPhone->setText("207-555-0190");
-        lab->btnOLDOK->click();
+        offerOutsideInr("3.1", lastDate.addDays(-3));
     };
     // "Yes", then Cancel of the past-INR notice: back to the date, the value emptied.
     offer();
-    boxes.answer(MessageButton::Cancel);
+    boxes->answer(MessageButton::Cancel);
     lab->btnHistYes->click();
-    QCOMPARE(w.Visit.PastINRMode, 0);
+    QCOMPARE(w->Visit.PastINRMode, 0);
     QVERIFY(lab->edtOLDINR->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), lab->dtpOLD);
     QVERIFY(lab->pnlHistorical->isHidden());
-    QVERIFY(w.ExitPage->btnTempSave->isEnabled());
-    QCOMPARE(w.ExitPage->gbxGVX->isEnabled(), encounterFiled);
+    QVERIFY(w->ExitPage->btnTempSave->isEnabled());
+    QCOMPARE(w->ExitPage->gbxGVX->isEnabled(), encounterFiled);
 
     // "No": the outside value is cancelled, after the question whether to.
     offer();
-    boxes.answer(MessageButton::Yes, "Cancel outside INR data?");
+    lab->edtOLDHCT->setText("36.5");
+    boxes->answer(MessageButton::Yes, "Cancel outside INR data?");
     lab->btnHistNo->click();
-    QCOMPARE(captions(boxes), (QStringList{"Past INR", "Update Cancelled"}));
-    for (QLineEdit *e : {lab->edtOLDINR, lab->edtOLDLoc, lab->edtOLDPhone, lab->edtOLDFax})
+    QCOMPARE(captions(*boxes), (QStringList{"Past INR", "Update Cancelled"}));
+    for (QLineEdit *e : {lab->edtOLDINR, lab->edtOLDLoc, lab->edtOLDPhone, lab->edtOLDFax, lab->edtOLDHCT})
         QVERIFY(e->text().isEmpty());
     QVERIFY(lab->pnlHistorical->isHidden());
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
-    QCOMPARE(w.ExitPage->gbxGVX->isEnabled(), encounterFiled);
-    QCOMPARE(w.Banner->lblLastINR->text(), QStringLiteral("Last INR:"));
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsHidden);
+    QCOMPARE(w->ExitPage->gbxGVX->isEnabled(), encounterFiled);
+    QCOMPARE(w->Banner->lblLastINR->text(), QStringLiteral("Last INR:"));
+}
+
+// Samuel Okafor (1002) has a visit saved part way through: the outside INR being finished is the
+// visit's, so the banner shows it even while the historical question is open.
+void TestMainWindowVisitEntry::olderOutsideInrFinishingATemporarySave() {
+    QVERIFY(open("1002"));
+    QCOMPARE(w->Profile.TempSaveMarker(), QStringLiteral("TEMPSAVE"));
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
+    const auto lastDate = WorkstationFormats::parseShortDate(w->Banner->LastInrDate());
+    QVERIFY(lastDate);
+    w->ExitPage->ckbINROrder->setChecked(true);
+    lab->edtOLDINR->setText("2.8");
+    lab->dtpOLD->setDate(lastDate->addDays(-3));
+    lab->btnOLDOK->click();
+    QCOMPARE(w->Banner->lblINRval->text(), QStringLiteral("2.8"));
+    QCOMPARE(w->Banner->LastInrDate(), WorkstationFormats::shortDate(lastDate->addDays(-3)));
+    QVERIFY(!w->ExitPage->ckbINROrder->isChecked());
+    QVERIFY(!lab->pnlHistorical->isHidden());
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), lab);
 }
 
 void TestMainWindowVisitEntry::outsideLabKeys() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TOutsideLabPage *lab = w.InformationPage->tsOLD;
-    w.ShowInfoPage(lab);
+    QVERIFY(open());
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
     QTest::keyClicks(lab->edtOLDINR, "2a.4.56");
     QCOMPARE(lab->edtOLDINR->text(), QStringLiteral("2.45"));
     QTest::keyClicks(lab->edtOLDLoc, "Lab #2, Main-St.");
@@ -780,78 +881,131 @@ void TestMainWindowVisitEntry::outsideLabKeys() {
     QCOMPARE(lab->edtOLDLoc->text(), QStringLiteral("ST. BRIGID LAB"));
     QTest::keyClicks(lab->edtOLDPhone, "(207) 555-0190 x12 ext");
     QCOMPARE(lab->edtOLDPhone->text(), QStringLiteral("(207)555-0190x12x"));
-    QVERIFY(boxes.boxes().isEmpty());
+    QTest::keyClicks(lab->edtOLDHCT, "4a1.55.x");
+    QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("41.5"));
+    QVERIFY(boxes->boxes().isEmpty());
+}
+
+void TestMainWindowVisitEntry::outsideHct_data() {
+    QTest::addColumn<int>("daysAfterTheLastHct");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("newer than the last HCT") << 1 << 0 << true;
+    QTest::newRow("the same day") << 0 << 0 << true;
+    QTest::newRow("older, replaced") << -1 << MessageButton::Yes << true;
+    QTest::newRow("older, kept") << -1 << MessageButton::No << false;
+}
+
+// An HCT alone is an outside lab value: it goes to the "Last HCT" box, unless a newer one is on
+// record and the user keeps that; the banner's INR is not touched.
+void TestMainWindowVisitEntry::outsideHct() {
+    QFETCH(int, daysAfterTheLastHct);
+    QFETCH(int, answer);
+    QFETCH(bool, replaced);
+    QVERIFY(open());
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
+    const QString bannerInr = w->Banner->lblINRval->text();
+    const QString bannerDate = w->Banner->LastInrDate();
+    const QString lastHct = w->DemographicsPage->lblHCT->text();
+    const auto lastHctDate = WorkstationFormats::parseShortDate(w->DemographicsPage->lblHCTdate->text());
+    QVERIFY(lastHctDate);
+    const QDate date = lastHctDate->addDays(daysAfterTheLastHct);
+    lab->edtOLDLoc->setText("Lakeside Lab");
+    lab->dtpOLD->setDate(date);
+    QTest::keyClicks(lab->edtOLDHCT, "36.5");
+    if (answer)
+        boxes->answer(answer,
+                      "More recent HCT already recorded for this patient.\r\ndo you want to replace it?");
+    lab->btnOLDOK->click();
+    QCOMPARE(captions(*boxes), answer ? QStringList{"Newer HCT Available"} : QStringList());
+    QVERIFY(lab->OutsideLabEntered());
+    QCOMPARE(w->Banner->lblINRval->text(), bannerInr);
+    QCOMPARE(w->Banner->LastInrDate(), bannerDate);
+    QVERIFY(lab->pnlHistorical->isHidden());
+    if (replaced) {
+        QCOMPARE(w->DemographicsPage->lblHCT->text(), QStringLiteral("36.5"));
+        QCOMPARE(w->DemographicsPage->lblHCTdate->text(), WorkstationFormats::shortDate(date));
+        QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("36.5"));
+        QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsNewFSEntry);
+    } else {
+        QCOMPARE(w->DemographicsPage->lblHCT->text(), lastHct);
+        QCOMPARE(w->DemographicsPage->lblHCTdate->text(), WorkstationFormats::shortDate(*lastHctDate));
+        QVERIFY(lab->edtOLDHCT->text().isEmpty());
+        QCOMPARE(w->InformationPage->pcInfo->currentWidget(), lab);
+    }
 }
 
 void TestMainWindowVisitEntry::entrySummary() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
-    QCOMPARE(p->lblSumINR->text(), w.Banner->lblINRval->text());
-    QCOMPARE(p->lblSumINRDate->text(), w.Banner->LastInrDate());
-    QCOMPARE(p->lblSumNoteDate->text(), w.Session.EntryDate);
+    QVERIFY(open());
+    TNewEntryPage *p = page();
+    QCOMPARE(p->lblSumINR->text(), w->Banner->lblINRval->text());
+    QCOMPARE(p->lblSumINRDate->text(), w->Banner->LastInrDate());
+    QCOMPARE(p->lblSumNoteDate->text(), w->Session.EntryDate);
     QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
-    // A changed schedule shows when the page is selected again.
+    // A changed schedule shows when the window is activated again ...
     p->btnDD->click();
     type(p->edtCM[0], "9");
     p->btnDD->click();
     QVERIFY(p->lblSumTWD->text() != p->edtTotM->text());
-    w.ShowInfoPage(w.InformationPage->tsComplications);
-    w.ShowInfoPage(p);
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QTRY_VERIFY(elsewhere.isActiveWindow());
+    QApplication::setActiveWindow(&*w);
+    QTRY_VERIFY(w->isActiveWindow());
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), p);
+    QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
+    // ... and when the page is selected again.
+    p->btnDD->click();
+    type(p->edtCM[0], "3");
+    p->btnDD->click();
+    QVERIFY(p->lblSumTWD->text() != p->edtTotM->text());
+    w->ShowInfoPage(w->InformationPage->tsComplications);
+    w->ShowInfoPage(p);
     QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
 }
 
 void TestMainWindowVisitEntry::clearInrAndUndo() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
-    const QString inr = w.Banner->lblINRval->text();
-    const QString date = w.Banner->LastInrDate();
+    QVERIFY(open());
+    TNewEntryPage *p = page();
+    const QString inr = w->Banner->lblINRval->text();
+    const QString date = w->Banner->LastInrDate();
     QVERIFY(!inr.isEmpty());
     p->btnClearINR->click();
-    QVERIFY(w.Banner->lblINRval->text().isEmpty());
-    QVERIFY(w.Banner->LastInrDate().isEmpty());
+    QVERIFY(w->Banner->lblINRval->text().isEmpty());
+    QVERIFY(w->Banner->LastInrDate().isEmpty());
     QVERIFY(p->lblSumINR->text().isEmpty());
     QCOMPARE(p->btnClearINR->text(), QStringLiteral("&Undo"));
-    QCOMPARE(w.Visit.ClearedINRValue, inr);
+    QCOMPARE(w->Visit.ClearedINRValue, inr);
     p->btnClearINR->click();
-    QCOMPARE(w.Banner->lblINRval->text(), inr);
-    QCOMPARE(w.Banner->LastInrDate(), date);
+    QCOMPARE(w->Banner->lblINRval->text(), inr);
+    QCOMPARE(w->Banner->LastInrDate(), date);
     QCOMPARE(p->lblSumINR->text(), inr);
     QCOMPARE(p->btnClearINR->text(), QStringLiteral("C&lear INR"));
-    QVERIFY(boxes.boxes().isEmpty());
+    QVERIFY(boxes->boxes().isEmpty());
 }
 
 void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
-    const QString inr = w.Banner->lblINRval->text();
-    boxes.answer(MessageButton::Ok, "Missed appointment flag set.");
+    QVERIFY(open());
+    TNewEntryPage *p = page();
+    const QString inr = w->Banner->lblINRval->text();
+    boxes->answer(MessageButton::Ok, "Missed appointment flag set.");
     p->btnMissed->click();
-    QCOMPARE(captions(boxes), QStringList{"Flag Set"});
-    QCOMPARE(boxes.boxes().last().flags, MessageFlags::IconInformation);
-    QCOMPARE(w.Visit.ShowCode, 3);
-    QVERIFY(w.Banner->lblINRval->text().isEmpty());
+    QCOMPARE(captions(*boxes), QStringList{"Flag Set"});
+    QCOMPARE(boxes->boxes().last().flags, MessageFlags::IconInformation);
+    QCOMPARE(w->Visit.ShowCode, 3);
+    QVERIFY(w->Banner->lblINRval->text().isEmpty());
     QCOMPARE(p->btnClearINR->text(), QStringLiteral("&Undo"));
     // An outside INR after the cleared one is compared with the cleared one.
-    TOutsideLabPage *lab = w.InformationPage->tsOLD;
-    lab->edtOLDINR->setText("2.2");
-    lab->dtpOLD->setDate(Clock::today());
-    lab->edtOLDLoc->setText("Lakeside Lab");
-    lab->btnOLDOK->click();
-    QCOMPARE(w.Visit.PriorINRValue, inr);
-    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.2"));
+    offerOutsideInr("2.2", Clock::today());
+    QCOMPARE(w->Visit.PriorINRValue, inr);
+    QCOMPARE(w->Banner->lblINRval->text(), QStringLiteral("2.2"));
 }
 
 void TestMainWindowVisitEntry::entryComments() {
-    MessageBoxResponder boxes;
-    TfrmAnticoagulate w;
-    QVERIFY(open(w));
-    TNewEntryPage *p = page(w);
+    QVERIFY(open());
+    TNewEntryPage *p = page();
     p->pnlNewComments->show();
     p->edtPN->setFocus();
     QTest::keyClicks(p->edtPN, "Call if bruising");
@@ -860,19 +1014,19 @@ void TestMainWindowVisitEntry::entryComments() {
     p->btnNewOK->click();
     QVERIFY(p->EntryCommentsAccepted());
     QCOMPARE(p->memNewComments->toPlainText(), QStringLiteral("NONE"));
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsHidden);
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsHidden);
 
     // A location typed but not accepted sends the user back to the outside lab.
-    w.ShowInfoPage(p);
-    w.InformationPage->tsOLD->edtOLDLoc->setText("Lakeside Lab");
+    w->ShowInfoPage(p);
+    w->InformationPage->tsOLD->edtOLDLoc->setText("Lakeside Lab");
     p->btnNewOK->click();
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), w.InformationPage->tsOLD);
+    QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsOLD);
 
     p->btnNewCancel->click();
     QVERIFY(!p->EntryCommentsAccepted());
     QVERIFY(p->memNewComments->toPlainText().isEmpty());
     QVERIFY(p->edtPN->text().isEmpty());
-    QVERIFY(boxes.boxes().isEmpty());
+    QVERIFY(boxes->boxes().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowVisitEntry)

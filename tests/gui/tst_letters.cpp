@@ -8,6 +8,7 @@
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "NewEntryPage.h"
+#include "NoteEditorGroup.h"
 #include "PatientBanner.h"
 #include "QXCtrls.h"
 #include "ReportEngine.h"
@@ -327,7 +328,8 @@ void TestLetters::includeInNoteWaitsForAnEmptyNote() {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->SetNoteEditorEmpty(false);
+    QPlainTextEdit *note = w.ExitPage->gbxDC->memDCnote;
+    note->setPlainText("Patient seen for discharge.");
     letters->btnCV->click();
     letters->rbNoMC->click();
     QVERIFY(letters->btnCVL->isEnabled());
@@ -335,6 +337,10 @@ void TestLetters::includeInNoteWaitsForAnEmptyNote() {
     letters->rbMC->click();
     letters->ckbJustSee->click();
     QVERIFY(!letters->ckbCAInclInst->isEnabled());
+    // Emptied, the note takes the instructions again.
+    note->clear();
+    letters->ckbHold->click();
+    QVERIFY(letters->ckbCAInclInst->isEnabled());
 }
 
 void TestLetters::closingResetsTheLetter_data() {

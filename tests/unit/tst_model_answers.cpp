@@ -256,7 +256,8 @@ void TestModelAnswers::dosingFromTheLastVisit() {
 void TestModelAnswers::dosingForANewPatient() {
     const TDosingSeed seed = DosingSeedForNewPatient(2.5);
     QCOMPARE(seed.pillStrength, 2.5f);
-    QCOMPARE(seed.savedPillStrength, 2.5f);
+    // Nothing chosen yet: a clinic change may still bring another default.
+    QCOMPARE(seed.savedPillStrength, 0.0f);
     QVERIFY(seed.suggested());
 }
 

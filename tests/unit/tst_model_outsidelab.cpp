@@ -1,4 +1,5 @@
-// What the outside-lab boxes take as they are typed into, and where an accepted outside INR goes.
+// What the outside-lab boxes take as they are typed into, and where an accepted outside INR or HCT
+// goes.
 #include "OutsideLabEntry.h"
 
 #include <QTest>
@@ -13,6 +14,8 @@ private slots:
     void characters();
     void outsideInrPlace_data();
     void outsideInrPlace();
+    void outsideHctPlace_data();
+    void outsideHctPlace();
 };
 
 void TestOutsideLab::labValues_data() {
@@ -82,6 +85,25 @@ void TestOutsideLab::outsideInrPlace() {
     QFETCH(bool, historical);
     const auto place = OutsideInrPlace(outside, prior.isValid() ? std::optional(prior) : std::nullopt);
     QCOMPARE(place == TOutsideInrPlace::AskHistorical, historical);
+}
+
+void TestOutsideLab::outsideHctPlace_data() {
+    QTest::addColumn<QDate>("outside");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<bool>("askReplace");
+    const QDate day(2026, 12, 14);
+    QTest::newRow("before the last HCT") << day.addDays(-1) << day << true;
+    QTest::newRow("the same day") << day << day << false;
+    QTest::newRow("after it") << day.addDays(1) << day << false;
+    QTest::newRow("no HCT on record") << day << QDate() << false;
+}
+
+void TestOutsideLab::outsideHctPlace() {
+    QFETCH(QDate, outside);
+    QFETCH(QDate, last);
+    QFETCH(bool, askReplace);
+    const auto place = OutsideHctPlace(outside, last.isValid() ? std::optional(last) : std::nullopt);
+    QCOMPARE(place == TOutsideHctPlace::AskReplace, askReplace);
 }
 
 QTEST_APPLESS_MAIN(TestOutsideLab)
