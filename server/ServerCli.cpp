@@ -1,6 +1,7 @@
 #include "ServerCli.h"
 
 #include "BrokerServer.h"
+#include "OrdersCommand.h"
 #include "RLQHash.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
@@ -48,6 +49,9 @@ Commands:
   notes --db FILE --patient P
       Print patient P's progress notes, oldest first: number, title, status (unsigned, signed or
       deleted, which is kept), author, cosigner, signing time, visit and location, then the text.
+  orders --db FILE --patient P
+      Print patient P's lab orders, oldest first: number, item, collection day and time, ordering
+      provider, location, and who entered the order when.
   lexicon --db FILE --icd10cm ORDERFILE | --builtin
       Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
       number, code, billable flag, short and long description); a file with a malformed line is
@@ -422,6 +426,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runLexicon(rest, out, err);
     if (command == "notes")
         return runNotes(rest, out, err);
+    if (command == "orders")
+        return runOrdersCommand(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

@@ -15,6 +15,8 @@ RpcRegistry allHandlers() {
              registerQxwlexLexiconHandlers,     registerQxwgvxLexiconHandlers,
              registerQxamSignatureHandlers,     registerDqnNoteHandlers,
              registerQxwtppCosignerHandlers,
+             registerQxam2ReminderHandlers,     registerQxamConsultHandlers,
+             registerQxamOrderHandlers,         registerQxam3ComplicationHandlers,
          })
         registerHandlers(registry);
     return registry;

@@ -3,11 +3,15 @@
 // A later feature adds its tables by appending a step to the list in Migrations.cpp.
 #pragma once
 
+#include <QList>
+
 class Database;
 
 namespace Migrations {
 
 int latestVersion();
+// The numbers of the steps, in order (a branch may lack a step another branch adds).
+QList<int> versions();
 
 // Brings the database up to latestVersion(). Throws StoreError when the database comes from a
 // newer server than this one.
