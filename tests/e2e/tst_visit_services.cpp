@@ -306,6 +306,8 @@ private slots:
         QVERIFY2(last->complications.value(2).trimmed().startsWith(QStringLiteral("entered: ")),
                  qPrintable(last->complications.join(u'|')));
         QVERIFY(last->complications.value(2).endsWith(QStringLiteral(" -DP")));
+        // The grid marks the entry's complications.
+        QCOMPARE(last->gridCells().last(), QStringLiteral(" *"));
         w.close();
     }
 
@@ -417,6 +419,24 @@ private slots:
         const QString listed = orders("1005");
         QVERIFY2(listed.contains("PROTIME/INR") && !listed.contains("CBC"), qPrintable(listed));
         w.close();
+    }
+
+    void theOrdersCommandRefusesWhatItCannotShow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no patient") << QStringList{} << 2 << "give --db FILE --patient P";
+        QTest::newRow("patient not a number")
+            << QStringList{"--patient", "x"} << 2 << "give --db FILE --patient P";
+        QTest::newRow("unknown patient")
+            << QStringList{"--patient", "4242"} << 1 << "there is no patient 4242";
+    }
+    void theOrdersCommandRefusesWhatItCannotShow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QCOMPARE(server.run(QStringList{"orders", "--db", server.databasePath()} + arguments), exitCode);
+        QVERIFY2(server.lastOutput.contains(message), qPrintable(server.lastOutput));
     }
 
     void aCancelledProviderChoicePlacesNothing() {
