@@ -14,9 +14,9 @@ RpcRegistry allHandlers() {
              registerQxam3DemographicsHandlers, registerQxamsetClinicHandlers,
              registerQxwlexLexiconHandlers,     registerQxwgvxLexiconHandlers,
              registerQxamSignatureHandlers,     registerDqnNoteHandlers,
-             registerQxwtppCosignerHandlers,
-             registerQxam2ReminderHandlers,     registerQxamConsultHandlers,
-             registerQxamOrderHandlers,         registerQxam3ComplicationHandlers,
+             registerQxwtppCosignerHandlers,    registerQxam2ReminderHandlers,
+             registerQxamConsultHandlers,       registerQxamOrderHandlers,
+             registerQxam3ComplicationHandlers,
          })
         registerHandlers(registry);
     return registry;

@@ -385,6 +385,17 @@ private slots:
         QCOMPARE(sql("SELECT count(*) FROM consults WHERE completed_at IS NOT NULL"), QStringList{"0"});
     }
 
+    void aClinicThatDoesNotResolveConsultsIsNotAsked() {
+        sql("UPDATE clinic_parameters SET value = '0' WHERE name = 'consults_enabled'");
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        signIntakeNote(w);
+        QVERIFY(boxes.boxes().isEmpty());
+        QVERIFY(!w.ConsultsWaiting());
+        w.close();
+    }
+
     void bothOrdersArePlacedByTheChosenProvider() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
