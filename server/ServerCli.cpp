@@ -2,6 +2,7 @@
 
 #include "BrokerServer.h"
 #include "HistoryCli.h"
+#include "OrdersCommand.h"
 #include "RLQHash.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
@@ -52,6 +53,9 @@ Commands:
   history --db FILE --patient P
       Print the earlier versions of patient P's corrected or deleted flowsheet entries, by entry and
       oldest first: what changed it (changed or deleted), when and by whom, then the entry as it was.
+  orders --db FILE --patient P
+      Print patient P's lab orders, oldest first: number, item, collection day and time, ordering
+      provider, location, and who entered the order when.
   lexicon --db FILE --icd10cm ORDERFILE | --builtin
       Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
       number, code, billable flag, short and long description); a file with a malformed line is
@@ -428,6 +432,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runNotes(rest, out, err);
     if (command == "history")
         return runHistory(rest, out, err);
+    if (command == "orders")
+        return runOrdersCommand(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

@@ -14,7 +14,9 @@ RpcRegistry allHandlers() {
              registerQxam3DemographicsHandlers, registerQxamsetClinicHandlers,
              registerQxwlexLexiconHandlers,     registerQxwgvxLexiconHandlers,
              registerQxamSignatureHandlers,     registerDqnNoteHandlers,
-             registerQxwtppCosignerHandlers,    registerQxam1PastEntryHandlers,
+             registerQxwtppCosignerHandlers,    registerQxam2ReminderHandlers,
+             registerQxamConsultHandlers,       registerQxamOrderHandlers,
+             registerQxam3ComplicationHandlers, registerQxam1PastEntryHandlers,
          })
         registerHandlers(registry);
     return registry;

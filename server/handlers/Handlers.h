@@ -24,5 +24,9 @@ void registerQxam3DemographicsHandlers(RpcRegistry &registry);
 void registerQxamsetClinicHandlers(RpcRegistry &registry);
 void registerQxwlexLexiconHandlers(RpcRegistry &registry);
 void registerQxwgvxLexiconHandlers(RpcRegistry &registry);
+void registerQxam2ReminderHandlers(RpcRegistry &registry);
+void registerQxamConsultHandlers(RpcRegistry &registry);
+void registerQxamOrderHandlers(RpcRegistry &registry);
+void registerQxam3ComplicationHandlers(RpcRegistry &registry);
 
 RpcRegistry allHandlers();

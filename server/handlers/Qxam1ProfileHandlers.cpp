@@ -3,6 +3,7 @@
 #include "Handlers.h"
 
 #include "PatientCalls.h"
+#include "ProfileAnswer.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
 #include "Session.h"
@@ -197,14 +198,17 @@ RpcAnswer fileProfile(RpcCall &call) {
     takeMemo(p.bridgingComments, values.value("7"));
 
     if (earlier)
-        file.replaceProfile(p, answerLines(*earlier, QStringLiteral("0")).join(u'\n'), call.session.duz,
-                            call.now());
+        file.replaceProfile(p, profileVersionText(*earlier), call.session.duz, call.now());
     else
         file.addProfile(p);
     return RpcAnswer::filed();
 }
 
 } // namespace
+
+QString profileVersionText(const Profile &profile) {
+    return answerLines(profile, QStringLiteral("0")).join(u'\n');
+}
 
 void registerQxam1ProfileHandlers(RpcRegistry &registry) {
     registry.add("QXAM1 PTCHECK", patientCheck);

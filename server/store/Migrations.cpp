@@ -362,9 +362,56 @@ CREATE TABLE flowsheet_entry_versions (
 );
 CREATE INDEX flowsheet_entry_versions_by_patient ON flowsheet_entry_versions (patient_ien, entry_number, id);
 )sql"},
+    // The services around a visit: consult requests to the anticoagulation service and how each was
+    // resolved, the laboratory's orderable items and the lab orders placed for a patient, and the
+    // complication reports filed on their own (each a flowsheet entry of its own).
+    {9, R"sql(
+CREATE TABLE consults (
+    ien INTEGER PRIMARY KEY,
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    service TEXT NOT NULL,
+    requested_at TEXT NOT NULL,
+    requested_by TEXT NOT NULL,
+    reason TEXT NOT NULL,
+    completed_at TEXT,
+    completed_by INTEGER REFERENCES users,
+    note_ien INTEGER REFERENCES notes,
+    provider_duz INTEGER REFERENCES users
+);
+CREATE INDEX consults_by_patient ON consults (patient_ien, service, ien);
+CREATE TABLE orderable_items (
+    ien INTEGER PRIMARY KEY,
+    name TEXT NOT NULL
+);
+CREATE TABLE lab_orders (
+    id INTEGER PRIMARY KEY,
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    provider_duz INTEGER NOT NULL REFERENCES users,
+    location TEXT NOT NULL,
+    item_ien INTEGER NOT NULL REFERENCES orderable_items,
+    collect_date TEXT NOT NULL,
+    collect_time TEXT,
+    ordered_by INTEGER NOT NULL REFERENCES users,
+    ordered_at TEXT NOT NULL
+);
+CREATE INDEX lab_orders_by_patient ON lab_orders (patient_ien, id);
+CREATE TABLE complication_reports (
+    entry_number INTEGER PRIMARY KEY REFERENCES flowsheet_entries,
+    code INTEGER NOT NULL,
+    filed_by INTEGER NOT NULL REFERENCES users,
+    filed_at TEXT NOT NULL
+);
+)sql"},
 };
 
 } // namespace
+
+QList<int> Migrations::versions() {
+    QList<int> out;
+    for (const Migration &step : migrations)
+        out << step.version;
+    return out;
+}
 
 int Migrations::latestVersion() {
     return std::end(migrations)[-1].version;

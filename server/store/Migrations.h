@@ -10,7 +10,7 @@ class Database;
 namespace Migrations {
 
 int latestVersion();
-// The numbers of the steps, in order.
+// The numbers of the steps, in order (a branch may lack a step another branch adds).
 QList<int> versions();
 
 // Brings the database up to latestVersion(). Throws StoreError when the database comes from a

@@ -35,6 +35,15 @@ std::optional<QDate> TProfileRecord::ReminderDate() const {
     return WorkstationFormats::parseShortDate(piece(18));
 }
 
+void TProfileRecord::SetReminder(const std::optional<QDate> &date, const QStringList &lines) {
+    QStringList pieces = ProfileLine.split(u'^');
+    while (pieces.size() < 18)
+        pieces << QString();
+    pieces[17] = date ? WorkstationFormats::shortDate(*date) : QString();
+    ProfileLine = pieces.join(u'^');
+    ReminderLines = lines;
+}
+
 TReminderState ReminderStateOn(const TProfileRecord &profile, QDate today) {
     const auto date = profile.ReminderDate();
     if (!date)

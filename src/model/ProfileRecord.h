@@ -42,6 +42,9 @@ struct TProfileRecord {
     bool NextDayCallback() const { return piece(20) == QLatin1String("1"); }
     QString NoDrawDays() const { return piece(21); } // digits 1..5, Monday..Friday
     std::optional<QDate> ReminderDate() const;
+    // The reminder as the user set it (piece 18 and line 4), to be filed with the profile; no date
+    // and no lines clear it.
+    void SetReminder(const std::optional<QDate> &date, const QStringList &lines);
 };
 
 // The reminder: none set, set for a later day, or due (today or earlier) and shown once.

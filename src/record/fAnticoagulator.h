@@ -25,12 +25,14 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class TBridgeCommentDlg;
+class TConsultPanel;
 class TDemographicsPage;
 class TEnterInformationPage;
 class TExitPage;
 class TFlowsheetPage;
 class TPatientBanner;
 class TPreferencesPage;
+class TReminderPanel;
 class TUtilitiesPage;
 class TfrmCosign;
 struct TEntryEdit;
@@ -168,6 +170,23 @@ public:
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
 
+    // The services around a visit. The reminder (fAnticoagulatorReminders.cpp): "Set &Reminder" /
+    // "View &Reminder" opens its panel on the "Demographics" page.
+    TReminderPanel *ReminderPanel;
+    void btnRemindClick();
+    // Pending consults (fAnticoagulatorConsults.cpp), looked for once an intake note is signed; the
+    // consult panel on the "Exit" page resolves one with the note and closes the window.
+    TConsultPanel *ConsultPanel;
+    void LookForPendingConsults();
+    // Consults are waiting to be resolved: the window stays open after the visit is filed.
+    bool ConsultsWaiting() const;
+    // Local lab orders (fAnticoagulatorOrders.cpp) for the next draw, as the "Labs" boxes ask;
+    // the ordering provider is chosen first when the user's keys require one.
+    bool LocalLabOrdersWanted() const;
+    void PlaceLocalLabOrders();
+    // "File complication and &EXIT" (fAnticoagulatorComplicationReport.cpp).
+    void btnCompExitClick();
+
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -227,6 +246,13 @@ private:
     void CloseSession();
 
     void ConnectNoteControls();
+    void ConnectVisitServices();
+    void ReminderAccepted(QDate date, const QStringList &lines);
+    void ReminderCleared();
+    void ResolveConsult(const QString &line);
+    void LeaveConsults();
+    // One order of the given orderable item; false when it was not placed (the reason shown).
+    bool PlaceOneLabOrder(const QString &orderableItem, const QString &orderingProvider);
     void BuildNote(ENoteKind kind);
     TfrmCosign *Cosigner();
     // Asked on closing once the record lock is given back.

@@ -234,8 +234,13 @@ void TfrmAnticoagulate::FilePendingNote() {
     const QString code = signature->text();
     const QString answer = SignNoteRecord(NoteIEN, code.isEmpty() ? QString() : ScrambleText(code));
     signature->clear();
-    if (const auto refusal = FilingRefusal(answer))
+    if (const auto refusal = FilingRefusal(answer)) {
         ShowMessageBox(*refusal, QStringLiteral("Note Not Signed"), MessageFlags::IconWarning);
+        return;
+    }
+    // A window already closing has no consult panel to offer.
+    if (NoteTitle == Params.IntakeNoteTitle && !FClosing)
+        LookForPendingConsults();
 }
 
 void TfrmAnticoagulate::FileOrDeleteNoteOnClosing() {

@@ -108,6 +108,23 @@ INSERT INTO flowsheet_lines (entry_number, kind, seq, text) VALUES (3, 'comment'
       "DELETE FROM flowsheet_entries WHERE entry_number = 3 RETURNING 1",
       "SELECT count(*) = 0 FROM flowsheet_lines",
       "SELECT count(*) = 1 FROM flowsheet_entry_versions WHERE entry_number = 3"}},
+    {9,
+     R"sql(
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO profiles (patient_ien, inr_goal) VALUES (1, '2.0-3.0');
+INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr) VALUES (7, 1, '2026-12-01', '2.4');
+)sql",
+     // Consults, orders and complication reports start empty and point at what was there.
+     {"SELECT count(*) = 0 FROM consults", "SELECT count(*) = 0 FROM lab_orders",
+      "INSERT INTO consults (ien, patient_ien, service, requested_at, requested_by, reason) "
+      "VALUES (1, 1, 'ANTICOAGULATION CONSULT', '2026-12-20', 'CARDIOLOGY', 'start warfarin') "
+      "RETURNING completed_at IS NULL",
+      "INSERT INTO orderable_items (ien, name) VALUES (4821, 'INR') RETURNING 1",
+      "INSERT INTO lab_orders (patient_ien, provider_duz, location, item_ien, collect_date, ordered_by, "
+      "ordered_at) VALUES (1, 101, '210', 4821, '2026-12-29', 101, '2026-12-22T08:00:00') RETURNING 1",
+      "INSERT INTO complication_reports (entry_number, code, filed_by, filed_at) "
+      "VALUES (7, 10, 101, '2026-12-22T08:00:00') RETURNING 1"}},
 };
 
 QStringList tables(Database &db) {

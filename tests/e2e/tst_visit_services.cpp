@@ -1,0 +1,467 @@
+// The services around a visit against a live anticoag-server: the reminder set, shown at the next
+// start and due on its day, or cleared; pending consults resolved with the signed intake note;
+// local lab orders with the provider rule, each order standing alone; and complications filed on
+// their own, which closes the window and gives the record lock back.
+#include "Clock.h"
+#include "ComplicationsPage.h"
+#include "ConsultPanel.h"
+#include "DemographicsPage.h"
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "FlowsheetRecord.h"
+#include "MessageBox.h"
+#include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
+#include "NoteEditorGroup.h"
+#include "QXNet.h"
+#include "RecordCalls.h"
+#include "ReminderPanel.h"
+#include "RequireChild.h"
+#include "ScreenReader.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "Trpcb.h"
+#include "fAnticoagulator.h"
+#include "fCosign.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <sqlite3.h>
+
+namespace {
+
+const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
+
+} // namespace
+
+class TestVisitServices : public QObject {
+    Q_OBJECT
+    ServerProcess server;
+
+    QString pristine() const { return server.folder() + "/pristine.db"; }
+    bool start(TfrmAnticoagulate &w, const QString &patient) {
+        SharedBroker()->SetConnected(false);
+        SharedBroker()->SetAccessVerifyCodes(provider);
+        if (!w.FormCreate({QStringLiteral("S=127.0.0.1"),
+                           QStringLiteral("P=") + QString::number(uint(server.port())), "D=" + patient}))
+            return false;
+        w.show();
+        return true;
+    }
+    // Runs one statement on the server's database; the rows, each as its columns joined by "|".
+    QStringList sql(const QString &statement) {
+        sqlite3 *db = nullptr;
+        QStringList out;
+        if (sqlite3_open(server.databasePath().toUtf8().constData(), &db) != SQLITE_OK)
+            return {QStringLiteral("cannot open the database")};
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt *q = nullptr;
+        sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &q, nullptr);
+        while (q && sqlite3_step(q) == SQLITE_ROW) {
+            QStringList columns;
+            for (int c = 0; c < sqlite3_column_count(q); ++c)
+                columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, c)));
+            out << columns.join(u'|');
+        }
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        return out;
+    }
+    QString orders(const QString &patient) {
+        server.run({"orders", "--db", server.databasePath(), "--patient", patient});
+        return server.lastOutput;
+    }
+    static void openReminder(TfrmAnticoagulate &w) {
+        w.ShowPage(w.DemographicsPage);
+        QTest::mouseClick(w.DemographicsPage->btnRemind, Qt::LeftButton);
+        QVERIFY(w.ReminderPanel->isVisible());
+    }
+    // The intake note written, submitted with the signature code and filed, as completing the visit
+    // files it.
+    static void signIntakeNote(TfrmAnticoagulate &w) {
+        w.ShowPage(w.ExitPage);
+        w.ExitPage->rbSubsequentOffice->setChecked(true);
+        QTest::mouseClick(w.ExitPage->btnIntakeNote, Qt::LeftButton);
+        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+        QVERIFY(editor->isVisible());
+        editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+        QVERIFY(!w.NoteIEN.isEmpty());
+        w.FilePendingNote();
+    }
+    // The orders as completing the visit places them: the location chosen, a draw next week.
+    static void orderForNextWeek(TfrmAnticoagulate &w, bool inr, bool cbc) {
+        w.EncounterLocation = w.Params.OfficeLocation;
+        QDate draw = Clock::today().addDays(7);
+        while (draw.dayOfWeek() > 5)
+            draw = draw.addDays(1);
+        w.ExitPage->dtpNextDraw->setDate(draw);
+        w.ExitPage->ckbINROrder->setChecked(inr);
+        w.ExitPage->ckbCBC->setChecked(cbc);
+    }
+    // The ordering provider chosen as a user does: the name typed, Enter takes the first line and
+    // a second Enter accepts it.
+    static void chooseOrderingProvider() {
+        answerModal<TfrmCosign>([](TfrmCosign *dialog) {
+            dialog->edtCoSign->setText(QStringLiteral("PROVIDER,DEMO"));
+            QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+            QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+        });
+    }
+
+private slots:
+    void initTestCase() {
+        if (ServerProcess::program().isEmpty())
+            QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        server.stop();
+        QVERIFY(QFile::copy(server.databasePath(), pristine()));
+    }
+    void init() {
+        server.stop();
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(server.databasePath() + suffix);
+        QVERIFY(QFile::copy(pristine(), server.databasePath()));
+        QVERIFY2(server.start(), qPrintable(server.error()));
+    }
+    void cleanup() {
+        Clock::resetNow();
+        ScreenReader::setListener({});
+        SharedBroker()->SetConnected(false);
+        SharedBroker()->SetAccessVerifyCodes(QString());
+    }
+
+    void aReminderForTomorrowIsSetShownAgainAndDueOnItsDay() {
+        MessageBoxResponder boxes;
+        const QDate tomorrow = Clock::today().addDays(1);
+        {
+            TfrmAnticoagulate w;
+            QVERIFY(start(w, "1005"));
+            QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("Set &Reminder"));
+            QStringList spoken;
+            ScreenReader::setListener([&spoken](const QString &text) { spoken << text; });
+            openReminder(w);
+            ScreenReader::setListener({});
+            QCOMPARE(spoken, QStringList{"Enter the date of the Reminder."});
+            TReminderPanel *panel = w.ReminderPanel;
+            QCOMPARE(panel->dtpRemind->date(), Clock::today());
+            QCOMPARE(w.focusWidget(), panel->dtpRemind);
+            saveScreenshot(&w, QStringLiteral("reminder_panel"));
+
+            boxes.answer(MessageButton::Ok, QStringLiteral("Please enter the reminder text"));
+            QTest::mouseClick(panel->btnRemOK, Qt::LeftButton);
+            QTest::keyClicks(panel->memRemind, QStringLiteral("Ask about the knee surgery date"));
+            boxes.answer(MessageButton::Ok, QStringLiteral("Reminder date must be in the future"));
+            QTest::mouseClick(panel->btnRemOK, Qt::LeftButton);
+            QVERIFY(panel->isVisible());
+            QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Reminder Text Needed"));
+            QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Future Dates Only"));
+
+            panel->dtpRemind->setDate(tomorrow);
+            boxes.answer(MessageButton::Ok, QStringLiteral("Reminder Set"));
+            boxes.answer(MessageButton::Yes, QStringLiteral("Do you want to EXIT the program at this time?"));
+            QTest::mouseClick(panel->btnRemOK, Qt::LeftButton);
+            QCOMPARE(boxes.boxes().value(2).caption, QStringLiteral("Reminder Complete"));
+            QCOMPARE(boxes.boxes().value(3).caption, QStringLiteral("Exit Now?"));
+            QVERIFY(!w.isVisible());
+            QVERIFY(boxes.allAnswersUsed());
+        }
+        {
+            TfrmAnticoagulate w;
+            QVERIFY(start(w, "1005"));
+            QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("View &Reminder"));
+            QCOMPARE(int(w.ReminderState), int(ReminderSet));
+            openReminder(w);
+            QCOMPARE(w.ReminderPanel->dtpRemind->date(), tomorrow);
+            QCOMPARE(w.ReminderPanel->memRemind->toPlainText(),
+                     QStringLiteral("Ask about the knee surgery date"));
+            QTest::mouseClick(w.ReminderPanel->btnRemCancel, Qt::LeftButton);
+            QVERIFY(w.ReminderPanel->isHidden());
+            w.close();
+        }
+        // The day it falls due, on the server and the workstation alike.
+        server.stop();
+        QVERIFY2(server.start({"--today", tomorrow.toString(Qt::ISODate)}), qPrintable(server.error()));
+        Clock::setNow(QDateTime(tomorrow, QTime(9, 0)));
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        QCOMPARE(int(w.ReminderState), int(ReminderDue));
+        QVERIFY2(w.ReminderMessage.endsWith(QStringLiteral("Ask about the knee surgery date")),
+                 qPrintable(w.ReminderMessage));
+        w.close();
+    }
+
+    void aClearedReminderIsNotFiledWithTheProfile() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1001")); // her reminder is due today
+        QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("View &Reminder"));
+        openReminder(w);
+        QVERIFY(w.ReminderPanel->memRemind->toPlainText().startsWith(QStringLiteral("Ask about the dental")));
+        boxes.answer(MessageButton::Ok, QStringLiteral("Reminder will be eliminated upon completion."));
+        QTest::mouseClick(w.ReminderPanel->btnRemClear, Qt::LeftButton);
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Reminder Cleared"));
+        QVERIFY(w.ReminderPanel->isHidden());
+        QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("Set &Reminder"));
+        QCOMPARE(int(w.ReminderState), int(ReminderDue));
+        // Opening it again starts a new reminder from today.
+        openReminder(w);
+        QCOMPARE(w.ReminderPanel->dtpRemind->date(), Clock::today());
+        QVERIFY(w.ReminderPanel->memRemind->toPlainText().isEmpty());
+        QTest::mouseClick(w.ReminderPanel->btnRemCancel, Qt::LeftButton);
+
+        QVERIFY(w.AddTop());
+        QCOMPARE(sql("SELECT count(*) FROM profile_lines WHERE patient_ien = 1001 AND kind = 'reminder'"),
+                 QStringList{"0"});
+        QCOMPARE(sql("SELECT reminder_date IS NULL FROM profiles WHERE patient_ien = 1001"),
+                 QStringList{"1"});
+        w.close();
+    }
+
+    // A refused filing is shown with the server's reason and the window stays as the user left it.
+    void aRefusedFilingKeepsTheWindowOpen_data() {
+        QTest::addColumn<bool>("reminder");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("reminder") << true << "Reminder Not Saved";
+        QTest::newRow("complication") << false << "Complications Not Filed";
+    }
+    void aRefusedFilingKeepsTheWindowOpen() {
+        QFETCH(bool, reminder);
+        QFETCH(QString, caption);
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        // Another workstation took the chart over after it was unlocked on "Utilities".
+        ReleaseRecordLock(w.Session.PatientIEN);
+        const QString reason =
+            QStringLiteral("This workstation no longer holds the lock on the chart; nothing was "
+                           "filed.");
+        if (reminder) {
+            openReminder(w);
+            QTest::keyClicks(w.ReminderPanel->memRemind, QStringLiteral("Recheck"));
+            w.ReminderPanel->dtpRemind->setDate(Clock::today().addDays(3));
+            boxes.answer(MessageButton::Ok, QStringLiteral("Reminder Set"));
+            boxes.answer(MessageButton::Yes, QStringLiteral("Do you want to EXIT the program at this time?"));
+            boxes.answer(MessageButton::Ok, reason);
+            QTest::mouseClick(w.ReminderPanel->btnRemOK, Qt::LeftButton);
+            QCOMPARE(int(w.ReminderState), int(ReminderSet));
+        } else {
+            TComplicationsPage *page = w.InformationPage->tsComplications;
+            w.ShowInfoPage(page);
+            page->ckbMinorC->setChecked(true);
+            boxes.answer(MessageButton::Ok, QStringLiteral("This will file JUST the complications report and "
+                                                           "exit.\r\nNo other information will be saved."));
+            boxes.answer(MessageButton::Ok, reason);
+            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QVERIFY(page->ckbMinorC->isChecked());
+        }
+        QCOMPARE(boxes.boxes().last().caption, caption);
+        QVERIFY(boxes.allAnswersUsed());
+        QVERIFY(w.isVisible());
+        QCOMPARE(sql("SELECT count(*) FROM profile_versions"), QStringList{"0"});
+        QCOMPARE(sql("SELECT count(*) FROM complication_reports"), QStringList{"0"});
+        w.close();
+    }
+
+    void complicationsAloneAreFiledAndTheWindowCloses() {
+        MessageBoxResponder boxes;
+        {
+            TfrmAnticoagulate w;
+            QVERIFY(start(w, "1005"));
+            TComplicationsPage *page = w.InformationPage->tsComplications;
+            w.ShowInfoPage(page);
+            boxes.answer(MessageButton::Ok, QStringLiteral("Nothing to file."));
+            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("No Changes Made"));
+
+            page->ckbMCH->setChecked(true);
+            page->ckbMinorC->setChecked(true);
+            boxes.answer(MessageButton::Cancel);
+            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("File Complications Only"));
+            QVERIFY(w.isVisible());
+            QCOMPARE(sql("SELECT count(*) FROM complication_reports"), QStringList{"0"});
+
+            boxes.answer(MessageButton::Ok);
+            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+            QVERIFY(!FetchLockedRecords().join(u'\n').contains(QStringLiteral("HOLLOWAY")));
+        }
+        QCOMPARE(sql("SELECT code FROM complication_reports"), QStringList{"11"});
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        const TFlowEntry *last = w.Flowsheet.last();
+        QVERIFY(last);
+        QCOMPARE(last->complications.value(0), QStringLiteral("MB:Resulting in hospitalization"));
+        QCOMPARE(last->complications.value(1), QStringLiteral("Minor Bleed"));
+        QVERIFY2(last->complications.value(2).trimmed().startsWith(QStringLiteral("entered: ")),
+                 qPrintable(last->complications.join(u'|')));
+        QVERIFY(last->complications.value(2).endsWith(QStringLiteral(" -DP")));
+        // The grid marks the entry's complications.
+        QCOMPARE(last->gridCells().last(), QStringLiteral(" *"));
+        w.close();
+    }
+
+    void onePendingConsultIsResolvedWithoutAHighlight() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        boxes.answer(
+            MessageButton::Yes,
+            QStringLiteral("There are pending anticoagulation consults.\r\nDo you want to resolve with the "
+                           "same note?"));
+        signIntakeNote(w);
+        QVERIFY(w.ConsultsWaiting());
+        QVERIFY(w.ConsultPanel->isVisible());
+        QCOMPARE(w.ConsultPanel->lbxConsult->count(), 1);
+        QVERIFY(!w.ConsultPanel->lbxConsult->item(0)->text().contains(u'^'));
+        saveScreenshot(&w, QStringLiteral("consult_panel"));
+        boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
+        QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+        QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Consult Complete"));
+        QVERIFY(w.NoteIEN.isEmpty());
+        QVERIFY(!w.isVisible());
+        QCOMPARE(sql("SELECT count(*) FROM consults WHERE patient_ien = 1005 AND completed_at IS NOT NULL "
+                     "AND note_ien IS NOT NULL"),
+                 QStringList{"1"});
+    }
+
+    void twoPendingConsultsNeedAHighlightedOne() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        boxes.answer(MessageButton::Ok); // her bad-address flag
+        QVERIFY(start(w, "1004"));
+        boxes.answer(MessageButton::Yes);
+        signIntakeNote(w);
+        QCOMPARE(w.ConsultPanel->lbxConsult->count(), 2);
+        boxes.answer(MessageButton::Ok, QStringLiteral("Please highlight consult to complete"));
+        QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+        QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Choose Consult"));
+        QVERIFY(w.ConsultPanel->isVisible());
+        QVERIFY(w.isVisible());
+
+        QListWidget *list = w.ConsultPanel->lbxConsult;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
+        QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        // The highlighted one (the later request) is resolved, the other still waits.
+        QCOMPARE(sql("SELECT reason FROM consults WHERE patient_ien = 1004 AND completed_at IS NULL"),
+                 QStringList{"Peri-operative anticoagulation plan for knee replacement"});
+    }
+
+    void consultsLeftUnresolved_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("not resolved now") << int(MessageButton::No);
+        QTest::newRow("cancelled on the panel") << int(MessageButton::Yes);
+    }
+    void consultsLeftUnresolved() {
+        QFETCH(int, answer);
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        boxes.answer(answer);
+        signIntakeNote(w);
+        if (answer == MessageButton::No) {
+            // Nothing holds the window open once the visit is filed.
+            QVERIFY(!w.ConsultsWaiting());
+            QVERIFY(w.ConsultPanel->isHidden());
+            w.close();
+        } else {
+            QTest::mouseClick(w.ConsultPanel->btnConsultCancel, Qt::LeftButton);
+            QVERIFY(w.NoteIEN.isEmpty());
+            QVERIFY(!w.isVisible());
+        }
+        QVERIFY(boxes.allAnswersUsed());
+        QCOMPARE(sql("SELECT count(*) FROM consults WHERE completed_at IS NOT NULL"), QStringList{"0"});
+    }
+
+    void aClinicThatDoesNotResolveConsultsIsNotAsked() {
+        sql("UPDATE clinic_parameters SET value = '0' WHERE name = 'consults_enabled'");
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        signIntakeNote(w);
+        QVERIFY(boxes.boxes().isEmpty());
+        QVERIFY(!w.ConsultsWaiting());
+        w.close();
+    }
+
+    void bothOrdersArePlacedByTheChosenProvider() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        orderForNextWeek(w, true, true);
+        chooseOrderingProvider();
+        w.PlaceLocalLabOrders();
+        QVERIFY(boxes.boxes().isEmpty());
+        const QString listed = orders("1005");
+        QVERIFY2(listed.contains("PROTIME/INR (item 4821)") &&
+                     listed.contains("CBC WITH DIFFERENTIAL (item 4822)"),
+                 qPrintable(listed));
+        QVERIFY2(listed.contains("collect " + w.ExitPage->dtpNextDraw->date().toString(Qt::ISODate)),
+                 qPrintable(listed));
+        QCOMPARE(listed.count("provider PROVIDER,DEMO   location " + w.Params.OfficeLocation), 2);
+        w.close();
+    }
+
+    void aRefusedOrderShowsItsReasonAndTheOtherIsPlaced() {
+        // The north clinic names a blood count the laboratory does not offer.
+        sql("UPDATE clinic_parameters SET value = '9999' WHERE name = 'cbc_order_item' AND clinic_ien = "
+            "(SELECT ien FROM clinics WHERE name = 'ANTICOAGULATION NORTH')");
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        orderForNextWeek(w, true, true);
+        chooseOrderingProvider();
+        boxes.answer(MessageButton::Ok, QStringLiteral("The laboratory has no orderable item 9999."));
+        w.PlaceLocalLabOrders();
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Order Failed!"));
+        QCOMPARE(boxes.boxes().value(0).flags, MessageFlags::OkCancel | MessageFlags::IconError);
+        const QString listed = orders("1005");
+        QVERIFY2(listed.contains("PROTIME/INR") && !listed.contains("CBC"), qPrintable(listed));
+        w.close();
+    }
+
+    void theOrdersCommandRefusesWhatItCannotShow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no patient") << QStringList{} << 2 << "give --db FILE --patient P";
+        QTest::newRow("patient not a number")
+            << QStringList{"--patient", "x"} << 2 << "give --db FILE --patient P";
+        QTest::newRow("unknown patient")
+            << QStringList{"--patient", "4242"} << 1 << "there is no patient 4242";
+    }
+    void theOrdersCommandRefusesWhatItCannotShow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QCOMPARE(server.run(QStringList{"orders", "--db", server.databasePath()} + arguments), exitCode);
+        QVERIFY2(server.lastOutput.contains(message), qPrintable(server.lastOutput));
+    }
+
+    void aCancelledProviderChoicePlacesNothing() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        orderForNextWeek(w, true, false);
+        answerModal<TfrmCosign>(
+            [](TfrmCosign *dialog) { QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton); });
+        w.PlaceLocalLabOrders();
+        QVERIFY(orders("1005").contains("Patient 1005 has no lab orders"));
+        w.close();
+    }
+};
+
+QTEST_MAIN(TestVisitServices)
+#include "tst_visit_services.moc"
