@@ -178,6 +178,8 @@ private:
     void cbxSiteChange(const QString &clinicKey);
     void ckbLMWHClick(bool eligible);
     void ckbViewBridgeClick();
+    // "d/c from clinic" on the banner and the Exit page.
+    void ckbDCClick(bool discharged);
     void OtherIndicationChosen();
     TBridgeCommentDlg &BridgingDialog();
 
@@ -219,6 +221,8 @@ private:
 
     void ConnectNoteControls();
     void BuildNote(ENoteKind kind);
+    // "D&/C Note": the discharge reasons open on the Exit page.
+    void OpenDischargePanel();
     TfrmCosign *Cosigner();
     // Asked on closing once the record lock is given back.
     void FileOrDeleteNoteOnClosing();
