@@ -141,6 +141,10 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     memRisk = memo("memRisk", this);
     risks->setBuddy(memRisk);
     right->addWidget(memRisk);
+    ckbIncludeRisksInNote =
+        named(new QCheckBox(QStringLiteral("Include in Note?"), this), "ckbIncludeRisksInNote");
+    ckbIncludeRisksInNote->setAccessibleName(QStringLiteral("Include the risks in the progress note"));
+    right->addWidget(ckbIncludeRisksInNote);
     right->addWidget(CreateBridging());
     right->addWidget(CreateDrawDayRestriction());
     grid->addLayout(right, 0, 1);

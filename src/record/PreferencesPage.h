@@ -74,6 +74,7 @@ public:
     QPlainTextEdit *memPeople;
     QPlainTextEdit *memSpecInstr;
     QPlainTextEdit *memRisk;
+    QCheckBox *ckbIncludeRisksInNote;
     QPushButton *btnCUpdate;
     QPushButton *btnSExit;
     QGroupBox *gbxOtherGoal; // "Set Other Goal Range"

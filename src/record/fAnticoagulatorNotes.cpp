@@ -4,10 +4,13 @@
 #include "fAnticoagulator.h"
 
 #include "Clock.h"
+#include "ComplicationText.h"
+#include "ComplicationsPage.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "FilingAnswers.h"
+#include "LetterBoxes.h"
 #include "MemoLines.h"
 #include "MessageBox.h"
 #include "NewEntryPage.h"
@@ -38,6 +41,10 @@ void TfrmAnticoagulate::ConnectNoteControls() {
     connect(editor, &TNoteEditorGroup::cancelRequested, this, &TfrmAnticoagulate::CancelNoteEditor);
     // "X" of the discharge reasons puts everything back as cancelling the editor does.
     connect(editor, &TNoteEditorGroup::closeRequested, this, &TfrmAnticoagulate::CancelNoteEditor);
+    // A letter's instructions are offered for a note not yet written, never pasted into one.
+    connect(editor->memDCnote, &QPlainTextEdit::textChanged, this, [this, editor] {
+        ExitPage->Letters->SetNoteEditorEmpty(editor->memDCnote->toPlainText().isEmpty());
+    });
     connect(editor, &TNoteEditorGroup::completeRequested, this,
             [this] { ExitPage->btnComplete->setFocus(); });
     connect(pcMain, &QTabWidget::currentChanged, this, [this] {
@@ -53,6 +60,7 @@ TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
     screen.inrGoalText = PreferencesPage->Goal();
     screen.startDate = PreferencesPage->edtSDate->text();
     screen.riskText = PreferencesPage->memRisk->toPlainText();
+    screen.includeRisksInNote = PreferencesPage->ckbIncludeRisksInNote->isChecked();
     screen.lastInrValue = Banner->lblINRval->text();
     screen.lastHctValue = DemographicsPage->lblHCT->text();
     screen.lastHctDate = DemographicsPage->lblHCTdate->text();
@@ -66,6 +74,9 @@ TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
     screen.totalTablets = entry->edtTotT->text();
     screen.totalMilligrams = entry->edtTotM->text();
     screen.recordTotalWeeklyDose = entry->ckbTWD->isChecked();
+    screen.complications = ComplicationText(InformationPage->tsComplications->Boxes());
+    screen.visitLetterInstructionsInNote = ExitPage->Letters->ckbCAInclInst->isChecked();
+    screen.missedLetterInstructionsInNote = ExitPage->Letters->ckbMAInclInst->isChecked();
     return screen;
 }
 
