@@ -225,6 +225,9 @@ void TfrmAnticoagulate::cbxSiteChange(const QString &clinicKey) {
     }
     Visit.UseAppointmentTime = Params.UseAppointmentTime;
     ApplyClinicParametersToPages();
+    // The new clinic's orders are not offered for a patient being discharged.
+    if (PreferencesPage->ckbDC->isChecked())
+        ExitPage->ShowDischarged(true, Params, Clock::today());
     LoadIndications();
     Session.EncounterDateTime = FetchAppointmentMatch(Session.PatientIEN, Session.ClinicKey);
 }

@@ -10,6 +10,7 @@
 #include "NoteEditorGroup.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
+#include "QXCtrls.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
@@ -272,6 +273,21 @@ private slots:
         QVERIFY(w.ExitPage->ckbINROrder->isEnabled() && w.ExitPage->ckbINROrder->isChecked());
         QVERIFY(w.ExitPage->ckbCBC->isEnabled() && !w.ExitPage->ckbCBC->isChecked());
         QVERIFY(boxes.allAnswersUsed());
+    }
+
+    // Another clinic's orders are not offered to a patient being discharged.
+    void aClinicChangeOrdersNothingForADischargedPatient() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, QStringLiteral("1001")));
+        TPreferencesPage &page = *w.PreferencesPage;
+        page.ckbDC->setChecked(true);
+        QTest::keyClick(page.cbxSite->EditBox(), Qt::Key_Down);
+        QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION NORTH"));
+        QVERIFY(!w.Params.InrOrderItem.isEmpty());
+        QVERIFY(!w.ExitPage->ckbINROrder->isChecked() && !w.ExitPage->ckbINROrder->isEnabled());
+        QVERIFY(!w.ExitPage->ckbCBC->isEnabled());
+        QVERIFY(w.ExitPage->gbxReturn->isHidden());
     }
 
     // A chart stored as "Inactive" opens with "d/c from clinic" ticked and the patient inactive.
