@@ -119,8 +119,7 @@ void TNoteEditorGroup::ShowForSubmitting(const QString &caption, const QString &
     pnlNote->show();
     setTitle(caption);
     lblNBox->setText(heading);
-    btnDC->setText(cancelCaption);
-    btnDC->setAccessibleDescription(QStringLiteral("Click to discard changes to Progress Note."));
+    SetCancelCaption();
     btnDCsign->setEnabled(true);
     SetSubmitCaption();
     lblSigDC->show();
@@ -154,15 +153,11 @@ bool TNoteEditorGroup::GenerateDischargeText() {
             pnlDCTop->edtPMove->setFocus();
         if (pnlDCTop->Reason() == EDischargeReason::None) {
             SetViewEditCaption();
-            btnDCsign->setText(signCaption);
-            btnDCsign->setAccessibleDescription(
-                QStringLiteral("Click to apply your electronic signature to the Progress Note."));
+            SetSignCaption();
         }
         return false;
     }
     FDischargeText = *built.text;
-    if (pnlDCTop->Reason() == EDischargeReason::Other)
-        btnDCsign->setEnabled(true);
     if (built.message)
         ShowMessageBox(built.message->text, built.message->caption, MessageFlags::IconWarning);
 
@@ -175,8 +170,9 @@ bool TNoteEditorGroup::GenerateDischargeText() {
     btnDCGClose->hide();
     lblSigDC->show();
     edtSigDC->show();
-    btnDC->setText(cancelCaption);
-    btnDC->setAccessibleDescription(QStringLiteral("Click to discard changes to Progress Note."));
+    SetCancelCaption();
+    // Enabled before the text goes in: for "other" the editor's rule then takes it away again
+    // until the user writes the reason.
     btnDCsign->setEnabled(true);
     // The reason leads; whatever the user already wrote follows it.
     QString text = FDischargeText;
@@ -195,9 +191,7 @@ void TNoteEditorGroup::Reset() {
     memDCnote->clear();
     edtSigDC->clear();
     SetViewEditCaption();
-    btnDCsign->setText(signCaption);
-    btnDCsign->setAccessibleDescription(
-        QStringLiteral("Click to apply your electronic signature to the Progress Note."));
+    SetSignCaption();
     lblSigDC->hide();
     edtSigDC->hide();
     hide();
@@ -247,6 +241,17 @@ void TNoteEditorGroup::NoteTextChanged() {
 void TNoteEditorGroup::SetSubmitCaption() {
     btnDCsign->setText(submitCaption);
     btnDCsign->setAccessibleDescription(QStringLiteral("Click to submit the changes to the Progress Note."));
+}
+
+void TNoteEditorGroup::SetSignCaption() {
+    btnDCsign->setText(signCaption);
+    btnDCsign->setAccessibleDescription(
+        QStringLiteral("Click to apply your electronic signature to the Progress Note."));
+}
+
+void TNoteEditorGroup::SetCancelCaption() {
+    btnDC->setText(cancelCaption);
+    btnDC->setAccessibleDescription(QStringLiteral("Click to discard changes to Progress Note."));
 }
 
 void TNoteEditorGroup::SetViewEditCaption() {

@@ -60,6 +60,8 @@ private:
     void btnDCClick();
     void SetSubmitCaption();
     void SetViewEditCaption();
+    void SetSignCaption();
+    void SetCancelCaption();
     void NoteTextChanged();
 
     QString FClinicName;
