@@ -37,6 +37,10 @@ struct TProfileRecord {
     QString SignedAgreement() const { return piece(8); } // "Y", "N" or empty
     QString OrientationDate() const { return piece(9); }
     QString Complexity() const { return piece(10); } // "0" standard, "1" complex, "2" inactive
+    // Discharged from the clinic: filed inactive, or with "Inactive" for its stop date.
+    bool Discharged() const {
+        return StopDate() == QLatin1String("Inactive") || Complexity() == QLatin1String("2");
+    }
     bool MessageOnMachine() const { return piece(11) == QLatin1String("2"); }
     bool TakesMedsInMorning() const { return piece(12) == QLatin1String("1"); }
     bool NextDayCallback() const { return piece(20) == QLatin1String("1"); }

@@ -1,5 +1,11 @@
 #include "NoteEditorGroup.h"
 
+#include "DischargePanel.h"
+#include "MessageBox.h"
+#include "NoteEditorRules.h"
+#include "ScreenReader.h"
+
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,6 +17,8 @@ namespace {
 
 const QString submitCaption = QStringLiteral("&Submit Note");
 const QString cancelCaption = QStringLiteral("&Cancel");
+const QString signCaption = QStringLiteral("&Sign Note");
+constexpr int noteHeight = 290;
 
 // Measured, since font files do not always say whether they are fixed-pitch.
 bool fixedPitch(const QFont &font) {
@@ -34,18 +42,31 @@ QFont noteFont() {
 
 TNoteEditorGroup::TNoteEditorGroup(QWidget *parent) : QGroupBox(parent) {
     setObjectName(QStringLiteral("gbxDC"));
-    lblNBox = new QLabel(this);
+    pnlDCTop = new TDischargePanel(this);
+    btnDCGClose = new QPushButton(QStringLiteral("X"), this);
+    btnDCGClose->setObjectName(QStringLiteral("btnDCGClose"));
+    btnDCGClose->setAccessibleName(QStringLiteral("Close the discharge note"));
+    btnDCGClose->setFixedWidth(28);
+
+    pnlNote = new QWidget(this);
+    pnlNote->setObjectName(QStringLiteral("pnlNote"));
+    lblNBox = new QLabel(pnlNote);
     lblNBox->setObjectName(QStringLiteral("lblNBox"));
-    lblEditHere = new QLabel(QStringLiteral("Edit Progress Note here"), this);
+    lblEditHere = new QLabel(QStringLiteral("Edit Progress Note here"), pnlNote);
     lblEditHere->setObjectName(QStringLiteral("lblEditHere"));
-    memDCnote = new QPlainTextEdit(this);
+    memDCnote = new QPlainTextEdit(pnlNote);
     memDCnote->setObjectName(QStringLiteral("memDCnote"));
     memDCnote->setAccessibleName(QStringLiteral("Progress note text"));
     memDCnote->setFont(noteFont());
     memDCnote->setLineWrapMode(QPlainTextEdit::NoWrap);
     memDCnote->setTabChangesFocus(true);
-    memDCnote->setFixedHeight(290);
+    memDCnote->setFixedHeight(noteHeight);
     lblEditHere->setBuddy(memDCnote);
+    auto *note = new QGridLayout(pnlNote);
+    note->setContentsMargins(0, 0, 0, 0);
+    note->addWidget(lblNBox, 0, 0);
+    note->addWidget(lblEditHere, 0, 1, Qt::AlignRight);
+    note->addWidget(memDCnote, 1, 0, 1, 2);
 
     lblSigDC = new QLabel(QStringLiteral("Sign:"), this);
     lblSigDC->setObjectName(QStringLiteral("lblSigDC"));
@@ -61,9 +82,9 @@ TNoteEditorGroup::TNoteEditorGroup(QWidget *parent) : QGroupBox(parent) {
     btnDCsign->setObjectName(QStringLiteral("btnDCsign"));
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(lblNBox, 0, 0);
-    grid->addWidget(lblEditHere, 0, 1, Qt::AlignRight);
-    grid->addWidget(memDCnote, 1, 0, 1, 2);
+    grid->addWidget(pnlDCTop, 0, 0);
+    grid->addWidget(btnDCGClose, 0, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(pnlNote, 1, 0, 1, 2);
     // The signature row stands 17 pixels below the editor.
     grid->setRowMinimumHeight(2, 17);
     auto *signature = new QHBoxLayout;
@@ -74,22 +95,31 @@ TNoteEditorGroup::TNoteEditorGroup(QWidget *parent) : QGroupBox(parent) {
     signature->addWidget(btnDCsign);
     grid->addLayout(signature, 3, 0, 1, 2);
     grid->setRowStretch(4, 1);
+    grid->setColumnStretch(0, 1);
 
     connect(btnDCsign, &QPushButton::clicked, this, &TNoteEditorGroup::btnDCsignClick);
     connect(btnDC, &QPushButton::clicked, this, &TNoteEditorGroup::btnDCClick);
+    connect(btnDCGClose, &QPushButton::clicked, this, &TNoteEditorGroup::closeRequested);
     connect(edtSigDC, &QLineEdit::returnPressed, this, [this] {
         SetSubmitCaption();
         SetViewEditCaption();
         emit submitRequested();
     });
+    connect(memDCnote, &QPlainTextEdit::textChanged, this, &TNoteEditorGroup::NoteTextChanged);
+    connect(pnlDCTop, &TDischargePanel::signingAllowed, btnDCsign, &QPushButton::setEnabled);
+    connect(pnlDCTop, &TDischargePanel::discontinuationWithdrawn, pnlNote, &QWidget::hide);
     Reset();
 }
 
 void TNoteEditorGroup::ShowForSubmitting(const QString &caption, const QString &heading) {
+    pnlDCTop->hide();
+    btnDCGClose->hide();
+    memDCnote->setFixedHeight(noteHeight);
+    memDCnote->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pnlNote->show();
     setTitle(caption);
     lblNBox->setText(heading);
-    btnDC->setText(cancelCaption);
-    btnDC->setAccessibleDescription(QStringLiteral("Click to discard changes to Progress Note."));
+    SetCancelCaption();
     btnDCsign->setEnabled(true);
     SetSubmitCaption();
     lblSigDC->show();
@@ -97,13 +127,71 @@ void TNoteEditorGroup::ShowForSubmitting(const QString &caption, const QString &
     show();
 }
 
+void TNoteEditorGroup::ShowDischargePanel(const QString &ClinicName, QDate today) {
+    FClinicName = ClinicName;
+    btnDCsign->setEnabled(false);
+    pnlDCTop->Open(today);
+    pnlDCTop->show();
+    btnDCGClose->show();
+    setTitle(NoteGroupCaption(ENoteKind::Discharge, ClinicName));
+    pnlNote->hide();
+    lblSigDC->hide();
+    edtSigDC->hide();
+    SetViewEditCaption();
+    show();
+    pnlDCTop->ckbPMove->setFocus();
+}
+
+bool TNoteEditorGroup::GenerateDischargeText() {
+    lblSigDC->hide();
+    edtSigDC->hide();
+    const TDischargeText built = DischargeReasonText(pnlDCTop->Inputs(FClinicName));
+    if (!built.text) {
+        if (built.message)
+            ShowMessageBox(built.message->text, built.message->caption, MessageFlags::IconWarning);
+        if (built.focusDestination)
+            pnlDCTop->edtPMove->setFocus();
+        if (pnlDCTop->Reason() == EDischargeReason::None) {
+            SetViewEditCaption();
+            SetSignCaption();
+        }
+        return false;
+    }
+    FDischargeText = *built.text;
+    if (built.message)
+        ShowMessageBox(built.message->text, built.message->caption, MessageFlags::IconWarning);
+
+    lblNBox->setText(NoteHeading(ENoteKind::Discharge));
+    // The discharge note is short prose without columns: it wraps, in the reasons' room.
+    memDCnote->setFixedHeight(noteHeight / 2);
+    memDCnote->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    pnlNote->show();
+    pnlDCTop->hide();
+    btnDCGClose->hide();
+    lblSigDC->show();
+    edtSigDC->show();
+    SetCancelCaption();
+    // Enabled before the text goes in: for "other" the editor's rule then takes it away again
+    // until the user writes the reason.
+    btnDCsign->setEnabled(true);
+    // The reason leads; whatever the user already wrote follows it.
+    QString text = FDischargeText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString rest = memDCnote->toPlainText();
+    memDCnote->setPlainText(rest.isEmpty() ? text : text + u'\n' + rest);
+    FocusEditor();
+    FDischargeGenerated = true;
+    return true;
+}
+
 void TNoteEditorGroup::Reset() {
+    pnlDCTop->UncheckAll();
+    FDischargeGenerated = false;
+    FDischargeText.clear();
     memDCnote->clear();
     edtSigDC->clear();
     SetViewEditCaption();
-    btnDCsign->setText(QStringLiteral("&Sign Note"));
-    btnDCsign->setAccessibleDescription(
-        QStringLiteral("Click to apply your electronic signature to the Progress Note."));
+    SetSignCaption();
     lblSigDC->hide();
     edtSigDC->hide();
     hide();
@@ -118,7 +206,7 @@ QString TNoteEditorGroup::SignatureCode() const {
 }
 
 void TNoteEditorGroup::btnDCsignClick() {
-    if (btnDCsign->text() == QLatin1String("&Sign Note")) {
+    if (btnDCsign->text() == signCaption) {
         lblSigDC->show();
         edtSigDC->show();
         SetSubmitCaption();
@@ -132,11 +220,38 @@ void TNoteEditorGroup::btnDCsignClick() {
 void TNoteEditorGroup::btnDCClick() {
     if (btnDC->text() == cancelCaption)
         emit cancelRequested();
+    else if (!pnlDCTop->isHidden() || FDischargeGenerated)
+        GenerateDischargeText();
+}
+
+void TNoteEditorGroup::FocusEditor() {
+    memDCnote->setFocus();
+    if (ScreenReader::isRunning())
+        memDCnote->moveCursor(QTextCursor::Start);
+}
+
+void TNoteEditorGroup::NoteTextChanged() {
+    // Only the user's writing counts; the reasons decide while the editor is put away.
+    if (pnlNote->isHidden())
+        return;
+    btnDCsign->setEnabled(
+        NoteEditAllowsSigning(pnlDCTop->ckbOther->isChecked(), memDCnote->toPlainText(), FDischargeText));
 }
 
 void TNoteEditorGroup::SetSubmitCaption() {
     btnDCsign->setText(submitCaption);
     btnDCsign->setAccessibleDescription(QStringLiteral("Click to submit the changes to the Progress Note."));
+}
+
+void TNoteEditorGroup::SetSignCaption() {
+    btnDCsign->setText(signCaption);
+    btnDCsign->setAccessibleDescription(
+        QStringLiteral("Click to apply your electronic signature to the Progress Note."));
+}
+
+void TNoteEditorGroup::SetCancelCaption() {
+    btnDC->setText(cancelCaption);
+    btnDC->setAccessibleDescription(QStringLiteral("Click to discard changes to Progress Note."));
 }
 
 void TNoteEditorGroup::SetViewEditCaption() {

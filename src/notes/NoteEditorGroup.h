@@ -1,14 +1,16 @@
 // The progress-note editor of the "Exit" page: the note's heading, its text in a fixed-pitch font
 // so the dosing columns line up, the signature field and the two buttons whose captions tell
-// the stage the note is in.
+// the stage the note is in. A discharge note starts from its reasons above the editor.
 #pragma once
 
+#include <QDate>
 #include <QGroupBox>
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TDischargePanel;
 
 class TNoteEditorGroup : public QGroupBox {
     Q_OBJECT
@@ -17,11 +19,24 @@ public:
 
     // The editor opened on a proposed note: "&Cancel" discards it, "&Submit Note" files it.
     void ShowForSubmitting(const QString &caption, const QString &heading);
-    // Back to the closed state: the editor empty, the captions and the signature field reset.
+    // The discharge note's reasons, the editor and the signature field hidden until a reason is
+    // turned into text; `today` is the date the discontinuation is dated by default.
+    void ShowDischargePanel(const QString &ClinicName, QDate today);
+    // "&View/Edit" of a discharge note: the ticked reason becomes the note's first lines and the
+    // editor opens; false, with the user told what is missing, when it cannot yet.
+    bool GenerateDischargeText();
+    bool DischargeTextGenerated() const { return FDischargeGenerated; }
+    // Back to the closed state: the editor empty, the reasons unticked, the captions and the
+    // signature field reset.
     void Reset();
     bool Submitting() const;
     QString SignatureCode() const;
+    // The caret starts at the top for a screen reader, which reads from it.
+    void FocusEditor();
 
+    TDischargePanel *pnlDCTop;
+    QPushButton *btnDCGClose;
+    QWidget *pnlNote; // the heading and the editor
     QLabel *lblNBox;
     QLabel *lblEditHere;
     QPlainTextEdit *memDCnote;
@@ -37,10 +52,19 @@ signals:
     void cancelRequested();
     // The sign button in any other stage: the visit's completion is next.
     void completeRequested();
+    // "X" of the discharge reasons.
+    void closeRequested();
 
 private:
     void btnDCsignClick();
     void btnDCClick();
     void SetSubmitCaption();
     void SetViewEditCaption();
+    void SetSignCaption();
+    void SetCancelCaption();
+    void NoteTextChanged();
+
+    QString FClinicName;
+    QString FDischargeText;
+    bool FDischargeGenerated = false;
 };

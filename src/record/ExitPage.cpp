@@ -74,8 +74,12 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     btnInterimNote = named(new QPushButton(QStringLiteral("Inte&rim Note"), pnlNotes), "btnInterimNote");
     btnIntakeNote->setAccessibleDescription(QStringLiteral("Write the anticoagulation clinic start note"));
     btnInterimNote->setAccessibleDescription(QStringLiteral("Write the interim progress note of this visit"));
+    btnDCstart = named(new QPushButton(QStringLiteral("D&/C Note"), pnlNotes), "btnDCstart");
+    btnDCstart->setAccessibleDescription(
+        QStringLiteral("Write the note discharging the patient from the clinic"));
     notes->addWidget(btnIntakeNote);
     notes->addWidget(btnInterimNote);
+    notes->addWidget(btnDCstart);
     pnlNotes->setFixedWidth(220);
     grid->addWidget(pnlNotes, 3, 0, Qt::AlignTop);
     Letters = new TLetterBoxes(dtpNextDraw, this);
@@ -182,11 +186,18 @@ QList<QWidget *> TExitPage::VisitControls() const {
 
 void TExitPage::ShowNoteEditor(bool hideVisitControls) {
     pnlNotes->hide();
-    // The editor covers the letters' rows.
-    Letters->setVisible(!hideVisitControls);
-    if (hideVisitControls)
+    Letters->hide();
+    // A note fills the page; the discharge reasons take the place of the letters and notes and
+    // leave the visit's draw, labs and encounter data in view.
+    auto *grid = static_cast<QGridLayout *>(layout());
+    grid->removeWidget(gbxDC);
+    if (hideVisitControls) {
         for (QWidget *control : VisitControls())
             control->hide();
+        grid->addWidget(gbxDC, 0, 0, 6, 2);
+    } else {
+        grid->addWidget(gbxDC, 3, 0, 2, 1);
+    }
     gbxDC->show();
 }
 
@@ -195,12 +206,32 @@ void TExitPage::HideNoteEditor() {
     pnlNotes->show();
     Letters->show();
     for (QWidget *control : VisitControls())
-        control->show();
+        control->setVisible(control != gbxReturn || !FDischarged);
 }
 
 void TExitPage::DisableNoteButtons() {
     btnIntakeNote->setEnabled(false);
     btnInterimNote->setEnabled(false);
+    btnDCstart->setEnabled(false);
+}
+
+void TExitPage::ShowDischarged(bool discharged, const TClinicParameters &parameters, QDate today) {
+    FDischarged = discharged;
+    dtpNextDraw->setVisible(!discharged);
+    gbxReturn->setVisible(!discharged);
+    if (discharged) {
+        for (QCheckBox *order : {ckbINROrder, ckbCBC}) {
+            order->setChecked(false);
+            order->setEnabled(false);
+        }
+        return;
+    }
+    const bool inr = !parameters.InrOrderItem.isEmpty();
+    ckbINROrder->setEnabled(inr);
+    ckbINROrder->setChecked(inr);
+    ckbCBC->setEnabled(!parameters.CbcOrderItem.isEmpty());
+    ckbCBC->setChecked(false);
+    dtpNextDraw->setDate(FStoredNextDraw ? *FStoredNextDraw : today);
 }
 
 void TExitPage::ShowNoDrawDays(const QString &days) {

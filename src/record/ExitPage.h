@@ -40,6 +40,9 @@ public:
     // draw, labs, encounter data and closing buttons, which the discharge panel leaves in view.
     void ShowNoteEditor(bool hideVisitControls);
     void HideNoteEditor();
+    // "d/c from clinic": a discharged patient has no next draw and no local orders; taken back,
+    // the draw returns to the stored one (or today) and the orders the clinic offers return.
+    void ShowDischarged(bool discharged, const TClinicParameters &parameters, QDate today);
     // After a note is created: one note per session.
     void DisableNoteButtons();
 
@@ -72,6 +75,7 @@ public:
     QGroupBox *pnlNotes; // the letters-and-notes panel
     QPushButton *btnIntakeNote;
     QPushButton *btnInterimNote;
+    QPushButton *btnDCstart;
     TNoteEditorGroup *gbxDC;
     QGroupBox *pnlNoDrawDays; // "Do NOT draw on:"
     QLabel *lblNoDrawDays;
@@ -97,5 +101,6 @@ private:
 
     std::optional<QDate> FStoredNextDraw;
     QTime FAcceptedTime;
+    bool FDischarged = false;
     QList<QWidget *> VisitControls() const;
 };

@@ -109,8 +109,7 @@ void TPatientBanner::ShowProfile(const TProfileRecord &profile) {
         lblBannerIndic->setText(QStringLiteral("Indication: ") + profile.IndicationName());
     if (profile.SignedAgreement() == QLatin1String("N"))
         lblAgreement->setText(QStringLiteral("NO signed agreement."));
-    const QString complexity = profile.Complexity();
-    ShowComplexity(complexity.toInt());
+    ShowComplexity(profile.Discharged() ? 2 : profile.Complexity().toInt());
     if (profile.TakesMedsInMorning())
         lblAMMeds->show();
 }

@@ -1,5 +1,6 @@
 #include "PreferencesPage.h"
 
+#include "Clock.h"
 #include "MessageBox.h"
 #include "PageControls.h"
 #include "PatientSession.h"
@@ -91,6 +92,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     edtDuration->setMaxLength(12);
     // "d/c from clinic" fills it.
     edtStopDate->setEnabled(false);
+    lblStopDate->setEnabled(false);
 
     gbxComplexity = box(QStringLiteral("Level of Complexity"), "gbxComplexity", this);
     auto *complexity = new QHBoxLayout(gbxComplexity);
@@ -111,7 +113,8 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
         caption->setBuddy(field);
 
     auto *right = new QVBoxLayout;
-    ckbPtDC = named(new QCheckBox(QStringLiteral("d/c from clinic"), this), "ckbPtDC");
+    ckbDC = named(new QCheckBox(QStringLiteral("d/c from clinic"), this), "ckbDC");
+    ckbDC->setAccessibleName(QStringLiteral("Discharged from Clinic"));
     ckbSigned = named(new QCheckBox(QStringLiteral("Signed Agreement"), this), "ckbSigned");
     ckbMsgMachine = named(
         new QCheckBox(QStringLiteral("Pt has given permission to leave anticoag msg on msg machine"), this),
@@ -124,7 +127,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     memPeople = memo("memPeople", this, true);
     memPeople->setMaximumHeight(60);
     memPeople->setAccessibleName(QStringLiteral("Persons who may take a message"));
-    for (QWidget *w : {static_cast<QWidget *>(ckbPtDC), static_cast<QWidget *>(ckbSigned),
+    for (QWidget *w : {static_cast<QWidget *>(ckbDC), static_cast<QWidget *>(ckbSigned),
                        static_cast<QWidget *>(ckbMsgMachine), static_cast<QWidget *>(ckbAMMeds),
                        static_cast<QWidget *>(ckbPeople), static_cast<QWidget *>(memPeople)})
         right->addWidget(w);
@@ -138,6 +141,10 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     memRisk = memo("memRisk", this);
     risks->setBuddy(memRisk);
     right->addWidget(memRisk);
+    ckbIncludeRisksInNote =
+        named(new QCheckBox(QStringLiteral("Include in Note?"), this), "ckbIncludeRisksInNote");
+    ckbIncludeRisksInNote->setAccessibleName(QStringLiteral("Include the risks in the progress note"));
+    right->addWidget(ckbIncludeRisksInNote);
     right->addWidget(CreateBridging());
     right->addWidget(CreateDrawDayRestriction());
     grid->addLayout(right, 0, 1);
@@ -159,7 +166,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
         e->installEventFilter(this);
     connect(cbxSite, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxSiteChange);
     connect(cbxIndic, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxIndicChange);
-    connect(ckbPtDC, &QCheckBox::toggled, edtStopDate, &QLineEdit::setEnabled);
+    connect(ckbDC, &QCheckBox::toggled, this, &TPreferencesPage::ckbDCClick);
 
     connect(ckbPeople, &QCheckBox::toggled, this, &TPreferencesPage::ckbPeopleClick);
     connect(memSpecInstr, &QPlainTextEdit::textChanged, this, [this] { SpecialInstrChanged = true; });
@@ -275,6 +282,29 @@ void TPreferencesPage::ckbPeopleClick() {
     memPeople->setPalette(palette);
     if (!allowed)
         memPeople->clear();
+}
+
+void TPreferencesPage::ckbDCClick(bool discharged) {
+    edtDuration->setEnabled(!discharged);
+    lblStopDate->setEnabled(discharged);
+    edtStopDate->setEnabled(discharged);
+    if (discharged) {
+        edtStopDate->setText(WorkstationFormats::shortDate(Clock::today()));
+        // The checked one of a group of radio buttons cannot be unchecked while they exclude
+        // one another.
+        for (QRadioButton *level : {rbStandard, rbComplex}) {
+            level->setAutoExclusive(false);
+            level->setChecked(false);
+            level->setEnabled(false);
+            level->setAutoExclusive(true);
+        }
+    } else {
+        edtStopDate->clear();
+        rbStandard->setEnabled(true);
+        rbComplex->setEnabled(true);
+        rbStandard->setChecked(true);
+    }
+    emit dischargedToggled(discharged);
 }
 
 void TPreferencesPage::cbxINRGoalChange() {
@@ -560,13 +590,20 @@ void TPreferencesPage::ShowProfile(const TProfileRecord &profile) {
             edit->setText(text);
     };
     setIfGiven(edtSDate, profile.StartDate());
-    setIfGiven(edtStopDate, profile.StopDate());
+    const bool inactive = profile.Discharged();
+    if (inactive)
+        ckbDC->setChecked(true);
+    // The discharge's own date stays; checking the box dated it today.
+    if (profile.StopDate() != QLatin1String("Inactive"))
+        setIfGiven(edtStopDate, profile.StopDate());
     setIfGiven(edtDuration, profile.Duration());
     setIfGiven(edtOrientDate, profile.OrientationDate());
     if (profile.SignedAgreement() == QLatin1String("Y"))
         ckbSigned->setChecked(true);
-    rbStandard->setChecked(profile.Complexity() == QLatin1String("0"));
-    rbComplex->setChecked(profile.Complexity() == QLatin1String("1"));
+    if (!inactive) {
+        rbStandard->setChecked(profile.Complexity() == QLatin1String("0"));
+        rbComplex->setChecked(profile.Complexity() == QLatin1String("1"));
+    }
     if (profile.MessageOnMachine())
         ckbMsgMachine->setChecked(true);
     if (profile.TakesMedsInMorning())

@@ -66,7 +66,7 @@ public:
     QGroupBox *gbxComplexity;
     QRadioButton *rbStandard;
     QRadioButton *rbComplex;
-    QCheckBox *ckbPtDC;
+    QCheckBox *ckbDC; // "d/c from clinic"
     QCheckBox *ckbSigned;
     QCheckBox *ckbMsgMachine;
     QCheckBox *ckbAMMeds;
@@ -74,6 +74,7 @@ public:
     QPlainTextEdit *memPeople;
     QPlainTextEdit *memSpecInstr;
     QPlainTextEdit *memRisk;
+    QCheckBox *ckbIncludeRisksInNote;
     QPushButton *btnCUpdate;
     QPushButton *btnSExit;
     QGroupBox *gbxOtherGoal; // "Set Other Goal Range"
@@ -110,6 +111,9 @@ signals:
     // "Eligible for LMWH Bridging" checked or unchecked by the user; "View/Edit Bridging Comments".
     void bridgingEligibleToggled(bool eligible);
     void bridgingCommentsWanted();
+    // "d/c from clinic" checked or unchecked, by the user, by the loaded profile or by a filed
+    // discharge note: the banner and the Exit page follow.
+    void dischargedToggled(bool discharged);
     // "Other" chosen as the indication: the window looks a diagnosis up.
     void otherIndicationChosen();
     // The user chose a clinic in the list: its key.
@@ -123,6 +127,7 @@ private:
     QWidget *CreateDrawDayRestriction();
     QWidget *CreateBridging();
     void ckbPeopleClick();
+    void ckbDCClick(bool discharged);
     void cbxINRGoalChange();
     void btnGoalOKClick();
     void CloseOtherGoalBox();

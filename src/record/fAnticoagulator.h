@@ -203,6 +203,8 @@ private:
     void cbxSiteChange(const QString &clinicKey);
     void ckbLMWHClick(bool eligible);
     void ckbViewBridgeClick();
+    // "d/c from clinic" on the banner and the Exit page.
+    void ckbDCClick(bool discharged);
     void OtherIndicationChosen();
     TBridgeCommentDlg &BridgingDialog();
 
@@ -254,6 +256,8 @@ private:
     // One order of the given orderable item; false when it was not placed (the reason shown).
     bool PlaceOneLabOrder(const QString &orderableItem, const QString &orderingProvider);
     void BuildNote(ENoteKind kind);
+    // "D&/C Note": the discharge reasons open on the Exit page.
+    void OpenDischargePanel();
     TfrmCosign *Cosigner();
     // Asked on closing once the record lock is given back.
     void FileOrDeleteNoteOnClosing();

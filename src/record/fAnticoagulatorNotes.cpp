@@ -3,10 +3,14 @@
 // and signed with the visit or when the window closes.
 #include "fAnticoagulator.h"
 
+#include "Clock.h"
+#include "ComplicationText.h"
+#include "ComplicationsPage.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "FilingAnswers.h"
+#include "LetterBoxes.h"
 #include "MemoLines.h"
 #include "MessageBox.h"
 #include "NewEntryPage.h"
@@ -16,7 +20,6 @@
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "RLQHash.h"
-#include "ScreenReader.h"
 #include "Trpcb.h"
 #include "fCosign.h"
 
@@ -27,25 +30,21 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace {
-
-void focusEditor(QPlainTextEdit *editor) {
-    editor->setFocus();
-    // A screen reader starts reading where the caret is.
-    if (ScreenReader::isRunning())
-        editor->moveCursor(QTextCursor::Start);
-}
-
-} // namespace
-
 void TfrmAnticoagulate::ConnectNoteControls() {
     connect(ExitPage->btnIntakeNote, &QPushButton::clicked, this,
             [this] { OpenNoteEditor(ENoteKind::Intake, ExitPage->btnIntakeNote); });
     connect(ExitPage->btnInterimNote, &QPushButton::clicked, this,
             [this] { OpenNoteEditor(ENoteKind::Interim, ExitPage->btnInterimNote); });
+    connect(ExitPage->btnDCstart, &QPushButton::clicked, this, &TfrmAnticoagulate::OpenDischargePanel);
     TNoteEditorGroup *editor = ExitPage->gbxDC;
     connect(editor, &TNoteEditorGroup::submitRequested, this, &TfrmAnticoagulate::SubmitNote);
     connect(editor, &TNoteEditorGroup::cancelRequested, this, &TfrmAnticoagulate::CancelNoteEditor);
+    // "X" of the discharge reasons puts everything back as cancelling the editor does.
+    connect(editor, &TNoteEditorGroup::closeRequested, this, &TfrmAnticoagulate::CancelNoteEditor);
+    // A letter's instructions are offered for a note not yet written, never pasted into one.
+    connect(editor->memDCnote, &QPlainTextEdit::textChanged, this, [this, editor] {
+        ExitPage->Letters->SetNoteEditorEmpty(editor->memDCnote->toPlainText().isEmpty());
+    });
     connect(editor, &TNoteEditorGroup::completeRequested, this,
             [this] { ExitPage->btnComplete->setFocus(); });
     connect(pcMain, &QTabWidget::currentChanged, this, [this] {
@@ -61,6 +60,7 @@ TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
     screen.inrGoalText = PreferencesPage->Goal();
     screen.startDate = PreferencesPage->edtSDate->text();
     screen.riskText = PreferencesPage->memRisk->toPlainText();
+    screen.includeRisksInNote = PreferencesPage->ckbIncludeRisksInNote->isChecked();
     screen.lastInrValue = Banner->lblINRval->text();
     screen.lastHctValue = DemographicsPage->lblHCT->text();
     screen.lastHctDate = DemographicsPage->lblHCTdate->text();
@@ -74,6 +74,9 @@ TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
     screen.totalTablets = entry->edtTotT->text();
     screen.totalMilligrams = entry->edtTotM->text();
     screen.recordTotalWeeklyDose = entry->ckbTWD->isChecked();
+    screen.complications = ComplicationText(InformationPage->tsComplications->Boxes());
+    screen.visitLetterInstructionsInNote = ExitPage->Letters->ckbCAInclInst->isChecked();
+    screen.missedLetterInstructionsInNote = ExitPage->Letters->ckbMAInclInst->isChecked();
     return screen;
 }
 
@@ -108,9 +111,24 @@ void TfrmAnticoagulate::OpenNoteEditor(ENoteKind kind, QWidget *sender) {
     editor->ShowForSubmitting(NoteGroupCaption(kind, Params.ClinicName), NoteHeading(kind));
     ExitPage->ShowNoteEditor(true);
     if (NoteOpensOnEditor(kind, Session.IsNewPatient != 0))
-        focusEditor(editor->memDCnote);
+        editor->FocusEditor();
     else
         editor->edtSigDC->setFocus();
+}
+
+void TfrmAnticoagulate::OpenDischargePanel() {
+    const TNoteOpening opening{PreferencesPage->cbxIndic->Text(), PreferencesPage->edtICD9->text(),
+                               Params.FICD10Active, QString(), false};
+    if (const auto refusal = NoteOpeningRefusal(ENoteKind::Discharge, opening)) {
+        ShowMessageBox(refusal->text, refusal->caption, MessageFlags::IconWarning);
+        ShowPage(PreferencesPage);
+        PreferencesPage->cbxIndic->setFocus();
+        return;
+    }
+    ReturnFocus = ExitPage->btnDCstart;
+    NoteTitle = Params.DischargeNoteTitle;
+    ExitPage->ShowNoteEditor(false);
+    ExitPage->gbxDC->ShowDischargePanel(Params.ClinicName, Clock::today());
 }
 
 void TfrmAnticoagulate::RefreshNoteOnExitPage() {
@@ -173,6 +191,17 @@ void TfrmAnticoagulate::SubmitNote() {
         return;
     }
 
+    const bool discharge = NoteTitle == Params.DischargeNoteTitle;
+    if (discharge) {
+        if (ShowMessageBox(QStringLiteral("Sending a Discharge note will also inactivate patient from "
+                                          "anticoagulation clinic.  Send Note?"),
+                           QStringLiteral("Confirm Discharge"),
+                           MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes)
+            return;
+        if (!editor->DischargeTextGenerated() && !editor->GenerateDischargeText())
+            return;
+    }
+
     const TEncounterChoice place =
         EncounterLocationOf(ExitPage->VisitType(), ExitPage->ckbNoGVX->isChecked(), Params);
     if (EncounterLocation.isEmpty()) {
@@ -205,6 +234,8 @@ void TfrmAnticoagulate::SubmitNote() {
     cosign->ProviderIEN = Session.ProviderIEN;
     cosign->PrepareCosigner(TfrmCosign::CosignNote, NoteTitle);
     NoteIEN = cosign->NoteIEN;
+    if (discharge)
+        PreferencesPage->ckbDC->setChecked(true);
 
     ExitPage->DisableNoteButtons();
     ExitPage->HideNoteEditor();

@@ -4,6 +4,7 @@
 #include "fAnticoagulator.h"
 
 #include "ClinicCalls.h"
+#include "Clock.h"
 #include "DemographicsPage.h"
 #include "DrawDayRestriction.h"
 #include "EnterInformationPage.h"
@@ -48,6 +49,7 @@ void TfrmAnticoagulate::ConnectProfileHandlers() {
             &TfrmAnticoagulate::OtherIndicationChosen);
     connect(PreferencesPage, &TPreferencesPage::bridgingCommentsWanted, this,
             &TfrmAnticoagulate::ckbViewBridgeClick);
+    connect(PreferencesPage, &TPreferencesPage::dischargedToggled, this, &TfrmAnticoagulate::ckbDCClick);
     // Leaving the page applies what the user changed on it, as "&Apply" would; no page is worked
     // on without a clinic.
     connect(pcMain, &QTabWidget::currentChanged, this,
@@ -76,7 +78,7 @@ void TfrmAnticoagulate::btnCUpdateClick() {
                 : QStringLiteral(
                       "Pt has not given permission to leave anticoag messages on answering machine. "));
 
-    if (page.ckbPtDC->isChecked())
+    if (page.ckbDC->isChecked())
         ComplexityLevel = 2;
     else if (page.rbComplex->isChecked())
         ComplexityLevel = 1;
@@ -121,7 +123,7 @@ void TfrmAnticoagulate::btnSExitClick() {
     btnCUpdateClick();
     if (!AddTop())
         return;
-    if (PreferencesPage->ckbPtDC->isChecked()) {
+    if (PreferencesPage->ckbDC->isChecked()) {
         try {
             if (const auto problem = EraseFromTeamList(Session.PatientIEN, Params.ClinicName))
                 ShowMessageBox(*problem, QStringLiteral("Clinic Parameter Undefined"), MessageFlags::Ok);
@@ -156,7 +158,7 @@ TProfileFiling TfrmAnticoagulate::ProfileToFile() const {
     p.NextDraw = ExitPage->dtpNextDraw->date();
     p.AppointmentTimeShown = !ExitPage->dtpNextTime->isHidden();
     p.AppointmentTime = ExitPage->dtpNextTime->time();
-    p.DischargedFromClinic = page.ckbPtDC->isChecked();
+    p.DischargedFromClinic = page.ckbDC->isChecked();
     p.StartDate = page.edtSDate->text();
     p.StopDate = page.edtStopDate->text();
     p.Duration = page.edtDuration->text();
@@ -200,6 +202,11 @@ void TfrmAnticoagulate::cbxINRGoalChange(const QString &goal) {
     Banner->ColourLastInr(goal);
 }
 
+void TfrmAnticoagulate::ckbDCClick(bool discharged) {
+    Banner->ShowComplexity(discharged ? 2 : 0);
+    ExitPage->ShowDischarged(discharged, Params, Clock::today());
+}
+
 void TfrmAnticoagulate::NoDrawDaysApplied(const QString &digits) {
     NoDrawDays = digits;
     ExitPage->ShowNoDrawDays(NoDrawDaysText(digits));
@@ -224,6 +231,9 @@ void TfrmAnticoagulate::cbxSiteChange(const QString &clinicKey) {
     Visit.UseAppointmentTime = Params.UseAppointmentTime;
     ApplyClinicParametersToPages();
     InformationPage->tsNewFSEntry->ShowClinicDefaultStrength(float(Params.DefaultPillStrength));
+    // The new clinic's orders are not offered for a patient being discharged.
+    if (PreferencesPage->ckbDC->isChecked())
+        ExitPage->ShowDischarged(true, Params, Clock::today());
     LoadIndications();
     Session.EncounterDateTime = FetchAppointmentMatch(Session.PatientIEN, Session.ClinicKey);
 }

@@ -502,7 +502,7 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        w.PreferencesPage->ckbPtDC->setChecked(true);
+        w.PreferencesPage->ckbDC->setChecked(true);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         boxes.answer(MessageButton::Yes, saveQuestion);

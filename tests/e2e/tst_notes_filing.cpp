@@ -2,7 +2,10 @@
 // unsigned when submitted with the signature code, given a cosigner for a nurse, signed when
 // filed, deleted when the user does not keep it; and the signature code never stored or logged.
 #include "Clock.h"
+#include "ComplicationsPage.h"
+#include "EnterInformationPage.h"
 #include "ExitPage.h"
+#include "LetterBoxes.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
@@ -20,6 +23,8 @@
 #include "fCosign.h"
 #include "uInit.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +91,9 @@ private slots:
     void cleanup();
 
     void interimNoteIsProposedFromTheScreen();
+    void noteQuotesWhatTheVisitHolds_data();
+    void noteQuotesWhatTheVisitHolds();
+    void aWrittenNoteTakesNoLetterInstructions();
     void editsSurviveShowingTheExitPageAgain();
     void newPatientsIntakeNoteOpensWithTheExitPage();
     void validCodeCreatesAnUnsignedNoteThatFilingSigns();
@@ -160,6 +168,83 @@ void TestNotesFiling::interimNoteIsProposedFromTheScreen() {
     QVERIFY(w.ExitPage->btnComplete->isVisible());
     QCOMPARE(LoggedCallCount(), calls);
     QVERIFY(boxes.allAnswersUsed());
+}
+
+void TestNotesFiling::noteQuotesWhatTheVisitHolds_data() {
+    QTest::addColumn<QString>("tick"); // the control ticked before the note opens; empty: none
+    QTest::addColumn<QStringList>("quoted");
+    QTest::addColumn<QStringList>("notQuoted");
+    const QString risks = QStringLiteral(" Secondary Indication(s)/Risks:");
+    const QString instructions = QStringLiteral("Patient Instructions (from Letter):");
+    QTest::newRow("nothing ticked") << "" << QStringList()
+                                    << QStringList{risks, instructions, "Complication(s):"};
+    QTest::newRow("risks included") << "ckbIncludeRisksInNote"
+                                    << QStringList{risks, "  Falls at home", "  Alcohol use"}
+                                    << QStringList();
+    QTest::newRow("minor bleed") << "ckbMinorC" << QStringList{"Complication(s):", "  Minor Bleed"}
+                                 << QStringList{"  Major Bleed(s):"};
+    QTest::newRow("hospitalised, with a comment")
+        << "ckbMCH"
+        << QStringList{"  Major Bleed(s):", "    Resulting in hospitalization",
+                       "  Comments:", "    Gum bleeding"}
+        << QStringList();
+    QTest::newRow("visit letter's instructions included")
+        << "ckbCAInclInst" << QStringList{instructions, "Take 1 tablet today."} << QStringList();
+    QTest::newRow("missed letter's instructions included")
+        << "ckbMAInclInst" << QStringList{instructions, "Take 1 tablet today."} << QStringList();
+}
+
+// The note reads the boxes of the other pages as they stand when it opens.
+void TestNotesFiling::noteQuotesWhatTheVisitHolds() {
+    QFETCH(QString, tick);
+    QFETCH(QStringList, quoted);
+    QFETCH(QStringList, notQuoted);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    w.PreferencesPage->memRisk->setPlainText(QStringLiteral("Falls at home\nAlcohol use"));
+    // What the last letter previewed told the patient.
+    w.Visit.PatientInstructions = {QStringLiteral("Take 1 tablet today.")};
+    if (!tick.isEmpty()) {
+        auto *box = w.findChild<QCheckBox *>(tick);
+        QVERIFY2(box, qPrintable(tick));
+        box->setChecked(true);
+    }
+    TComplicationsPage *complications = w.InformationPage->tsComplications;
+    if (tick == QLatin1String("ckbMCH")) {
+        complications->ckbCC->setChecked(true);
+        complications->memMCother->setPlainText(QStringLiteral("Gum bleeding"));
+    }
+    openInterimNote(w);
+    const QStringList lines = w.ExitPage->gbxDC->memDCnote->toPlainText().split(u'\n');
+    for (const QString &line : quoted)
+        QVERIFY2(lines.contains(line), qPrintable(line + " missing from:\n" + lines.join(u'\n')));
+    for (const QString &line : notQuoted)
+        QVERIFY2(!lines.contains(line), qPrintable(line));
+}
+
+// Once a note holds text, a letter's instructions are no longer offered for it.
+void TestNotesFiling::aWrittenNoteTakesNoLetterInstructions() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    TLetterBoxes *letters = w.ExitPage->Letters;
+    const auto offered = [letters] {
+        letters->btnCV->click();
+        letters->rbNoMC->click();
+        const bool enabled = letters->ckbCAInclInst->isEnabled();
+        letters->btnCAClose->click();
+        return enabled;
+    };
+    w.ShowPage(w.ExitPage);
+    w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(14));
+    QVERIFY(offered());
+    openInterimNote(w);
+    submit(w, QStringLiteral("PROVSIG1"));
+    QVERIFY(!w.NoteIEN.isEmpty());
+    QVERIFY(!offered());
 }
 
 void TestNotesFiling::editsSurviveShowingTheExitPageAgain() {
