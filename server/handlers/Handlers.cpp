@@ -15,6 +15,7 @@ RpcRegistry allHandlers() {
              registerQxwlexLexiconHandlers,     registerQxwgvxLexiconHandlers,
              registerQxamSignatureHandlers,     registerDqnNoteHandlers,
              registerQxwtppCosignerHandlers,
+             registerQxam2WorkloadHandlers,
          })
         registerHandlers(registry);
     return registry;

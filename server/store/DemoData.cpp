@@ -4,6 +4,7 @@
 #include "PatientDemoData.h"
 #include "Store.h"
 #include "Users.h"
+#include "WorkloadDemoData.h"
 
 #include "Clock.h"
 
@@ -127,5 +128,6 @@ QList<DemoUser> addDemoData(Store &store) {
     }
     addCosignRules(store);
     addPatientDemoData(store);
+    addWorkloadDemoData(store);
     return made;
 }
