@@ -46,6 +46,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(DemographicsPage, &TDemographicsPage::workedIn, this, [this] { SetNormalWindow(); });
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
     ConnectLetters();
+    ConnectUtilities();
     ConnectNoteControls();
     connect(DemographicsPage, &TDemographicsPage::percentInGoalWanted, this,
             [this](bool stableOnly) { SwitchPercentInGoal(stableOnly); });
