@@ -75,6 +75,12 @@ bool TUtilitiesPage::eventFilter(QObject *watched, QEvent *event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TUtilitiesPage::hideEvent(QHideEvent *event) {
+    for (QLabel *hint : {pnlPercentHint, pnlLoadHint, pnlLostHint})
+        hint->hide();
+    QWidget::hideEvent(event);
+}
+
 void TUtilitiesPage::btnUnlockClick() {
     pnlUnlock->show();
     lbxUnlock->Items().Assign(FetchLockedRecords());

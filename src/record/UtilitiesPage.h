@@ -79,6 +79,8 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // An explanation the mouse left by changing pages is not there on coming back.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QWidget *CreateWorkloadQueries(QWidget *parent);

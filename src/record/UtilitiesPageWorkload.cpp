@@ -3,7 +3,6 @@
 #include "UtilitiesPage.h"
 
 #include "ClinicWorkloadCalls.h"
-#include "ErrorDisplay.h"
 #include "MessageBox.h"
 #include "PageControls.h"
 #include "Trpcb.h"
@@ -55,6 +54,12 @@ QLabel *heading(const char *name, QWidget *parent) {
     text->setFocusPolicy(Qt::StrongFocus);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return text;
+}
+
+// The server's reason, say a clinic that is no longer set up; the result stays empty.
+void ShowQueryRefusal(const EBrokerError &error) {
+    ShowMessageBox(error.Message, QStringLiteral("Clinic Workload"),
+                   MessageFlags::Ok | MessageFlags::IconError);
 }
 
 void setHeading(QLabel *heading, const QString &text) {
@@ -141,6 +146,9 @@ QWidget *TUtilitiesPage::CreateWorkloadQueries(QWidget *parent) {
             control->setAccessibleDescription(hint->text());
     }
 
+    // Enter in a days field runs its query.
+    connect(edtPercentDays, &QLineEdit::returnPressed, btnPercent, &QPushButton::click);
+    connect(edtLostDays, &QLineEdit::returnPressed, btnLost, &QPushButton::click);
     connect(btnPercent, &QPushButton::clicked, this, &TUtilitiesPage::btnPercentClick);
     connect(btnLoad, &QPushButton::clicked, this, &TUtilitiesPage::btnLoadClick);
     connect(btnLost, &QPushButton::clicked, this, &TUtilitiesPage::btnLostClick);
@@ -245,7 +253,7 @@ void TUtilitiesPage::btnPercentClick() {
     try {
         answer = FetchPercentInGoal(*days, clinic.ClinicKey);
     } catch (const EBrokerError &error) {
-        ErrorDisplay::show(error.Message);
+        ShowQueryRefusal(error);
         return;
     }
     if (!answer)
@@ -273,7 +281,7 @@ void TUtilitiesPage::btnLoadClick() {
     try {
         lines = FetchClinicLoad(clinic.ClinicKey);
     } catch (const EBrokerError &error) {
-        ErrorDisplay::show(error.Message);
+        ShowQueryRefusal(error);
         return;
     }
     memList->setPlainText(lines.join(u'\n'));
@@ -290,7 +298,7 @@ void TUtilitiesPage::btnLostClick() {
     try {
         lines = FetchLostToFollowUp(*days, clinic.ClinicKey);
     } catch (const EBrokerError &error) {
-        ErrorDisplay::show(error.Message);
+        ShowQueryRefusal(error);
         return;
     }
     memList->setPlainText(lines.join(u'\n'));

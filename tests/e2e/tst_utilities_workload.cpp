@@ -1,6 +1,7 @@
 // The clinic workload queries of the "Utilities" page as a clinic lead runs them on the demo
 // server: the percent in goal, the 45-day load with its chart, the patients lost to follow-up,
 // and a result saved as a PDF through the report engine, read back as text.
+#include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "QXNet.h"
@@ -72,6 +73,8 @@ private slots:
     void clinicLoadWithItsChart();
     void patientsLostToFollowUp();
     void resultSavedAsPdf();
+    void aRefusedQueryShowsTheServersReason_data();
+    void aRefusedQueryShowsTheServersReason();
 };
 
 void TestUtilitiesWorkload::initTestCase() {
@@ -215,6 +218,34 @@ void TestUtilitiesWorkload::resultSavedAsPdf() {
     QProcess::execute("pdftoppm",
                       {"-png", "-r", "60", "-singlefile", pdf,
                        QCoreApplication::applicationDirPath() + "/screenshots/utilities_clinic_load_pdf"});
+}
+
+void TestUtilitiesWorkload::aRefusedQueryShowsTheServersReason_data() {
+    QTest::addColumn<QString>("query");
+    QTest::newRow("percent in goal") << "btnPercent";
+    QTest::newRow("45-day load") << "btnLoad";
+    QTest::newRow("lost to follow-up") << "btnLost";
+}
+
+// A clinic taken off the server while the window is open.
+void TestUtilitiesWorkload::aRefusedQueryShowsTheServersReason() {
+    QFETCH(QString, query);
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, server));
+    TUtilitiesPage *page = w.UtilitiesPage;
+    w.Session.ClinicKey = "77;500";
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok);
+    page->findChild<QPushButton *>(query)->click();
+    QVERIFY(boxes.allAnswersUsed());
+    const QString shown = boxes.boxes().value(0).text;
+    QVERIFY2(shown.contains("There is no clinic 77."), qPrintable(shown));
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Clinic Workload"));
+    QCOMPARE(page->memNotAtGoal->toPlainText(), QString());
+    QCOMPARE(page->memList->toPlainText(), QString());
+    QVERIFY(page->lblPercentHeading->text().isEmpty() || page->pnlPercent->isHidden());
+    const auto *bars = qobject_cast<QBarSeries *>(page->chtLoad->chart()->series().value(0));
+    QCOMPARE(bars->barSets().value(0)->count(), 0);
 }
 
 QTEST_MAIN(TestUtilitiesWorkload)

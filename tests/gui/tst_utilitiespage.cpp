@@ -56,6 +56,12 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(over, &leave);
         QVERIFY(explanation->isHidden());
+
+        // Left for another page while shown: gone on coming back.
+        QApplication::sendEvent(over, &enter);
+        page.hide();
+        page.show();
+        QVERIFY(explanation->isHidden());
     }
 
     void daysFields_data() {
@@ -71,6 +77,10 @@ private slots:
         days->clear();
         QTest::keyClicks(days, "4x5-67");
         QCOMPARE(days->text(), QStringLiteral("456"));
+        // Enter runs the field's query (no server here, so it shows an empty result).
+        QVERIFY(!page.btnPrintResults->isEnabled());
+        QTest::keyClick(days, Qt::Key_Return);
+        QVERIFY(page.btnPrintResults->isEnabled());
     }
 
     void aQueryNeedsItsDays_data() {
