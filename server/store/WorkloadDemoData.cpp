@@ -18,104 +18,54 @@ struct Visit {
 };
 
 struct WorkloadPatient {
-    qint64 ien;
-    QString name, sex;
+    DemoPatient shown;
+    QString sex;
     QDate birth;
-    QString ssn;
     QString clinic;
     QString goal, indication, code;
     QList<Visit> visits;               // oldest first
     std::optional<int> nextDrawInDays; // none: discharged, no draw booked
+
+    QString ssn() const { return QStringLiteral("66601%1").arg(shown.ien, 4, 10, QChar(u'0')); }
 };
 
+const QString mainClinic = QStringLiteral("ANTICOAGULATION MAIN");
+const QString northClinic = QStringLiteral("ANTICOAGULATION NORTH");
+
+WorkloadPatient patient(const DemoPatient &shown, const QString &sex, QDate birth, const QString &clinic,
+                        const QString &goal, const QString &indication, const QString &code,
+                        const QList<Visit> &visits, std::optional<int> nextDrawInDays) {
+    return {shown, sex, birth, clinic, goal, indication, code, visits, nextDrawInDays};
+}
+
 QList<WorkloadPatient> workloadPatients() {
-    const QString main = QStringLiteral("ANTICOAGULATION MAIN");
-    const QString north = QStringLiteral("ANTICOAGULATION NORTH");
     return {
-        // Above goal three days ago, back in four days, the same day as Douglas McAllister.
-        {1101,
-         "PRZYBYLSKI,WALTER",
-         "M",
-         QDate(1944, 1, 19),
-         "666011101",
-         main,
-         "2.0-3.0",
-         "Atrial fibrillation",
-         "I48.91",
-         {{59, "2.4"}, {31, "2.7"}, {17, "3.2"}, {3, "3.8"}},
-         4},
-        // Missed her last appointment, rebooked for tomorrow.
-        {1102,
-         "ABERNATHY,LOUISE",
-         "F",
-         QDate(1952, 7, 2),
-         "666011102",
-         main,
-         "2.0-3.0",
-         "Deep vein thrombosis",
-         "I82.409",
-         {{44, "2.2"}, {23, "2.6"}, {9, ""}},
-         1},
-        // In goal, seen every few weeks.
-        {1103,
-         "FERREIRA,ANA",
-         "F",
-         QDate(1966, 3, 28),
-         "666011103",
-         main,
-         "2.0-3.0",
-         "Atrial flutter",
-         "I48.92",
-         {{62, "2.1"}, {34, "2.5"}, {6, "2.6"}},
-         22},
-        // Last seen two and a half months ago; the draw booked then was never kept.
-        {1104,
-         "TAKAHASHI,KENJI",
-         "M",
-         QDate(1958, 10, 5),
-         "666011104",
-         main,
-         "2.0-3.0",
-         "Pulmonary embolism",
-         "I26.99",
-         {{131, "1.9"}, {103, "2.3"}, {75, "2.2"}},
-         -47},
-        // A valve patient below his higher goal.
-        {1105,
-         "MCALLISTER,DOUGLAS",
-         "M",
-         QDate(1949, 12, 11),
-         "666011105",
-         main,
-         "2.5-3.5",
-         "Mechanical heart valve",
-         "Z95.2",
-         {{40, "2.9"}, {26, "2.6"}, {12, "1.6"}},
-         4},
-        // Discharged months ago: counted by none of the queries.
-        {1106,
-         "VANCE,ELEANOR",
-         "F",
-         QDate(1940, 5, 23),
-         "666011106",
-         main,
-         "2.0-3.0",
-         "Atrial fibrillation",
-         "I48.91",
-         {{160, "2.4"}, {132, "2.8"}, {100, "2.5"}},
-         std::nullopt},
-        // The north clinic's patient lost to follow-up.
-        {1107,
-         "OYELARAN,FEMI",
-         "M",
-         QDate(1963, 8, 14),
-         "666011107",
-         north,
-         "2.0-3.0",
-         "Deep vein thrombosis",
-         "I82.409",
-         {{120, "2.0"}, {92, "2.6"}, {64, "2.3"}},
-         -36},
+        patient({1101, "PRZYBYLSKI,WALTER",
+                 "main clinic, above goal at his last visit, back on the same day as Douglas McAllister"},
+                "M", QDate(1944, 1, 19), mainClinic, "2.0-3.0", "Atrial fibrillation", "I48.91",
+                {{59, "2.4"}, {31, "2.7"}, {17, "3.2"}, {3, "3.8"}}, 4),
+        patient({1102, "ABERNATHY,LOUISE",
+                 "main clinic, missed her last appointment (no INR), rebooked for the next weekday"},
+                "F", QDate(1952, 7, 2), mainClinic, "2.0-3.0", "Deep vein thrombosis", "I82.409",
+                {{44, "2.2"}, {23, "2.6"}, {9, ""}}, 1),
+        patient({1103, "FERREIRA,ANA", "main clinic, in goal, seen every few weeks"}, "F", QDate(1966, 3, 28),
+                mainClinic, "2.0-3.0", "Atrial flutter", "I48.92", {{62, "2.1"}, {34, "2.5"}, {6, "2.6"}},
+                22),
+        patient({1104, "TAKAHASHI,KENJI",
+                 "main clinic, lost to follow-up: last seen two and a half months ago, the draw booked then "
+                 "never kept"},
+                "M", QDate(1958, 10, 5), mainClinic, "2.0-3.0", "Pulmonary embolism", "I26.99",
+                {{131, "1.9"}, {103, "2.3"}, {75, "2.2"}}, -47),
+        patient({1105, "MCALLISTER,DOUGLAS", "main clinic, mechanical valve, below his higher goal"}, "M",
+                QDate(1949, 12, 11), mainClinic, "2.5-3.5", "Mechanical heart valve", "Z95.2",
+                {{40, "2.9"}, {26, "2.6"}, {12, "1.6"}}, 4),
+        patient({1106, "VANCE,ELEANOR",
+                 "main clinic, discharged months ago: counted by none of the workload queries"},
+                "F", QDate(1940, 5, 23), mainClinic, "2.0-3.0", "Atrial fibrillation", "I48.91",
+                {{160, "2.4"}, {132, "2.8"}, {100, "2.5"}}, std::nullopt),
+        patient({1107, "OYELARAN,FEMI", "north clinic, lost to follow-up for two months"}, "M",
+                QDate(1963, 8, 14), northClinic, "2.0-3.0", "Deep vein thrombosis", "I82.409",
+                {{120, "2.0"}, {92, "2.6"}, {64, "2.3"}}, -36),
     };
 }
 
@@ -137,7 +87,7 @@ QDate drawDay(int inDays) {
 
 FlowsheetEntry entryFor(const WorkloadPatient &patient, const Visit &visit, QDate next) {
     FlowsheetEntry e;
-    e.patientIen = patient.ien;
+    e.patientIen = patient.shown.ien;
     e.inrDate = visitDay(visit.daysAgo);
     e.inr = visit.inr;
     e.labLocation = QStringLiteral("QZMC");
@@ -160,6 +110,13 @@ FlowsheetEntry entryFor(const WorkloadPatient &patient, const Visit &visit, QDat
 
 } // namespace
 
+QList<DemoPatient> workloadDemoPatients() {
+    QList<DemoPatient> shown;
+    for (const WorkloadPatient &w : workloadPatients())
+        shown << w.shown;
+    return shown;
+}
+
 void addWorkloadDemoData(Store &store) {
     Clinics clinics(store);
     Patients patients(store);
@@ -170,18 +127,18 @@ void addWorkloadDemoData(Store &store) {
             if (c.name == w.clinic)
                 clinic = c.ien;
         PatientRecord person;
-        person.ien = w.ien;
-        person.name = w.name;
+        person.ien = w.shown.ien;
+        person.name = w.shown.name;
         person.sex = w.sex;
         person.birthDate = w.birth;
-        person.ssn = w.ssn;
+        person.ssn = w.ssn();
         person.address = {
-            QStringLiteral("%1 Orchard Street").arg(w.ien % 100), "", "", "Lakeside", "ME", "04999"};
-        person.homePhone = QStringLiteral("207-555-%1").arg(w.ien % 10000, 4, 10, QChar(u'0'));
+            QStringLiteral("%1 Orchard Street").arg(w.shown.ien % 100), "", "", "Lakeside", "ME", "04999"};
+        person.homePhone = QStringLiteral("207-555-%1").arg(w.shown.ien % 10000, 4, 10, QChar(u'0'));
         patients.add(person);
 
         Profile p;
-        p.patientIen = w.ien;
+        p.patientIen = w.shown.ien;
         p.clinicIen = clinic;
         p.inrGoal = w.goal;
         p.indicationText = w.indication;

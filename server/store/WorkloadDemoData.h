@@ -3,7 +3,10 @@
 // for two months, and a discharged patient none of the queries may count. Invented, like the rest.
 #pragma once
 
+#include "PatientDemoData.h"
+
 class Store;
 
 // Needs the demo clinics; dates are counted back and forward from today.
 void addWorkloadDemoData(Store &store);
+QList<DemoPatient> workloadDemoPatients();
