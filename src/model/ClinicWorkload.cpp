@@ -14,14 +14,14 @@ constexpr int MostChartedDays = 366;
 
 } // namespace
 
-std::optional<TPercentInGoalAnswer> ParsePercentInGoalAnswer(const QStringList &lines) {
+std::optional<TClinicPercentInGoal> ParseClinicPercentInGoalAnswer(const QStringList &lines) {
     if (lines.isEmpty())
         return std::nullopt;
-    return TPercentInGoalAnswer{lines.first().trimmed(), lines.mid(1)};
+    return TClinicPercentInGoal{lines.first().trimmed(), lines.mid(1)};
 }
 
-QString PercentInGoalHeading(const QString &ClinicName, const TPercentInGoalAnswer &answer,
-                             const QString &days) {
+QString ClinicPercentInGoalHeading(const QString &ClinicName, const TClinicPercentInGoal &answer,
+                                   const QString &days) {
     const QString figure =
         answer.percent.isEmpty() ? QStringLiteral("No Activity") : answer.percent + QStringLiteral("%");
     return ClinicName + QStringLiteral(": ") + figure + QStringLiteral(" Last ") + days +

@@ -12,16 +12,16 @@
 
 #include <optional>
 
-struct TPercentInGoalAnswer {
+struct TClinicPercentInGoal {
     QString percent; // empty when the clinic had no activity over the days asked
     QStringList notAtGoal;
 };
 
 // Nothing when the server answered no lines at all.
-std::optional<TPercentInGoalAnswer> ParsePercentInGoalAnswer(const QStringList &lines);
+std::optional<TClinicPercentInGoal> ParseClinicPercentInGoalAnswer(const QStringList &lines);
 // "CLINIC: 67% Last 30 days." or "CLINIC: No Activity Last 30 days."
-QString PercentInGoalHeading(const QString &ClinicName, const TPercentInGoalAnswer &answer,
-                             const QString &days);
+QString ClinicPercentInGoalHeading(const QString &ClinicName, const TClinicPercentInGoal &answer,
+                                   const QString &days);
 
 QString ClinicLoadHeading(const QString &ClinicName);
 QString LostToFollowUpHeading(const QString &ClinicName);

@@ -11,8 +11,8 @@ QString clinicNumber(const QString &clinicKey) {
 
 } // namespace
 
-std::optional<TPercentInGoalAnswer> FetchPercentInGoal(const QString &days, const QString &clinicKey) {
-    return ParsePercentInGoalAnswer(
+std::optional<TClinicPercentInGoal> FetchClinicPercentInGoal(const QString &days, const QString &clinicKey) {
+    return ParseClinicPercentInGoalAnswer(
         CallRpcLines(QStringLiteral("QXAM2 ALLGOAL"), {days, clinicNumber(clinicKey)}));
 }
 

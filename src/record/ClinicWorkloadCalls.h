@@ -8,6 +8,6 @@
 
 #include <optional>
 
-std::optional<TPercentInGoalAnswer> FetchPercentInGoal(const QString &days, const QString &clinicKey);
+std::optional<TClinicPercentInGoal> FetchClinicPercentInGoal(const QString &days, const QString &clinicKey);
 QStringList FetchClinicLoad(const QString &clinicKey);
 QStringList FetchLostToFollowUp(const QString &days, const QString &clinicKey);

@@ -89,6 +89,7 @@ private:
     void ShowHint(QLabel *hint, QWidget *under);
     QChartView *CreateLoadChart(QWidget *parent);
     void ChartClinicLoad(const QList<TClinicLoadDay> &days);
+    TWorkloadClinic AskedClinic() const;
     // The days field's text, or nothing after telling the user it needs a number.
     std::optional<QString> DaysAsked(QLineEdit *field);
     void ShowListPanel(const QString &heading, bool clinicLoad);

@@ -221,6 +221,10 @@ TWorkloadResult TUtilitiesPage::ShownResult() const {
     return {};
 }
 
+TWorkloadClinic TUtilitiesPage::AskedClinic() const {
+    return CurrentClinic ? CurrentClinic() : TWorkloadClinic{};
+}
+
 std::optional<QString> TUtilitiesPage::DaysAsked(QLineEdit *field) {
     bool number = false;
     const int days = field->text().toInt(&number);
@@ -242,23 +246,23 @@ void TUtilitiesPage::btnPercentClick() {
     const auto days = DaysAsked(edtPercentDays);
     if (!days)
         return;
-    const TWorkloadClinic clinic = CurrentClinic ? CurrentClinic() : TWorkloadClinic{};
+    const TWorkloadClinic clinic = AskedClinic();
     memNotAtGoal->clear();
     // A heading left from an earlier query would read as this one's answer.
     setHeading(lblPercentHeading, QString());
     pnlList->hide();
     pnlPercent->show();
     ShowResultArea();
-    std::optional<TPercentInGoalAnswer> answer;
+    std::optional<TClinicPercentInGoal> answer;
     try {
-        answer = FetchPercentInGoal(*days, clinic.ClinicKey);
+        answer = FetchClinicPercentInGoal(*days, clinic.ClinicKey);
     } catch (const EBrokerError &error) {
         ShowQueryRefusal(error);
         return;
     }
     if (!answer)
         return;
-    setHeading(lblPercentHeading, PercentInGoalHeading(clinic.ClinicName, *answer, *days));
+    setHeading(lblPercentHeading, ClinicPercentInGoalHeading(clinic.ClinicName, *answer, *days));
     memNotAtGoal->setPlainText(answer->notAtGoal.join(u'\n'));
     lblPercentHeading->setFocus();
 }
@@ -275,7 +279,7 @@ void TUtilitiesPage::ShowListPanel(const QString &headingText, bool clinicLoad) 
 }
 
 void TUtilitiesPage::btnLoadClick() {
-    const TWorkloadClinic clinic = CurrentClinic ? CurrentClinic() : TWorkloadClinic{};
+    const TWorkloadClinic clinic = AskedClinic();
     ShowListPanel(ClinicLoadHeading(clinic.ClinicName), true);
     QStringList lines;
     try {
@@ -292,7 +296,7 @@ void TUtilitiesPage::btnLostClick() {
     const auto days = DaysAsked(edtLostDays);
     if (!days)
         return;
-    const TWorkloadClinic clinic = CurrentClinic ? CurrentClinic() : TWorkloadClinic{};
+    const TWorkloadClinic clinic = AskedClinic();
     ShowListPanel(LostToFollowUpHeading(clinic.ClinicName), false);
     QStringList lines;
     try {

@@ -34,11 +34,11 @@ private slots:
         QFETCH(QString, days);
         QFETCH(QString, heading);
         QFETCH(QStringList, notAtGoal);
-        const auto read = ParsePercentInGoalAnswer(answer);
+        const auto read = ParseClinicPercentInGoalAnswer(answer);
         QCOMPARE(read.has_value(), !heading.isEmpty());
         if (!read)
             return;
-        QCOMPARE(PercentInGoalHeading("MAIN", *read, days), heading);
+        QCOMPARE(ClinicPercentInGoalHeading("MAIN", *read, days), heading);
         QCOMPARE(read->notAtGoal, notAtGoal);
     }
 
