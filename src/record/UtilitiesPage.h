@@ -93,7 +93,7 @@ private:
     // The days field's text, or nothing after telling the user it needs a number.
     std::optional<QString> DaysAsked(QLineEdit *field);
     void ShowListPanel(const QString &heading, bool clinicLoad);
-    void ShowResultArea();
+    void StartResult();
 
     void btnPercentClick();
     void btnLoadClick();

@@ -237,8 +237,9 @@ std::optional<QString> TUtilitiesPage::DaysAsked(QLineEdit *field) {
     return std::nullopt;
 }
 
-void TUtilitiesPage::ShowResultArea() {
-    btnPrintResults->setEnabled(true);
+// Only an answer can be printed; until one comes there is nothing to print.
+void TUtilitiesPage::StartResult() {
+    btnPrintResults->setEnabled(false);
     sbxResults->ensureVisible(0, 0);
 }
 
@@ -252,7 +253,7 @@ void TUtilitiesPage::btnPercentClick() {
     setHeading(lblPercentHeading, QString());
     pnlList->hide();
     pnlPercent->show();
-    ShowResultArea();
+    StartResult();
     std::optional<TClinicPercentInGoal> answer;
     try {
         answer = FetchClinicPercentInGoal(*days, clinic.ClinicKey);
@@ -264,6 +265,7 @@ void TUtilitiesPage::btnPercentClick() {
         return;
     setHeading(lblPercentHeading, ClinicPercentInGoalHeading(clinic.ClinicName, *answer, *days));
     memNotAtGoal->setPlainText(answer->notAtGoal.join(u'\n'));
+    btnPrintResults->setEnabled(true);
     lblPercentHeading->setFocus();
 }
 
@@ -275,7 +277,7 @@ void TUtilitiesPage::ShowListPanel(const QString &headingText, bool clinicLoad) 
     memList->clear();
     ChartClinicLoad({});
     pnlList->show();
-    ShowResultArea();
+    StartResult();
 }
 
 void TUtilitiesPage::btnLoadClick() {
@@ -290,6 +292,7 @@ void TUtilitiesPage::btnLoadClick() {
     }
     memList->setPlainText(lines.join(u'\n'));
     ChartClinicLoad(ClinicLoadDays(lines));
+    btnPrintResults->setEnabled(true);
 }
 
 void TUtilitiesPage::btnLostClick() {
@@ -306,4 +309,5 @@ void TUtilitiesPage::btnLostClick() {
         return;
     }
     memList->setPlainText(lines.join(u'\n'));
+    btnPrintResults->setEnabled(true);
 }

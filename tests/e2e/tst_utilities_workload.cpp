@@ -244,6 +244,7 @@ void TestUtilitiesWorkload::aRefusedQueryShowsTheServersReason() {
     QCOMPARE(page->memNotAtGoal->toPlainText(), QString());
     QCOMPARE(page->memList->toPlainText(), QString());
     QVERIFY(page->lblPercentHeading->text().isEmpty() || page->pnlPercent->isHidden());
+    QVERIFY(!page->btnPrintResults->isEnabled());
     const auto *bars = qobject_cast<QBarSeries *>(page->chtLoad->chart()->series().value(0));
     QCOMPARE(bars->barSets().value(0)->count(), 0);
 }

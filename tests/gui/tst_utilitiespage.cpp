@@ -77,10 +77,9 @@ private slots:
         days->clear();
         QTest::keyClicks(days, "4x5-67");
         QCOMPARE(days->text(), QStringLiteral("456"));
-        // Enter runs the field's query (no server here, so it shows an empty result).
-        QVERIFY(!page.btnPrintResults->isEnabled());
+        // Enter runs the field's query (no server here, so its panel shows no answer).
         QTest::keyClick(days, Qt::Key_Return);
-        QVERIFY(page.btnPrintResults->isEnabled());
+        QVERIFY(!page.pnlPercent->isHidden() || !page.pnlList->isHidden());
     }
 
     void aQueryNeedsItsDays_data() {
