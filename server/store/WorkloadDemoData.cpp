@@ -2,6 +2,7 @@
 
 #include "AnticoagFile.h"
 #include "Clinics.h"
+#include "LabResults.h"
 #include "Patients.h"
 #include "Store.h"
 
@@ -121,6 +122,7 @@ void addWorkloadDemoData(Store &store) {
     Clinics clinics(store);
     Patients patients(store);
     AnticoagFile anticoag(store);
+    LabResults labs(store);
     for (const WorkloadPatient &w : workloadPatients()) {
         std::optional<qint64> clinic;
         for (const Clinic &c : clinics.clinics())
@@ -160,7 +162,12 @@ void addWorkloadDemoData(Store &store) {
             const QDate next = i + 1 < w.visits.size()
                                    ? visitDay(w.visits[i + 1].daysAgo)
                                    : p.nextDrawDate.value_or(visitDay(w.visits[i].daysAgo));
-            anticoag.addEntry(entryFor(w, w.visits[i], next));
+            const FlowsheetEntry entry = entryFor(w, w.visits[i], next);
+            anticoag.addEntry(entry);
+            // Drawn in the clinic's own laboratory, so the chart and the last INR show it too.
+            if (!entry.inr.isEmpty())
+                labs.add(w.shown.ien,
+                         {QStringLiteral("INR"), entry.inr, QDateTime(entry.inrDate, QTime(8, 15))});
         }
     }
 }
