@@ -2,6 +2,7 @@
 // patient line, the clinic parameters, the profile, the flowsheet, the lock answer, the INRs, the
 // address and phones, the laboratory figures and the indications.
 #include "ClinicParameters.h"
+#include "ClinicWorkload.h"
 #include "ContactInformation.h"
 #include "DosingSeed.h"
 #include "FlowsheetRecord.h"
@@ -71,6 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ParseHctAnswer(lines.value(0));
     ParsePercentInGoalAnswer(lines.value(0));
     ParseShowRateAnswer(lines.value(0));
+    ParseClinicPercentInGoalAnswer(lines);
+    LostToFollowUpLines(lines);
+    // The load's chart: one bar a day in date order, never a negative one, at most a year of them.
+    const QList<TClinicLoadDay> loadDays = ClinicLoadDays(lines);
+    if (loadDays.size() > 366)
+        __builtin_trap();
+    for (qsizetype i = 0; i < loadDays.size(); ++i)
+        if (loadDays[i].patients < 0 || (i > 0 && loadDays[i].date != loadDays[i - 1].date.addDays(1)))
+            __builtin_trap();
     if (ParseInrAnswer(lines).size() != lines.size() || ParseOutsideInrAnswer(lines).size() != lines.size())
         __builtin_trap();
     InrAxisMaximum(ParseOutsideInrAnswer(lines));

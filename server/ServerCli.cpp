@@ -15,6 +15,7 @@
 #include "store/Patients.h"
 #include "store/Store.h"
 #include "store/Users.h"
+#include "store/WorkloadDemoData.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -116,7 +117,7 @@ int runInit(const QStringList &arguments, QTextStream &out, QTextStream &err) {
                 out << "\n";
             }
             out << "Demonstration patients (invented):\n";
-            for (const DemoPatient &patient : demoPatients())
+            for (const DemoPatient &patient : demoPatients() + workloadDemoPatients())
                 out << "  " << patient.ien << " " << patient.name << ": " << patient.shows << "\n";
         }
         return 0;

@@ -17,6 +17,7 @@ RpcRegistry allHandlers() {
              registerQxwtppCosignerHandlers,    registerQxam2ReminderHandlers,
              registerQxamConsultHandlers,       registerQxamOrderHandlers,
              registerQxam3ComplicationHandlers, registerQxam1PastEntryHandlers,
+             registerQxam2WorkloadHandlers,
          })
         registerHandlers(registry);
     return registry;

@@ -20,6 +20,7 @@ void registerQxam1LockHandlers(RpcRegistry &registry);
 void registerQxam1TeamListHandlers(RpcRegistry &registry);
 void registerQxamAppointmentHandlers(RpcRegistry &registry);
 void registerQxam2FlowsheetHandlers(RpcRegistry &registry);
+void registerQxam2WorkloadHandlers(RpcRegistry &registry);
 void registerQxam3DemographicsHandlers(RpcRegistry &registry);
 void registerQxamsetClinicHandlers(RpcRegistry &registry);
 void registerQxwlexLexiconHandlers(RpcRegistry &registry);

@@ -5,6 +5,7 @@
 #include "Store.h"
 #include "Users.h"
 #include "VisitServicesDemoData.h"
+#include "WorkloadDemoData.h"
 
 #include "Clock.h"
 
@@ -129,5 +130,6 @@ QList<DemoUser> addDemoData(Store &store) {
     addCosignRules(store);
     addPatientDemoData(store);
     addVisitServicesDemoData(store);
+    addWorkloadDemoData(store);
     return made;
 }

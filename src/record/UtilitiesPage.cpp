@@ -9,12 +9,22 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 TUtilitiesPage::TUtilitiesPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tsSTAT"));
     auto *layout = new QVBoxLayout(this);
+    // The queries and the unlocking side by side, so that the results get the page's height.
+    auto *top = new QHBoxLayout;
+    gbxWorkload = box(QStringLiteral("Clinic Workload:"), "gbxWorkload", this);
+    auto *workload = new QVBoxLayout(gbxWorkload);
+    workload->addWidget(CreateWorkloadQueries(gbxWorkload));
+    top->addWidget(gbxWorkload, 0, Qt::AlignTop);
+
     gbxUnlock = box(QStringLiteral("Unlock Record:"), "gbxUnlock", this);
     auto *unlock = new QVBoxLayout(gbxUnlock);
     btnUnlock = named(new QPushButton(QStringLiteral("U&nlock"), gbxUnlock), "btnUnlock");
@@ -38,8 +48,10 @@ TUtilitiesPage::TUtilitiesPage(QWidget *parent) : QWidget(parent) {
     panel->addLayout(buttons);
     pnlUnlock->hide();
     unlock->addWidget(pnlUnlock);
-    layout->addWidget(gbxUnlock);
-    layout->addStretch();
+    unlock->addStretch();
+    top->addWidget(gbxUnlock, 1);
+    layout->addLayout(top);
+    layout->addWidget(CreateResults(this), 1);
 
     connect(btnUnlock, &QPushButton::clicked, this, &TUtilitiesPage::btnUnlockClick);
     connect(btnUnlockOK, &QPushButton::clicked, this, &TUtilitiesPage::btnUnlockOKClick);
@@ -49,7 +61,24 @@ TUtilitiesPage::TUtilitiesPage(QWidget *parent) : QWidget(parent) {
 bool TUtilitiesPage::eventFilter(QObject *watched, QEvent *event) {
     if (watched == lbxUnlock && event->type() == QEvent::FocusIn)
         lbxUnlockEnter();
+    // Each query's label explains the query while the mouse is over it.
+    const std::pair<QObject *, QLabel *> hints[] = {
+        {lblPercent, pnlPercentHint}, {lblLoad, pnlLoadHint}, {lblLost, pnlLostHint}};
+    for (const auto &[queryLabel, hint] : hints) {
+        if (watched != queryLabel)
+            continue;
+        if (event->type() == QEvent::Enter)
+            ShowHint(hint, static_cast<QWidget *>(watched));
+        else if (event->type() == QEvent::Leave)
+            hint->hide();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void TUtilitiesPage::hideEvent(QHideEvent *event) {
+    for (QLabel *hint : {pnlPercentHint, pnlLoadHint, pnlLostHint})
+        hint->hide();
+    QWidget::hideEvent(event);
 }
 
 void TUtilitiesPage::btnUnlockClick() {

@@ -131,6 +131,8 @@ public:
     void PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence);
     void PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions);
     TLetterSnapshot LetterSnapshot() const;
+    // The clinic workload result the "Utilities" page shows (fAnticoagulatorUtilities.cpp).
+    void PrintWorkloadResult();
 
     // The progress note (fAnticoagulatorNotes.cpp). NoteIEN is the note created on the server in
     // this session, empty while there is none; at most one is created.
@@ -195,6 +197,7 @@ protected:
 private:
     void CreateMenus();
     void ConnectLetters();
+    void ConnectUtilities();
     void ConnectProfileHandlers();
     void ConnectPastEntryHandlers();
     void cbxINRGoalChange(const QString &goal);

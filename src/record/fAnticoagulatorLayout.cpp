@@ -46,6 +46,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(DemographicsPage, &TDemographicsPage::workedIn, this, [this] { SetNormalWindow(); });
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
     ConnectLetters();
+    ConnectUtilities();
     ConnectNoteControls();
     ConnectVisitServices();
     connect(DemographicsPage, &TDemographicsPage::percentInGoalWanted, this,

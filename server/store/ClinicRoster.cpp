@@ -1,0 +1,35 @@
+#include "ClinicRoster.h"
+
+#include "Store.h"
+
+QList<RosterPatient> ClinicRoster::activePatients(qint64 clinicIen) {
+    // The newest entry is the last the flowsheet shows: by INR date, then as filed.
+    Query q = store.db().query(R"sql(
+SELECT p.ien, p.name, p.ssn, f.inr_goal, f.next_draw_date,
+       v.inr_date, v.inr, v.inr_goal,
+       (SELECT max(a.inr_date) FROM flowsheet_entries a WHERE a.patient_ien = p.ien)
+FROM profiles f
+JOIN patients p ON p.ien = f.patient_ien
+LEFT JOIN flowsheet_entries v ON v.entry_number = (
+    SELECT e.entry_number FROM flowsheet_entries e
+    WHERE e.patient_ien = p.ien AND e.in_progress = 0
+    ORDER BY e.inr_date DESC, e.entry_number DESC LIMIT 1)
+WHERE f.clinic_ien = ?1 AND f.complexity <> 2 AND upper(trim(f.stop_date)) <> 'INACTIVE'
+ORDER BY p.name, p.ien
+)sql");
+    q.bind(1, clinicIen);
+    QList<RosterPatient> patients;
+    while (q.next()) {
+        RosterPatient p;
+        p.ien = q.integer(0);
+        p.name = q.text(1);
+        p.ssn = q.text(2);
+        p.goal = q.text(3);
+        p.nextDraw = q.date(4);
+        if (const auto visited = q.date(5))
+            p.lastVisit = RosterVisit{*visited, q.text(6), q.text(7)};
+        p.lastActivity = q.date(8);
+        patients.append(p);
+    }
+    return patients;
+}
