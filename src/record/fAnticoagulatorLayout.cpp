@@ -47,6 +47,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
     ConnectLetters();
     ConnectNoteControls();
+    ConnectCompletion();
     connect(DemographicsPage, &TDemographicsPage::percentInGoalWanted, this,
             [this](bool stableOnly) { SwitchPercentInGoal(stableOnly); });
     // A goal being typed is shown once it reads as a range.
