@@ -233,6 +233,8 @@ private:
     // True when the visit was filed and the program is ending; false when it stopped, its reason
     // shown, with everything entered still in place.
     bool CompleteVisit();
+    // The steps in their order; CompleteVisit puts the encounter's location back when they stop.
+    bool FileVisit();
     bool CheckVisit();
     bool FileEncounterData();
     void TakeOffTeamList();

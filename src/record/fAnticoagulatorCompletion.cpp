@@ -67,6 +67,20 @@ void TfrmAnticoagulate::btnTempSaveClick() {
 }
 
 bool TfrmAnticoagulate::CompleteVisit() {
+    const QString location = EncounterLocation;
+    const QString encounterType = Session.EncounterType;
+    if (FileVisit())
+        return true;
+    // Until the encounter is filed its location follows the visit type the user settles on, not
+    // the one of an attempt that stopped (a temporary save's no-data location above all).
+    if (!FEncounterFiled) {
+        EncounterLocation = location;
+        Session.EncounterType = encounterType;
+    }
+    return false;
+}
+
+bool TfrmAnticoagulate::FileVisit() {
     if (frmCosign)
         frmCosign->CosignMode = TfrmCosign::CosignNone;
     if (!CheckVisit())
