@@ -14,7 +14,7 @@ RpcRegistry allHandlers() {
              registerQxam3DemographicsHandlers, registerQxamsetClinicHandlers,
              registerQxwlexLexiconHandlers,     registerQxwgvxLexiconHandlers,
              registerQxamSignatureHandlers,     registerDqnNoteHandlers,
-             registerQxwtppCosignerHandlers,
+             registerQxwtppCosignerHandlers,    registerQxam1VisitHandlers,
          })
         registerHandlers(registry);
     return registry;

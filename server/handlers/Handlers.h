@@ -23,5 +23,6 @@ void registerQxam3DemographicsHandlers(RpcRegistry &registry);
 void registerQxamsetClinicHandlers(RpcRegistry &registry);
 void registerQxwlexLexiconHandlers(RpcRegistry &registry);
 void registerQxwgvxLexiconHandlers(RpcRegistry &registry);
+void registerQxam1VisitHandlers(RpcRegistry &registry);
 
 RpcRegistry allHandlers();

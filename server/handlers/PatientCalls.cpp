@@ -3,6 +3,7 @@
 #include "RpcRegistry.h"
 #include "ServerContext.h"
 #include "Session.h"
+#include "store/AnticoagFile.h"
 #include "store/Users.h"
 
 #include "WorkstationFormats.h"
@@ -38,7 +39,13 @@ std::optional<qint64> PatientCalls::lockedPatient(const QString &lockName) {
 }
 
 std::optional<RpcAnswer> PatientCalls::chartLockRefusal(const RpcCall &call, qint64 patientIen) {
-    const auto holder = call.server.locks.holding(lockName(patientIen));
+    const QString name = lockName(patientIen);
+    // A patient not yet in the anticoagulation file has no chart the tool locked at start-up (it
+    // takes no lock in new-patient mode), so the first filing for him takes it; another
+    // workstation enrolling him at the same time is then refused.
+    if (!call.server.locks.holding(name) && !AnticoagFile(call.store()).enrolled(patientIen))
+        call.server.locks.tryLock(name, call.session.id, call.session.duz);
+    const auto holder = call.server.locks.holding(name);
     if (holder && holder->sessionId == call.session.id)
         return std::nullopt;
     if (holder)
