@@ -12,6 +12,7 @@
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
+#include "ServerSession.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
 #include "WorkstationFormats.h"
@@ -27,9 +28,15 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 // The calls that would put anything of the visit on the server.
+// The north clinic keeps no team list, which completing a visit there is told.
+const QString NoTeamList =
+    QStringLiteral("No team list is set up for clinic ANTICOAGULATION NORTH.\r\nPlease notify your CAC.");
+
 const QStringList FilingCalls{"QXAMX GVXSET", "QXAM1 TERASE", "QXAM1 PTENTER", "QXAM1 ADDTOP",
                               "QXAM1 COMPTEST"};
 
@@ -56,6 +63,20 @@ QString shortDate(QDate date) {
     return WorkstationFormats::shortDate(date);
 }
 
+// Receives the name of every call the window makes (the SHOWRPCS option) before it is made.
+class CallWatcher : public QObject {
+public:
+    std::function<void(const QString &)> before;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == TShowRpcEvent::eventType() && before &&
+            !static_cast<TShowRpcEvent *>(event)->rpcName.isEmpty())
+            before(static_cast<TShowRpcEvent *>(event)->rpcName);
+        return false;
+    }
+};
+
 } // namespace
 
 class TestMainWindowCompletion : public QObject {
@@ -63,10 +84,12 @@ class TestMainWindowCompletion : public QObject {
     ServerProcess server;
 
     // Raymond Holloway, followed by the north clinic, which files encounter data.
-    bool open(TfrmAnticoagulate &w) {
+    bool open(TfrmAnticoagulate &w, const QStringList &options = {}) {
+        SharedBroker()->SetConnected(false);
         SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
-        if (!w.FormCreate({QStringLiteral("S=127.0.0.1"), "P=" + QString::number(uint(server.port())),
-                           QStringLiteral("D=1005")}))
+        const QStringList arguments{QStringLiteral("S=127.0.0.1"),
+                                    "P=" + QString::number(uint(server.port())), QStringLiteral("D=1005")};
+        if (!w.FormCreate(arguments + options))
             return false;
         w.show();
         w.activateWindow();
@@ -81,6 +104,22 @@ class TestMainWindowCompletion : public QObject {
         w.ShowPage(w.ExitPage);
     }
     static void complete(TfrmAnticoagulate &w) { QTest::mouseClick(w.ExitPage->btnComplete, Qt::LeftButton); }
+    QString pristine() const { return server.folder() + "/pristine.db"; }
+    // The patient's flowsheet entries on file, in progress or not.
+    int entryCount() {
+        QString count;
+        sqlite3 *db = nullptr;
+        sqlite3_open(server.databasePath().toUtf8().constData(), &db);
+        sqlite3_exec(
+            db, "SELECT count(*) FROM flowsheet_entries WHERE patient_ien = 1005",
+            [](void *out, int, char **values, char **) {
+                *static_cast<QString *>(out) = QString::fromUtf8(values[0]);
+                return 0;
+            },
+            &count, nullptr);
+        sqlite3_close(db);
+        return count.toInt();
+    }
 
 private slots:
     void initTestCase();
@@ -94,17 +133,25 @@ private slots:
     void encounterInformationIsRequired_data();
     void encounterInformationIsRequired();
     void noCommentsAreConfirmed();
+
+    void completedVisitIsTheNewestEntryAtTheNextStart();
+    void temporarySaveIsRestoredAtTheNextStart();
+    void refusedEntryKeepsTheWindowOpen();
 };
 
 void TestMainWindowCompletion::initTestCase() {
     if (ServerProcess::program().isEmpty())
         QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    server.stop();
+    QVERIFY(QFile::copy(server.databasePath(), pristine()));
 }
 
 void TestMainWindowCompletion::init() {
     server.stop();
     for (const char *suffix : {"", "-wal", "-shm"})
         QFile::remove(server.databasePath() + suffix);
+    QVERIFY(QFile::copy(pristine(), server.databasePath()));
     QVERIFY2(server.start(), qPrintable(server.error()));
     CallLog().Clear();
 }
@@ -239,6 +286,118 @@ void TestMainWindowCompletion::noCommentsAreConfirmed() {
     QCOMPARE(captions(boxes), QStringList{QStringLiteral("No Comments Listed")});
     QCOMPARE(filingCallsFrom(before), QStringList());
     QVERIFY(w.isVisible());
+}
+
+void TestMainWindowCompletion::completedVisitIsTheNewestEntryAtTheNextStart() {
+    MessageBoxResponder boxes;
+    const QDate nextDraw = Clock::today().addDays(14);
+    QString shortName;
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w));
+        shortName = w.Session.ProviderShortName;
+        enterVisit(w);
+        w.ExitPage->ckbNoGVX->setChecked(true);
+        saveScreenshot(&w, QStringLiteral("exit_page_completing"));
+        const int before = LoggedCallCount();
+        boxes.answer(MessageButton::Ok, NoTeamList);
+        complete(w);
+        QCOMPARE(captions(boxes), QStringList{QStringLiteral("Clinic Parameter Undefined")});
+        QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 TERASE", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    TfrmAnticoagulate again;
+    QVERIFY(open(again));
+    const TFlowEntry *last = again.Flowsheet.last();
+    QVERIFY(last);
+    // The north clinic books draws at a time (the demo's at 10:15), and the patient is called back
+    // the day after.
+    QCOMPARE(last->comments, (QStringList{"Doing well", "Next draw: " + shortDate(nextDraw) + "@10:15 AM",
+                                          "Callback: " + shortDate(nextDraw.addDays(1)) + " -" + shortName}));
+    QCOMPARE(again.ExitPage->dtpNextDraw->date(), nextDraw);
+    QVERIFY(again.Profile.TempSaveMarker().isEmpty());
+}
+
+void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
+    MessageBoxResponder boxes;
+    QString shortName;
+    int entries = 0;
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w));
+        entries = entryCount();
+        shortName = w.Session.ProviderShortName;
+        enterVisit(w);
+        w.InformationPage->tsNewFSEntry->edtPN->setText(QStringLiteral("phone"));
+        const int before = LoggedCallCount();
+        boxes.answer(MessageButton::Ok,
+                     QStringLiteral("Next appointment date is set to TODAY on a temporary save."));
+        QTest::mouseClick(w.ExitPage->btnTempSave, Qt::LeftButton);
+        QCOMPARE(captions(boxes), QStringList{QStringLiteral("Next Appointment Date")});
+        // No encounter, no orders, no team list: only the profile and the entry.
+        QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(entryCount(), entries + 1);
+    TfrmAnticoagulate again;
+    QVERIFY(open(again));
+    QCOMPARE(again.Profile.TempSaveMarker(), QStringLiteral("TEMPSAVE"));
+    const TFlowEntry *saved = again.Flowsheet.latest();
+    QVERIFY(saved);
+    QCOMPARE(saved->comments, (QStringList{"Doing well", "ENTRY IN PROGRESS - " + shortName.toLower()}));
+    QCOMPARE(again.ExitPage->dtpNextDraw->date(), Clock::today());
+    TNewEntryPage *entry = again.InformationPage->tsNewFSEntry;
+    QCOMPARE(entry->memNewComments->toPlainText(), QStringLiteral("Doing well\n"));
+    QCOMPARE(entry->edtPN->text(), QStringLiteral("phone"));
+    QVERIFY(!again.Banner->lblIncomplete->isHidden());
+
+    // Completing it files the entry in place of the one in progress.
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    again.ExitPage->ckbNoGVX->setChecked(true);
+    again.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(7));
+    complete(again);
+    QVERIFY(boxes.allAnswersUsed());
+    QVERIFY(!again.isVisible());
+    TfrmAnticoagulate third;
+    QVERIFY(open(third));
+    QVERIFY(third.Profile.TempSaveMarker().isEmpty());
+    QCOMPARE(third.Flowsheet.last()->comments.value(0), QStringLiteral("Doing well"));
+    QCOMPARE(third.Flowsheet.last()->comments.value(1).left(11), QStringLiteral("Next draw: "));
+}
+
+void TestMainWindowCompletion::refusedEntryKeepsTheWindowOpen() {
+    // Another workstation takes the chart over just before the entry goes to the server, as a
+    // Utilities unlock would allow.
+    ServerSession other;
+    QVERIFY2(other.open(server.port(), "DEMODIV1", "DIVISION#1"), qPrintable(other.error()));
+    CallWatcher watcher;
+    watcher.before = [&](const QString &rpc) {
+        if (rpc == QLatin1String("QXAM1 COMPTEST")) {
+            other.value("QXAM1 UNLOCK", {"1005"});
+            other.value("QXAM1 LOCK", {"1005^103"});
+        }
+    };
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, {QStringLiteral("SHOWRPCS")}));
+    w.installEventFilter(&watcher);
+    const int entries = entryCount();
+    enterVisit(w);
+    w.ExitPage->ckbNoGVX->setChecked(true);
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    boxes.answer(MessageButton::Ok,
+                 QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
+                                "was filed."));
+    complete(w);
+    QCOMPARE(captions(boxes), (QStringList{"Clinic Parameter Undefined", "Visit Not Filed"}));
+    QCOMPARE(boxes.boxes().last().flags, MessageFlags::IconError);
+    QVERIFY(w.isVisible());
+    QCOMPARE(entryCount(), entries);
+    // Everything entered is still there to file again.
+    QCOMPARE(w.InformationPage->tsNewFSEntry->memNewComments->toPlainText(), QStringLiteral("Doing well"));
+    QCOMPARE(w.ExitPage->dtpNextDraw->date(), Clock::today().addDays(14));
+    QVERIFY(w.ExitPage->rbSubsequentOffice->isChecked());
+    QVERIFY(w.ExitPage->btnComplete->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindowCompletion)
