@@ -15,6 +15,7 @@ RpcRegistry allHandlers() {
              registerQxwlexLexiconHandlers,     registerQxwgvxLexiconHandlers,
              registerQxamSignatureHandlers,     registerDqnNoteHandlers,
              registerQxwtppCosignerHandlers,    registerQxam1VisitHandlers,
+             registerQxamxEncounterHandlers,    registerQxwgvxServiceConnectionHandlers,
          })
         registerHandlers(registry);
     return registry;

@@ -24,5 +24,7 @@ void registerQxamsetClinicHandlers(RpcRegistry &registry);
 void registerQxwlexLexiconHandlers(RpcRegistry &registry);
 void registerQxwgvxLexiconHandlers(RpcRegistry &registry);
 void registerQxam1VisitHandlers(RpcRegistry &registry);
+void registerQxamxEncounterHandlers(RpcRegistry &registry);
+void registerQxwgvxServiceConnectionHandlers(RpcRegistry &registry);
 
 RpcRegistry allHandlers();

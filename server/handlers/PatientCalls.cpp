@@ -4,6 +4,7 @@
 #include "ServerContext.h"
 #include "Session.h"
 #include "store/AnticoagFile.h"
+#include "store/Patients.h"
 #include "store/Users.h"
 
 #include "WorkstationFormats.h"
@@ -43,7 +44,8 @@ std::optional<RpcAnswer> PatientCalls::chartLockRefusal(const RpcCall &call, qin
     // A patient not yet in the anticoagulation file has no chart the tool locked at start-up (it
     // takes no lock in new-patient mode), so the first filing for him takes it; another
     // workstation enrolling him at the same time is then refused.
-    if (!call.server.locks.holding(name) && !AnticoagFile(call.store()).enrolled(patientIen))
+    if (!call.server.locks.holding(name) && Patients(call.store()).patient(patientIen) &&
+        !AnticoagFile(call.store()).enrolled(patientIen))
         call.server.locks.tryLock(name, call.session.id, call.session.duz);
     const auto holder = call.server.locks.holding(name);
     if (holder && holder->sessionId == call.session.id)
@@ -54,6 +56,12 @@ std::optional<RpcAnswer> PatientCalls::chartLockRefusal(const RpcCall &call, qin
                 .arg(userName(call.store(), holder->duz)));
     return RpcAnswer::notFiled(
         QStringLiteral("This workstation no longer holds the lock on the chart; nothing was filed."));
+}
+
+std::optional<RpcAnswer> PatientCalls::filingRefusal(const RpcCall &call, qint64 patientIen) {
+    if (!Patients(call.store()).patient(patientIen))
+        return RpcAnswer::notFiled(QStringLiteral("There is no patient %1.").arg(patientIen));
+    return chartLockRefusal(call, patientIen);
 }
 
 QString PatientCalls::userName(Store &store, qint64 duz) {

@@ -23,6 +23,8 @@ std::optional<qint64> lockedPatient(const QString &lockName);
 // page); none when the session holds it. Every filing for a patient asks before it writes. For a
 // patient not yet enrolled the first filing takes the lock.
 std::optional<RpcAnswer> chartLockRefusal(const RpcCall &call, qint64 patientIen);
+// The refusal of a filing for a patient who does not exist, else chartLockRefusal's.
+std::optional<RpcAnswer> filingRefusal(const RpcCall &call, qint64 patientIen);
 // The user's name as the user file holds it ("FAMILY,GIVEN"); the number when there is none.
 QString userName(Store &store, qint64 duz);
 // Initials, given names first: "PROVIDER,DEMO" gives "DP".

@@ -11,19 +11,10 @@
 #include "VisitFilingList.h"
 #include "store/AnticoagFile.h"
 #include "store/Clinics.h"
-#include "store/Patients.h"
 
 namespace {
 
 const QString tempSaveMarker = QStringLiteral("TEMPSAVE");
-
-// The patient's refusals every visit filing shares: an unknown patient, and a chart this session
-// does not hold. Asked in this order, so no lock is ever taken for a patient who does not exist.
-std::optional<RpcAnswer> patientRefusal(RpcCall &call, qint64 ien) {
-    if (!Patients(call.store()).patient(ien))
-        return RpcAnswer::notFiled(QStringLiteral("There is no patient %1.").arg(ien));
-    return PatientCalls::chartLockRefusal(call, ien);
-}
 
 // What the visit changes in the profile: the marker of an entry in progress, the draw-day
 // restriction and the next draw the status line names. None when nothing changes.
@@ -49,7 +40,7 @@ RpcAnswer fileVisit(RpcCall &call) {
     if (!read.filing)
         return RpcAnswer::notFiled(read.problem);
     VisitFilingList visit = *read.filing;
-    if (const auto refusal = patientRefusal(call, visit.patientIen))
+    if (const auto refusal = PatientCalls::filingRefusal(call, visit.patientIen))
         return *refusal;
     AnticoagFile file(call.store());
     const std::optional<Profile> profile = file.profile(visit.patientIen);
@@ -77,7 +68,7 @@ RpcAnswer enrolPatient(RpcCall &call) {
     const auto ien = PatientCalls::patientIen(call.text(0));
     if (!ien)
         return RpcAnswer::notFiled(QStringLiteral("%1 is not a patient number.").arg(call.text(0)));
-    if (const auto refusal = patientRefusal(call, *ien))
+    if (const auto refusal = PatientCalls::filingRefusal(call, *ien))
         return *refusal;
     AnticoagFile file(call.store());
     if (file.enrolled(*ien))

@@ -2,6 +2,7 @@
 
 #include "Notes.h"
 #include "PatientDemoData.h"
+#include "ServiceConnectionDemoData.h"
 #include "Store.h"
 #include "Users.h"
 
@@ -127,5 +128,6 @@ QList<DemoUser> addDemoData(Store &store) {
     }
     addCosignRules(store);
     addPatientDemoData(store);
+    addServiceConnectionDemoData(store);
     return made;
 }
