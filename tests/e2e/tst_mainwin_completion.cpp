@@ -4,8 +4,10 @@
 #include "Clock.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
+#include "FlowsheetPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
 #include "NewEntryPage.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
@@ -17,6 +19,8 @@
 #include "VisitFilingLines.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
+#include "fGVX.h"
+#include "fGVXVisitRelated.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -26,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -83,12 +88,12 @@ class TestMainWindowCompletion : public QObject {
     Q_OBJECT
     ServerProcess server;
 
-    // Raymond Holloway, followed by the north clinic, which files encounter data.
-    bool open(TfrmAnticoagulate &w, const QStringList &options = {}) {
+    // Raymond Holloway by default, followed by the north clinic, which files encounter data.
+    bool open(TfrmAnticoagulate &w, const QStringList &options = {}, const QString &patient = "1005") {
         SharedBroker()->SetConnected(false);
         SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
         const QStringList arguments{QStringLiteral("S=127.0.0.1"),
-                                    "P=" + QString::number(uint(server.port())), QStringLiteral("D=1005")};
+                                    "P=" + QString::number(uint(server.port())), "D=" + patient};
         if (!w.FormCreate(arguments + options))
             return false;
         w.show();
@@ -105,20 +110,27 @@ class TestMainWindowCompletion : public QObject {
     }
     static void complete(TfrmAnticoagulate &w) { QTest::mouseClick(w.ExitPage->btnComplete, Qt::LeftButton); }
     QString pristine() const { return server.folder() + "/pristine.db"; }
-    // The patient's flowsheet entries on file, in progress or not.
-    int entryCount() {
-        QString count;
+    // The rows of a query, columns joined by "|", NULL written as "-".
+    QStringList rows(const QString &query) {
+        QStringList out;
         sqlite3 *db = nullptr;
         sqlite3_open(server.databasePath().toUtf8().constData(), &db);
         sqlite3_exec(
-            db, "SELECT count(*) FROM flowsheet_entries WHERE patient_ien = 1005",
-            [](void *out, int, char **values, char **) {
-                *static_cast<QString *>(out) = QString::fromUtf8(values[0]);
+            db, query.toUtf8().constData(),
+            [](void *result, int columns, char **values, char **) {
+                QStringList row;
+                for (int c = 0; c < columns; ++c)
+                    row << (values[c] ? QString::fromUtf8(values[c]) : QStringLiteral("-"));
+                static_cast<QStringList *>(result)->append(row.join(u'|'));
                 return 0;
             },
-            &count, nullptr);
+            &out, nullptr);
         sqlite3_close(db);
-        return count.toInt();
+        return out;
+    }
+    // The patient's flowsheet entries on file, in progress or not.
+    int entryCount() {
+        return rows("SELECT count(*) FROM flowsheet_entries WHERE patient_ien = 1005").value(0).toInt();
     }
 
 private slots:
@@ -137,6 +149,8 @@ private slots:
     void completedVisitIsTheNewestEntryAtTheNextStart();
     void temporarySaveIsRestoredAtTheNextStart();
     void refusedEntryKeepsTheWindowOpen();
+    void visitWithServiceConnectionQuestions();
+    void cancelledServiceConnectionFilesNothing();
 };
 
 void TestMainWindowCompletion::initTestCase() {
@@ -398,6 +412,84 @@ void TestMainWindowCompletion::refusedEntryKeepsTheWindowOpen() {
     QCOMPARE(w.ExitPage->dtpNextDraw->date(), Clock::today().addDays(14));
     QVERIFY(w.ExitPage->rbSubsequentOffice->isChecked());
     QVERIFY(w.ExitPage->btnComplete->isEnabled());
+}
+
+void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
+    // Margaret Brennan: today's laboratory INR is in the banner; the server asks about service
+    // connection, Agent Orange, MST and combat.
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok); // her reminder, due today
+    const QDate nextDraw = Clock::today().addDays(14);
+    QString doseChanged;
+    QString shortName;
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w, {}, QStringLiteral("1001")));
+        shortName = w.Session.ProviderShortName;
+        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.4"));
+        TNewEntryPage *entry = w.InformationPage->tsNewFSEntry;
+        w.ShowInfoPage(entry);
+        entry->btnDD->click();
+        entry->edtCT[1]->setFocus(Qt::TabFocusReason);
+        entry->edtCT[1]->selectAll();
+        QTest::keyClicks(entry->edtCT[1], "2");
+        doseChanged = entry->edtCM[1]->text();
+        entry->btnDD->click();
+        enterVisit(w);
+        QStringList seen;
+        answerModal<TfrmGVX>([&](TfrmGVX *dialog) {
+            seen << dialog->memSvcConn->toPlainText().section(u'\n', 0, 0);
+            saveScreenshot(dialog, QStringLiteral("service-connection-visit"));
+            for (TServiceQuestion question :
+                 {TServiceQuestion::SC, TServiceQuestion::AO, TServiceQuestion::MST})
+                dialog->fraVisitRelated->NoBox(question)->click();
+            dialog->btnOK->click();
+        });
+        const int before = LoggedCallCount();
+        complete(w);
+        QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
+        QCOMPARE(seen, QStringList{QStringLiteral("Service Connected: 40%")});
+        QCOMPARE(filingCallsFrom(before),
+                 (QStringList{"QXAMX GVXSET", "QXAM1 TERASE", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    // The answers as the encounter keeps them: combat kept its default Yes.
+    QCOMPARE(rows("SELECT sc, ao, ir, ec, mst, hnc, cv, shad, encounter_type FROM encounters WHERE "
+                  "patient_ien = 1001 AND replaced_at IS NULL"),
+             QStringList{QStringLiteral("0|0|-|-|0|-|1|-|A")});
+
+    boxes.answer(MessageButton::Ok);
+    TfrmAnticoagulate again;
+    QVERIFY(open(again, {}, QStringLiteral("1001")));
+    const TFlowEntry *last = again.Flowsheet.last();
+    QVERIFY(last);
+    QCOMPARE(last->inr(), QStringLiteral("2.4"));
+    QCOMPARE(last->inrDate(), shortDate(Clock::today()));
+    QCOMPARE(last->dailyDoses().value(1), doseChanged);
+    QCOMPARE(last->comments,
+             (QStringList{"Doing well", "Next draw: " + shortDate(nextDraw) + " -" + shortName}));
+    QCOMPARE(again.ExitPage->dtpNextDraw->date(), nextDraw);
+    // The last row of the grid, the one the page scrolls to.
+    const QTableWidget *grid = again.FlowsheetPage->stgAC;
+    const int newest = int(again.Flowsheet.entries.size()) - 1;
+    QCOMPARE(grid->item(newest, 0)->text(), shortDate(Clock::today()));
+    QCOMPARE(grid->item(newest, 1)->text(), QStringLiteral("2.4"));
+    again.ShowPage(again.FlowsheetPage);
+    saveScreenshot(&again, QStringLiteral("flowsheet_after_completion"));
+}
+
+void TestMainWindowCompletion::cancelledServiceConnectionFilesNothing() {
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok); // the reminder
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, {}, QStringLiteral("1001")));
+    enterVisit(w);
+    answerModal<TfrmGVX>([](TfrmGVX *dialog) { dialog->btnCancel->click(); });
+    const int before = LoggedCallCount();
+    complete(w);
+    QCOMPARE(filingCallsFrom(before), QStringList());
+    QVERIFY(w.isVisible());
+    QCOMPARE(rows("SELECT count(*) FROM encounters WHERE patient_ien = 1001"), QStringList{"0"});
 }
 
 QTEST_MAIN(TestMainWindowCompletion)
