@@ -9,6 +9,7 @@
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "NewEntryPage.h"
+#include "NoteEditorGroup.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXNet.h"
@@ -151,6 +152,7 @@ private slots:
     void refusedEntryKeepsTheWindowOpen();
     void visitWithServiceConnectionQuestions();
     void cancelledServiceConnectionFilesNothing();
+    void noteWrittenDuringTheVisitIsSignedWithIt();
 };
 
 void TestMainWindowCompletion::initTestCase() {
@@ -490,6 +492,30 @@ void TestMainWindowCompletion::cancelledServiceConnectionFilesNothing() {
     QCOMPARE(filingCallsFrom(before), QStringList());
     QVERIFY(w.isVisible());
     QCOMPARE(rows("SELECT count(*) FROM encounters WHERE patient_ien = 1001"), QStringList{"0"});
+}
+
+void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+    QVERIFY(editor->isVisible());
+    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+    QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+    const QString note = w.NoteIEN;
+    QVERIFY(!note.isEmpty());
+    QCOMPARE(rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"unsigned"});
+
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QVERIFY(!w.isVisible());
+    // Signed at the visit's location, which the encounter was filed with too.
+    QCOMPARE(rows("SELECT n.status, n.location = e.location FROM notes n, encounters e WHERE n.ien = " +
+                  note + " AND e.patient_ien = 1005"),
+             QStringList{"signed|1"});
 }
 
 QTEST_MAIN(TestMainWindowCompletion)
