@@ -12,6 +12,7 @@
 #include "NoteEditorGroup.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
+#include "QXCtrls.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
@@ -153,6 +154,7 @@ private slots:
     void visitWithServiceConnectionQuestions();
     void cancelledServiceConnectionFilesNothing();
     void noteWrittenDuringTheVisitIsSignedWithIt();
+    void newPatientIsEnrolledWithTheFirstVisit();
 };
 
 void TestMainWindowCompletion::initTestCase() {
@@ -516,6 +518,52 @@ void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
     QCOMPARE(rows("SELECT n.status, n.location = e.location FROM notes n, encounters e WHERE n.ien = " +
                   note + " AND e.patient_ien = 1005"),
              QStringList{"signed|1"});
+}
+
+void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
+    // Henrik Lindqvist is not yet in the anticoagulation file.
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Yes); // add the patient to the clinic
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w, {}, QStringLiteral("1003")));
+        QCOMPARE(w.Session.IsNewPatient, 1);
+        TPreferencesPage &profile = *w.PreferencesPage;
+        w.ShowPage(&profile);
+        if (w.Session.ClinicKey.isEmpty())
+            QTest::keyClick(profile.cbxSite->EditBox(), Qt::Key_Down);
+        QVERIFY(!w.Session.ClinicKey.isEmpty());
+        profile.cbxIndic->setText(QStringLiteral("Atrial fibrillation"));
+        profile.edtICD9->setText(QStringLiteral("I48.91"));
+        profile.cbxINRGoal->setText(QStringLiteral("2.0-3.0"));
+        profile.edtDuration->setText(QStringLiteral("indefinite"));
+        w.InformationPage->tsNewFSEntry->memNewComments->setPlainText(QStringLiteral("First visit"));
+        w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(7));
+        w.ExitPage->rbInitialOffice->setChecked(true);
+        w.ExitPage->ckbCallback->setChecked(true);
+        // The intake note opens with the Exit page; it is signed with the visit.
+        w.ShowPage(w.ExitPage);
+        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+        QVERIFY(editor->isVisible());
+        editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+        QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
+        QVERIFY(!w.NoteIEN.isEmpty());
+        const int before = LoggedCallCount();
+        complete(w);
+        QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
+        // A new patient is on no team list yet; he is enrolled before his profile is filed.
+        QCOMPARE(filingCallsFrom(before),
+                 (QStringList{"QXAMX GVXSET", "QXAM1 PTENTER", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(rows("SELECT status FROM notes WHERE patient_ien = 1003"), QStringList{"signed"});
+    TfrmAnticoagulate again;
+    QVERIFY(open(again, {}, QStringLiteral("1003")));
+    QCOMPARE(again.Session.IsNewPatient, 0);
+    QCOMPARE(again.PreferencesPage->cbxIndic->Text(), QStringLiteral("Atrial fibrillation"));
+    QVERIFY(again.Flowsheet.last());
+    QCOMPARE(again.Flowsheet.last()->comments.value(0), QStringLiteral("First visit"));
+    QVERIFY(again.ExitPage->ckbCallback->isChecked());
 }
 
 QTEST_MAIN(TestMainWindowCompletion)
