@@ -31,9 +31,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <csignal>
 
 #include <sqlite3.h>
 
@@ -155,6 +158,7 @@ private slots:
     void cancelledServiceConnectionFilesNothing();
     void noteWrittenDuringTheVisitIsSignedWithIt();
     void newPatientIsEnrolledWithTheFirstVisit();
+    void lostServerIsNotTakenForAFiling();
 };
 
 void TestMainWindowCompletion::initTestCase() {
@@ -564,6 +568,38 @@ void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
     QVERIFY(again.Flowsheet.last());
     QCOMPARE(again.Flowsheet.last()->comments.value(0), QStringLiteral("First visit"));
     QVERIFY(again.ExitPage->ckbCallback->isChecked());
+}
+
+void TestMainWindowCompletion::lostServerIsNotTakenForAFiling() {
+    // The server goes down just as the entry is to be sent: no answer comes, which must not pass
+    // for an older server's silent success.
+    bool ended = false;
+    SetApplicationQuitHandler([&ended] { ended = true; });
+    auto restoreQuit = qScopeGuard([] { SetApplicationQuitHandler({}); });
+    CallWatcher watcher;
+    watcher.before = [this](const QString &rpc) {
+        if (rpc == QLatin1String("QXAM1 COMPTEST"))
+            ::kill(pid_t(server.processId()), SIGKILL);
+    };
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, {QStringLiteral("SHOWRPCS")}));
+    w.installEventFilter(&watcher);
+    const int entries = entryCount();
+    enterVisit(w);
+    w.ExitPage->ckbNoGVX->setChecked(true);
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    boxes.answer(MessageButton::Ok,
+                 QStringLiteral("Application must shutdown due to lost Tarsa Connection."));
+    boxes.answer(MessageButton::Ok,
+                 QStringLiteral("The connection to the server was lost before it answered."));
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(captions(boxes).last(), QStringLiteral("Visit Not Filed"));
+    QVERIFY(ended);
+    QVERIFY(w.isVisible());
+    server.stop();
+    QCOMPARE(entryCount(), entries);
 }
 
 QTEST_MAIN(TestMainWindowCompletion)
