@@ -87,7 +87,13 @@ private slots:
             const QString refused = fileVisit(other, hollowayVisit(1));
             QVERIFY2(refused.startsWith("0^") && refused.contains("another workstation"),
                      qPrintable(refused));
+            TVisitFiling saved = hollowayVisit(1);
+            saved.SaveMode = QStringLiteral("TEMPSAVE");
+            QCOMPARE(fileVisit(clinician, saved), QString("1"));
+            QCOMPARE(clinician.call("QXAM1 ACDATA", {chart, ""}).value(3).section(u'^', 12, 12),
+                     QString("TEMPSAVE"));
             QCOMPARE(fileVisit(clinician, hollowayVisit(2)), QString("1"));
+            QCOMPARE(clinician.call("QXAM1 ACDATA", {chart, ""}).value(3).section(u'^', 12, 12), QString());
         }
         QCOMPARE(server.stop(), 0);
         QVERIFY2(server.start(), qPrintable(server.error()));
@@ -97,6 +103,16 @@ private slots:
         QCOMPARE(record.last()->inr(), QString("2.6"));
         QCOMPARE(record.last()->comments.size(), 3);
         QCOMPARE(record.last()->comments.last(), "Next draw: " + hollowayVisit(0).NextDrawText + " -DP");
+
+        QCOMPARE(server.run({"flowsheet", "--db", server.databasePath(), "--patient", chart}), 0);
+        const QString printed = server.lastOutput;
+        const QString newest =
+            "Entry " + record.last()->piece(2) + "  " + hollowayVisit(0).EntryDate +
+            "  INR 2.6  QZMC  2 mg tablets, 30 mg weekly (4|4|4|5|4|4|5)  notice Clinic  show "
+            "0  by PROVIDER,DEMO\n  | Comment line 1 of the visit.\n";
+        QVERIFY2(printed.contains(newest), qPrintable(printed.right(600)));
+        QVERIFY2(printed.contains("(in progress, kept) was replaced by entry " + record.last()->piece(2)),
+                 qPrintable(printed.right(600)));
     }
 
     // Where the kill falls depends on the machine; whatever it hits, the chart must be whole.
