@@ -1,6 +1,7 @@
 #include "ServerCli.h"
 
 #include "BrokerServer.h"
+#include "FlowsheetCli.h"
 #include "RLQHash.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
@@ -48,6 +49,10 @@ Commands:
   notes --db FILE --patient P
       Print patient P's progress notes, oldest first: number, title, status (unsigned, signed or
       deleted, which is kept), author, cosigner, signing time, visit and location, then the text.
+  flowsheet --db FILE --patient P
+      Print patient P's flowsheet as the tool shows it, oldest first: each entry with its INR,
+      lab, doses, patient notice, show code and who entered it, then its comments (|) and
+      complications (!); then the entries in progress that later filings replaced, which are kept.
   lexicon --db FILE --icd10cm ORDERFILE | --builtin
       Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
       number, code, billable flag, short and long description); a file with a malformed line is
@@ -422,6 +427,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runLexicon(rest, out, err);
     if (command == "notes")
         return runNotes(rest, out, err);
+    if (command == "flowsheet")
+        return runFlowsheet(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

@@ -251,3 +251,15 @@ void AnticoagFile::replaceEntry(qint64 earlier, qint64 later, qint64 byDuz, cons
         .bind(4, byDuz)
         .exec();
 }
+
+QList<EntryReplacement> AnticoagFile::entryReplacements(qint64 patientIen) {
+    QList<EntryReplacement> out;
+    Query q = store.db().query(
+        "SELECT r.entry_number, r.replaced_by_entry, r.replaced_at, r.replaced_by FROM entry_replacements r "
+        "JOIN flowsheet_entries e USING (entry_number) WHERE e.patient_ien = ?1 ORDER BY r.replaced_at, "
+        "r.entry_number");
+    q.bind(1, patientIen);
+    while (q.next())
+        out.append({q.integer(0), q.integer(1), QDateTime::fromString(q.text(2), Qt::ISODate), q.integer(3)});
+    return out;
+}

@@ -70,6 +70,13 @@ struct EntryFiling {
     QStringList instructions; // the patient's instructions, as the visit letter gave them
 };
 
+// An entry in progress that a later filing took the place of.
+struct EntryReplacement {
+    qint64 earlier = 0, later = 0;
+    QDateTime at;
+    qint64 byDuz = 0;
+};
+
 class AnticoagFile {
 public:
     explicit AnticoagFile(Store &store) : store(store) {}
@@ -96,6 +103,8 @@ public:
     // Takes an entry off the flowsheet in favour of a later one; the earlier entry stays whole,
     // with who replaced it and when.
     void replaceEntry(qint64 earlier, qint64 later, qint64 byDuz, const QDateTime &at);
+    // The patient's replaced entries, oldest replacement first.
+    QList<EntryReplacement> entryReplacements(qint64 patientIen);
 
 private:
     Store &store;
