@@ -85,7 +85,7 @@ bool TfrmAnticoagulate::FileVisit() {
         frmCosign->CosignMode = TfrmCosign::CosignNone;
     if (!CheckVisit())
         return false;
-    // The lab orders of the visit are placed here, before anything else is filed.
+    // The visit's lab orders belong here, before anything else is filed; none is placed yet.
     try {
         if (!FileEncounterData())
             return false;
@@ -111,7 +111,8 @@ bool TfrmAnticoagulate::FileVisit() {
         return RefuseFiling(error.Message);
     }
     FilePendingNote();
-    // Pending consults keep the user here to resolve them; without any the program ends.
+    // The program ends with the visit filed. Pending consults, once the Exit page lists them,
+    // are to keep the user here instead.
     close();
     return true;
 }

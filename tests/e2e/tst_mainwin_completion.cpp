@@ -444,6 +444,7 @@ void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
         doseChanged = entry->edtCM[1]->text();
         entry->btnDD->click();
         enterVisit(w);
+        saveScreenshot(&w, QStringLiteral("exit_page_office_visit"));
         QStringList seen;
         answerModal<TfrmGVX>([&](TfrmGVX *dialog) {
             seen << dialog->memSvcConn->toPlainText().section(u'\n', 0, 0);
