@@ -44,6 +44,8 @@ TfrmGVX::TfrmGVX(TGVXData &GVXData, QWidget *owner)
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
     memSvcConn->setMinimumWidth(240);
+    // A fixed frame: the dialog keeps the size its contents need.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TfrmGVX::initialize(const QString &PtId, const QString &EncDt, const QString &EncLoc) {

@@ -159,6 +159,9 @@ private slots:
     void noteWrittenDuringTheVisitIsSignedWithIt();
     void newPatientIsEnrolledWithTheFirstVisit();
     void lostServerIsNotTakenForAFiling();
+    void visitTypeGivesTheEncounterLocation_data();
+    void visitTypeGivesTheEncounterLocation();
+    void dischargedPatientLeavesTheTeamList();
 };
 
 void TestMainWindowCompletion::initTestCase() {
@@ -601,6 +604,64 @@ void TestMainWindowCompletion::lostServerIsNotTakenForAFiling() {
     QVERIFY(w.isVisible());
     server.stop();
     QCOMPARE(entryCount(), entries);
+}
+
+void TestMainWindowCompletion::visitTypeGivesTheEncounterLocation_data() {
+    QTest::addColumn<QString>("visitType");
+    QTest::addColumn<bool>("phone"); // filed at the clinic's phone location as a telephone encounter
+    QTest::newRow("simple phone") << "rbPhoneSimple" << true;
+    QTest::newRow("complex phone") << "rbPhoneComplex" << true;
+    QTest::newRow("letter") << "rbLetterSent" << true;
+    QTest::newRow("initial office") << "rbInitialOffice" << false;
+    QTest::newRow("orientation class") << "rbOrientationClass" << false;
+}
+
+void TestMainWindowCompletion::visitTypeGivesTheEncounterLocation() {
+    QFETCH(QString, visitType);
+    QFETCH(bool, phone);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    auto *button = w.ExitPage->findChild<QRadioButton *>(visitType);
+    QVERIFY(button);
+    button->setChecked(true);
+    const QString location = phone ? w.Params.PhoneLocation : w.Params.OfficeLocation;
+    QVERIFY(!location.isEmpty());
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    complete(w);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rows("SELECT location, encounter_type FROM encounters WHERE patient_ien = 1005"),
+             QStringList{location + (phone ? "|T" : "|A")});
+}
+
+void TestMainWindowCompletion::dischargedPatientLeavesTheTeamList() {
+    // A discharge is filed whatever the date, and takes the patient off the team list.
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok); // the reminder
+    QString shortName;
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w, {}, QStringLiteral("1001")));
+        shortName = w.Session.ProviderShortName;
+        enterVisit(w);
+        w.PreferencesPage->ckbPtDC->setChecked(true);
+        w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(-3));
+        w.ExitPage->ckbNoGVX->setChecked(true);
+        const int before = LoggedCallCount();
+        complete(w);
+        QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
+        QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 TERASE", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(
+        rows("SELECT count(*) FROM team_list_members m WHERE m.patient_ien = 1001 AND m.removed_at IS NULL"),
+        QStringList{"0"});
+    const QStringList comments = rows(
+        "SELECT l.text FROM flowsheet_lines l JOIN flowsheet_entries e USING (entry_number) WHERE "
+        "e.patient_ien = 1001 AND l.kind = 'comment' AND e.entry_number = (SELECT max(entry_number) FROM "
+        "flowsheet_entries WHERE patient_ien = 1001) ORDER BY l.seq");
+    QCOMPARE(comments, (QStringList{"Doing well", "Patient d/c'd from clinic - " + shortName}));
 }
 
 QTEST_MAIN(TestMainWindowCompletion)
