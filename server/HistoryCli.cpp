@@ -13,7 +13,7 @@ namespace {
 // The columns a reader looks for first, in the grid's order; the rest follow by name, except
 // those the heading already names.
 const QStringList leadingColumns = {"inr_date", "inr", "patient_notice", "weekly_dose"};
-const QStringList namedInTheHeading = {"entry_number", "patient_ien", "lines"};
+const QStringList namedInTheHeading = {"entry_number", "patient_ien", "lines", "filing"};
 
 void printVersion(const EntryVersion &version, Users &users, QTextStream &out) {
     const auto user = users.user(version.replacedBy);
@@ -27,6 +27,11 @@ void printVersion(const EntryVersion &version, Users &users, QTextStream &out) {
     // Empty fields are left out, so what the entry held stands out.
     for (const QString &column : columns)
         if (const QString value = version.entry.value(column).toString(); !value.isEmpty())
+            out << "    " << column << ": " << value << "\n";
+    const QJsonObject filing = version.entry.value("filing").toObject();
+    for (const QString &column : filing.keys())
+        if (const QString value = filing.value(column).toString();
+            !value.isEmpty() && column != "entry_number")
             out << "    " << column << ": " << value << "\n";
     const QJsonObject lines = version.entry.value("lines").toObject();
     for (const QString &kind : lines.keys())

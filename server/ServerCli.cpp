@@ -1,6 +1,7 @@
 #include "ServerCli.h"
 
 #include "BrokerServer.h"
+#include "FlowsheetCli.h"
 #include "HistoryCli.h"
 #include "OrdersCommand.h"
 #include "RLQHash.h"
@@ -57,6 +58,10 @@ Commands:
   orders --db FILE --patient P
       Print patient P's lab orders, oldest first: number, item, collection day and time, ordering
       provider, location, and who entered the order when.
+  flowsheet --db FILE --patient P
+      Print patient P's flowsheet as the tool shows it, oldest first: each entry with its INR,
+      lab, doses, patient notice, show code and who entered it, then its comments (|) and
+      complications (!); then the entries in progress that later filings replaced, which are kept.
   lexicon --db FILE --icd10cm ORDERFILE | --builtin
       Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
       number, code, billable flag, short and long description); a file with a malformed line is
@@ -435,6 +440,8 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runHistory(rest, out, err);
     if (command == "orders")
         return runOrdersCommand(rest, out, err);
+    if (command == "flowsheet")
+        return runFlowsheet(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

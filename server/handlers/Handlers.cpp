@@ -17,7 +17,8 @@ RpcRegistry allHandlers() {
              registerQxwtppCosignerHandlers,    registerQxam2ReminderHandlers,
              registerQxamConsultHandlers,       registerQxamOrderHandlers,
              registerQxam3ComplicationHandlers, registerQxam1PastEntryHandlers,
-             registerQxam2WorkloadHandlers,
+             registerQxam2WorkloadHandlers,     registerQxam1VisitHandlers,
+             registerQxamxEncounterHandlers,    registerQxwgvxServiceConnectionHandlers,
          })
         registerHandlers(registry);
     return registry;

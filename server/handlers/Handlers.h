@@ -29,5 +29,8 @@ void registerQxam2ReminderHandlers(RpcRegistry &registry);
 void registerQxamConsultHandlers(RpcRegistry &registry);
 void registerQxamOrderHandlers(RpcRegistry &registry);
 void registerQxam3ComplicationHandlers(RpcRegistry &registry);
+void registerQxam1VisitHandlers(RpcRegistry &registry);
+void registerQxamxEncounterHandlers(RpcRegistry &registry);
+void registerQxwgvxServiceConnectionHandlers(RpcRegistry &registry);
 
 RpcRegistry allHandlers();

@@ -3,6 +3,8 @@
 #include "RpcRegistry.h"
 #include "ServerContext.h"
 #include "Session.h"
+#include "store/AnticoagFile.h"
+#include "store/Patients.h"
 #include "store/Users.h"
 
 #include "WorkstationFormats.h"
@@ -38,7 +40,14 @@ std::optional<qint64> PatientCalls::lockedPatient(const QString &lockName) {
 }
 
 std::optional<RpcAnswer> PatientCalls::chartLockRefusal(const RpcCall &call, qint64 patientIen) {
-    const auto holder = call.server.locks.holding(lockName(patientIen));
+    const QString name = lockName(patientIen);
+    // A patient not yet in the anticoagulation file has no chart the tool locked at start-up (it
+    // takes no lock in new-patient mode), so the first filing for him takes it; another
+    // workstation enrolling him at the same time is then refused.
+    if (!call.server.locks.holding(name) && Patients(call.store()).patient(patientIen) &&
+        !AnticoagFile(call.store()).enrolled(patientIen))
+        call.server.locks.tryLock(name, call.session.id, call.session.duz);
+    const auto holder = call.server.locks.holding(name);
     if (holder && holder->sessionId == call.session.id)
         return std::nullopt;
     if (holder)
@@ -47,6 +56,12 @@ std::optional<RpcAnswer> PatientCalls::chartLockRefusal(const RpcCall &call, qin
                 .arg(userName(call.store(), holder->duz)));
     return RpcAnswer::notFiled(
         QStringLiteral("This workstation no longer holds the lock on the chart; nothing was filed."));
+}
+
+std::optional<RpcAnswer> PatientCalls::filingRefusal(const RpcCall &call, qint64 patientIen) {
+    if (!Patients(call.store()).patient(patientIen))
+        return RpcAnswer::notFiled(QStringLiteral("There is no patient %1.").arg(patientIen));
+    return chartLockRefusal(call, patientIen);
 }
 
 QString PatientCalls::userName(Store &store, qint64 duz) {

@@ -20,8 +20,11 @@ QString lockName(qint64 patientIen);
 std::optional<qint64> lockedPatient(const QString &lockName);
 // What a filing procedure answers instead of filing for a patient whose chart this session does
 // not hold (another workstation may have taken it since, after it was unlocked on the Utilities
-// page); none when the session holds it. Every filing for a patient asks before it writes.
+// page); none when the session holds it. Every filing for a patient asks before it writes. For a
+// patient not yet enrolled the first filing takes the lock.
 std::optional<RpcAnswer> chartLockRefusal(const RpcCall &call, qint64 patientIen);
+// The refusal of a filing for a patient who does not exist, else chartLockRefusal's.
+std::optional<RpcAnswer> filingRefusal(const RpcCall &call, qint64 patientIen);
 // The user's name as the user file holds it ("FAMILY,GIVEN"); the number when there is none.
 QString userName(Store &store, qint64 duz);
 // Initials, given names first: "PROVIDER,DEMO" gives "DP".

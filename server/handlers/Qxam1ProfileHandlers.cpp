@@ -30,61 +30,6 @@ RpcAnswer patientCheck(RpcCall &call) {
     return RpcAnswer::value(AnticoagFile(call.store()).enrolled(*ien) ? "0" : "1");
 }
 
-// A memo list as one line: the number of lines, then one piece a line. Blank lines are left out
-// because the tool stops reading at the first empty piece.
-QString listLine(const QString &first, const QStringList &lines) {
-    QStringList pieces{first};
-    for (const QString &line : lines)
-        if (!line.trimmed().isEmpty())
-            pieces << line;
-    return pieces.join(u'^');
-}
-
-QString listLine(const QStringList &lines) {
-    return listLine(QString::number(lines.size()), lines);
-}
-
-// The next draw as the tool files it: the short date, "@" and the time as "h:mm AP" when one is set.
-QString nextDraw(const Profile &p) {
-    if (!p.nextDrawDate)
-        return {};
-    QString text = WorkstationFormats::shortDate(*p.nextDrawDate);
-    if (p.nextDrawTime)
-        text += u'@' + p.nextDrawTime->toString("h:mm AP");
-    return text;
-}
-
-// Six lines: 0 special instructions, 1 risks, 2 people allowed to take a message, 3 the profile
-// line, 4 the reminder, 5 bridging ("1" eligible, then the comments).
-QStringList answerLines(const Profile &p, const QString &lockPiece) {
-    const QStringList profileLine{
-        QString::number(p.patientIen),
-        p.inrGoal,
-        p.indicationText.isEmpty() ? QString() : p.indicationText + u'=' + p.indicationCode,
-        nextDraw(p),
-        p.startDate,
-        p.stopDate,
-        p.duration,
-        p.signedAgreement,
-        p.orientationDate,
-        QString::number(p.complexity),
-        p.messagePermission,
-        p.amMeds,
-        p.tempSaveMarker,
-        QString::number(p.feeBasis),
-        PatientCalls::shortDate(p.feeBasisExpires),
-        p.providerDuz ? QString::number(*p.providerDuz) : QString(),
-        PatientCalls::shortDate(p.standingOrderExpires),
-        PatientCalls::shortDate(p.reminderDate),
-        lockPiece,
-        p.nextDayCallback ? "1" : "0",
-        p.noDrawDays,
-    };
-    return {listLine(p.instructions), listLine(p.risks),
-            listLine(p.people),       profileLine.join(u'^'),
-            listLine(p.reminder),     listLine(p.lmwhBridging ? "1" : "0", p.bridgingComments)};
-}
-
 // The lock piece (19) reads "1|" + the holder's name when a session other than the caller's
 // holds the chart, else "0".
 RpcAnswer profileData(RpcCall &call) {
@@ -99,7 +44,7 @@ RpcAnswer profileData(RpcCall &call) {
     if (const auto holder = call.server.locks.holding(PatientCalls::lockName(*ien));
         holder && holder->sessionId != call.session.id)
         lockPiece = "1|" + PatientCalls::userName(call.store(), holder->duz);
-    return RpcAnswer::lines(answerLines(*profile, lockPiece));
+    return RpcAnswer::lines(ProfileAnswer::lines(*profile, lockPiece));
 }
 
 // A memo subscript: empty leaves the memo as it was, since the tool sends only changed memos.
@@ -198,17 +143,13 @@ RpcAnswer fileProfile(RpcCall &call) {
     takeMemo(p.bridgingComments, values.value("7"));
 
     if (earlier)
-        file.replaceProfile(p, profileVersionText(*earlier), call.session.duz, call.now());
+        file.replaceProfile(p, ProfileAnswer::version(*earlier), call.session.duz, call.now());
     else
         file.addProfile(p);
     return RpcAnswer::filed();
 }
 
 } // namespace
-
-QString profileVersionText(const Profile &profile) {
-    return answerLines(profile, QStringLiteral("0")).join(u'\n');
-}
 
 void registerQxam1ProfileHandlers(RpcRegistry &registry) {
     registry.add("QXAM1 PTCHECK", patientCheck);

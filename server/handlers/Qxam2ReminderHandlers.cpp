@@ -39,7 +39,7 @@ RpcAnswer fileReminder(RpcCall &call) {
     Profile p = *earlier;
     p.reminderDate = date;
     p.reminder = lines;
-    file.replaceProfile(p, profileVersionText(*earlier), call.session.duz, call.now());
+    file.replaceProfile(p, ProfileAnswer::version(*earlier), call.session.duz, call.now());
     return RpcAnswer::filed();
 }
 

@@ -153,7 +153,8 @@ QList<FlowsheetEntry> AnticoagFile::flowsheet(qint64 patientIen) {
         "SELECT entry_number, inr_date, inr, lab_location, lab_phone, lab_fax, pill_strength, weekly_dose, "
         "daily_doses, patient_notice, encounter_datetime, entered_by, indication, inr_goal, show_code, "
         "hct_value, hct_date, hct_location, complex, in_progress FROM flowsheet_entries "
-        "WHERE patient_ien = ?1 ORDER BY inr_date, entry_number");
+        "WHERE patient_ien = ?1 AND entry_number NOT IN (SELECT entry_number FROM entry_replacements) "
+        "ORDER BY inr_date, entry_number");
     q.bind(1, patientIen);
     while (q.next()) {
         FlowsheetEntry e;
@@ -212,4 +213,53 @@ qint64 AnticoagFile::addEntry(const FlowsheetEntry &e) {
     addLines(db, sql, number, "comment", e.comments);
     addLines(db, sql, number, "complication", e.complications);
     return number;
+}
+
+std::optional<qint64> AnticoagFile::entryInProgress(qint64 patientIen) {
+    Query q = store.db().query(
+        "SELECT max(entry_number) FROM flowsheet_entries WHERE patient_ien = ?1 AND in_progress = 1 "
+        "AND entry_number NOT IN (SELECT entry_number FROM entry_replacements)");
+    q.bind(1, patientIen);
+    return q.next() ? integerColumn(q, 0) : std::nullopt;
+}
+
+qint64 AnticoagFile::fileEntry(const FlowsheetEntry &entry, const EntryFiling &filing, const QDateTime &at) {
+    const qint64 number = addEntry(entry);
+    Database &db = store.db();
+    Query q = db.query("INSERT INTO entry_filings (entry_number, clinic_ien, complication_code, "
+                       "complication_date, filed_at) VALUES (?1, ?2, ?3, ?4, ?5)");
+    q.bind(1, number);
+    bindOptional(q, 2, filing.clinicIen);
+    q.bind(3, filing.complicationCode).bind(4, filing.complicationDate).bind(5, at.toString(Qt::ISODate));
+    q.exec();
+    for (qsizetype i = 0; i < filing.instructions.size(); ++i)
+        db.query("INSERT INTO entry_instructions (entry_number, seq, text) VALUES (?1, ?2, ?3)")
+            .bind(1, number)
+            .bind(2, i + 1)
+            .bind(3, filing.instructions[i])
+            .exec();
+    return number;
+}
+
+void AnticoagFile::replaceEntry(qint64 earlier, qint64 later, qint64 byDuz, const QDateTime &at) {
+    store.db()
+        .query("INSERT INTO entry_replacements (entry_number, replaced_by_entry, replaced_at, replaced_by) "
+               "VALUES (?1, ?2, ?3, ?4)")
+        .bind(1, earlier)
+        .bind(2, later)
+        .bind(3, at.toString(Qt::ISODate))
+        .bind(4, byDuz)
+        .exec();
+}
+
+QList<EntryReplacement> AnticoagFile::entryReplacements(qint64 patientIen) {
+    QList<EntryReplacement> out;
+    Query q = store.db().query(
+        "SELECT r.entry_number, r.replaced_by_entry, r.replaced_at, r.replaced_by FROM entry_replacements r "
+        "JOIN flowsheet_entries e USING (entry_number) WHERE e.patient_ien = ?1 ORDER BY r.replaced_at, "
+        "r.entry_number");
+    q.bind(1, patientIen);
+    while (q.next())
+        out.append({q.integer(0), q.integer(1), QDateTime::fromString(q.text(2), Qt::ISODate), q.integer(3)});
+    return out;
 }

@@ -62,14 +62,32 @@ struct FlowsheetEntry {
     QStringList complications;
 };
 
+// What filing a visit keeps with its entry besides the flowsheet's own values.
+struct EntryFiling {
+    std::optional<qint64> clinicIen;
+    int complicationCode = 0; // 0 none; else 1 a major bleed, 10 a minor one, 100 a clot, summed
+    std::optional<QDate> complicationDate;
+    QStringList instructions; // the patient's instructions, as the visit letter gave them
+};
+
+// An entry in progress that a later filing took the place of.
+struct EntryReplacement {
+    qint64 earlier = 0, later = 0;
+    QDateTime at;
+    qint64 byDuz = 0;
+};
+
 class AnticoagFile {
 public:
     explicit AnticoagFile(Store &store) : store(store) {}
 
     std::optional<Profile> profile(qint64 patientIen);
     bool enrolled(qint64 patientIen);
-    // Entries in the order the flowsheet shows them: by INR date, then as they were filed.
+    // Entries in the order the flowsheet shows them: by INR date, then as they were filed. An
+    // entry in progress that a later filing replaced is kept but no longer shown.
     QList<FlowsheetEntry> flowsheet(qint64 patientIen);
+    // The newest entry in progress the flowsheet shows; none when there is none.
+    std::optional<qint64> entryInProgress(qint64 patientIen);
 
     // Adds the profile, or replaces the one on file.
     void addProfile(const Profile &profile);
@@ -80,6 +98,13 @@ public:
     // The earlier versions, oldest first.
     QStringList profileVersions(qint64 patientIen);
     qint64 addEntry(const FlowsheetEntry &entry);
+    // A visit's entry with what the filing keeps beside it; its number.
+    qint64 fileEntry(const FlowsheetEntry &entry, const EntryFiling &filing, const QDateTime &at);
+    // Takes an entry off the flowsheet in favour of a later one; the earlier entry stays whole,
+    // with who replaced it and when.
+    void replaceEntry(qint64 earlier, qint64 later, qint64 byDuz, const QDateTime &at);
+    // The patient's replaced entries, oldest replacement first.
+    QList<EntryReplacement> entryReplacements(qint64 patientIen);
 
 private:
     Store &store;

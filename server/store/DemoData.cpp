@@ -2,6 +2,7 @@
 
 #include "Notes.h"
 #include "PatientDemoData.h"
+#include "ServiceConnectionDemoData.h"
 #include "Store.h"
 #include "Users.h"
 #include "VisitServicesDemoData.h"
@@ -131,5 +132,6 @@ QList<DemoUser> addDemoData(Store &store) {
     addPatientDemoData(store);
     addVisitServicesDemoData(store);
     addWorkloadDemoData(store);
+    addServiceConnectionDemoData(store);
     return made;
 }

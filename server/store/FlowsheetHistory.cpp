@@ -10,13 +10,24 @@ namespace {
 const char *const addLine =
     "INSERT INTO flowsheet_lines (entry_number, kind, seq, text) VALUES (?1, ?2, ?3, ?4)";
 
-// The row read column by column, so that columns added later are kept too.
+// A row read column by column, so that columns added later are kept too.
+QJsonObject wholeRow(Query &row) {
+    QJsonObject object;
+    for (int c = 0; c < row.columnCount(); ++c)
+        object.insert(row.columnName(c), row.isNull(c) ? QJsonValue() : QJsonValue(row.text(c)));
+    return object;
+}
+
+// The entry with everything filed with it: its row, its comment and complication lines, what the
+// visit's filing added (clinic, complication code and date) and the patient's instructions.
 QJsonObject wholeEntry(Database &db, qint64 entryNumber) {
     QJsonObject entry;
     Query row = db.query("SELECT * FROM flowsheet_entries WHERE entry_number = ?1");
     if (row.bind(1, entryNumber).next())
-        for (int c = 0; c < row.columnCount(); ++c)
-            entry.insert(row.columnName(c), row.isNull(c) ? QJsonValue() : QJsonValue(row.text(c)));
+        entry = wholeRow(row);
+    Query filing = db.query("SELECT * FROM entry_filings WHERE entry_number = ?1");
+    if (filing.bind(1, entryNumber).next())
+        entry.insert(QStringLiteral("filing"), wholeRow(filing));
     QJsonObject lines;
     Query q = db.query("SELECT kind, text FROM flowsheet_lines WHERE entry_number = ?1 ORDER BY kind, seq");
     q.bind(1, entryNumber);
@@ -25,6 +36,13 @@ QJsonObject wholeEntry(Database &db, qint64 entryNumber) {
         kind.append(q.text(1));
         lines.insert(q.text(0), kind);
     }
+    QJsonArray instructions;
+    Query i = db.query("SELECT text FROM entry_instructions WHERE entry_number = ?1 ORDER BY seq");
+    i.bind(1, entryNumber);
+    while (i.next())
+        instructions.append(i.text(0));
+    if (!instructions.isEmpty())
+        lines.insert(QStringLiteral("instruction"), instructions);
     entry.insert(QStringLiteral("lines"), lines);
     return entry;
 }

@@ -347,6 +347,71 @@ CREATE TABLE appointments (
 );
 CREATE INDEX appointments_by_patient ON appointments (patient_ien, clinic_ien, at);
 )sql"},
+    // Completing a visit: what a filed entry carries besides the flowsheet's columns (the clinic,
+    // the complication's code and date, the patient's instructions), the entries in progress that
+    // a later filing took the place of (kept, with the entry that replaced them, who and when), the
+    // encounters with their service-connection answers (an encounter filed again for the same visit
+    // keeps the earlier one, marked replaced), and each patient's service-connected disabilities and
+    // the questions that apply to the patient's visits.
+    {7, R"sql(
+CREATE TABLE entry_filings (
+    entry_number INTEGER PRIMARY KEY REFERENCES flowsheet_entries ON DELETE CASCADE,
+    clinic_ien INTEGER REFERENCES clinics,
+    complication_code INTEGER NOT NULL DEFAULT 0,
+    complication_date TEXT,
+    filed_at TEXT NOT NULL
+);
+CREATE TABLE entry_instructions (
+    entry_number INTEGER NOT NULL REFERENCES flowsheet_entries ON DELETE CASCADE,
+    seq INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    PRIMARY KEY (entry_number, seq)
+) WITHOUT ROWID;
+-- The completed entry stays named after a correction deletes it, so the entry in progress it
+-- replaced stays replaced.
+CREATE TABLE entry_replacements (
+    entry_number INTEGER PRIMARY KEY REFERENCES flowsheet_entries ON DELETE CASCADE,
+    replaced_by_entry INTEGER NOT NULL,
+    replaced_at TEXT NOT NULL,
+    replaced_by INTEGER NOT NULL REFERENCES users
+);
+CREATE TABLE encounters (
+    id INTEGER PRIMARY KEY,
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    provider_duz INTEGER NOT NULL REFERENCES users,
+    cosigner_duz INTEGER REFERENCES users,
+    encounter_code TEXT NOT NULL,
+    visit_type TEXT NOT NULL,
+    diagnosis_code TEXT NOT NULL,
+    -- The service-connection answers: NULL unanswered, 0 No, 1 Yes.
+    sc INTEGER, ao INTEGER, ir INTEGER, ec INTEGER, mst INTEGER, hnc INTEGER, cv INTEGER, shad INTEGER,
+    location TEXT NOT NULL,
+    encounter_datetime TEXT NOT NULL,
+    encounter_type TEXT NOT NULL,
+    indication_text TEXT NOT NULL,
+    primary_code TEXT NOT NULL DEFAULT '',
+    primary_text TEXT NOT NULL DEFAULT '',
+    secondary_code TEXT NOT NULL DEFAULT '',
+    secondary_text TEXT NOT NULL DEFAULT '',
+    filed_by INTEGER NOT NULL REFERENCES users,
+    filed_at TEXT NOT NULL,
+    replaced_at TEXT,
+    replaced_by INTEGER REFERENCES users
+);
+CREATE INDEX encounters_by_visit ON encounters (patient_ien, encounter_datetime);
+CREATE TABLE service_disabilities (
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    seq INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    PRIMARY KEY (patient_ien, seq)
+) WITHOUT ROWID;
+-- A row: the question applies to the patient's visits, with the answer the server suggests.
+CREATE TABLE service_questions (
+    patient_ien INTEGER NOT NULL REFERENCES patients,
+    question TEXT NOT NULL CHECK (question IN ('SC', 'AO', 'IR', 'EC', 'MST', 'HNC', 'CV', 'SHAD')),
+    default_yes INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (patient_ien, question)
+) WITHOUT ROWID;
     // Every earlier version of a corrected or deleted flowsheet entry, the whole row with its lines,
     // with who changed it and when. A deleted entry leaves the flowsheet but keeps its versions,
     // so the entry number refers to no row then.

@@ -11,15 +11,6 @@ bool filesReminder(const TProfileFiling &profile) {
     return profile.ReminderState == 1 && !profile.ReminderLines.isEmpty();
 }
 
-QString nextDrawPiece(const TProfileFiling &profile) {
-    if (profile.DischargedFromClinic || !profile.NextDraw.isValid())
-        return {};
-    QString text = WorkstationFormats::shortDate(profile.NextDraw);
-    if (profile.AppointmentTimeShown)
-        text += u'@' + AppointmentTimeText(WorkstationFormats::longTime(profile.AppointmentTime));
-    return text;
-}
-
 QString memoIfChanged(bool changed, const QStringList &lines) {
     return changed ? lines.join(u'^') : QString();
 }
@@ -31,12 +22,21 @@ QString AppointmentTimeText(const QString &longTimeText) {
     return clock + u' ' + Piece(longTimeText, u' ', 2);
 }
 
+QString FiledNextDraw(const TProfileFiling &profile) {
+    if (profile.DischargedFromClinic || !profile.NextDraw.isValid())
+        return {};
+    QString text = WorkstationFormats::shortDate(profile.NextDraw);
+    if (profile.AppointmentTimeShown)
+        text += u'@' + AppointmentTimeText(WorkstationFormats::longTime(profile.AppointmentTime));
+    return text;
+}
+
 QString ProfileFilingLine(const TProfileFiling &profile) {
     const QStringList pieces{
         profile.PatientIEN,
         profile.Goal,
         profile.IndicationText + u'=' + profile.IndicationCode,
-        nextDrawPiece(profile),
+        FiledNextDraw(profile),
         profile.StartDate,
         profile.StopDate,
         profile.Duration,

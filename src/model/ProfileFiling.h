@@ -53,6 +53,10 @@ struct TProfileFiling {
 // time's AM/PM mark when the format has one ("2:30:00 PM" gives "2:30 PM", "14:30:00" "14:30 ").
 QString AppointmentTimeText(const QString &longTimeText);
 
+// The next draw as filed: its short date, then "@" and the time when the clinic books times; empty
+// for a discharged patient. The completed visit's status line quotes it.
+QString FiledNextDraw(const TProfileFiling &profile);
+
 // The profile line joined by "^": the 20 pieces of the profile, then the draw-day restriction, so
 // that a restriction set without completing a visit is not lost.
 QString ProfileFilingLine(const TProfileFiling &profile);

@@ -31,7 +31,7 @@ int RunAnticoag(const QStringList &arguments) {
         return 0;
     }
     frmAnticoagulate->frmCosign = new TfrmCosign(frmAnticoagulate.get());
-    frmAnticoagulate->frmGVX = new TfrmGVX(frmAnticoagulate.get());
+    frmAnticoagulate->frmGVX = new TfrmGVX(frmAnticoagulate->GVXData, frmAnticoagulate.get());
     frmAnticoagulate->BridgeCommentDlg = new TBridgeCommentDlg(frmAnticoagulate.get());
     frmAnticoagulate->show();
     return QApplication::exec();

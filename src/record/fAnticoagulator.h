@@ -15,6 +15,7 @@
 #include "PeopleText.h"
 #include "ProfileFiling.h"
 #include "ProfileRecord.h"
+#include "ServiceConnection.h"
 #include "VisitEntry.h"
 
 #include <QMainWindow>
@@ -37,6 +38,7 @@ class TUtilitiesPage;
 class TfrmCosign;
 struct TEntryEdit;
 class TfrmGVX;
+struct TVisitFiling;
 
 class TfrmAnticoagulate : public QMainWindow {
     Q_OBJECT
@@ -169,6 +171,16 @@ public:
     // a refusal is shown and leaves the page as it was.
     void FilePastEntryChange(TEntryEdit edit);
 
+    // Completing the visit (fAnticoagulatorCompletion.cpp): "&Complete visit" and "&Temp Save".
+    // The service-connection answers live for the whole run; VisitTypeCode is the visit type's
+    // code as the last completion attempt found it.
+    TGVXData GVXData;
+    QString VisitTypeCode;
+    void btnCompleteClick();
+    void btnTempSaveClick();
+    // The visit as "QXAM1 COMPTEST" files it, from what the pages show.
+    TVisitFiling VisitToFile() const;
+
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return FLockHeld; }
 
@@ -250,6 +262,18 @@ private:
     // The closing steps; run once.
     void CloseSession();
 
+    void ConnectCompletion();
+    // True when the visit was filed and the program is ending; false when it stopped, its reason
+    // shown, with everything entered still in place.
+    bool CompleteVisit();
+    // The steps in their order; CompleteVisit puts the encounter's location back when they stop.
+    bool FileVisit();
+    bool CheckVisit();
+    bool FileEncounterData();
+    void TakeOffTeamList();
+    bool RefuseFiling(const QString &reason);
+    TfrmGVX *ServiceConnectionDialog();
+
     void ConnectNoteControls();
     void ConnectVisitServices();
     void ReminderAccepted(QDate date, const QStringList &lines);
@@ -265,6 +289,8 @@ private:
     // Asked on closing once the record lock is given back.
     void FileOrDeleteNoteOnClosing();
 
+    bool FEncounterFiled = false;
+    bool FPatientEnrolled = false;
     bool FNoteCreated = false;
     bool FNoteFiled = false;
     bool FLockHeld = false;

@@ -49,6 +49,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     ConnectUtilities();
     ConnectNoteControls();
     ConnectVisitServices();
+    ConnectCompletion();
     connect(DemographicsPage, &TDemographicsPage::percentInGoalWanted, this,
             [this](bool stableOnly) { SwitchPercentInGoal(stableOnly); });
     // A goal being typed is shown once it reads as a range.

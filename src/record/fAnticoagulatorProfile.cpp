@@ -174,7 +174,7 @@ TProfileFiling TfrmAnticoagulate::ProfileToFile() const {
     if (const auto date = Profile.ReminderDate())
         p.ReminderDate = *date;
     p.ReminderLines = Profile.ReminderLines;
-    p.NextDayCallback = Profile.piece(20) == QLatin1String("1");
+    p.NextDayCallback = ExitPage->ckbCallback->isChecked();
     p.NoDrawDays = NoDrawDays;
     p.SpecialInstructions = TPreferencesPage::MemoLines(page.memSpecInstr);
     p.SpecialInstrChanged = page.SpecialInstrChanged;

@@ -92,6 +92,31 @@ INSERT INTO profiles (patient_ien, clinic_ien, inr_goal) VALUES (1, 5, '2.0-3.0'
       "VALUES (5, 1, '2026-12-22T08:00:00') RETURNING 1",
       "INSERT INTO appointments (patient_ien, clinic_ien, at) VALUES (1, 5, '2026-12-22T09:30:00') "
       "RETURNING 1"}},
+    {7,
+     R"sql(
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO clinics (ien, name, clinic_key) VALUES (5, 'OLD CLINIC', '5;500');
+INSERT INTO profiles (patient_ien, clinic_ien, inr_goal, temp_save_marker) VALUES (1, 5, '2.0-3.0', 'TEMPSAVE');
+INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr, in_progress)
+    VALUES (40, 1, '2026-12-01', '2.2', 1);
+)sql",
+     // An entry in progress filed by the older server can be replaced by a new one, which carries
+     // its filing details and instructions; encounters and service connection start empty.
+     {"SELECT count(*) = 0 FROM encounters", "SELECT count(*) = 0 FROM service_questions",
+      "INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr) "
+      "VALUES (41, 1, '2026-12-22', '2.5') RETURNING 1",
+      "INSERT INTO entry_replacements (entry_number, replaced_by_entry, replaced_at, replaced_by) "
+      "VALUES (40, 41, '2026-12-22T08:00:00', 101) RETURNING 1",
+      "INSERT INTO entry_filings (entry_number, clinic_ien, filed_at) VALUES (41, 5, '2026-12-22T08:00:00') "
+      "RETURNING 1",
+      "INSERT INTO entry_instructions (entry_number, seq, text) VALUES (41, 1, 'Take 5 mg') RETURNING 1",
+      "INSERT INTO encounters (patient_ien, provider_duz, encounter_code, visit_type, diagnosis_code, sc, "
+      "location, encounter_datetime, encounter_type, indication_text, filed_by, filed_at) VALUES (1, 101, "
+      "'AC', '99212', 'I48.91', 1, '210', '3261222.09', 'A', 'A Fib', 101, '2026-12-22T08:00:00') RETURNING "
+      "1",
+      "INSERT INTO service_questions (patient_ien, question) VALUES (1, 'SC') RETURNING 1",
+      "INSERT INTO service_disabilities (patient_ien, seq, text) VALUES (1, 1, 'Tinnitus') RETURNING 1"}},
     {8,
      R"sql(
 INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');

@@ -1,0 +1,305 @@
+// Completing the visit from the "Exit" page: the checks that stop before anything is filed, the
+// encounter with its service-connection answers, the team list, the enrolment of a new patient,
+// the profile and the new flowsheet entry, then the note and the end of the program. "&Temp Save"
+// files the same entry as one in progress. A filing the server refuses stops the completion with
+// everything the user entered still in place.
+#include "fAnticoagulator.h"
+
+#include "Clock.h"
+#include "CompletionCalls.h"
+#include "ComplicationsPage.h"
+#include "DosingArithmetic.h"
+#include "EncounterFiling.h"
+#include "EnterInformationPage.h"
+#include "ErrorDisplay.h"
+#include "ExitPage.h"
+#include "MemoLines.h"
+#include "MessageBox.h"
+#include "NewEntryPage.h"
+#include "OutsideLabPage.h"
+#include "PatientBanner.h"
+#include "PreferencesPage.h"
+#include "ProfileCalls.h"
+#include "QXCtrls.h"
+#include "Trpcb.h"
+#include "VisitFilingLines.h"
+#include "WorkstationFormats.h"
+#include "fCosign.h"
+#include "fGVX.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString TempSave = QStringLiteral("TEMPSAVE");
+const QString Save = QStringLiteral("SAVE");
+const QString IncompleteEncounter = QStringLiteral("Incomplete Encounter Information");
+
+} // namespace
+
+void TfrmAnticoagulate::ConnectCompletion() {
+    connect(ExitPage->btnComplete, &QPushButton::clicked, this, &TfrmAnticoagulate::btnCompleteClick);
+    connect(ExitPage->btnTempSave, &QPushButton::clicked, this, &TfrmAnticoagulate::btnTempSaveClick);
+}
+
+void TfrmAnticoagulate::btnCompleteClick() {
+    CompleteVisit();
+}
+
+void TfrmAnticoagulate::btnTempSaveClick() {
+    // A temporary save ticks "Do not file data for this visit" and may move the next draw; when
+    // it stops short the user's own choices come back, so a later "&Complete visit" is a real one.
+    const bool noDataChosen = ExitPage->ckbNoGVX->isChecked();
+    const QDate drawChosen = ExitPage->dtpNextDraw->date();
+    Session.SaveMode = TempSave;
+    ExitPage->ckbNoGVX->setChecked(true);
+    if (CompleteVisit())
+        return;
+    Session.SaveMode = Save;
+    ExitPage->ckbNoGVX->setChecked(noDataChosen);
+    ExitPage->dtpNextDraw->setDate(drawChosen);
+}
+
+bool TfrmAnticoagulate::CompleteVisit() {
+    const QString location = EncounterLocation;
+    const QString encounterType = Session.EncounterType;
+    if (FileVisit())
+        return true;
+    // Until the encounter is filed its location follows the visit type the user settles on, not
+    // the one of an attempt that stopped (a temporary save's no-data location above all).
+    if (!FEncounterFiled) {
+        EncounterLocation = location;
+        Session.EncounterType = encounterType;
+    }
+    return false;
+}
+
+bool TfrmAnticoagulate::FileVisit() {
+    if (frmCosign)
+        frmCosign->CosignMode = TfrmCosign::CosignNone;
+    if (!CheckVisit())
+        return false;
+    // The visit's lab orders belong here, before anything else is filed; none is placed yet.
+    try {
+        if (!FileEncounterData())
+            return false;
+        if (Session.SaveMode == Save && Session.IsNewPatient == 0 &&
+            (ExitPage->dtpNextDraw->date() > Clock::today() || PreferencesPage->ckbPtDC->isChecked()))
+            TakeOffTeamList();
+        if (EncounterLocation.isEmpty())
+            EncounterLocation = Params.NoDataLocation;
+        if (Session.IsNewPatient != 0 && !FPatientEnrolled) {
+            if (const auto refusal = EnrolPatient(Session.PatientIEN))
+                return RefuseFiling(*refusal);
+            FPatientEnrolled = true;
+        }
+    } catch (const EBrokerError &error) {
+        return RefuseFiling(error.Message);
+    }
+    if (!AddTop())
+        return false;
+    try {
+        if (const auto refusal = FileVisitEntry(VisitToFile()))
+            return RefuseFiling(*refusal);
+    } catch (const EBrokerError &error) {
+        return RefuseFiling(error.Message);
+    }
+    FilePendingNote();
+    // The program ends with the visit filed. Pending consults, once the Exit page lists them,
+    // are to keep the user here instead.
+    close();
+    return true;
+}
+
+bool TfrmAnticoagulate::CheckVisit() {
+    const bool temporary = Session.SaveMode == TempSave;
+    const bool discharged = PreferencesPage->ckbPtDC->isChecked();
+    const bool noData = ExitPage->ckbNoGVX->isChecked();
+    const QDate today = Clock::today();
+    QDateEdit *nextDraw = ExitPage->dtpNextDraw;
+    const QString drawText = WorkstationFormats::shortDate(nextDraw->date());
+
+    if (nextDraw->date() < today && !temporary && !discharged) {
+        if (Banner->LastInrDate().isEmpty() || Visit.ShowCode == 3)
+            Visit.ShowCode =
+                ShowMessageBox(QStringLiteral("Record as missed appointment?"),
+                               QStringLiteral("Possible No Show"),
+                               MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes
+                    ? 3
+                    : 0;
+        ShowMessageBox(
+            QStringLiteral("The next lab draw date of ") + drawText +
+                QStringLiteral(" is NOT a future date.\r\nPlease adjust it to complete the update."),
+            QStringLiteral("Invalid Date"), MessageFlags::IconWarning);
+        nextDraw->setFocus();
+        return false;
+    }
+    const std::optional<QDate> storedNextDraw = Profile.NextDrawDate();
+    if (storedNextDraw && *storedNextDraw == nextDraw->date() && !temporary &&
+        ShowMessageBox(QStringLiteral("The next lab draw date of ") + drawText +
+                           QStringLiteral(" has not been changed.\r\nIf it is incorrect, click NO and change "
+                                          "the date\r\nbefore completing the visit."),
+                       QStringLiteral("Draw Date Not Changed"),
+                       MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes) {
+        nextDraw->setFocus();
+        return false;
+    }
+    if (temporary && nextDraw->date() > today) {
+        nextDraw->setDate(today);
+        ShowMessageBox(QStringLiteral("Next appointment date is set to TODAY on a temporary save."),
+                       QStringLiteral("Next Appointment Date"), MessageFlags::IconInformation);
+    }
+    TNewEntryPage *entry = InformationPage->tsNewFSEntry;
+    // Blank lines say nothing either.
+    if (entry->memNewComments->toPlainText().trimmed().isEmpty() &&
+        ShowMessageBox(
+            QStringLiteral("There are no comments listed.  Do you want to file remaining flowsheet data?"),
+            QStringLiteral("No Comments Listed"),
+            MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes)
+        return false;
+    if (const auto showCode =
+            ShowCodeOfDraw(storedNextDraw.value_or(QDate()),
+                           WorkstationFormats::parseShortDate(Banner->LastInrDate()).value_or(QDate())))
+        Visit.ShowCode = *showCode;
+
+    if (Session.ClinicKey.isEmpty() || PreferencesPage->cbxSite->Text().isEmpty()) {
+        ShowMessageBox(QStringLiteral("Must indicate the Clinic which is following this patient."),
+                       QStringLiteral("No Clinic Selected"), MessageFlags::IconWarning);
+        ShowPage(PreferencesPage);
+        PreferencesPage->cbxSite->EditBox()->setFocus();
+        return false;
+    }
+    if (PreferencesPage->edtICD9->text().isEmpty() && !noData) {
+        ShowMessageBox(QStringLiteral("Please choose a valid ") +
+                           (Params.FICD10Active ? QStringLiteral("ICD-10-CM") : QStringLiteral("ICD-9-CM")) +
+                           QStringLiteral(" indication before proceeding"),
+                       IncompleteEncounter, MessageFlags::IconWarning);
+        ShowPage(PreferencesPage);
+        PreferencesPage->cbxIndic->EditBox()->setFocus();
+        return false;
+    }
+    const TEncounterChoice visitType = VisitTypeCodeOf(ExitPage->VisitType(), noData, Params);
+    if (visitType.code.isEmpty() && !noData) {
+        ShowMessageBox(QStringLiteral("Please complete GVX Data before proceeding"), IncompleteEncounter,
+                       MessageFlags::IconWarning);
+        ExitPage->rbPhoneSimple->setFocus();
+        return false;
+    }
+    VisitTypeCode = visitType.code;
+    if (!visitType.EncounterType.isEmpty())
+        Session.EncounterType = visitType.EncounterType;
+    if (EncounterLocation.isEmpty()) {
+        const TEncounterChoice place = EncounterLocationOf(ExitPage->VisitType(), noData, Params);
+        EncounterLocation = place.code;
+        if (!place.EncounterType.isEmpty())
+            Session.EncounterType = place.EncounterType;
+    }
+    return true;
+}
+
+TfrmGVX *TfrmAnticoagulate::ServiceConnectionDialog() {
+    if (!frmGVX)
+        frmGVX = new TfrmGVX(GVXData, this);
+    return frmGVX;
+}
+
+bool TfrmAnticoagulate::FileEncounterData() {
+    // Filed once: a completion tried again after a later refusal does not count the visit twice.
+    if (ExitPage->ckbNoGVX->isChecked() || FEncounterFiled)
+        return true;
+    TfrmGVX *dialog = ServiceConnectionDialog();
+    dialog->initialize(Session.PatientIEN, Session.EncounterDateTime, EncounterLocation);
+    if (dialog->SCConditions.AskAny && !AskServiceConnection(*dialog))
+        return false;
+    if (ExitPage->ckbNoGVX->isChecked())
+        EncounterLocation = Params.NoDataLocation;
+    Visit.EncounterIndication = PreferencesPage->cbxIndic->Text();
+
+    TEncounterFiling encounter;
+    encounter.PatientIEN = Session.PatientIEN;
+    encounter.ProviderIEN = Session.ProviderIEN;
+    if (frmCosign)
+        encounter.CosignerIEN = frmCosign->CosignerIEN;
+    encounter.VisitTypeCode = VisitTypeCode;
+    encounter.IndicationCode = PreferencesPage->edtICD9->text();
+    encounter.SCString = GVXData.GetSCString();
+    encounter.EncounterLocation = EncounterLocation;
+    encounter.EncounterDateTime = Session.EncounterDateTime;
+    encounter.EncounterType = Session.EncounterType;
+    encounter.EncounterIndication = Visit.EncounterIndication;
+    if (const auto refusal = FileEncounter(EncounterFilingParameters(encounter, Params)))
+        return RefuseFiling(*refusal);
+    FEncounterFiled = true;
+    return true;
+}
+
+void TfrmAnticoagulate::TakeOffTeamList() {
+    try {
+        if (const auto problem = EraseFromTeamList(Session.PatientIEN, Params.ClinicName))
+            ShowMessageBox(*problem, QStringLiteral("Clinic Parameter Undefined"), MessageFlags::Ok);
+    } catch (const EBrokerError &error) {
+        // The team list is a convenience; the visit is filed without it.
+        ErrorDisplay::show(error.Message);
+    }
+}
+
+bool TfrmAnticoagulate::RefuseFiling(const QString &reason) {
+    ShowMessageBox(reason.isEmpty() ? QStringLiteral("The server did not file the visit.") : reason,
+                   QStringLiteral("Visit Not Filed"), MessageFlags::IconError);
+    return false;
+}
+
+TVisitFiling TfrmAnticoagulate::VisitToFile() const {
+    const TPreferencesPage &profile = *PreferencesPage;
+    const TNewEntryPage &entry = *InformationPage->tsNewFSEntry;
+    const TOutsideLabPage &lab = *InformationPage->tsOLD;
+    TVisitFiling visit;
+    visit.PatientIEN = Session.PatientIEN;
+    visit.EntryDate = Session.EntryDate;
+    visit.EncounterDateTime = Session.EncounterDateTime;
+    visit.ProviderIEN = Session.ProviderIEN;
+    visit.ProviderShortName = Session.ProviderShortName;
+    visit.SaveMode = Session.SaveMode;
+    visit.ClinicKey = Session.ClinicKey;
+
+    visit.BannerInrValue = Banner->lblINRval->text();
+    visit.BannerInrDate = Banner->LastInrDate();
+    visit.ClearedINRDate = Visit.ClearedINRDate;
+
+    visit.OutsideLabEntered = lab.OutsideLabEntered();
+    visit.PastINRMode = Visit.PastINRMode != 0;
+    visit.OutsideInr = lab.edtOLDINR->text();
+    visit.OutsideLabDate = lab.dtpOLD->date();
+    visit.OutsideLabLocation = lab.edtOLDLoc->text();
+    visit.OutsideLabPhone = lab.edtOLDPhone->text();
+    visit.OutsideLabFax = lab.edtOLDFax->text();
+    visit.Hct = entry.edtHCT->text();
+
+    visit.PillStrength = FloatText(entry.PillStrength());
+    for (const QLineEdit *day : entry.edtCM)
+        visit.DayMilligrams << day->text();
+    visit.MilligramTotal = entry.edtTotM->text();
+    visit.RecordTotalWeeklyDose = entry.ckbTWD->isChecked();
+    visit.PatientNotice = entry.edtPN->text();
+    visit.Comments = MemoLines(entry.memNewComments->toPlainText());
+    visit.ShowCode = Visit.ShowCode;
+
+    visit.IndicationText = profile.cbxIndic->Text();
+    visit.InrGoal = profile.Goal();
+    visit.Complex = profile.rbComplex->isChecked();
+    visit.DischargedFromClinic = profile.ckbPtDC->isChecked();
+
+    visit.NextDraw = ExitPage->dtpNextDraw->date();
+    visit.NextDrawText = FiledNextDraw(ProfileToFile());
+    visit.NextDayCallback = ExitPage->ckbCallback->isChecked();
+    visit.NoDrawDays = NoDrawDays;
+    visit.Complications = InformationPage->tsComplications->Boxes();
+    visit.PatientInstructions = Visit.PatientInstructions;
+    return visit;
+}

@@ -1,0 +1,668 @@
+// Completing a visit against a live anticoag-server: the checks that stop before anything is
+// filed, the service-connection questions, the entry filed and shown at the next start, the
+// temporary save, and a refused filing that leaves the window open with everything entered.
+#include "Clock.h"
+#include "EnterInformationPage.h"
+#include "ExitPage.h"
+#include "FlowsheetPage.h"
+#include "MessageBox.h"
+#include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
+#include "NewEntryPage.h"
+#include "NoteEditorGroup.h"
+#include "PatientBanner.h"
+#include "PreferencesPage.h"
+#include "QXCtrls.h"
+#include "QXNet.h"
+#include "Screenshot.h"
+#include "ServerProcess.h"
+#include "ServerSession.h"
+#include "Trpcb.h"
+#include "VisitFilingLines.h"
+#include "WorkstationFormats.h"
+#include "fAnticoagulator.h"
+#include "fGVX.h"
+#include "fGVXVisitRelated.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <csignal>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The calls that would put anything of the visit on the server.
+// The north clinic keeps no team list, which completing a visit there is told.
+const QString NoTeamList =
+    QStringLiteral("No team list is set up for clinic ANTICOAGULATION NORTH.\r\nPlease notify your CAC.");
+
+const QStringList FilingCalls{"QXAMX GVXSET", "QXAM1 TERASE", "QXAM1 PTENTER", "QXAM1 ADDTOP",
+                              "QXAM1 COMPTEST"};
+
+QStringList captions(const MessageBoxResponder &boxes) {
+    QStringList shown;
+    for (const MessageBoxResponder::Box &box : boxes.boxes())
+        shown << box.caption;
+    return shown;
+}
+
+// The filing calls logged from index `from` on, in order.
+QStringList filingCallsFrom(int from) {
+    QStringList names;
+    for (int i = from; i < LoggedCallCount(); ++i) {
+        QStringList lines;
+        LoadLoggedCall(i, lines);
+        if (FilingCalls.contains(lines.value(0)))
+            names << lines.value(0);
+    }
+    return names;
+}
+
+QString shortDate(QDate date) {
+    return WorkstationFormats::shortDate(date);
+}
+
+// Receives the name of every call the window makes (the SHOWRPCS option) before it is made.
+class CallWatcher : public QObject {
+public:
+    std::function<void(const QString &)> before;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == TShowRpcEvent::eventType() && before &&
+            !static_cast<TShowRpcEvent *>(event)->rpcName.isEmpty())
+            before(static_cast<TShowRpcEvent *>(event)->rpcName);
+        return false;
+    }
+};
+
+} // namespace
+
+class TestMainWindowCompletion : public QObject {
+    Q_OBJECT
+    ServerProcess server;
+
+    // Raymond Holloway by default, followed by the north clinic, which files encounter data.
+    bool open(TfrmAnticoagulate &w, const QStringList &options = {}, const QString &patient = "1005") {
+        SharedBroker()->SetConnected(false);
+        SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
+        const QStringList arguments{QStringLiteral("S=127.0.0.1"),
+                                    "P=" + QString::number(uint(server.port())), "D=" + patient};
+        if (!w.FormCreate(arguments + options))
+            return false;
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+    // What a user enters for an ordinary office visit: a comment, the next draw in two weeks and
+    // the visit type.
+    static void enterVisit(TfrmAnticoagulate &w) {
+        w.InformationPage->tsNewFSEntry->memNewComments->setPlainText(QStringLiteral("Doing well"));
+        w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(14));
+        w.ExitPage->rbSubsequentOffice->setChecked(true);
+        w.ShowPage(w.ExitPage);
+    }
+    static void complete(TfrmAnticoagulate &w) { QTest::mouseClick(w.ExitPage->btnComplete, Qt::LeftButton); }
+    QString pristine() const { return server.folder() + "/pristine.db"; }
+    // The rows of a query, columns joined by "|", NULL written as "-".
+    QStringList rows(const QString &query) {
+        QStringList out;
+        sqlite3 *db = nullptr;
+        sqlite3_open(server.databasePath().toUtf8().constData(), &db);
+        sqlite3_exec(
+            db, query.toUtf8().constData(),
+            [](void *result, int columns, char **values, char **) {
+                QStringList row;
+                for (int c = 0; c < columns; ++c)
+                    row << (values[c] ? QString::fromUtf8(values[c]) : QStringLiteral("-"));
+                static_cast<QStringList *>(result)->append(row.join(u'|'));
+                return 0;
+            },
+            &out, nullptr);
+        sqlite3_close(db);
+        return out;
+    }
+    // The patient's flowsheet entries on file, in progress or not.
+    int entryCount() {
+        return rows("SELECT count(*) FROM flowsheet_entries WHERE patient_ien = 1005").value(0).toInt();
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pastDrawDateAsksAboutANoShowFirst_data();
+    void pastDrawDateAsksAboutANoShowFirst();
+    void unchangedDrawDateIsConfirmed_data();
+    void unchangedDrawDateIsConfirmed();
+    void encounterInformationIsRequired_data();
+    void encounterInformationIsRequired();
+    void noCommentsAreConfirmed();
+
+    void completedVisitIsTheNewestEntryAtTheNextStart();
+    void temporarySaveIsRestoredAtTheNextStart();
+    void refusedEntryKeepsTheWindowOpen();
+    void visitWithServiceConnectionQuestions();
+    void cancelledServiceConnectionFilesNothing();
+    void noteWrittenDuringTheVisitIsSignedWithIt();
+    void newPatientIsEnrolledWithTheFirstVisit();
+    void lostServerIsNotTakenForAFiling();
+    void visitTypeGivesTheEncounterLocation_data();
+    void visitTypeGivesTheEncounterLocation();
+    void dischargedPatientLeavesTheTeamList();
+};
+
+void TestMainWindowCompletion::initTestCase() {
+    if (ServerProcess::program().isEmpty())
+        QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    server.stop();
+    QVERIFY(QFile::copy(server.databasePath(), pristine()));
+}
+
+void TestMainWindowCompletion::init() {
+    server.stop();
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(server.databasePath() + suffix);
+    QVERIFY(QFile::copy(pristine(), server.databasePath()));
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    CallLog().Clear();
+}
+
+void TestMainWindowCompletion::cleanup() {
+    SharedBroker()->SetConnected(false);
+    SharedBroker()->SetAccessVerifyCodes(QString());
+}
+
+void TestMainWindowCompletion::pastDrawDateAsksAboutANoShowFirst_data() {
+    QTest::addColumn<bool>("inrDrawn");
+    QTest::addColumn<int>("answer"); // to "Record as missed appointment?"
+    QTest::addColumn<int>("showCode");
+    QTest::newRow("no INR, a no-show") << false << MessageButton::Yes << 3;
+    QTest::newRow("no INR, not a no-show") << false << MessageButton::No << 0;
+    QTest::newRow("an INR drawn: no question") << true << 0 << 0;
+}
+
+void TestMainWindowCompletion::pastDrawDateAsksAboutANoShowFirst() {
+    QFETCH(bool, inrDrawn);
+    QFETCH(int, answer);
+    QFETCH(int, showCode);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    w.Banner->ShowLastInr(inrDrawn ? QStringLiteral("2.4") : QString(),
+                          inrDrawn ? shortDate(Clock::today()) : QString());
+    const QDate yesterday = Clock::today().addDays(-1);
+    w.ExitPage->dtpNextDraw->setDate(yesterday);
+    const int before = LoggedCallCount();
+    if (!inrDrawn)
+        boxes.answer(answer, QStringLiteral("Record as missed appointment?"));
+    boxes.answer(MessageButton::Ok, QStringLiteral("The next lab draw date of ") + shortDate(yesterday) +
+                                        QStringLiteral(" is NOT a future date.\r\nPlease adjust it to "
+                                                       "complete the update."));
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(captions(boxes).last(), QStringLiteral("Invalid Date"));
+    QCOMPARE(filingCallsFrom(before), QStringList());
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.ExitPage->dtpNextDraw->date(), yesterday);
+    // Once the date is put right the answer stands.
+    w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(14));
+    QCOMPARE(w.VisitToFile().ShowCode, showCode);
+}
+
+void TestMainWindowCompletion::unchangedDrawDateIsConfirmed_data() {
+    QTest::addColumn<bool>("temporary");
+    QTest::newRow("completing") << false;
+    QTest::newRow("a temporary save does not ask") << true;
+}
+
+void TestMainWindowCompletion::unchangedDrawDateIsConfirmed() {
+    QFETCH(bool, temporary);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    const auto stored = w.Profile.NextDrawDate();
+    QVERIFY(stored);
+    // The demo books the patient's next draw after today.
+    QVERIFY(*stored > Clock::today());
+    w.ExitPage->dtpNextDraw->setDate(*stored);
+    w.ExitPage->rbSubsequentOffice->setChecked(false);
+    const int before = LoggedCallCount();
+    if (temporary) {
+        // Nothing asks about the date; the comments question is the first the save meets.
+        boxes.answer(MessageButton::Ok,
+                     QStringLiteral("Next appointment date is set to TODAY on a temporary save."));
+        w.InformationPage->tsNewFSEntry->memNewComments->clear();
+        boxes.answer(MessageButton::No);
+        QTest::mouseClick(w.ExitPage->btnTempSave, Qt::LeftButton);
+        QCOMPARE(captions(boxes).last(), QStringLiteral("No Comments Listed"));
+        // The temporary save stopped: the user's own choices are back.
+        QCOMPARE(w.ExitPage->dtpNextDraw->date(), *stored);
+        QCOMPARE(w.Session.SaveMode, QStringLiteral("SAVE"));
+        QCOMPARE(w.ExitPage->ckbNoGVX->isChecked(), false);
+    } else {
+        boxes.answer(MessageButton::No,
+                     QStringLiteral("The next lab draw date of ") + shortDate(*stored) +
+                         QStringLiteral(" has not been changed.\r\nIf it is incorrect, click NO and change "
+                                        "the date\r\nbefore completing the visit."));
+        complete(w);
+        QCOMPARE(captions(boxes), QStringList{QStringLiteral("Draw Date Not Changed")});
+    }
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(filingCallsFrom(before), QStringList());
+    QVERIFY(w.isVisible());
+}
+
+void TestMainWindowCompletion::encounterInformationIsRequired_data() {
+    QTest::addColumn<bool>("indicationCode");
+    QTest::addColumn<bool>("visitType");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no indication code")
+        << false << true << "Please choose a valid ICD-10-CM indication before proceeding";
+    QTest::newRow("no visit type") << true << false << "Please complete GVX Data before proceeding";
+}
+
+void TestMainWindowCompletion::encounterInformationIsRequired() {
+    QFETCH(bool, indicationCode);
+    QFETCH(bool, visitType);
+    QFETCH(QString, text);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    if (!indicationCode)
+        w.PreferencesPage->edtICD9->clear();
+    w.ExitPage->rbSubsequentOffice->setAutoExclusive(false);
+    w.ExitPage->rbSubsequentOffice->setChecked(visitType);
+    const int before = LoggedCallCount();
+    boxes.answer(MessageButton::Ok, text);
+    complete(w);
+    QCOMPARE(captions(boxes), QStringList{QStringLiteral("Incomplete Encounter Information")});
+    QCOMPARE(filingCallsFrom(before), QStringList());
+    QCOMPARE(w.pcMain->currentWidget(),
+             indicationCode ? static_cast<QWidget *>(w.ExitPage) : static_cast<QWidget *>(w.PreferencesPage));
+}
+
+void TestMainWindowCompletion::noCommentsAreConfirmed() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    w.InformationPage->tsNewFSEntry->memNewComments->setPlainText(QStringLiteral("\n"));
+    const int before = LoggedCallCount();
+    boxes.answer(MessageButton::No, QStringLiteral("There are no comments listed.  Do you want to file "
+                                                   "remaining flowsheet data?"));
+    complete(w);
+    QCOMPARE(captions(boxes), QStringList{QStringLiteral("No Comments Listed")});
+    QCOMPARE(filingCallsFrom(before), QStringList());
+    QVERIFY(w.isVisible());
+}
+
+void TestMainWindowCompletion::completedVisitIsTheNewestEntryAtTheNextStart() {
+    MessageBoxResponder boxes;
+    const QDate nextDraw = Clock::today().addDays(14);
+    QString shortName;
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w));
+        shortName = w.Session.ProviderShortName;
+        enterVisit(w);
+        w.ExitPage->ckbNoGVX->setChecked(true);
+        saveScreenshot(&w, QStringLiteral("exit_page_completing"));
+        const int before = LoggedCallCount();
+        boxes.answer(MessageButton::Ok, NoTeamList);
+        complete(w);
+        QCOMPARE(captions(boxes), QStringList{QStringLiteral("Clinic Parameter Undefined")});
+        QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 TERASE", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    TfrmAnticoagulate again;
+    QVERIFY(open(again));
+    const TFlowEntry *last = again.Flowsheet.last();
+    QVERIFY(last);
+    // The north clinic books draws at a time (the demo's at 10:15), and the patient is called back
+    // the day after.
+    QCOMPARE(last->comments, (QStringList{"Doing well", "Next draw: " + shortDate(nextDraw) + "@10:15 AM",
+                                          "Callback: " + shortDate(nextDraw.addDays(1)) + " -" + shortName}));
+    QCOMPARE(again.ExitPage->dtpNextDraw->date(), nextDraw);
+    QVERIFY(again.Profile.TempSaveMarker().isEmpty());
+}
+
+void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
+    MessageBoxResponder boxes;
+    QString shortName;
+    int entries = 0;
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w));
+        entries = entryCount();
+        shortName = w.Session.ProviderShortName;
+        enterVisit(w);
+        w.InformationPage->tsNewFSEntry->edtPN->setText(QStringLiteral("phone"));
+        const int before = LoggedCallCount();
+        boxes.answer(MessageButton::Ok,
+                     QStringLiteral("Next appointment date is set to TODAY on a temporary save."));
+        QTest::mouseClick(w.ExitPage->btnTempSave, Qt::LeftButton);
+        QCOMPARE(captions(boxes), QStringList{QStringLiteral("Next Appointment Date")});
+        // No encounter, no orders, no team list: only the profile and the entry.
+        QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(entryCount(), entries + 1);
+    TfrmAnticoagulate again;
+    QVERIFY(open(again));
+    QCOMPARE(again.Profile.TempSaveMarker(), QStringLiteral("TEMPSAVE"));
+    const TFlowEntry *saved = again.Flowsheet.latest();
+    QVERIFY(saved);
+    QCOMPARE(saved->comments, (QStringList{"Doing well", "ENTRY IN PROGRESS - " + shortName.toLower()}));
+    QCOMPARE(again.ExitPage->dtpNextDraw->date(), Clock::today());
+    TNewEntryPage *entry = again.InformationPage->tsNewFSEntry;
+    QCOMPARE(entry->memNewComments->toPlainText(), QStringLiteral("Doing well\n"));
+    QCOMPARE(entry->edtPN->text(), QStringLiteral("phone"));
+    QVERIFY(!again.Banner->lblIncomplete->isHidden());
+
+    // Completing it files the entry in place of the one in progress.
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    again.ExitPage->ckbNoGVX->setChecked(true);
+    again.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(7));
+    complete(again);
+    QVERIFY(boxes.allAnswersUsed());
+    QVERIFY(!again.isVisible());
+    TfrmAnticoagulate third;
+    QVERIFY(open(third));
+    QVERIFY(third.Profile.TempSaveMarker().isEmpty());
+    QCOMPARE(third.Flowsheet.last()->comments.value(0), QStringLiteral("Doing well"));
+    QCOMPARE(third.Flowsheet.last()->comments.value(1).left(11), QStringLiteral("Next draw: "));
+}
+
+void TestMainWindowCompletion::refusedEntryKeepsTheWindowOpen() {
+    // Another workstation takes the chart over just before the entry goes to the server, as a
+    // Utilities unlock would allow.
+    ServerSession other;
+    QVERIFY2(other.open(server.port(), "DEMODIV1", "DIVISION#1"), qPrintable(other.error()));
+    CallWatcher watcher;
+    watcher.before = [&](const QString &rpc) {
+        if (rpc == QLatin1String("QXAM1 COMPTEST")) {
+            other.value("QXAM1 UNLOCK", {"1005"});
+            other.value("QXAM1 LOCK", {"1005^103"});
+        }
+    };
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, {QStringLiteral("SHOWRPCS")}));
+    w.installEventFilter(&watcher);
+    const int entries = entryCount();
+    enterVisit(w);
+    w.ExitPage->ckbNoGVX->setChecked(true);
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    boxes.answer(MessageButton::Ok,
+                 QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
+                                "was filed."));
+    complete(w);
+    QCOMPARE(captions(boxes), (QStringList{"Clinic Parameter Undefined", "Visit Not Filed"}));
+    QCOMPARE(boxes.boxes().last().flags, MessageFlags::IconError);
+    QVERIFY(w.isVisible());
+    QCOMPARE(entryCount(), entries);
+    // Everything entered is still there to file again.
+    QCOMPARE(w.InformationPage->tsNewFSEntry->memNewComments->toPlainText(), QStringLiteral("Doing well"));
+    QCOMPARE(w.ExitPage->dtpNextDraw->date(), Clock::today().addDays(14));
+    QVERIFY(w.ExitPage->rbSubsequentOffice->isChecked());
+    QVERIFY(w.ExitPage->btnComplete->isEnabled());
+}
+
+void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
+    // Margaret Brennan: today's laboratory INR is in the banner; the server asks about service
+    // connection, Agent Orange, MST and combat.
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok); // her reminder, due today
+    const QDate nextDraw = Clock::today().addDays(14);
+    QString doseChanged;
+    QString shortName;
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w, {}, QStringLiteral("1001")));
+        shortName = w.Session.ProviderShortName;
+        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.4"));
+        TNewEntryPage *entry = w.InformationPage->tsNewFSEntry;
+        w.ShowInfoPage(entry);
+        entry->btnDD->click();
+        entry->edtCT[1]->setFocus(Qt::TabFocusReason);
+        entry->edtCT[1]->selectAll();
+        QTest::keyClicks(entry->edtCT[1], "2");
+        doseChanged = entry->edtCM[1]->text();
+        entry->btnDD->click();
+        enterVisit(w);
+        saveScreenshot(&w, QStringLiteral("exit_page_office_visit"));
+        QStringList seen;
+        answerModal<TfrmGVX>([&](TfrmGVX *dialog) {
+            seen << dialog->memSvcConn->toPlainText().section(u'\n', 0, 0);
+            saveScreenshot(dialog, QStringLiteral("service-connection-visit"));
+            for (TServiceQuestion question :
+                 {TServiceQuestion::SC, TServiceQuestion::AO, TServiceQuestion::MST})
+                dialog->fraVisitRelated->NoBox(question)->click();
+            dialog->btnOK->click();
+        });
+        const int before = LoggedCallCount();
+        complete(w);
+        QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
+        QCOMPARE(seen, QStringList{QStringLiteral("Service Connected: 40%")});
+        QCOMPARE(filingCallsFrom(before),
+                 (QStringList{"QXAMX GVXSET", "QXAM1 TERASE", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    // The answers as the encounter keeps them: combat kept its default Yes.
+    QCOMPARE(rows("SELECT sc, ao, ir, ec, mst, hnc, cv, shad, encounter_type FROM encounters WHERE "
+                  "patient_ien = 1001 AND replaced_at IS NULL"),
+             QStringList{QStringLiteral("0|0|-|-|0|-|1|-|A")});
+
+    boxes.answer(MessageButton::Ok);
+    TfrmAnticoagulate again;
+    QVERIFY(open(again, {}, QStringLiteral("1001")));
+    const TFlowEntry *last = again.Flowsheet.last();
+    QVERIFY(last);
+    QCOMPARE(last->inr(), QStringLiteral("2.4"));
+    QCOMPARE(last->inrDate(), shortDate(Clock::today()));
+    QCOMPARE(last->dailyDoses().value(1), doseChanged);
+    QCOMPARE(last->comments,
+             (QStringList{"Doing well", "Next draw: " + shortDate(nextDraw) + " -" + shortName}));
+    QCOMPARE(again.ExitPage->dtpNextDraw->date(), nextDraw);
+    // The last row of the grid, the one the page scrolls to.
+    const QTableWidget *grid = again.FlowsheetPage->stgAC;
+    const int newest = int(again.Flowsheet.entries.size()) - 1;
+    QCOMPARE(grid->item(newest, 0)->text(), shortDate(Clock::today()));
+    QCOMPARE(grid->item(newest, 1)->text(), QStringLiteral("2.4"));
+    again.ShowPage(again.FlowsheetPage);
+    saveScreenshot(&again, QStringLiteral("flowsheet_after_completion"));
+}
+
+void TestMainWindowCompletion::cancelledServiceConnectionFilesNothing() {
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok); // the reminder
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, {}, QStringLiteral("1001")));
+    enterVisit(w);
+    answerModal<TfrmGVX>([](TfrmGVX *dialog) { dialog->btnCancel->click(); });
+    const int before = LoggedCallCount();
+    complete(w);
+    QCOMPARE(filingCallsFrom(before), QStringList());
+    QVERIFY(w.isVisible());
+    QCOMPARE(rows("SELECT count(*) FROM encounters WHERE patient_ien = 1001"), QStringList{"0"});
+}
+
+void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+    QVERIFY(editor->isVisible());
+    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+    QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+    const QString note = w.NoteIEN;
+    QVERIFY(!note.isEmpty());
+    QCOMPARE(rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"unsigned"});
+
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QVERIFY(!w.isVisible());
+    // Signed at the visit's location, which the encounter was filed with too.
+    QCOMPARE(rows("SELECT n.status, n.location = e.location FROM notes n, encounters e WHERE n.ien = " +
+                  note + " AND e.patient_ien = 1005"),
+             QStringList{"signed|1"});
+}
+
+void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
+    // Henrik Lindqvist is not yet in the anticoagulation file.
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Yes); // add the patient to the clinic
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w, {}, QStringLiteral("1003")));
+        QCOMPARE(w.Session.IsNewPatient, 1);
+        TPreferencesPage &profile = *w.PreferencesPage;
+        w.ShowPage(&profile);
+        if (w.Session.ClinicKey.isEmpty())
+            QTest::keyClick(profile.cbxSite->EditBox(), Qt::Key_Down);
+        QVERIFY(!w.Session.ClinicKey.isEmpty());
+        profile.cbxIndic->setText(QStringLiteral("Atrial fibrillation"));
+        profile.edtICD9->setText(QStringLiteral("I48.91"));
+        profile.cbxINRGoal->setText(QStringLiteral("2.0-3.0"));
+        profile.edtDuration->setText(QStringLiteral("indefinite"));
+        w.InformationPage->tsNewFSEntry->memNewComments->setPlainText(QStringLiteral("First visit"));
+        w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(7));
+        w.ExitPage->rbInitialOffice->setChecked(true);
+        w.ExitPage->ckbCallback->setChecked(true);
+        // The intake note opens with the Exit page; it is signed with the visit.
+        w.ShowPage(w.ExitPage);
+        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+        QVERIFY(editor->isVisible());
+        editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+        QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
+        QVERIFY(!w.NoteIEN.isEmpty());
+        const int before = LoggedCallCount();
+        complete(w);
+        QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
+        // A new patient is on no team list yet; he is enrolled before his profile is filed.
+        QCOMPARE(filingCallsFrom(before),
+                 (QStringList{"QXAMX GVXSET", "QXAM1 PTENTER", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(rows("SELECT status FROM notes WHERE patient_ien = 1003"), QStringList{"signed"});
+    TfrmAnticoagulate again;
+    QVERIFY(open(again, {}, QStringLiteral("1003")));
+    QCOMPARE(again.Session.IsNewPatient, 0);
+    QCOMPARE(again.PreferencesPage->cbxIndic->Text(), QStringLiteral("Atrial fibrillation"));
+    QVERIFY(again.Flowsheet.last());
+    QCOMPARE(again.Flowsheet.last()->comments.value(0), QStringLiteral("First visit"));
+    QVERIFY(again.ExitPage->ckbCallback->isChecked());
+}
+
+void TestMainWindowCompletion::lostServerIsNotTakenForAFiling() {
+    // The server goes down just as the entry is to be sent: no answer comes, which must not pass
+    // for an older server's silent success.
+    bool ended = false;
+    SetApplicationQuitHandler([&ended] { ended = true; });
+    auto restoreQuit = qScopeGuard([] { SetApplicationQuitHandler({}); });
+    CallWatcher watcher;
+    watcher.before = [this](const QString &rpc) {
+        if (rpc == QLatin1String("QXAM1 COMPTEST"))
+            ::kill(pid_t(server.processId()), SIGKILL);
+    };
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, {QStringLiteral("SHOWRPCS")}));
+    w.installEventFilter(&watcher);
+    const int entries = entryCount();
+    enterVisit(w);
+    w.ExitPage->ckbNoGVX->setChecked(true);
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    boxes.answer(MessageButton::Ok,
+                 QStringLiteral("Application must shutdown due to lost Tarsa Connection."));
+    boxes.answer(MessageButton::Ok,
+                 QStringLiteral("The connection to the server was lost before it answered."));
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(captions(boxes).last(), QStringLiteral("Visit Not Filed"));
+    QVERIFY(ended);
+    QVERIFY(w.isVisible());
+    server.stop();
+    QCOMPARE(entryCount(), entries);
+}
+
+void TestMainWindowCompletion::visitTypeGivesTheEncounterLocation_data() {
+    QTest::addColumn<QString>("visitType");
+    QTest::addColumn<bool>("phone"); // filed at the clinic's phone location as a telephone encounter
+    QTest::newRow("simple phone") << "rbPhoneSimple" << true;
+    QTest::newRow("complex phone") << "rbPhoneComplex" << true;
+    QTest::newRow("letter") << "rbLetterSent" << true;
+    QTest::newRow("initial office") << "rbInitialOffice" << false;
+    QTest::newRow("orientation class") << "rbOrientationClass" << false;
+}
+
+void TestMainWindowCompletion::visitTypeGivesTheEncounterLocation() {
+    QFETCH(QString, visitType);
+    QFETCH(bool, phone);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    auto *button = w.ExitPage->findChild<QRadioButton *>(visitType);
+    QVERIFY(button);
+    button->setChecked(true);
+    const QString location = phone ? w.Params.PhoneLocation : w.Params.OfficeLocation;
+    QVERIFY(!location.isEmpty());
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    complete(w);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rows("SELECT location, encounter_type FROM encounters WHERE patient_ien = 1005"),
+             QStringList{location + (phone ? "|T" : "|A")});
+}
+
+void TestMainWindowCompletion::dischargedPatientLeavesTheTeamList() {
+    // A discharge is filed whatever the date, and takes the patient off the team list.
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok); // the reminder
+    QString shortName;
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w, {}, QStringLiteral("1001")));
+        shortName = w.Session.ProviderShortName;
+        enterVisit(w);
+        w.PreferencesPage->ckbPtDC->setChecked(true);
+        w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(-3));
+        w.ExitPage->ckbNoGVX->setChecked(true);
+        const int before = LoggedCallCount();
+        complete(w);
+        QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
+        QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 TERASE", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!w.isVisible());
+    }
+    QCOMPARE(
+        rows("SELECT count(*) FROM team_list_members m WHERE m.patient_ien = 1001 AND m.removed_at IS NULL"),
+        QStringList{"0"});
+    const QStringList comments = rows(
+        "SELECT l.text FROM flowsheet_lines l JOIN flowsheet_entries e USING (entry_number) WHERE "
+        "e.patient_ien = 1001 AND l.kind = 'comment' AND e.entry_number = (SELECT max(entry_number) FROM "
+        "flowsheet_entries WHERE patient_ien = 1001) ORDER BY l.seq");
+    QCOMPARE(comments, (QStringList{"Doing well", "Patient d/c'd from clinic - " + shortName}));
+}
+
+QTEST_MAIN(TestMainWindowCompletion)
+#include "tst_mainwin_completion.moc"
