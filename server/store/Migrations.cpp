@@ -482,13 +482,6 @@ int Migrations::latestVersion() {
     return std::end(migrations)[-1].version;
 }
 
-QList<int> Migrations::versions() {
-    QList<int> out;
-    for (const Migration &step : migrations)
-        out << step.version;
-    return out;
-}
-
 void Migrations::migrate(Database &db) {
     migrate(db, latestVersion());
 }

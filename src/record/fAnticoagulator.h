@@ -290,6 +290,7 @@ private:
     void FileOrDeleteNoteOnClosing();
 
     bool FEncounterFiled = false;
+    bool FLabOrdersPlaced = false;
     bool FPatientEnrolled = false;
     bool FNoteCreated = false;
     bool FNoteFiled = false;

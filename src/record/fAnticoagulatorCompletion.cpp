@@ -85,12 +85,16 @@ bool TfrmAnticoagulate::FileVisit() {
         frmCosign->CosignMode = TfrmCosign::CosignNone;
     if (!CheckVisit())
         return false;
-    // The visit's lab orders belong here, before anything else is filed; none is placed yet.
+    // Orders go first and once: a retry after a later refusal must not order the draw again.
+    if (Session.SaveMode == Save && !FLabOrdersPlaced && LocalLabOrdersWanted()) {
+        PlaceLocalLabOrders();
+        FLabOrdersPlaced = true;
+    }
     try {
         if (!FileEncounterData())
             return false;
         if (Session.SaveMode == Save && Session.IsNewPatient == 0 &&
-            (ExitPage->dtpNextDraw->date() > Clock::today() || PreferencesPage->ckbPtDC->isChecked()))
+            (ExitPage->dtpNextDraw->date() > Clock::today() || PreferencesPage->ckbDC->isChecked()))
             TakeOffTeamList();
         if (EncounterLocation.isEmpty())
             EncounterLocation = Params.NoDataLocation;
@@ -111,15 +115,15 @@ bool TfrmAnticoagulate::FileVisit() {
         return RefuseFiling(error.Message);
     }
     FilePendingNote();
-    // The program ends with the visit filed. Pending consults, once the Exit page lists them,
-    // are to keep the user here instead.
-    close();
+    // The program ends with the visit filed, unless consults wait to be resolved with the note.
+    if (!ConsultsWaiting())
+        close();
     return true;
 }
 
 bool TfrmAnticoagulate::CheckVisit() {
     const bool temporary = Session.SaveMode == TempSave;
-    const bool discharged = PreferencesPage->ckbPtDC->isChecked();
+    const bool discharged = PreferencesPage->ckbDC->isChecked();
     const bool noData = ExitPage->ckbNoGVX->isChecked();
     const QDate today = Clock::today();
     QDateEdit *nextDraw = ExitPage->dtpNextDraw;
@@ -279,7 +283,7 @@ TVisitFiling TfrmAnticoagulate::VisitToFile() const {
     visit.OutsideLabLocation = lab.edtOLDLoc->text();
     visit.OutsideLabPhone = lab.edtOLDPhone->text();
     visit.OutsideLabFax = lab.edtOLDFax->text();
-    visit.Hct = entry.edtHCT->text();
+    visit.Hct = lab.edtOLDHCT->text();
 
     visit.PillStrength = FloatText(entry.PillStrength());
     for (const QLineEdit *day : entry.edtCM)
@@ -293,7 +297,7 @@ TVisitFiling TfrmAnticoagulate::VisitToFile() const {
     visit.IndicationText = profile.cbxIndic->Text();
     visit.InrGoal = profile.Goal();
     visit.Complex = profile.rbComplex->isChecked();
-    visit.DischargedFromClinic = profile.ckbPtDC->isChecked();
+    visit.DischargedFromClinic = profile.ckbDC->isChecked();
 
     visit.NextDraw = ExitPage->dtpNextDraw->date();
     visit.NextDrawText = FiledNextDraw(ProfileToFile());

@@ -16,7 +16,7 @@
 
 bool TfrmAnticoagulate::LocalLabOrdersWanted() const {
     return ExitPage->ckbINROrder->isChecked() ||
-           (ExitPage->ckbCBC->isChecked() && !PreferencesPage->ckbPtDC->isChecked());
+           (ExitPage->ckbCBC->isChecked() && !PreferencesPage->ckbDC->isChecked());
 }
 
 void TfrmAnticoagulate::PlaceLocalLabOrders() {

@@ -645,7 +645,7 @@ void TestMainWindowCompletion::dischargedPatientLeavesTheTeamList() {
         QVERIFY(open(w, {}, QStringLiteral("1001")));
         shortName = w.Session.ProviderShortName;
         enterVisit(w);
-        w.PreferencesPage->ckbPtDC->setChecked(true);
+        w.PreferencesPage->ckbDC->setChecked(true);
         w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(-3));
         w.ExitPage->ckbNoGVX->setChecked(true);
         const int before = LoggedCallCount();
