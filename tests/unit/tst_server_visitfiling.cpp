@@ -6,6 +6,7 @@
 #include "tst_server_harness.h"
 
 #include "FlowsheetRecord.h"
+#include "ProfileFiling.h"
 #include "VisitFilingLines.h"
 #include "handlers/VisitFilingList.h"
 #include "store/AnticoagFile.h"
@@ -350,22 +351,48 @@ private slots:
         QCOMPARE(rows("entry_filings"), 0);
     }
 
-    // A new patient: the first filing of this session takes the chart, so a second workstation in
-    // new-patient mode for him is refused, and enrolling twice changes nothing.
-    void aNewPatientIsEnrolledOnceBySessionThatFilesFirst() {
+    // A new patient, in the order the tool files him (no lock was taken at start-up): the first
+    // filing of this session takes the chart, so a second workstation in new-patient mode for him
+    // is refused at every step, and enrolling twice changes nothing.
+    void aNewPatientIsFiledWholeByTheSessionThatFilesFirst() {
         QCOMPARE(client->call("QXAM1 PTCHECK", "1003").data, QString("1"));
         auto other = signedOnClient();
         QCOMPARE(client->call("QXAM1 PTENTER", "1003").data, QString("1"));
         QCOMPARE(client->call("QXAM1 PTCHECK", "1003").data, QString("0"));
         const QString refused = other->call("QXAM1 PTENTER", "1003").data;
         QVERIFY2(refused.startsWith("0^") && refused.contains("another workstation"), qPrintable(refused));
-
         QCOMPARE(client->call("QXAM1 PTENTER", "1003").data, QString("1"));
         QCOMPARE(rows("profiles WHERE patient_ien = 1003"), 1);
+
+        TProfileFiling profile;
+        profile.PatientIEN = QStringLiteral("1003");
+        profile.Goal = QStringLiteral("2.0-3.0");
+        profile.IndicationText = QStringLiteral("Atrial fibrillation");
+        profile.IndicationCode = QStringLiteral("I48.91");
+        profile.NextDraw = Clock::today().addDays(7);
+        profile.StartDate = shortDate(Clock::today());
+        profile.Duration = QStringLiteral("90 days");
+        profile.OrientationDate = shortDate(Clock::today());
+        profile.ProviderIEN = QStringLiteral("101");
+        profile.ClinicKey = QStringLiteral("1;500");
+        QList<Wire::Entry> profileList;
+        for (const auto &[subscript, value] : ProfileFilingSubscripts(profile))
+            profileList.append({subscript, value});
+        const QList<Wire::Param> addTop{{Wire::ParamKind::List, {}, profileList}};
+        const QString otherProfile = other->call("QXAM1 ADDTOP", addTop).data;
+        QVERIFY2(otherProfile.startsWith("0^"), qPrintable(otherProfile));
+        QCOMPARE(client->call("QXAM1 ADDTOP", addTop).data, QString("1"));
+
         TVisitFiling visit = brennanVisit();
         visit.PatientIEN = QStringLiteral("1003");
+        visit.NextDraw = profile.NextDraw;
+        visit.NextDrawText = shortDate(profile.NextDraw);
+        QVERIFY(fileVisit(*other, subscripts(visit)).startsWith("0^"));
         QCOMPARE(fileVisit(*client, subscripts(visit)), QString("1"));
         QCOMPARE(ParseFlowsheet(flowsheet("1003")).entries.size(), 1);
+        const QString filed = profileLine("1003");
+        QCOMPARE(filed.section(u'^', 1, 1), QString("2.0-3.0"));
+        QCOMPARE(filed.section(u'^', 3, 3), visit.NextDrawText);
     }
 
     void enrolmentRefusals_data() {
