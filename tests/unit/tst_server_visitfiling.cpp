@@ -226,6 +226,33 @@ private slots:
         QCOMPARE(rows("entry_replacements"), 1);
     }
 
+    // The tool restores an entry in progress from the last entry listed, so one saved for an older
+    // outside INR is listed last all the same; completed, it takes its place by date.
+    void anEntryInProgressIsLastWhateverItsDate() {
+        QCOMPARE(lock(*client, "1001"), QString("1"));
+        TVisitFiling visit = brennanVisit();
+        visit.PastINRMode = true;
+        visit.OutsideLabEntered = true;
+        visit.OutsideInr = QStringLiteral("2.9");
+        visit.OutsideLabLocation = QStringLiteral("ST. BRIGID COMMUNITY LAB");
+        visit.OutsideLabDate = Clock::today().addDays(-40);
+        visit.SaveMode = QStringLiteral("TEMPSAVE");
+        QCOMPARE(fileVisit(*client, subscripts(visit)), QString("1"));
+        TFlowsheetRecord record = ParseFlowsheet(flowsheet("1001"));
+        QCOMPARE(record.latest(), record.last());
+        QCOMPARE(record.last()->inr(), QString("2.9"));
+        QCOMPARE(record.last()->inrDate(), shortDate(visit.OutsideLabDate));
+
+        visit.SaveMode = QStringLiteral("SAVE");
+        QCOMPARE(fileVisit(*client, subscripts(visit)), QString("1"));
+        record = ParseFlowsheet(flowsheet("1001"));
+        QVERIFY(record.latest() != record.last());
+        QCOMPARE(record.latest()->inr(), QString("2.9"));
+        const qsizetype at = record.LatestEntryIndex;
+        QVERIFY(WorkstationFormats::parseShortDate(record.entries[at - 1].inrDate()) <= visit.OutsideLabDate);
+        QVERIFY(WorkstationFormats::parseShortDate(record.entries[at + 1].inrDate()) >= visit.OutsideLabDate);
+    }
+
     // Samuel Okafor has an entry in progress: the completed visit takes its place, and the saved
     // one stays on file with who replaced it.
     void aCompletedVisitReplacesTheEntryInProgress() {
