@@ -333,6 +333,16 @@ private slots:
         QCOMPARE(profileLine("1001"), profile);
     }
 
+    void aVisitForAClinicNotSetUpIsRefused() {
+        QCOMPARE(lock(*client, "1001"), QString("1"));
+        TVisitFiling visit = brennanVisit();
+        visit.ClinicKey = QStringLiteral("99;500");
+        const QStringList before = flowsheet("1001");
+        const QString answer = fileVisit(*client, subscripts(visit));
+        QVERIFY2(answer.startsWith("0^") && answer.contains("No clinic 99"), qPrintable(answer));
+        QCOMPARE(flowsheet("1001"), before);
+    }
+
     void aCommentWithALineBreakStaysReadable() {
         QCOMPARE(lock(*client, "1001"), QString("1"));
         TVisitFiling visit = brennanVisit();
