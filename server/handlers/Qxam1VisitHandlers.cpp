@@ -47,8 +47,8 @@ RpcAnswer fileVisit(RpcCall &call) {
     if (!profile)
         return RpcAnswer::notFiled(
             QStringLiteral("Patient %1 is not in the anticoagulation file.").arg(visit.patientIen));
-    if (!Clinics(call.store()).byIen(visit.clinicIen))
-        return RpcAnswer::notFiled(QStringLiteral("No clinic %1 is set up.").arg(visit.clinicIen));
+    if (const qint64 clinic = *visit.filing.clinicIen; !Clinics(call.store()).byIen(clinic))
+        return RpcAnswer::notFiled(QStringLiteral("No clinic %1 is set up.").arg(clinic));
 
     visit.entry.enteredBy = call.session.duz;
     visit.entry.complex = profile->complexity == 1;

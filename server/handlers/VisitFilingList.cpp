@@ -98,7 +98,7 @@ std::optional<QString> readDrawDayClinicHct(const QString &line, VisitFilingList
     const auto clinic = PatientCalls::patientIen(piece(line, u'^', 2));
     if (!clinic)
         return QStringLiteral("The entry names no clinic.");
-    visit.clinicIen = *clinic;
+    visit.filing.clinicIen = *clinic;
     const QString hct = piece(line, u'^', 4);
     if (hct.isEmpty())
         return std::nullopt;
@@ -184,7 +184,6 @@ VisitFilingRead readVisitFiling(const QList<RpcEntry> &entries) {
             std::nullopt,
             QStringLiteral("The instruction count %1 does not match the lines sent.").arg(instructionCount)};
     visit.filing.instructions = brokenAtLineBreaks(*instructions);
-    visit.filing.clinicIen = visit.clinicIen;
     if (!visit.tempSave)
         readNextDraw(visit);
     return {visit, {}};

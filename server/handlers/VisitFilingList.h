@@ -17,8 +17,7 @@ struct VisitFilingList {
     bool tempSave = false;
     // Everything but who entered it and whether the patient counts as complex, which the server knows.
     FlowsheetEntry entry;
-    EntryFiling filing;
-    qint64 clinicIen = 0;
+    EntryFiling filing; // its clinic always given
     QString noDrawDays;
     // The next draw the status line closing the comments names; none for a temporary save, a
     // discharge or a status line that names no date.

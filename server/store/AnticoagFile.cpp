@@ -154,7 +154,7 @@ QList<FlowsheetEntry> AnticoagFile::flowsheet(qint64 patientIen) {
         "daily_doses, patient_notice, encounter_datetime, entered_by, indication, inr_goal, show_code, "
         "hct_value, hct_date, hct_location, complex, in_progress FROM flowsheet_entries "
         "WHERE patient_ien = ?1 AND entry_number NOT IN (SELECT entry_number FROM entry_replacements) "
-        "ORDER BY inr_date, entry_number");
+        "ORDER BY in_progress, inr_date, entry_number");
     q.bind(1, patientIen);
     while (q.next()) {
         FlowsheetEntry e;

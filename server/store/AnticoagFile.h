@@ -83,7 +83,8 @@ public:
 
     std::optional<Profile> profile(qint64 patientIen);
     bool enrolled(qint64 patientIen);
-    // Entries in the order the flowsheet shows them: by INR date, then as they were filed. An
+    // Entries in the order the flowsheet shows them: by INR date, then as they were filed, and an
+    // entry in progress last whatever its date, since the tool restores it from the last entry. An
     // entry in progress that a later filing replaced is kept but no longer shown.
     QList<FlowsheetEntry> flowsheet(qint64 patientIen);
     // The newest entry in progress the flowsheet shows; none when there is none.

@@ -6,6 +6,7 @@
 #include "tst_server_harness.h"
 
 #include "FlowsheetRecord.h"
+#include "ProfileFiling.h"
 #include "VisitFilingLines.h"
 #include "handlers/VisitFilingList.h"
 #include "store/AnticoagFile.h"
@@ -225,6 +226,33 @@ private slots:
         QCOMPARE(rows("entry_replacements"), 1);
     }
 
+    // The tool restores an entry in progress from the last entry listed, so one saved for an older
+    // outside INR is listed last all the same; completed, it takes its place by date.
+    void anEntryInProgressIsLastWhateverItsDate() {
+        QCOMPARE(lock(*client, "1001"), QString("1"));
+        TVisitFiling visit = brennanVisit();
+        visit.PastINRMode = true;
+        visit.OutsideLabEntered = true;
+        visit.OutsideInr = QStringLiteral("2.9");
+        visit.OutsideLabLocation = QStringLiteral("ST. BRIGID COMMUNITY LAB");
+        visit.OutsideLabDate = Clock::today().addDays(-40);
+        visit.SaveMode = QStringLiteral("TEMPSAVE");
+        QCOMPARE(fileVisit(*client, subscripts(visit)), QString("1"));
+        TFlowsheetRecord record = ParseFlowsheet(flowsheet("1001"));
+        QCOMPARE(record.latest(), record.last());
+        QCOMPARE(record.last()->inr(), QString("2.9"));
+        QCOMPARE(record.last()->inrDate(), shortDate(visit.OutsideLabDate));
+
+        visit.SaveMode = QStringLiteral("SAVE");
+        QCOMPARE(fileVisit(*client, subscripts(visit)), QString("1"));
+        record = ParseFlowsheet(flowsheet("1001"));
+        QVERIFY(record.latest() != record.last());
+        QCOMPARE(record.latest()->inr(), QString("2.9"));
+        const qsizetype at = record.LatestEntryIndex;
+        QVERIFY(WorkstationFormats::parseShortDate(record.entries[at - 1].inrDate()) <= visit.OutsideLabDate);
+        QVERIFY(WorkstationFormats::parseShortDate(record.entries[at + 1].inrDate()) >= visit.OutsideLabDate);
+    }
+
     // Samuel Okafor has an entry in progress: the completed visit takes its place, and the saved
     // one stays on file with who replaced it.
     void aCompletedVisitReplacesTheEntryInProgress() {
@@ -305,6 +333,16 @@ private slots:
         QCOMPARE(profileLine("1001"), profile);
     }
 
+    void aVisitForAClinicNotSetUpIsRefused() {
+        QCOMPARE(lock(*client, "1001"), QString("1"));
+        TVisitFiling visit = brennanVisit();
+        visit.ClinicKey = QStringLiteral("99;500");
+        const QStringList before = flowsheet("1001");
+        const QString answer = fileVisit(*client, subscripts(visit));
+        QVERIFY2(answer.startsWith("0^") && answer.contains("No clinic 99"), qPrintable(answer));
+        QCOMPARE(flowsheet("1001"), before);
+    }
+
     void aCommentWithALineBreakStaysReadable() {
         QCOMPARE(lock(*client, "1001"), QString("1"));
         TVisitFiling visit = brennanVisit();
@@ -350,22 +388,48 @@ private slots:
         QCOMPARE(rows("entry_filings"), 0);
     }
 
-    // A new patient: the first filing of this session takes the chart, so a second workstation in
-    // new-patient mode for him is refused, and enrolling twice changes nothing.
-    void aNewPatientIsEnrolledOnceBySessionThatFilesFirst() {
+    // A new patient, in the order the tool files him (no lock was taken at start-up): the first
+    // filing of this session takes the chart, so a second workstation in new-patient mode for him
+    // is refused at every step, and enrolling twice changes nothing.
+    void aNewPatientIsFiledWholeByTheSessionThatFilesFirst() {
         QCOMPARE(client->call("QXAM1 PTCHECK", "1003").data, QString("1"));
         auto other = signedOnClient();
         QCOMPARE(client->call("QXAM1 PTENTER", "1003").data, QString("1"));
         QCOMPARE(client->call("QXAM1 PTCHECK", "1003").data, QString("0"));
         const QString refused = other->call("QXAM1 PTENTER", "1003").data;
         QVERIFY2(refused.startsWith("0^") && refused.contains("another workstation"), qPrintable(refused));
-
         QCOMPARE(client->call("QXAM1 PTENTER", "1003").data, QString("1"));
         QCOMPARE(rows("profiles WHERE patient_ien = 1003"), 1);
+
+        TProfileFiling profile;
+        profile.PatientIEN = QStringLiteral("1003");
+        profile.Goal = QStringLiteral("2.0-3.0");
+        profile.IndicationText = QStringLiteral("Atrial fibrillation");
+        profile.IndicationCode = QStringLiteral("I48.91");
+        profile.NextDraw = Clock::today().addDays(7);
+        profile.StartDate = shortDate(Clock::today());
+        profile.Duration = QStringLiteral("90 days");
+        profile.OrientationDate = shortDate(Clock::today());
+        profile.ProviderIEN = QStringLiteral("101");
+        profile.ClinicKey = QStringLiteral("1;500");
+        QList<Wire::Entry> profileList;
+        for (const auto &[subscript, value] : ProfileFilingSubscripts(profile))
+            profileList.append({subscript, value});
+        const QList<Wire::Param> addTop{{Wire::ParamKind::List, {}, profileList}};
+        const QString otherProfile = other->call("QXAM1 ADDTOP", addTop).data;
+        QVERIFY2(otherProfile.startsWith("0^"), qPrintable(otherProfile));
+        QCOMPARE(client->call("QXAM1 ADDTOP", addTop).data, QString("1"));
+
         TVisitFiling visit = brennanVisit();
         visit.PatientIEN = QStringLiteral("1003");
+        visit.NextDraw = profile.NextDraw;
+        visit.NextDrawText = shortDate(profile.NextDraw);
+        QVERIFY(fileVisit(*other, subscripts(visit)).startsWith("0^"));
         QCOMPARE(fileVisit(*client, subscripts(visit)), QString("1"));
         QCOMPARE(ParseFlowsheet(flowsheet("1003")).entries.size(), 1);
+        const QString filed = profileLine("1003");
+        QCOMPARE(filed.section(u'^', 1, 1), QString("2.0-3.0"));
+        QCOMPARE(filed.section(u'^', 3, 3), visit.NextDrawText);
     }
 
     void enrolmentRefusals_data() {
