@@ -13,7 +13,8 @@ namespace {
 // The columns a reader looks for first, in the grid's order; the rest follow by name, except
 // those the heading already names.
 const QStringList leadingColumns = {"inr_date", "inr", "patient_notice", "weekly_dose"};
-const QStringList namedInTheHeading = {"entry_number", "patient_ien", "lines", "filing"};
+const QStringList namedInTheHeading = {"entry_number", "patient_ien", "lines", "filing",
+                                       "complication_report"};
 
 void printVersion(const EntryVersion &version, Users &users, QTextStream &out) {
     const auto user = users.user(version.replacedBy);
@@ -28,11 +29,14 @@ void printVersion(const EntryVersion &version, Users &users, QTextStream &out) {
     for (const QString &column : columns)
         if (const QString value = version.entry.value(column).toString(); !value.isEmpty())
             out << "    " << column << ": " << value << "\n";
-    const QJsonObject filing = version.entry.value("filing").toObject();
-    for (const QString &column : filing.keys())
-        if (const QString value = filing.value(column).toString();
-            !value.isEmpty() && column != "entry_number")
-            out << "    " << column << ": " << value << "\n";
+    // What the visit's filing and a complication report added, named by where they were kept.
+    for (const char *part : {"filing", "complication_report"}) {
+        const QJsonObject fields = version.entry.value(QLatin1String(part)).toObject();
+        for (const QString &column : fields.keys())
+            if (const QString value = fields.value(column).toString();
+                !value.isEmpty() && column != QLatin1String("entry_number"))
+                out << "    " << part << "." << column << ": " << value << "\n";
+    }
     const QJsonObject lines = version.entry.value("lines").toObject();
     for (const QString &kind : lines.keys())
         for (const QJsonValue &line : lines.value(kind).toArray())

@@ -19,7 +19,8 @@ QJsonObject wholeRow(Query &row) {
 }
 
 // The entry with everything filed with it: its row, its comment and complication lines, what the
-// visit's filing added (clinic, complication code and date) and the patient's instructions.
+// visit's filing added (clinic, complication code and date), the report of complications filed
+// alone, and the patient's instructions.
 QJsonObject wholeEntry(Database &db, qint64 entryNumber) {
     QJsonObject entry;
     Query row = db.query("SELECT * FROM flowsheet_entries WHERE entry_number = ?1");
@@ -28,6 +29,10 @@ QJsonObject wholeEntry(Database &db, qint64 entryNumber) {
     Query filing = db.query("SELECT * FROM entry_filings WHERE entry_number = ?1");
     if (filing.bind(1, entryNumber).next())
         entry.insert(QStringLiteral("filing"), wholeRow(filing));
+    Query report =
+        db.query("SELECT code, filed_by, filed_at FROM complication_reports WHERE entry_number = ?1");
+    if (report.bind(1, entryNumber).next())
+        entry.insert(QStringLiteral("complication_report"), wholeRow(report));
     QJsonObject lines;
     Query q = db.query("SELECT kind, text FROM flowsheet_lines WHERE entry_number = ?1 ORDER BY kind, seq");
     q.bind(1, entryNumber);

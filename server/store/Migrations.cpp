@@ -412,6 +412,7 @@ CREATE TABLE service_questions (
     default_yes INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (patient_ien, question)
 ) WITHOUT ROWID;
+)sql"},
     // Every earlier version of a corrected or deleted flowsheet entry, the whole row with its lines,
     // with who changed it and when. A deleted entry leaves the flowsheet but keeps its versions,
     // so the entry number refers to no row then.
@@ -461,7 +462,7 @@ CREATE TABLE lab_orders (
 );
 CREATE INDEX lab_orders_by_patient ON lab_orders (patient_ien, id);
 CREATE TABLE complication_reports (
-    entry_number INTEGER PRIMARY KEY REFERENCES flowsheet_entries,
+    entry_number INTEGER PRIMARY KEY REFERENCES flowsheet_entries ON DELETE CASCADE,
     code INTEGER NOT NULL,
     filed_by INTEGER NOT NULL REFERENCES users,
     filed_at TEXT NOT NULL

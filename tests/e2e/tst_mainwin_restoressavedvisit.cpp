@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(lab->edtOLDFax->text(), QStringLiteral("207-555-0191"));
         QCOMPARE(lab->edtOLDINR->text(), QStringLiteral("3.4"));
         QCOMPARE(lab->dtpOLD->date(), savedVisit().OutsideLabDate);
-        QCOMPARE(entry->edtHCT->text(), QStringLiteral("37.9"));
+        QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("37.9"));
         QCOMPARE(entry->edtPN->text(), QStringLiteral("Phone"));
         SharedBroker()->SetConnected(false);
     }

@@ -6,13 +6,18 @@
 #include "tst_server_harness.h"
 
 #include "FlowsheetRecord.h"
+#include "PastEntryEdits.h"
 #include "ProfileFiling.h"
 #include "VisitFilingLines.h"
 #include "handlers/VisitFilingList.h"
 #include "store/AnticoagFile.h"
+#include "store/FlowsheetHistory.h"
 
 #include "Clock.h"
 #include "WorkstationFormats.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 
@@ -175,6 +180,42 @@ private slots:
         const QString profile = profileLine("1001");
         QCOMPARE(profile.section(u'^', 3, 3), visit.NextDrawText);
         QCOMPARE(profile.section(u'^', 12, 12), QString());
+    }
+
+    // A correction that deletes a filed visit takes what was filed with it along, and the
+    // entry's version keeps all of it.
+    void aFiledVisitDeletedByACorrectionIsKeptWhole() {
+        QCOMPARE(lock(*client, "1001"), QString("1"));
+        TVisitFiling visit = brennanVisit();
+        visit.Complications.minorBleed = true;
+        visit.Complications.date = Clock::today().addDays(-1);
+        visit.PatientInstructions = QStringList{"Take 7.5 mg on Monday and Friday."};
+        QCOMPARE(fileVisit(*client, subscripts(visit)), QString("1"));
+        const TFlowsheetRecord filed = ParseFlowsheet(flowsheet("1001"));
+        const TFlowEntry entry = *filed.last();
+
+        TEntryEdit deletion;
+        deletion.PatientIEN = QStringLiteral("1001");
+        deletion.EntryNumber = entry.piece(2);
+        deletion.Date = Clock::today();
+        deletion.ProviderIEN = QStringLiteral("101");
+        deletion.ProviderShortName = QStringLiteral("DP");
+        deletion.DeleteEntry = true;
+        deletion.Now = QDateTime(Clock::today(), QTime(11, 0));
+        Wire::Param list{Wire::ParamKind::List, {}, {}};
+        for (const auto &[subscript, value] : EditLogSubscripts(deletion))
+            list.entries.append({subscript, value});
+        const Wire::Param complications{Wire::ParamKind::Literal, EditLogComplicationParameter(deletion), {}};
+        QCOMPARE(client->call("QXAM1 LOG", {list, complications}).data, QString("1"));
+
+        QCOMPARE(ParseFlowsheet(flowsheet("1001")).entries.size(), filed.entries.size() - 1);
+        QCOMPARE(rows("entry_filings"), 0);
+        QCOMPARE(rows("entry_instructions"), 0);
+        const QList<EntryVersion> kept = FlowsheetHistory(*harness.store).versions(1001);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept[0].entry.value("filing").toObject().value("complication_code").toString(),
+                 QString("10"));
+        QCOMPARE(kept[0].entry.value("lines").toObject().value("instruction").toArray().size(), 1);
     }
 
     // The status line names the next draw; the profile takes it with its time, so the visit and
