@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -134,6 +135,32 @@ const ShortDateSetting &shortDateSetting() {
     return setting;
 }
 
+// Plain decimals ("2.5", "-0.75", "35"), which are nearly all a history holds, read without the
+// locale's machinery; nothing when the text is anything else.
+std::optional<double> plainDecimal(QStringView text) {
+    if (text.isEmpty() || text.size() > 32)
+        return std::nullopt;
+    char ascii[33];
+    qsizetype digits = 0, points = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.')
+            ++points;
+        else if (c != u'-' || i != 0)
+            return std::nullopt;
+        ascii[i] = char(c);
+    }
+    if (digits == 0 || points > 1)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii, ascii + text.size(), value);
+    if (error != std::errc() || end != ascii + text.size())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 QString WorkstationFormats::shortDateFormat() {
@@ -178,13 +205,16 @@ std::optional<QDate> WorkstationFormats::parseShortDate(const QString &text) {
 }
 
 std::optional<double> WorkstationFormats::parseNumber(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    if (const auto plain = plainDecimal(trimmed))
+        return plain;
     static const QLocale c = [] {
         QLocale locale = QLocale::c();
         locale.setNumberOptions(QLocale::RejectGroupSeparator);
         return locale;
     }();
     bool ok = false;
-    const double value = c.toDouble(text.trimmed(), &ok);
+    const double value = c.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
