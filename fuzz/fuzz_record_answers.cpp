@@ -1,4 +1,4 @@
-// The main window's readers of server answers fed whatever a broken server might send: the
+// The record model's readers of server answers fed whatever a broken server might send: the
 // patient line, the clinic parameters, the profile, the flowsheet, the lock answer, the INRs, the
 // address and phones, the laboratory figures and the indications.
 #include "ClinicParameters.h"
@@ -18,9 +18,18 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
+
+// Without TZ the C library looks at the zone file again on every local-time conversion (a time
+// read from the profile makes one); naming the same file keeps each input free of file-system calls.
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -81,10 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (qsizetype i = 0; i < loadDays.size(); ++i)
         if (loadDays[i].patients < 0 || (i > 0 && loadDays[i].date != loadDays[i - 1].date.addDays(1)))
             __builtin_trap();
-    if (ParseInrAnswer(lines).size() != lines.size() || ParseOutsideInrAnswer(lines).size() != lines.size())
+    const QList<TInrReading> inrs = ParseInrAnswer(lines), outside = ParseOutsideInrAnswer(lines);
+    if (inrs.size() != lines.size() || outside.size() != lines.size())
         __builtin_trap();
-    InrAxisMaximum(ParseOutsideInrAnswer(lines));
-    for (const TInrValue &value : InrValuesOf(ParseInrAnswer(lines)))
+    InrAxisMaximum(outside);
+    for (const TInrValue &value : InrValuesOf(inrs))
         if (value.value < 0)
             __builtin_trap();
 

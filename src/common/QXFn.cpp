@@ -6,25 +6,23 @@
 #include <QFile>
 #include <zlib.h>
 
-namespace {
-// The server's texts may carry a NUL; everything after it is not part of the line.
-QStringView untilNul(const QString &text) {
+QStringView PieceView(QStringView text, QChar delimiter, int n) {
+    // The server's texts may carry a NUL; everything after it is not part of the line.
     const qsizetype nul = text.indexOf(QChar(0));
-    return nul < 0 ? QStringView(text) : QStringView(text).left(nul);
-}
-} // namespace
-
-QString Piece(const QString &text, QChar delimiter, int n) {
-    const QStringView line = untilNul(text);
+    const QStringView line = nul < 0 ? text : text.first(nul);
     qsizetype start = 0;
     for (int field = 1; field < n; ++field) {
         const qsizetype next = line.indexOf(delimiter, start);
         if (next < 0)
-            return QString();
+            return {};
         start = next + 1;
     }
     const qsizetype end = line.indexOf(delimiter, start);
-    return (end < 0 ? line.mid(start) : line.mid(start, end - start)).toString();
+    return end < 0 ? line.sliced(start) : line.sliced(start, end - start);
+}
+
+QString Piece(const QString &text, QChar delimiter, int n) {
+    return PieceView(text, delimiter, n).toString();
 }
 
 QString PieceRange(const QString &text, QChar delimiter, int first, int last) {

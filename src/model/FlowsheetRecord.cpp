@@ -4,36 +4,54 @@
 #include "WorkstationFormats.h"
 
 #include <algorithm>
+#include <utility>
 
 QString TFlowEntry::piece(int n) const {
     return Piece(header, u'^', n);
 }
 
+namespace {
+
+// Part `part` of piece n of the header, whose pieces have parts separated by "|".
+QString partOf(const QString &header, int n, int part) {
+    return PieceView(PieceView(header, u'^', n), u'|', part).toString();
+}
+
+int countOf(QStringView text) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+} // namespace
+
 QString TFlowEntry::inrDate() const {
-    return Piece(piece(1), u'|', 2);
+    return partOf(header, 1, 2);
 }
 
 QString TFlowEntry::labLocation() const {
-    return Piece(piece(4), u'|', 1);
+    return partOf(header, 4, 1);
 }
 
 QString TFlowEntry::labPhone() const {
-    return Piece(piece(4), u'|', 2);
+    return partOf(header, 4, 2);
 }
 
 QString TFlowEntry::labFax() const {
-    return Piece(piece(4), u'|', 3);
+    return partOf(header, 4, 3);
 }
 
 QStringList TFlowEntry::dailyDoses() const {
-    QStringList doses;
+    const QStringView doses = PieceView(header, u'^', 7);
+    QStringList milligrams;
+    milligrams.reserve(7);
     for (int day = 1; day <= 7; ++day)
-        doses << Piece(piece(7), u'|', day);
-    return doses;
+        milligrams << PieceView(doses, u'|', day).toString();
+    return milligrams;
 }
 
 QString TFlowEntry::hctValue() const {
-    return Piece(hct(), u'|', 1);
+    return partOf(header, 14, 1);
 }
 
 QStringList TFlowEntry::gridCells() const {
@@ -49,32 +67,23 @@ const TFlowEntry *TFlowsheetRecord::last() const {
     return entries.isEmpty() ? nullptr : &entries.last();
 }
 
-namespace {
-
-int countOf(const QString &text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
-
-} // namespace
-
 TFlowsheetRecord ParseFlowsheet(const QStringList &lines) {
     TFlowsheetRecord record;
     record.lineCount = int(lines.size());
+    record.entries.reserve(lines.size()); // at most one entry a line
     qsizetype cursor = 0;
     while (cursor < lines.size()) {
         TFlowEntry entry;
         entry.header = lines[cursor];
-        const QString counts = Piece(entry.piece(1), u'|', 1);
+        const QStringView counts = PieceView(PieceView(entry.header, u'^', 1), u'|', 1);
         // A count larger than the lines that follow takes what is there, so a lying header can
         // neither read past the end nor push the cursor beyond it.
         const qsizetype following = lines.size() - cursor - 1;
-        const qsizetype comments = std::min<qsizetype>(countOf(Piece(counts, u',', 1)), following);
+        const qsizetype comments = std::min<qsizetype>(countOf(PieceView(counts, u',', 1)), following);
         const qsizetype complications =
-            std::min<qsizetype>(countOf(Piece(counts, u',', 2)), following - comments);
+            std::min<qsizetype>(countOf(PieceView(counts, u',', 2)), following - comments);
         bool ok = false;
-        const int number = entry.piece(2).toInt(&ok);
+        const int number = PieceView(entry.header, u'^', 2).toInt(&ok);
         if (ok && number > record.LatestEntryNumber) {
             record.LatestEntryNumber = number;
             record.LatestEntryIndex = int(record.entries.size());
@@ -83,7 +92,7 @@ TFlowsheetRecord ParseFlowsheet(const QStringList &lines) {
             comments == 0 ? QStringList{QStringLiteral("none")} : lines.mid(cursor + 1, comments);
         entry.complications = lines.mid(cursor + 1 + comments, complications);
         cursor += 1 + comments + complications;
-        record.entries << entry;
+        record.entries << std::move(entry);
     }
     return record;
 }
@@ -104,7 +113,8 @@ QString RecentOutsideEntries(const TFlowsheetRecord &record, const QDateTime &no
         const auto date = WorkstationFormats::parseShortDate(entry.inrDate());
         if (!date)
             continue;
-        const double months = QDateTime(*date, QTime(0, 0)).daysTo(now) / 30.4375;
+        // Calendar days, as the midnights between the two: no time zone to look up per entry.
+        const double months = double(date->daysTo(now.date())) / 30.4375;
         if (months < 6)
             list += u'^' + entry.inr() + u'^' + entry.inrDate();
     }

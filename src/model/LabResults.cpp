@@ -10,6 +10,7 @@ TLastHct ParseHctAnswer(const QString &line) {
 
 QList<TInrReading> ParseInrAnswer(const QStringList &lines) {
     QList<TInrReading> readings;
+    readings.reserve(lines.size());
     for (const QString &line : lines)
         readings.append({Piece(line, u'^', 1), Piece(line, u'^', 4), Piece(line, u'^', 3)});
     return readings;
@@ -17,6 +18,7 @@ QList<TInrReading> ParseInrAnswer(const QStringList &lines) {
 
 QList<TInrReading> ParseOutsideInrAnswer(const QStringList &lines) {
     QList<TInrReading> readings;
+    readings.reserve(lines.size());
     for (const QString &line : lines)
         readings.append({Piece(line, u'^', 1), Piece(line, u'^', 2), Piece(line, u'^', 3)});
     return readings;

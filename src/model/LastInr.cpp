@@ -3,7 +3,7 @@
 #include "QXFn.h"
 #include "WorkstationFormats.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 QString InrNumberText(const QString &value) {
     QString number = value;
@@ -22,19 +22,18 @@ TInrStanding LastInrStanding(const QString &value, const QString &goal) {
     const auto inr = WorkstationFormats::parseNumber(value);
     if (value.isEmpty() || goal.isEmpty() || !inr)
         return TInrStanding::Unchanged;
-    const auto low = WorkstationFormats::parseNumber(Piece(goal, u'-', 1));
-    const auto high = WorkstationFormats::parseNumber(Piece(goal, u'-', 2));
+    const auto low = WorkstationFormats::parseNumber(PieceView(goal, u'-', 1));
+    const auto high = WorkstationFormats::parseNumber(PieceView(goal, u'-', 2));
     if (!low || !high)
         return TInrStanding::Unchanged;
     return *inr > *high || *inr < *low ? TInrStanding::OutOfGoal : TInrStanding::InGoal;
 }
 
 std::optional<QDate> InrDate(const QString &text) {
-    QString date = text.trimmed();
-    const qsizetype cut = date.indexOf(QRegularExpression(QStringLiteral("[@ ]")));
-    if (cut >= 0)
-        date.truncate(cut);
-    return WorkstationFormats::parseShortDate(date);
+    // The date ends where a time follows it, after "@" or a blank.
+    const QString date = text.trimmed();
+    const auto cut = std::find_if(date.cbegin(), date.cend(), [](QChar c) { return c == u'@' || c == u' '; });
+    return WorkstationFormats::parseShortDate(date.first(cut - date.cbegin()));
 }
 
 bool OutsideInrIsNewer(const QString &outsideDate, const QString &bannerDate) {

@@ -85,6 +85,7 @@ std::optional<TTimeInRange> TimeInTherapeuticRange(const QList<TInrValue> &value
 
 QList<TInrValue> InrValuesOf(const QList<TInrReading> &readings) {
     QList<TInrValue> values;
+    values.reserve(readings.size());
     for (const TInrReading &reading : readings) {
         const auto value = WorkstationFormats::parseNumber(InrNumberText(reading.reported));
         const auto day = WorkstationFormats::parseNumber(reading.day);

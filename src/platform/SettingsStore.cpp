@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QSettings>
+#include <atomic>
 #include <memory>
 
 namespace {
 
 const char *const folderVariable = "ANTICOAG_SETTINGS_DIR";
+
+std::atomic<quint64> writesMade{0};
 
 #ifdef Q_OS_WIN
 QString rootPath(SettingsStore::Store store) {
@@ -88,6 +91,7 @@ bool SettingsStore::writeValue(Store store, const QString &keyPath, const QStrin
         return false;
     key->setValue(valueName, data);
     key->sync();
+    ++writesMade;
     return key->status() == QSettings::NoError;
 }
 
@@ -99,5 +103,10 @@ bool SettingsStore::deleteValue(Store store, const QString &keyPath, const QStri
         return false;
     key->remove(valueName);
     key->sync();
+    ++writesMade;
     return key->status() == QSettings::NoError;
+}
+
+SettingsStore::Revision SettingsStore::revision() {
+    return {qEnvironmentVariable(folderVariable), writesMade.load()};
 }

@@ -29,4 +29,13 @@ std::optional<QList<NamedValue>> readValues(Store store, const QString &keyPath)
 bool writeValue(Store store, const QString &keyPath, const QString &valueName, const QString &data);
 bool deleteValue(Store store, const QString &keyPath, const QString &valueName);
 
+// Changes with every value written or deleted through this module and whenever the stores move to
+// another folder, so that a reader may keep what it read for as long as the revision stays.
+struct Revision {
+    QString folder;
+    quint64 writes = 0;
+    bool operator==(const Revision &) const = default;
+};
+Revision revision();
+
 } // namespace SettingsStore

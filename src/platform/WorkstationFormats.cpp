@@ -3,9 +3,11 @@
 #include "Clock.h"
 #include "SettingsStore.h"
 
+#include <QList>
 #include <QLocale>
-#include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -15,17 +17,21 @@ const QLocale &english() {
     return locale;
 }
 
-struct DatePattern {
-    QRegularExpression expression;
-    int dayGroup = 0, monthGroup = 0, yearGroup = 0;
+enum class DateField { Day, Month, Year, Text };
+
+// One run of a short date format: a field of digits, or text that must be there as it is.
+struct DatePart {
+    DateField field;
+    QString text;
 };
+
+using DatePattern = QList<DatePart>;
 
 // Turns a format of d, dd, M, MM, yy, yyyy and literal separators into a pattern; other formats
 // (month names and the like) give none.
 std::optional<DatePattern> patternFor(const QString &format) {
     DatePattern pattern;
-    QString regex = QStringLiteral("^");
-    int group = 0;
+    bool day = false, month = false, year = false;
     for (qsizetype i = 0; i < format.size();) {
         const QChar c = format.at(i);
         qsizetype run = 1;
@@ -34,33 +40,131 @@ std::optional<DatePattern> patternFor(const QString &format) {
         if (c == u'd' || c == u'M') {
             if (run > 2)
                 return std::nullopt;
-            regex += QStringLiteral("(\\d{1,2})");
-            (c == u'd' ? pattern.dayGroup : pattern.monthGroup) = ++group;
+            pattern.append({c == u'd' ? DateField::Day : DateField::Month, {}});
+            (c == u'd' ? day : month) = true;
         } else if (c == u'y') {
             if (run != 2 && run != 4)
                 return std::nullopt;
-            regex += QStringLiteral("(\\d{4}|\\d{2})");
-            pattern.yearGroup = ++group;
+            pattern.append({DateField::Year, {}});
+            year = true;
         } else if (c.isLetter()) {
             return std::nullopt;
+        } else if (!pattern.isEmpty() && pattern.last().field == DateField::Text) {
+            pattern.last().text += format.mid(i, run);
         } else {
-            regex += QRegularExpression::escape(format.mid(i, run));
+            pattern.append({DateField::Text, format.mid(i, run)});
         }
         i += run;
     }
-    if (!pattern.dayGroup || !pattern.monthGroup || !pattern.yearGroup)
+    if (!day || !month || !year)
         return std::nullopt;
-    pattern.expression.setPattern(regex + u'$');
     return pattern;
+}
+
+// The value of the digits text[from, from + length); -1 unless they are all there and all ASCII
+// digits.
+int digitsAt(QStringView text, qsizetype from, qsizetype length) {
+    if (from + length > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = from; i < from + length; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+struct DateFields {
+    int day = 0, month = 0, year = 0;
+    qsizetype yearDigits = 0;
+};
+
+// Matches the parts from `part` on against the text from `at` on, trying the longer run of digits
+// first and the shorter one after it, so that formats without separators ("MMddyy") read too.
+bool matchFrom(const DatePattern &pattern, qsizetype part, QStringView text, qsizetype at,
+               DateFields &fields) {
+    if (part == pattern.size())
+        return at == text.size();
+    const DatePart &p = pattern[part];
+    if (p.field == DateField::Text)
+        return text.sliced(at).startsWith(p.text) &&
+               matchFrom(pattern, part + 1, text, at + p.text.size(), fields);
+    const bool year = p.field == DateField::Year;
+    for (const qsizetype length : {year ? 4 : 2, year ? 2 : 1}) {
+        const int value = digitsAt(text, at, length);
+        if (value < 0)
+            continue;
+        DateFields tried = fields;
+        if (p.field == DateField::Day) {
+            tried.day = value;
+        } else if (p.field == DateField::Month) {
+            tried.month = value;
+        } else {
+            tried.year = value;
+            tried.yearDigits = length;
+        }
+        if (matchFrom(pattern, part + 1, text, at + length, tried)) {
+            fields = tried;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The stored format and its pattern, read again only when the settings change: a long history
+// formats and reads thousands of dates. One per thread, as the server's workers read dates too.
+struct ShortDateSetting {
+    std::optional<SettingsStore::Revision> revision;
+    QString format;
+    std::optional<DatePattern> pattern;
+};
+
+const ShortDateSetting &shortDateSetting() {
+    thread_local ShortDateSetting setting;
+    SettingsStore::Revision now = SettingsStore::revision();
+    if (setting.revision == now)
+        return setting;
+    const auto stored =
+        SettingsStore::readValue(SettingsStore::Store::Machine, QStringLiteral("Software\\Tarsa\\Anticoag"),
+                                 QStringLiteral("ShortDateFormat"));
+    setting.format = stored && !stored->trimmed().isEmpty() ? stored->trimmed() : QStringLiteral("MM/dd/yy");
+    setting.pattern = patternFor(setting.format);
+    setting.revision = std::move(now);
+    return setting;
+}
+
+// Plain decimals ("2.5", "-0.75", "35"), which are nearly all a history holds, read without the
+// locale's machinery; nothing when the text is anything else.
+std::optional<double> plainDecimal(QStringView text) {
+    if (text.isEmpty() || text.size() > 32)
+        return std::nullopt;
+    char ascii[33];
+    qsizetype digits = 0, points = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            ++digits;
+        else if (c == u'.')
+            ++points;
+        else if (c != u'-' || i != 0)
+            return std::nullopt;
+        ascii[i] = char(c);
+    }
+    if (digits == 0 || points > 1)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii, ascii + text.size(), value);
+    if (error != std::errc() || end != ascii + text.size())
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
 
 QString WorkstationFormats::shortDateFormat() {
-    const auto stored =
-        SettingsStore::readValue(SettingsStore::Store::Machine, QStringLiteral("Software\\Tarsa\\Anticoag"),
-                                 QStringLiteral("ShortDateFormat"));
-    return stored && !stored->trimmed().isEmpty() ? stored->trimmed() : QStringLiteral("MM/dd/yy");
+    return shortDateSetting().format;
 }
 
 QString WorkstationFormats::shortDate(QDate date) {
@@ -86,27 +190,31 @@ int WorkstationFormats::windowedYear(int twoDigitYear) {
 }
 
 std::optional<QDate> WorkstationFormats::parseShortDate(const QString &text) {
-    const QString format = shortDateFormat();
-    const auto pattern = patternFor(format);
-    if (!pattern) {
-        const QDate date = english().toDate(text.trimmed(), format);
+    const ShortDateSetting &setting = shortDateSetting();
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (!setting.pattern) {
+        const QDate date = english().toDate(trimmed.toString(), setting.format);
         return date.isValid() ? std::optional(date) : std::nullopt;
     }
-    const auto match = pattern->expression.match(text.trimmed());
-    if (!match.hasMatch())
+    DateFields fields;
+    if (!matchFrom(*setting.pattern, 0, trimmed, 0, fields))
         return std::nullopt;
-    const QString yearText = match.captured(pattern->yearGroup);
-    const int year = yearText.size() == 2 ? windowedYear(yearText.toInt()) : yearText.toInt();
-    const QDate date(year, match.captured(pattern->monthGroup).toInt(),
-                     match.captured(pattern->dayGroup).toInt());
+    const int year = fields.yearDigits == 2 ? windowedYear(fields.year) : fields.year;
+    const QDate date(year, fields.month, fields.day);
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
-std::optional<double> WorkstationFormats::parseNumber(const QString &text) {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
+std::optional<double> WorkstationFormats::parseNumber(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    if (const auto plain = plainDecimal(trimmed))
+        return plain;
+    static const QLocale c = [] {
+        QLocale locale = QLocale::c();
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        return locale;
+    }();
     bool ok = false;
-    const double value = c.toDouble(text.trimmed(), &ok);
+    const double value = c.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

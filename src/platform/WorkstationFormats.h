@@ -38,6 +38,6 @@ std::optional<QDate> parseShortDate(const QString &text);
 int windowedYear(int twoDigitYear);
 
 // A decimal number in the workstation's format, blanks around it allowed, no thousands separators.
-std::optional<double> parseNumber(const QString &text);
+std::optional<double> parseNumber(QStringView text);
 
 } // namespace WorkstationFormats

@@ -208,9 +208,7 @@ void TDemographicsPage::PlaceChartMarks() {
     const double top = FInrAxis->max();
     const double inside =
         plot.height() > 0 ? AboveMarkerSize / 2.0 * (top - FInrAxis->min()) / plot.height() : 0;
-    const QStringList texts = SeriesPoints.MarkTexts();
-    QList<QPointF> above, line;
-    QList<TMarkRequest> requests;
+    QList<QPointF> above, line, anchors;
     for (int i = 0; i < points.size() && i < FMarks.size(); ++i) {
         QPointF at = chart->mapToPosition(points[i], serINR);
         line << at;
@@ -218,10 +216,18 @@ void TDemographicsPage::PlaceChartMarks() {
             above << QPointF(points[i].x(), top - inside);
             at = chart->mapToPosition(above.last(), serINR);
         }
-        FMarks[i]->setText(texts.value(i));
-        requests << TMarkRequest{at, FMarks[i]->boundingRect().size()};
+        anchors << at;
     }
     serINRAbove->replace(above);
+    // Laying out thousands of marks for a chart no one sees is wasted: showing it places them.
+    if (!chrtINREnter->isVisible())
+        return;
+    const QStringList texts = SeriesPoints.MarkTexts();
+    QList<TMarkRequest> requests;
+    for (int i = 0; i < anchors.size(); ++i) {
+        FMarks[i]->setText(texts.value(i));
+        requests << TMarkRequest{anchors[i], FMarks[i]->boundingRect().size()};
+    }
     const QList<std::optional<QPointF>> corners = PlaceMarks(requests, line, plot);
     for (int i = 0; i < corners.size(); ++i) {
         FMarks[i]->setVisible(corners[i].has_value());
@@ -231,6 +237,8 @@ void TDemographicsPage::PlaceChartMarks() {
 }
 
 bool TDemographicsPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == chrtINREnter && event->type() == QEvent::Show)
+        PlaceChartMarks();
     if (watched == chrtINREnter && event->type() == QEvent::FocusIn && ScreenReader::isRunning())
         ScreenReader::speak(ChartSpeech(SeriesPoints.Points()));
     return QWidget::eventFilter(watched, event);

@@ -26,6 +26,8 @@ private slots:
     void parseShortDate_data();
     void parseShortDate();
     void storedShortDateFormat();
+    void parseStoredShortDate_data();
+    void parseStoredShortDate();
     void parseNumber_data();
     void parseNumber();
     void ownVersionAndLinkDate();
@@ -69,10 +71,55 @@ void TestWorkstationFormats::parseShortDate() {
 }
 
 void TestWorkstationFormats::storedShortDateFormat() {
+    // The format is kept between calls, so each change must reach the next call.
+    QCOMPARE(shortDate(QDate(2024, 1, 5)), "01/05/24");
     QVERIFY(SettingsStore::writeValue(SettingsStore::Store::Machine, "Software\\Tarsa\\Anticoag",
                                       "ShortDateFormat", "dd.MM.yyyy"));
     QCOMPARE(shortDate(QDate(2024, 1, 5)), "05.01.2024");
     QCOMPARE(WorkstationFormats::parseShortDate("5.1.2024").value_or(QDate()), QDate(2024, 1, 5));
+    QCOMPARE(WorkstationFormats::parseShortDate("01/05/24").value_or(QDate()), QDate());
+    {
+        const TemporarySettings otherStores;
+        QCOMPARE(shortDate(QDate(2024, 1, 5)), "01/05/24");
+        QCOMPARE(WorkstationFormats::parseShortDate("01/05/24").value_or(QDate()), QDate(2024, 1, 5));
+    }
+    QCOMPARE(shortDate(QDate(2024, 1, 5)), "05.01.2024");
+    QVERIFY(SettingsStore::deleteValue(SettingsStore::Store::Machine, "Software\\Tarsa\\Anticoag",
+                                       "ShortDateFormat"));
+    QCOMPARE(shortDate(QDate(2024, 1, 5)), "01/05/24");
+    QCOMPARE(WorkstationFormats::parseShortDate("5.1.2024").value_or(QDate()), QDate());
+}
+
+void TestWorkstationFormats::parseStoredShortDate_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("day first, two-digit year") << "dd.MM.yyyy"
+                                               << "05.01.24" << QDate(2024, 1, 5);
+    QTest::newRow("separator of several characters") << "yyyy, MM, dd"
+                                                     << "2024, 1, 5" << QDate(2024, 1, 5);
+    QTest::newRow("separator missing") << "yyyy, MM, dd"
+                                       << "2024,1,5" << QDate();
+    QTest::newRow("no separators") << "MMddyy"
+                                   << "010524" << QDate(2024, 1, 5);
+    // The month cannot be 15 and the year cannot be one digit: only 1, 5, 24 fits.
+    QTest::newRow("no separators, short fields") << "MMddyy"
+                                                 << "1524" << QDate(2024, 1, 5);
+    QTest::newRow("digits left over") << "MMddyy"
+                                      << "0105241" << QDate();
+    QTest::newRow("month name") << "d MMM yyyy"
+                                << "5 Jan 2024" << QDate(2024, 1, 5);
+    QTest::newRow("digits that are not ASCII") << "dd.MM.yyyy"
+                                               << "\u0665.01.2024" << QDate();
+}
+
+void TestWorkstationFormats::parseStoredShortDate() {
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(QDate, expected);
+    QVERIFY(SettingsStore::writeValue(SettingsStore::Store::Machine, "Software\\Tarsa\\Anticoag",
+                                      "ShortDateFormat", format));
+    QCOMPARE(WorkstationFormats::parseShortDate(text).value_or(QDate()), expected);
 }
 
 void TestWorkstationFormats::parseNumber_data() {
