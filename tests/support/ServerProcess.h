@@ -18,8 +18,9 @@ public:
     static QString program();
 
     // Runs the server program with arguments to its end; returns its exit code, -1 when it did not
-    // finish in time. Its output is kept in lastOutput.
-    int run(const QStringList &arguments, int timeoutMs = 30000);
+    // finish in time. Its output is kept in lastOutput. The limit is generous because `init` loads
+    // the whole lexicon, which under the sanitizers on a busy machine takes tens of seconds.
+    int run(const QStringList &arguments, int timeoutMs = 180000);
 
     // Creates the demo database (once per object) and starts serving it on a free loopback port.
     // False, with the reason in error(), when the server did not come up.

@@ -60,11 +60,12 @@ class TestServerPastEntries : public QObject {
     std::unique_ptr<TestClient> client;
 
     TFlowsheetRecord flowsheet() { return ParseFlowsheet(client->call("QXAM1 FLOWTT", patient).lines()); }
-    const TFlowEntry *entryNumbered(const TFlowsheetRecord &record, const QString &number) {
+    // A copy: the record the entry comes from is often a temporary.
+    std::optional<TFlowEntry> entryNumbered(const TFlowsheetRecord &record, const QString &number) {
         for (const TFlowEntry &e : record.entries)
             if (e.piece(2) == number)
-                return &e;
-        return nullptr;
+                return e;
+        return std::nullopt;
     }
     // The entry with complications (the nosebleed).
     TFlowEntry bleed() {
@@ -108,7 +109,7 @@ private slots:
 
         const TFlowsheetRecord after = flowsheet();
         QCOMPARE(after.entries.size(), before.entries.size());
-        const TFlowEntry *changed = entryNumbered(after, old.piece(2));
+        const std::optional<TFlowEntry> changed = entryNumbered(after, old.piece(2));
         QVERIFY(changed);
         QCOMPARE(changed->inrDate(), WorkstationFormats::shortDate(edit.Date));
         QCOMPARE(changed->inr(), QStringLiteral("2.7"));
@@ -156,7 +157,7 @@ private slots:
         TEntryEdit edit = editOf(old);
         edit.RemoveComplications = true;
         QCOMPARE(log(edit).data, QString("1"));
-        const TFlowEntry *changed = entryNumbered(flowsheet(), old.piece(2));
+        const std::optional<TFlowEntry> changed = entryNumbered(flowsheet(), old.piece(2));
         QVERIFY(changed);
         QVERIFY(changed->complications.isEmpty());
         QCOMPARE(changed->gridCells().value(4), QString());
@@ -209,7 +210,7 @@ private slots:
         TEntryEdit edit = emptyValues ? deletionOf(old) : editOf(old);
         edit.DeleteEntry = deletionLine;
         QCOMPARE(log(edit).data, QString("1"));
-        const TFlowEntry *changed = entryNumbered(flowsheet(), old.piece(2));
+        const std::optional<TFlowEntry> changed = entryNumbered(flowsheet(), old.piece(2));
         QVERIFY(changed);
         QCOMPARE(changed->inr(), emptyValues ? QString() : old.inr());
         QCOMPARE(versions().value(0).change, QStringLiteral("edited"));
