@@ -1,5 +1,5 @@
-// What the end-to-end tests of local lab orders share: choosing the ordering provider as a user
-// does, and the orders the server lists for a patient afterwards.
+// What the end-to-end tests of local lab orders share: choosing the provider as a user does, and
+// the orders the server lists for a patient afterwards.
 #pragma once
 
 #include "ModalAnswer.h"
@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-// The provider dialog answered as a user does: the name typed, Enter takes the first line and a
-// second Enter accepts it.
-inline void chooseOrderingProvider() {
+// The provider dialog (the ordering provider, or a note's cosigner) answered as a user does:
+// PROVIDER,DEMO typed, Enter takes the first line and a second Enter accepts it.
+inline void chooseDemoProvider() {
     answerModal<TfrmCosign>([](TfrmCosign *dialog) {
         dialog->edtCoSign->setText(QStringLiteral("PROVIDER,DEMO"));
         QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);

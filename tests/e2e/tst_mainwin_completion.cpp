@@ -123,10 +123,12 @@ class TestMainWindowCompletion : public QObject {
     Q_OBJECT
     ServerProcess server;
 
-    // Raymond Holloway by default, followed by the north clinic, which files encounter data.
-    bool open(TfrmAnticoagulate &w, const QStringList &options = {}, const QString &patient = "1005") {
+    // Raymond Holloway by default, followed by the north clinic, which files encounter data; the
+    // demo provider by default.
+    bool open(TfrmAnticoagulate &w, const QStringList &options = {}, const QString &patient = "1005",
+              const QString &codes = QStringLiteral("DEMOPROV1;PROVIDER#1")) {
         SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
+        SharedBroker()->SetAccessVerifyCodes(codes);
         const QStringList arguments{QStringLiteral("S=127.0.0.1"),
                                     "P=" + QString::number(uint(server.port())), "D=" + patient};
         if (!w.FormCreate(arguments + options))
@@ -203,6 +205,7 @@ private slots:
     void localOrdersArePlacedWithTheVisit_data();
     void localOrdersArePlacedWithTheVisit();
     void retryAfterARefusedEntryOrdersNothingAgain();
+    void nursesVisitNamesTheProviderEverywhere();
     void intakeNoteWithAPendingConsult_data();
     void intakeNoteWithAPendingConsult();
     void reminderIsFiledAsTheUserLeftIt_data();
@@ -610,7 +613,7 @@ void TestMainWindowCompletion::localOrdersArePlacedWithTheVisit() {
     w.ExitPage->ckbINROrder->setChecked(true);
     w.ExitPage->ckbCBC->setChecked(true);
     const QDate nextDraw = w.ExitPage->dtpNextDraw->date();
-    chooseOrderingProvider();
+    chooseDemoProvider();
     if (bloodCountRefused)
         boxes.answer(MessageButton::Ok, QStringLiteral("The laboratory has no orderable item 9999."));
     boxes.answer(MessageButton::Ok, NoTeamList);
@@ -654,7 +657,7 @@ void TestMainWindowCompletion::retryAfterARefusedEntryOrdersNothingAgain() {
     const int entries = entryCount();
     enterVisit(w);
     w.ExitPage->ckbINROrder->setChecked(true);
-    chooseOrderingProvider();
+    chooseDemoProvider();
     boxes.answer(MessageButton::Ok, NoTeamList);
     boxes.answer(MessageButton::Ok,
                  QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
@@ -678,6 +681,35 @@ void TestMainWindowCompletion::retryAfterARefusedEntryOrdersNothingAgain() {
     QVERIFY(!w.isVisible());
     QCOMPARE(entryCount(), entries + 1);
     QCOMPARE(listedOrders(server, "1005").count("PROTIME/INR"), 1);
+}
+
+// A nurse needs a provider twice, as the cosigner of her note and for the orders; one dialog serves
+// both, and each filing keeps the provider chosen for it.
+void TestMainWindowCompletion::nursesVisitNamesTheProviderEverywhere() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, {}, "1005", QStringLiteral("DEMONURSE1;NURSE#1")));
+    enterVisit(w);
+    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+    w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("NURSESIG2"));
+    chooseDemoProvider(); // her note's cosigner
+    QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+    const QString note = w.NoteIEN;
+    QVERIFY(!note.isEmpty());
+    w.ExitPage->ckbINROrder->setChecked(true);
+    chooseDemoProvider();
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rows("SELECT status, author_duz, cosigner_duz FROM notes WHERE ien = " + note),
+             QStringList{"signed|105|101"});
+    QCOMPARE(rows("SELECT provider_duz, cosigner_duz FROM encounters WHERE patient_ien = 1005"),
+             QStringList{"105|101"});
+    const QString listed = listedOrders(server, "1005");
+    QVERIFY2(listed.contains("PROTIME/INR") && listed.contains("provider PROVIDER,DEMO ") &&
+                 listed.contains("entered by NURSE,DEMO"),
+             qPrintable(listed));
 }
 
 void TestMainWindowCompletion::intakeNoteWithAPendingConsult_data() {

@@ -390,7 +390,7 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         orderForNextWeek(w, true, true);
-        chooseOrderingProvider();
+        chooseDemoProvider();
         w.PlaceLocalLabOrders();
         QVERIFY(boxes.boxes().isEmpty());
         const QString listed = orders("1005");
@@ -411,7 +411,7 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         orderForNextWeek(w, true, true);
-        chooseOrderingProvider();
+        chooseDemoProvider();
         boxes.answer(MessageButton::Ok, QStringLiteral("The laboratory has no orderable item 9999."));
         w.PlaceLocalLabOrders();
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Order Failed!"));
