@@ -3,6 +3,7 @@
 // temporary save, a refused filing that leaves the window open with everything entered, and what
 // goes with the visit: the local lab orders, the note signed, the pending consult and the reminder.
 #include "Clock.h"
+#include "ComplicationsPage.h"
 #include "ConsultPanel.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
@@ -725,6 +726,7 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     const int entries = entryCount();
+    w.InformationPage->tsComplications->ckbMinorC->setChecked(true);
     enterVisit(w);
     QTest::mouseClick(w.ExitPage->btnIntakeNote, Qt::LeftButton);
     submitNote(w);
@@ -749,12 +751,14 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     QVERIFY(w.ConsultPanel->isVisible());
     QCOMPARE(w.ConsultPanel->lbxConsult->count(), 1);
     saveScreenshot(&w, QStringLiteral("consult_panel_after_completion"));
-    // Nothing there files the visit a second time.
+    // Nothing files the visit, or its complications, a second time.
     const int before = LoggedCallCount();
     complete(w);
     QTest::mouseClick(w.ExitPage->btnTempSave, Qt::LeftButton);
+    QTest::mouseClick(w.InformationPage->tsComplications->btnCompExit, Qt::LeftButton);
     QCOMPARE(filingCallsFrom(before), QStringList());
     QCOMPARE(entryCount(), entries + 1);
+    QCOMPARE(rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
     QCOMPARE(boxes.boxes().size(), 2);
 
     boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
