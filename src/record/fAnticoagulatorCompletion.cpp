@@ -115,9 +115,16 @@ bool TfrmAnticoagulate::FileVisit() {
         return RefuseFiling(error.Message);
     }
     FilePendingNote();
-    // The program ends with the visit filed, unless consults wait to be resolved with the note.
-    if (!ConsultsWaiting())
+    // The program ends with the visit filed, unless consults wait to be resolved with the note;
+    // the window then stays open, but neither the visit nor its complications (filed with its
+    // entry) are filed a second time from it.
+    if (!ConsultsWaiting()) {
         close();
+        return true;
+    }
+    ExitPage->btnComplete->setEnabled(false);
+    ExitPage->btnTempSave->setEnabled(false);
+    InformationPage->tsComplications->btnCompExit->setEnabled(false);
     return true;
 }
 

@@ -1,10 +1,15 @@
 // Completing a visit against a live anticoag-server: the checks that stop before anything is
 // filed, the service-connection questions, the entry filed and shown at the next start, the
-// temporary save, and a refused filing that leaves the window open with everything entered.
+// temporary save, a refused filing that leaves the window open with everything entered, and what
+// goes with the visit: the local lab orders, the note signed, the pending consult and the reminder.
 #include "Clock.h"
+#include "ComplicationsPage.h"
+#include "ConsultPanel.h"
+#include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "FlowsheetPage.h"
+#include "LabOrderSteps.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
@@ -14,6 +19,8 @@
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
+#include "RecordCalls.h"
+#include "ReminderPanel.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
 #include "ServerSession.h"
@@ -24,10 +31,12 @@
 #include "fGVX.h"
 #include "fGVXVisitRelated.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +44,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 
@@ -47,8 +57,8 @@ namespace {
 const QString NoTeamList =
     QStringLiteral("No team list is set up for clinic ANTICOAGULATION NORTH.\r\nPlease notify your CAC.");
 
-const QStringList FilingCalls{"QXAMX GVXSET", "QXAM1 TERASE", "QXAM1 PTENTER", "QXAM1 ADDTOP",
-                              "QXAM1 COMPTEST"};
+const QStringList FilingCalls{"QXAM ORDER",    "QXAMX GVXSET", "QXAM1 TERASE",
+                              "QXAM1 PTENTER", "QXAM1 ADDTOP", "QXAM1 COMPTEST"};
 
 QStringList captions(const MessageBoxResponder &boxes) {
     QStringList shown;
@@ -87,16 +97,39 @@ protected:
     }
 };
 
+// While it lives, cancels the provider dialog of lab orders whenever it comes up and remembers that
+// it did, so that a test where it must not come up fails instead of waiting on it.
+class ProviderDialogWatch {
+public:
+    ProviderDialogWatch() {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            if (auto *dialog = qobject_cast<TfrmCosign *>(QApplication::activeModalWidget())) {
+                FAsked = true;
+                dialog->butXCoSign->click();
+            }
+        });
+        poll.start();
+    }
+    bool asked() const { return FAsked; }
+
+private:
+    QTimer poll;
+    bool FAsked = false;
+};
+
 } // namespace
 
 class TestMainWindowCompletion : public QObject {
     Q_OBJECT
     ServerProcess server;
 
-    // Raymond Holloway by default, followed by the north clinic, which files encounter data.
-    bool open(TfrmAnticoagulate &w, const QStringList &options = {}, const QString &patient = "1005") {
+    // Raymond Holloway by default, followed by the north clinic, which files encounter data; the
+    // demo provider by default.
+    bool open(TfrmAnticoagulate &w, const QStringList &options = {}, const QString &patient = "1005",
+              const QString &codes = QStringLiteral("DEMOPROV1;PROVIDER#1")) {
         SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
+        SharedBroker()->SetAccessVerifyCodes(codes);
         const QStringList arguments{QStringLiteral("S=127.0.0.1"),
                                     "P=" + QString::number(uint(server.port())), "D=" + patient};
         if (!w.FormCreate(arguments + options))
@@ -114,6 +147,19 @@ class TestMainWindowCompletion : public QObject {
         w.ShowPage(w.ExitPage);
     }
     static void complete(TfrmAnticoagulate &w) { QTest::mouseClick(w.ExitPage->btnComplete, Qt::LeftButton); }
+    // The note open in the editor submitted with the demo provider's signature code.
+    static void submitNote(TfrmAnticoagulate &w) {
+        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+        QVERIFY(editor->isVisible());
+        editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+        QVERIFY(!w.NoteIEN.isEmpty());
+    }
+    static void openReminder(TfrmAnticoagulate &w) {
+        w.ShowPage(w.DemographicsPage);
+        QTest::mouseClick(w.DemographicsPage->btnRemind, Qt::LeftButton);
+        QVERIFY(w.ReminderPanel->isVisible());
+    }
     QString pristine() const { return server.folder() + "/pristine.db"; }
     // The rows of a query, columns joined by "|", NULL written as "-".
     QStringList rows(const QString &query) {
@@ -157,6 +203,14 @@ private slots:
     void visitWithServiceConnectionQuestions();
     void cancelledServiceConnectionFilesNothing();
     void noteWrittenDuringTheVisitIsSignedWithIt();
+    void localOrdersArePlacedWithTheVisit_data();
+    void localOrdersArePlacedWithTheVisit();
+    void retryAfterARefusedEntryOrdersNothingAgain();
+    void nursesVisitNamesTheProviderEverywhere();
+    void intakeNoteWithAPendingConsult_data();
+    void intakeNoteWithAPendingConsult();
+    void reminderIsFiledAsTheUserLeftIt_data();
+    void reminderIsFiledAsTheUserLeftIt();
     void newPatientIsEnrolledWithTheFirstVisit();
     void lostServerIsNotTakenForAFiling();
     void visitTypeGivesTheEncounterLocation_data();
@@ -354,6 +408,9 @@ void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
         shortName = w.Session.ProviderShortName;
         enterVisit(w);
         w.InformationPage->tsNewFSEntry->edtPN->setText(QStringLiteral("phone"));
+        w.ExitPage->ckbINROrder->setChecked(true);
+        w.ExitPage->ckbCBC->setChecked(true);
+        const ProviderDialogWatch providerDialog;
         const int before = LoggedCallCount();
         boxes.answer(MessageButton::Ok,
                      QStringLiteral("Next appointment date is set to TODAY on a temporary save."));
@@ -361,9 +418,11 @@ void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
         QCOMPARE(captions(boxes), QStringList{QStringLiteral("Next Appointment Date")});
         // No encounter, no orders, no team list: only the profile and the entry.
         QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+        QVERIFY(!providerDialog.asked());
         QVERIFY(!w.isVisible());
     }
     QCOMPARE(entryCount(), entries + 1);
+    QVERIFY(listedOrders(server, "1005").contains("Patient 1005 has no lab orders"));
     TfrmAnticoagulate again;
     QVERIFY(open(again));
     QCOMPARE(again.Profile.TempSaveMarker(), QStringLiteral("TEMPSAVE"));
@@ -510,12 +569,13 @@ void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
     QVERIFY(open(w));
     enterVisit(w);
     QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
-    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-    QVERIFY(editor->isVisible());
-    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
-    QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+    // The user rewrites the proposed first line before submitting.
+    QTextCursor cursor = w.ExitPage->gbxDC->memDCnote->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("Seen with his daughter; no bleeding or bruising."));
+    submitNote(w);
     const QString note = w.NoteIEN;
-    QVERIFY(!note.isEmpty());
     QCOMPARE(rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"unsigned"});
 
     boxes.answer(MessageButton::Ok, NoTeamList);
@@ -526,6 +586,236 @@ void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
     QCOMPARE(rows("SELECT n.status, n.location = e.location FROM notes n, encounters e WHERE n.ien = " +
                   note + " AND e.patient_ien = 1005"),
              QStringList{"signed|1"});
+    // What a site reads back: the note signed, with the user's line.
+    QCOMPARE(server.run({"notes", "--db", server.databasePath(), "--patient", "1005"}), 0);
+    QVERIFY2(server.lastOutput.contains(QStringLiteral("ANTICOAGULATION INTERIM NOTE  signed")),
+             qPrintable(server.lastOutput));
+    QVERIFY2(server.lastOutput.contains(QStringLiteral("| Seen with his daughter; no bleeding or bruising.")),
+             qPrintable(server.lastOutput));
+}
+
+void TestMainWindowCompletion::localOrdersArePlacedWithTheVisit_data() {
+    QTest::addColumn<bool>("bloodCountRefused");
+    QTest::newRow("both placed") << false;
+    // The north clinic names a blood count the laboratory does not offer.
+    QTest::newRow("blood count refused") << true;
+}
+
+void TestMainWindowCompletion::localOrdersArePlacedWithTheVisit() {
+    QFETCH(bool, bloodCountRefused);
+    if (bloodCountRefused)
+        rows("UPDATE clinic_parameters SET value = '9999' WHERE name = 'cbc_order_item' AND clinic_ien = "
+             "(SELECT ien FROM clinics WHERE name = 'ANTICOAGULATION NORTH')");
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    const int entries = entryCount();
+    enterVisit(w);
+    w.ExitPage->ckbINROrder->setChecked(true);
+    w.ExitPage->ckbCBC->setChecked(true);
+    const QDate nextDraw = w.ExitPage->dtpNextDraw->date();
+    chooseDemoProvider();
+    if (bloodCountRefused)
+        boxes.answer(MessageButton::Ok, QStringLiteral("The laboratory has no orderable item 9999."));
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    const int before = LoggedCallCount();
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    if (bloodCountRefused) {
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Order Failed!"));
+        QCOMPARE(boxes.boxes().value(0).flags, MessageFlags::OkCancel | MessageFlags::IconError);
+    }
+    // The orders go before anything else of the visit, and the visit is filed whatever they met.
+    QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM ORDER", "QXAM ORDER", "QXAMX GVXSET", "QXAM1 TERASE",
+                                                   "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(entryCount(), entries + 1);
+    const QString listed = listedOrders(server, "1005");
+    // For the next draw at its booked time, at the visit's office location.
+    QCOMPARE(listed.count("PROTIME/INR (item 4821)"), 1);
+    QCOMPARE(listed.count("CBC WITH DIFFERENTIAL"), bloodCountRefused ? 0 : 1);
+    QVERIFY2(listed.contains("collect " + nextDraw.toString(Qt::ISODate) + " 10:15"), qPrintable(listed));
+    QCOMPARE(listed.count("location " + w.Params.OfficeLocation), bloodCountRefused ? 1 : 2);
+}
+
+void TestMainWindowCompletion::retryAfterARefusedEntryOrdersNothingAgain() {
+    // The chart is taken over by another workstation just as the entry is sent, then given back.
+    ServerSession other;
+    QVERIFY2(other.open(server.port(), "DEMODIV1", "DIVISION#1"), qPrintable(other.error()));
+    bool takenOver = false;
+    CallWatcher watcher;
+    watcher.before = [&](const QString &rpc) {
+        if (rpc == QLatin1String("QXAM1 COMPTEST") && !takenOver) {
+            takenOver = true;
+            other.value("QXAM1 UNLOCK", {"1005"});
+            other.value("QXAM1 LOCK", {"1005^103"});
+        }
+    };
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, {QStringLiteral("SHOWRPCS")}));
+    w.installEventFilter(&watcher);
+    const int entries = entryCount();
+    enterVisit(w);
+    w.ExitPage->ckbINROrder->setChecked(true);
+    chooseDemoProvider();
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    boxes.answer(MessageButton::Ok,
+                 QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
+                                "was filed."));
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QVERIFY(w.isVisible());
+    QCOMPARE(entryCount(), entries);
+    QCOMPARE(listedOrders(server, "1005").count("PROTIME/INR"), 1);
+
+    other.value("QXAM1 UNLOCK", {"1005"});
+    QVERIFY(TakeRecordLock(w.Session.PatientIEN, w.Session.ProviderIEN).held);
+    const ProviderDialogWatch providerDialog;
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    const int before = LoggedCallCount();
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QVERIFY(!providerDialog.asked());
+    // Neither the order nor the encounter is filed a second time.
+    QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 TERASE", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
+    QVERIFY(!w.isVisible());
+    QCOMPARE(entryCount(), entries + 1);
+    QCOMPARE(listedOrders(server, "1005").count("PROTIME/INR"), 1);
+}
+
+// A nurse needs a provider twice, as the cosigner of her note and for the orders; one dialog serves
+// both, and each filing keeps the provider chosen for it.
+void TestMainWindowCompletion::nursesVisitNamesTheProviderEverywhere() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w, {}, "1005", QStringLiteral("DEMONURSE1;NURSE#1")));
+    enterVisit(w);
+    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+    w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("NURSESIG2"));
+    chooseDemoProvider(); // her note's cosigner
+    QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+    const QString note = w.NoteIEN;
+    QVERIFY(!note.isEmpty());
+    w.ExitPage->ckbINROrder->setChecked(true);
+    chooseDemoProvider();
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rows("SELECT status, author_duz, cosigner_duz FROM notes WHERE ien = " + note),
+             QStringList{"signed|105|101"});
+    QCOMPARE(rows("SELECT provider_duz, cosigner_duz FROM encounters WHERE patient_ien = 1005"),
+             QStringList{"105|101"});
+    const QString listed = listedOrders(server, "1005");
+    QVERIFY2(listed.contains("PROTIME/INR") && listed.contains("provider PROVIDER,DEMO ") &&
+                 listed.contains("entered by NURSE,DEMO"),
+             qPrintable(listed));
+}
+
+void TestMainWindowCompletion::intakeNoteWithAPendingConsult_data() {
+    QTest::addColumn<int>("answer"); // to "Do you want to resolve with the same note?"
+    QTest::newRow("resolved with the note") << int(MessageButton::Yes);
+    QTest::newRow("left for another time") << int(MessageButton::No);
+}
+
+// Raymond Holloway has one pending anticoagulation consult.
+void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
+    QFETCH(int, answer);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    const int entries = entryCount();
+    w.InformationPage->tsComplications->ckbMinorC->setChecked(true);
+    enterVisit(w);
+    QTest::mouseClick(w.ExitPage->btnIntakeNote, Qt::LeftButton);
+    submitNote(w);
+    const QString note = w.NoteIEN;
+    boxes.answer(MessageButton::Ok, NoTeamList);
+    boxes.answer(answer,
+                 QStringLiteral("There are pending anticoagulation consults.\r\nDo you want to resolve "
+                                "with the same note?"));
+    complete(w);
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(entryCount(), entries + 1);
+    QCOMPARE(rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"signed"});
+    if (answer == MessageButton::No) {
+        QVERIFY(!w.isVisible());
+        QCOMPARE(rows("SELECT count(*) FROM consults WHERE patient_ien = 1005 AND completed_at IS NULL"),
+                 QStringList{"1"});
+        return;
+    }
+    // The visit is filed; the window waits on the consult panel.
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.pcMain->currentWidget(), static_cast<QWidget *>(w.ExitPage));
+    QVERIFY(w.ConsultPanel->isVisible());
+    QCOMPARE(w.ConsultPanel->lbxConsult->count(), 1);
+    saveScreenshot(&w, QStringLiteral("consult_panel_after_completion"));
+    // Nothing files the visit, or its complications, a second time.
+    const int before = LoggedCallCount();
+    complete(w);
+    QTest::mouseClick(w.ExitPage->btnTempSave, Qt::LeftButton);
+    QTest::mouseClick(w.InformationPage->tsComplications->btnCompExit, Qt::LeftButton);
+    QCOMPARE(filingCallsFrom(before), QStringList());
+    QCOMPARE(entryCount(), entries + 1);
+    QCOMPARE(rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
+    QCOMPARE(boxes.boxes().size(), 2);
+
+    boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
+    QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+    QVERIFY(boxes.allAnswersUsed());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(rows("SELECT note_ien FROM consults WHERE patient_ien = 1005 AND completed_at IS NOT NULL"),
+             QStringList{note});
+}
+
+void TestMainWindowCompletion::reminderIsFiledAsTheUserLeftIt_data() {
+    QTest::addColumn<QString>("patient");
+    QTest::addColumn<bool>("clear");
+    // Margaret Brennan's reminder is due today.
+    QTest::newRow("cleared") << "1001" << true;
+    QTest::newRow("set for tomorrow") << "1005" << false;
+}
+
+void TestMainWindowCompletion::reminderIsFiledAsTheUserLeftIt() {
+    QFETCH(QString, patient);
+    QFETCH(bool, clear);
+    const QString text = QStringLiteral("Bring the new pill bottle");
+    const QDate tomorrow = Clock::today().addDays(1);
+    MessageBoxResponder boxes;
+    {
+        if (clear)
+            boxes.answer(MessageButton::Ok); // the reminder due today
+        TfrmAnticoagulate w;
+        QVERIFY(open(w, {}, patient));
+        openReminder(w);
+        if (clear) {
+            boxes.answer(MessageButton::Ok, QStringLiteral("Reminder will be eliminated upon completion."));
+            QTest::mouseClick(w.ReminderPanel->btnRemClear, Qt::LeftButton);
+        } else {
+            QTest::keyClicks(w.ReminderPanel->memRemind, text);
+            w.ReminderPanel->dtpRemind->setDate(tomorrow);
+            boxes.answer(MessageButton::Ok, QStringLiteral("Reminder Set"));
+            // Staying to complete the visit, which files the reminder with the profile.
+            boxes.answer(MessageButton::No, QStringLiteral("Do you want to EXIT the program at this time?"));
+            QTest::mouseClick(w.ReminderPanel->btnRemOK, Qt::LeftButton);
+            boxes.answer(MessageButton::Ok, NoTeamList);
+        }
+        enterVisit(w);
+        w.ExitPage->ckbNoGVX->setChecked(true);
+        complete(w);
+        QVERIFY(boxes.allAnswersUsed());
+        QVERIFY(!w.isVisible());
+    }
+    const int shown = boxes.boxes().size();
+    TfrmAnticoagulate again;
+    QVERIFY(open(again, {}, patient));
+    // A cleared reminder is gone for good: nothing is due at the next start.
+    QCOMPARE(boxes.boxes().size(), shown);
+    QCOMPARE(again.DemographicsPage->btnRemind->text(),
+             clear ? QStringLiteral("Set &Reminder") : QStringLiteral("View &Reminder"));
+    QCOMPARE(again.Profile.ReminderLines, clear ? QStringList() : QStringList{text});
+    QCOMPARE(again.Profile.ReminderDate(), clear ? std::optional<QDate>() : std::optional<QDate>(tomorrow));
 }
 
 void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {

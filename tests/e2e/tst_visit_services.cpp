@@ -9,6 +9,7 @@
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "FlowsheetRecord.h"
+#include "LabOrderSteps.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
@@ -76,10 +77,7 @@ class TestVisitServices : public QObject {
         sqlite3_close(db);
         return out;
     }
-    QString orders(const QString &patient) {
-        server.run({"orders", "--db", server.databasePath(), "--patient", patient});
-        return server.lastOutput;
-    }
+    QString orders(const QString &patient) { return listedOrders(server, patient); }
     static void openReminder(TfrmAnticoagulate &w) {
         w.ShowPage(w.DemographicsPage);
         QTest::mouseClick(w.DemographicsPage->btnRemind, Qt::LeftButton);
@@ -107,15 +105,6 @@ class TestVisitServices : public QObject {
         w.ExitPage->dtpNextDraw->setDate(draw);
         w.ExitPage->ckbINROrder->setChecked(inr);
         w.ExitPage->ckbCBC->setChecked(cbc);
-    }
-    // The ordering provider chosen as a user does: the name typed, Enter takes the first line and
-    // a second Enter accepts it.
-    static void chooseOrderingProvider() {
-        answerModal<TfrmCosign>([](TfrmCosign *dialog) {
-            dialog->edtCoSign->setText(QStringLiteral("PROVIDER,DEMO"));
-            QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
-            QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
-        });
     }
 
 private slots:
@@ -401,7 +390,7 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         orderForNextWeek(w, true, true);
-        chooseOrderingProvider();
+        chooseDemoProvider();
         w.PlaceLocalLabOrders();
         QVERIFY(boxes.boxes().isEmpty());
         const QString listed = orders("1005");
@@ -422,7 +411,7 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         orderForNextWeek(w, true, true);
-        chooseOrderingProvider();
+        chooseDemoProvider();
         boxes.answer(MessageButton::Ok, QStringLiteral("The laboratory has no orderable item 9999."));
         w.PlaceLocalLabOrders();
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Order Failed!"));

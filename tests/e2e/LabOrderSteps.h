@@ -1,0 +1,26 @@
+// What the end-to-end tests of local lab orders share: choosing the provider as a user does, and
+// the orders the server lists for a patient afterwards.
+#pragma once
+
+#include "ModalAnswer.h"
+#include "ServerProcess.h"
+#include "fCosign.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+// The provider dialog (the ordering provider, or a note's cosigner) answered as a user does:
+// PROVIDER,DEMO typed, Enter takes the first line and a second Enter accepts it.
+inline void chooseDemoProvider() {
+    answerModal<TfrmCosign>([](TfrmCosign *dialog) {
+        dialog->edtCoSign->setText(QStringLiteral("PROVIDER,DEMO"));
+        QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+        QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+    });
+}
+
+// What `anticoag-server orders` prints for the patient.
+inline QString listedOrders(ServerProcess &server, const QString &patient) {
+    server.run({"orders", "--db", server.databasePath(), "--patient", patient});
+    return server.lastOutput;
+}
