@@ -191,6 +191,8 @@ void TOutsideLabPage::btnOLDCancelClick() {
     // The HCT goes too: left alone it would be filed with no lab to say where it was drawn.
     for (QLineEdit *e : {edtOLDINR, edtOLDLoc, edtOLDPhone, edtOLDFax, edtOLDHCT})
         e->clear();
+    // Nothing accepted is left: the visit files the clinic's own lab again.
+    FOutsideLabEntered = false;
     emit outsideLabCancelled();
 }
 

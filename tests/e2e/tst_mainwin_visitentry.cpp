@@ -148,6 +148,8 @@ private slots:
     void outsideInrAsNewAsTheBannerReplacesIt();
     void olderOutsideInrAsAPastEntry();
     void olderOutsideInrTurnedDown();
+    void cancellingAnOutsideInrPutsTheLastOneBack_data();
+    void cancellingAnOutsideInrPutsTheLastOneBack();
     void olderOutsideInrFinishingATemporarySave();
     void outsideLabKeys();
     void outsideHct_data();
@@ -812,6 +814,49 @@ void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
     QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsNewFSEntry);
 }
 
+void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack_data() {
+    QTest::addColumn<int>("daysBeforeTheLastInr");
+    QTest::addColumn<bool>("pastEntry");
+    QTest::newRow("as new as the banner's") << 0 << false;
+    QTest::newRow("older, taken as a past entry") << 3 << true;
+}
+
+// A cancelled outside INR is not the visit's: the banner, whose INR the visit files, and the local
+// order go back to what they were, and the visit files the clinic's lab again.
+void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack() {
+    QFETCH(int, daysBeforeTheLastInr);
+    QFETCH(bool, pastEntry);
+    QVERIFY(open());
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
+    const QString lastInr = w->Banner->lblINRval->text();
+    const QString lastDate = w->Banner->LastInrDate();
+    w->ExitPage->ckbINROrder->setChecked(true);
+    offerOutsideInr("3.4", WorkstationFormats::parseShortDate(lastDate)->addDays(-daysBeforeTheLastInr));
+    if (pastEntry) {
+        boxes->answer(MessageButton::Ok);
+        lab->btnHistYes->click();
+        QCOMPARE(w->Visit.PastINRMode, 1);
+    }
+    QCOMPARE(w->Banner->lblINRval->text(), QStringLiteral("3.4"));
+
+    w->ShowInfoPage(lab);
+    boxes->answer(MessageButton::Yes);
+    lab->btnOLDCancel->click();
+    QCOMPARE(captions(*boxes).last(), QStringLiteral("Update Cancelled"));
+    QCOMPARE(w->Banner->lblINRval->text(), lastInr);
+    QCOMPARE(w->Banner->LastInrDate(), lastDate);
+    QCOMPARE(w->Banner->lblLastINR->text(), QStringLiteral("Last INR:"));
+    QVERIFY(w->ExitPage->ckbINROrder->isChecked());
+    QVERIFY(!lab->OutsideLabEntered());
+    QCOMPARE(w->Visit.PastINRMode, 0);
+    QVERIFY(w->ExitPage->btnTempSave->isEnabled());
+    // Nothing is left to cancel.
+    const qsizetype asked = boxes->boxes().size();
+    lab->btnOLDCancel->click();
+    QCOMPARE(boxes->boxes().size(), asked);
+}
+
 void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
     QVERIFY(open());
     TOutsideLabPage *lab = w->InformationPage->tsOLD;
@@ -1006,7 +1051,9 @@ void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
 void TestMainWindowVisitEntry::entryComments() {
     QVERIFY(open());
     TNewEntryPage *p = page();
-    p->pnlNewComments->show();
+    // Every visit has its comments, whether or not an entry was saved for later.
+    QVERIFY(p->memNewComments->isVisible());
+    QVERIFY(p->btnNewOK->isVisible());
     p->edtPN->setFocus();
     QTest::keyClicks(p->edtPN, "Call if bruising");
     QTest::keyClick(p->edtPN, Qt::Key_Return);
