@@ -10,6 +10,7 @@
 #include "ModalAnswer.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
+#include "ProfileFiling.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "Screenshot.h"
@@ -30,8 +31,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -417,7 +421,11 @@ private slots:
             bool opened = false;
             answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
                 opened = dialog->windowTitle() == "Bridging Comments";
-                dialog->memBridge->setPlainText("Enoxaparin 1 mg/kg\nfrom day -3");
+                QTest::keyClicks(dialog->memBridge, "Enoxaparin 1 mg/kg");
+                QTest::keyClick(dialog->memBridge, Qt::Key_Return);
+                QTest::keyClicks(dialog->memBridge, "from day -3");
+                // Tab leaves the memo for the buttons and types nothing into the comments.
+                QTest::keyClick(dialog->memBridge, Qt::Key_Tab);
                 dialog->btnOK->click();
             });
             w.PreferencesPage->ckbLMWH->setChecked(true);
@@ -521,6 +529,40 @@ private slots:
 
     // Another workstation took the chart meanwhile: the server refuses, the user is told why and
     // stays in the window with everything as entered.
+    void levelsStandAsLoadedUntilApplied_data() {
+        QTest::addColumn<int>("complexity");
+        QTest::addColumn<QString>("signedAgreement");
+        QTest::newRow("complex, signed") << 1 << "Y";
+        QTest::newRow("standard, signed") << 0 << "Y";
+        QTest::newRow("complex, unsigned") << 1 << "N";
+    }
+
+    // A profile without the notices that make the start-up apply the page: what a visit completed
+    // straight away files keeps the patient's level and agreement.
+    void levelsStandAsLoadedUntilApplied() {
+        QFETCH(int, complexity);
+        QFETCH(QString, signedAgreement);
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(server.databasePath().toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray update =
+            QStringLiteral("UPDATE profiles SET message_permission = '1', am_meds = '0', complexity = %1, "
+                           "signed_agreement = '%2' WHERE patient_ien = 1005; "
+                           "DELETE FROM profile_lines WHERE patient_ien = 1005 AND kind = 'people';")
+                .arg(complexity)
+                .arg(signedAgreement)
+                .toUtf8();
+        const int rc = sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        QCOMPARE(w.PreferencesPage->rbComplex->isChecked(), complexity == 1);
+        const QStringList line = ProfileFilingLine(w.ProfileToFile()).split(u'^');
+        QCOMPARE(line.value(7), signedAgreement);
+        QCOMPARE(line.value(9), QString::number(complexity));
+        w.close();
+    }
+
     void aRefusedFilingKeepsTheWindowAndTheValues() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
