@@ -1,7 +1,7 @@
 // The steps of entering a visit that cross pages: an outside INR and HCT against the last ones,
-// a past INR and what it switches off on the Exit page, cancelling an outside INR, clearing the INR for a
-// visit without one, the next draw counted from the last INR, and a dosing change kept in view until it is
-// settled.
+// a past INR and what it switches off on the Exit page, cancelling an outside INR, clearing the
+// INR for a visit without one, the next draw counted from the last INR, and a dosing change kept
+// in view until it is settled.
 #include "fAnticoagulator.h"
 
 #include "Clock.h"

@@ -12,6 +12,7 @@
 #include "OutsideLabPage.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
+#include "ProfileFiling.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "ScreenReader.h"
@@ -137,6 +138,7 @@ private slots:
     void fixedIntervals_data();
     void fixedIntervals();
     void appointmentTimes();
+    void aRefusedTimeWithoutABookedOne();
 
     void complicationTextAndCode();
     void commentOnlyWithAComplication();
@@ -642,6 +644,19 @@ void TestMainWindowVisitEntry::appointmentTimes() {
     QVERIFY(boxes->boxes().isEmpty());
 }
 
+// A draw booked without a time: a refused time does not stay in the picker to be filed.
+void TestMainWindowVisitEntry::aRefusedTimeWithoutABookedOne() {
+    sql("UPDATE profiles SET next_draw_time = NULL WHERE patient_ien = 1005");
+    QVERIFY(open());
+    QTimeEdit *time = w->ExitPage->dtpNextTime;
+    QVERIFY(!time->isHidden());
+    QCOMPARE(time->time(), QTime(0, 0));
+    time->setTime(QTime(18, 30));
+    QCOMPARE(time->time(), QTime(0, 0));
+    QVERIFY(!FiledNextDraw(w->ProfileToFile()).contains(QStringLiteral("18:30")));
+    QVERIFY(w->Visit.AppointmentTimeText.isEmpty());
+}
+
 void TestMainWindowVisitEntry::complicationTextAndCode() {
     QVERIFY(open());
     w->ShowInfoPage(w->InformationPage->tsComplications);
@@ -928,6 +943,16 @@ void TestMainWindowVisitEntry::outsideLabKeys() {
     QCOMPARE(lab->edtOLDPhone->text(), QStringLiteral("(207)555-0190x12x"));
     QTest::keyClicks(lab->edtOLDHCT, "4a1.55.x");
     QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("41.5"));
+    // A value pasted with its flag or unit, or with a decimal too many, is not taken; a plain one is.
+    lab->edtOLDINR->clear();
+    for (const char *pasted : {"2.4 H", "INR 2.4", "2.456"})
+        lab->edtOLDINR->insert(QString::fromLatin1(pasted));
+    QVERIFY(lab->edtOLDINR->text().isEmpty());
+    lab->edtOLDINR->insert(QStringLiteral("2.45"));
+    QCOMPARE(lab->edtOLDINR->text(), QStringLiteral("2.45"));
+    lab->edtOLDHCT->clear();
+    lab->edtOLDHCT->insert(QStringLiteral("38.25"));
+    QVERIFY(lab->edtOLDHCT->text().isEmpty());
     QVERIFY(boxes->boxes().isEmpty());
 }
 
