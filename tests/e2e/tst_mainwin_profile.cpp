@@ -107,6 +107,29 @@ private slots:
         QVERIFY(boxes.boxes().isEmpty());
     }
 
+    // The people memo is open for typing only while the permission is given; taking the
+    // permission away empties it, and applying a permission with nobody listed takes it back.
+    void peoplePermissionOpensTheMemo() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1001"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        QVERIFY(page.ckbPeople->isChecked());
+        QVERIFY(!page.memPeople->isReadOnly());
+        const QColor open = page.memPeople->palette().color(QPalette::Base);
+        page.ckbPeople->setChecked(false);
+        QVERIFY(page.memPeople->isReadOnly());
+        QVERIFY(page.memPeople->toPlainText().isEmpty());
+        QVERIFY(page.memPeople->palette().color(QPalette::Base) != open);
+        page.ckbPeople->setChecked(true);
+        QVERIFY(!page.memPeople->isReadOnly());
+        QCOMPARE(page.memPeople->palette().color(QPalette::Base), open);
+        page.btnCUpdate->click();
+        QVERIFY(!page.ckbPeople->isChecked());
+        QVERIFY(w.Banner->lblPeople->isHidden());
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
     void otherGoalRange_data() {
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("maximum");
