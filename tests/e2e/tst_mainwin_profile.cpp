@@ -130,6 +130,30 @@ private slots:
         QVERIFY(boxes.boxes().isEmpty());
     }
 
+    // The dates take eight characters and the duration twelve; the indication box shows its
+    // longest entry whole.
+    void fieldLengthsAndWidths() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1002"));
+        w.show();
+        w.ShowPage(w.PreferencesPage);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TPreferencesPage &page = *w.PreferencesPage;
+        for (QLineEdit *date : {page.edtSDate, page.edtOrientDate}) {
+            date->clear();
+            QTest::keyClicks(date, "12/22/2026");
+            QCOMPARE(date->text(), QStringLiteral("12/22/20"));
+        }
+        page.edtDuration->clear();
+        QTest::keyClicks(page.edtDuration, "indefinitely long");
+        QCOMPARE(page.edtDuration->text(), QStringLiteral("indefinitely"));
+        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Mechanical heart valve"));
+        QLineEdit *indication = page.cbxIndic->EditBox();
+        QVERIFY(indication->width() > indication->fontMetrics().horizontalAdvance(page.cbxIndic->Text()));
+        w.close();
+    }
+
     void otherGoalRange_data() {
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("maximum");
