@@ -158,20 +158,23 @@ private slots:
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<QString>("goal");
+        QTest::addColumn<bool>("lastInrInGoal"); // the banner's last INR is 2.0
         QTest::newRow("in order") << "2.5"
                                   << "3.0"
-                                  << "2.5-3.0";
+                                  << "2.5-3.0" << false;
         QTest::newRow("minimum above maximum: swapped") << "3"
                                                         << "2"
-                                                        << "2-3";
+                                                        << "2-3" << true;
     }
     void otherGoalRange() {
         QFETCH(QString, minimum);
         QFETCH(QString, maximum);
         QFETCH(QString, goal);
+        QFETCH(bool, lastInrInGoal);
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
+        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.0"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.ShowPage(w.PreferencesPage);
@@ -185,6 +188,7 @@ private slots:
         QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + goal + ")");
         QVERIFY(!w.DemographicsPage->lblPGoal->isEnabled());
         QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + goal);
+        QCOMPARE(w.Banner->pnlLastINR->palette().color(QPalette::Window) == QColor(Qt::red), !lastInrInGoal);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
