@@ -13,6 +13,12 @@ struct TVisitEntry {
     // The banner's last INR when an outside value was accepted, which the visit is compared with.
     QString PriorINRDate;
     QString PriorINRValue;
+    // What the banner and the local INR order showed before an outside INR took their place;
+    // cancelling the outside INR puts them back, so that the cancelled value is not filed.
+    bool OutsideInrOnBanner = false;
+    QString InrValueBeforeOutside;
+    QString InrDateBeforeOutside;
+    bool InrOrderBeforeOutside = false;
     // The banner's INR kept while "Clear INR" is in force.
     QString ClearedINRValue;
     QString ClearedINRDate;

@@ -100,7 +100,9 @@ private:
     void dtpNextTimeChange(QTime time);
 
     std::optional<QDate> FStoredNextDraw;
-    QTime FAcceptedTime;
+    // Until a time is accepted the picker shows none, which is midnight; a refused time goes back
+    // to it rather than staying to be filed.
+    QTime FAcceptedTime{0, 0};
     bool FDischarged = false;
     QList<QWidget *> VisitControls() const;
 };

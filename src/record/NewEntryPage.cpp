@@ -80,13 +80,11 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     commentButtons->addStretch();
     commentButtons->addWidget(btnUpdate);
     comments->addLayout(commentButtons);
-    pnlNewComments->hide();
     entry->addWidget(pnlNewComments, 2, 1);
     entry->setRowStretch(3, 1);
 }
 
 void TNewEntryPage::RestoreTempSavedEntry(const TFlowEntry &saved) {
-    pnlNewComments->show();
     btnUpdate->show();
     lblNewEntry->setText(QStringLiteral("Flow Sheet Entry in Progress:"));
     QStringList comments = saved.comments;

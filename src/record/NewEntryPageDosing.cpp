@@ -245,7 +245,6 @@ void TNewEntryPage::cboPSExit() {
 
 void TNewEntryPage::EnterNewPatientMode(const TDosingSeed &seed) {
     FNewPatient = true;
-    pnlNewComments->show();
     lblPS->setText(requiredCaption(lblPS->text()));
     markRequired(cboPS);
     ckbTWD->setChecked(false);

@@ -13,19 +13,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 namespace {
 
-// The text a typed character would leave in the box.
-QString TextAfterKey(const QLineEdit *box, const QString &typed) {
-    QString text = box->text();
-    int at = box->cursorPosition();
-    if (box->hasSelectedText()) {
-        at = box->selectionStart();
-        text.remove(at, box->selectedText().size());
+// A lab value with at most so many decimals, whether typed, pasted or dropped: a value copied from
+// a lab report with its unit or flag ("2.4 H") would otherwise be filed as the INR.
+class TLabValueValidator : public QValidator {
+public:
+    TLabValueValidator(int decimals, QObject *parent) : QValidator(parent), FDecimals(decimals) {}
+    State validate(QString &input, int &) const override {
+        return IsLabValueText(input, FDecimals) ? Acceptable : Invalid;
     }
-    return text.insert(at, typed);
-}
+
+private:
+    int FDecimals;
+};
 
 } // namespace
 
@@ -48,7 +51,9 @@ TOutsideLabPage::TOutsideLabPage(QWidget *parent) : QWidget(parent) {
     edtOLDPhone->setAccessibleName(QStringLiteral("Lab phone"));
     edtOLDFax->setAccessibleName(QStringLiteral("Lab fax"));
     edtOLDHCT->setAccessibleName(QStringLiteral("Outside HCT"));
-    for (QLineEdit *e : {edtOLDINR, edtOLDLoc, edtOLDPhone, edtOLDFax, edtOLDHCT})
+    edtOLDINR->setValidator(new TLabValueValidator(2, edtOLDINR));
+    edtOLDHCT->setValidator(new TLabValueValidator(1, edtOLDHCT));
+    for (QLineEdit *e : {edtOLDLoc, edtOLDPhone, edtOLDFax})
         e->installEventFilter(this);
     connect(edtOLDLoc, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (const QString kept = LocationText(text); kept != text)
@@ -100,10 +105,6 @@ bool TOutsideLabPage::eventFilter(QObject *watched, QEvent *event) {
     // Keys that type nothing (Tab, arrows) and control characters such as backspace pass.
     if (typed.isEmpty() || typed.at(0) < u' ')
         return false;
-    if (box == edtOLDINR)
-        return !IsLabValueText(TextAfterKey(box, typed), 2);
-    if (box == edtOLDHCT)
-        return !IsLabValueText(TextAfterKey(box, typed), 1);
     if (box == edtOLDLoc)
         return !IsLocationChar(typed.at(0));
     return !IsLabPhoneChar(typed.at(0));
@@ -191,6 +192,8 @@ void TOutsideLabPage::btnOLDCancelClick() {
     // The HCT goes too: left alone it would be filed with no lab to say where it was drawn.
     for (QLineEdit *e : {edtOLDINR, edtOLDLoc, edtOLDPhone, edtOLDFax, edtOLDHCT})
         e->clear();
+    // Nothing accepted is left: the visit files the clinic's own lab again.
+    FOutsideLabEntered = false;
     emit outsideLabCancelled();
 }
 

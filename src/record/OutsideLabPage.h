@@ -48,7 +48,8 @@ signals:
     void outsideLabAccepted(QDate date, const QString &inr, const QString &hct);
     // The user settled on a past INR, or turned the question down; the Exit page follows.
     void pastInrChosen(bool past);
-    // The outside value is cancelled: the entry-complete notice is shown.
+    // The outside value is cancelled: the entry-complete notice is shown and the banner gets
+    // its last INR back.
     void outsideLabCancelled();
 
 protected:

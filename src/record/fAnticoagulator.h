@@ -243,6 +243,8 @@ private:
     void ChooseDrawInterval(int days);
     void AcceptOutsideLab(QDate date, const QString &inr, const QString &hct);
     void PlaceOutsideInr(QDate date, const QString &inr);
+    void ShowOutsideInrOnBanner(const QString &inr, QDate date);
+    void CancelOutsideInr();
     // False when the user keeps the newer HCT on record, which empties the outside one.
     bool PlaceOutsideHct(QDate date, const QString &hct);
     void ChoosePastInr(bool past);

@@ -61,6 +61,8 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
             [this](QDate date, const QString &inr, const QString &hct) { AcceptOutsideLab(date, inr, hct); });
     connect(InformationPage->tsOLD, &TOutsideLabPage::pastInrChosen, this,
             [this](bool past) { ChoosePastInr(past); });
+    connect(InformationPage->tsOLD, &TOutsideLabPage::outsideLabCancelled, this,
+            [this] { CancelOutsideInr(); });
     TNewEntryPage *entry = InformationPage->tsNewFSEntry;
     connect(entry, &TNewEntryPage::summaryWanted, this, [this] { RefreshEntrySummary(); });
     connect(entry, &TNewEntryPage::clearInrRequested, this, [this](bool clear) { ClearInr(clear); });

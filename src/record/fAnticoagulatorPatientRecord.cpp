@@ -92,6 +92,16 @@ void TfrmAnticoagulate::ApplyProfile() {
     NoDrawDays = Profile.NoDrawDays();
     BridgeComments = Profile.BridgeComments;
     ExitPage->ShowNoDrawDays(NoDrawDaysText(NoDrawDays));
+    // The profile is filed with these as loaded until "&Apply" reads the page: a visit completed
+    // without a look at "Pt Preferences" must not file a complex patient as standard, or a signed
+    // agreement as unsigned.
+    if (!Profile.SignedAgreement().isEmpty())
+        SignedAgreement =
+            Profile.SignedAgreement() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
+    if (Profile.Discharged())
+        ComplexityLevel = 2;
+    else if (!Profile.Complexity().isEmpty())
+        ComplexityLevel = Profile.Complexity().toInt();
     if (Profile.MessageOnMachine() || Profile.TakesMedsInMorning() || !Profile.People.isEmpty())
         btnCUpdateClick();
 }

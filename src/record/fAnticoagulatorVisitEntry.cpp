@@ -1,6 +1,7 @@
 // The steps of entering a visit that cross pages: an outside INR and HCT against the last ones,
-// a past INR and what it switches off on the Exit page, clearing the INR for a visit without one,
-// the next draw counted from the last INR, and a dosing change kept in view until it is settled.
+// a past INR and what it switches off on the Exit page, cancelling an outside INR, clearing the
+// INR for a visit without one, the next draw counted from the last INR, and a dosing change kept
+// in view until it is settled.
 #include "fAnticoagulator.h"
 
 #include "Clock.h"
@@ -54,11 +55,36 @@ void TfrmAnticoagulate::PlaceOutsideInr(QDate date, const QString &inr) {
                           TOutsideInrPlace::Banner;
     // A temporarily saved entry is being finished: its outside INR is the visit's in any case.
     if (onBanner || Profile.TempSaveMarker() == QLatin1String("TEMPSAVE")) {
-        Banner->ShowLastInr(inr, WorkstationFormats::shortDate(date));
+        ShowOutsideInrOnBanner(inr, date);
         ExitPage->ckbINROrder->setChecked(false);
     }
     if (!onBanner)
         InformationPage->tsOLD->AskHistorical();
+}
+
+void TfrmAnticoagulate::ShowOutsideInrOnBanner(const QString &inr, QDate date) {
+    if (!Visit.OutsideInrOnBanner) {
+        Visit.OutsideInrOnBanner = true;
+        Visit.InrValueBeforeOutside = Banner->lblINRval->text();
+        Visit.InrDateBeforeOutside = Banner->LastInrDate();
+        Visit.InrOrderBeforeOutside = ExitPage->ckbINROrder->isChecked();
+    }
+    Banner->ShowLastInr(inr, WorkstationFormats::shortDate(date));
+}
+
+void TfrmAnticoagulate::CancelOutsideInr() {
+    if (Visit.PastINRMode != 0) {
+        ChoosePastInr(false);
+        Banner->lblLastINR->setText(QStringLiteral("Last INR:"));
+    }
+    if (!Visit.OutsideInrOnBanner)
+        return;
+    Visit.OutsideInrOnBanner = false;
+    Banner->ShowLastInr(Visit.InrValueBeforeOutside, Visit.InrDateBeforeOutside);
+    ExitPage->ckbINROrder->setChecked(Visit.InrOrderBeforeOutside);
+    RefreshEntrySummary();
+    if (!PreferencesPage->Goal().isEmpty())
+        Banner->ColourLastInr(PreferencesPage->Goal());
 }
 
 bool TfrmAnticoagulate::PlaceOutsideHct(QDate date, const QString &hct) {
@@ -86,7 +112,7 @@ void TfrmAnticoagulate::ChoosePastInr(bool past) {
         return;
     TOutsideLabPage *lab = InformationPage->tsOLD;
     Banner->lblLastINR->setText(QStringLiteral("Old INR:"));
-    Banner->ShowLastInr(lab->edtOLDINR->text(), WorkstationFormats::shortDate(lab->dtpOLD->date()));
+    ShowOutsideInrOnBanner(lab->edtOLDINR->text(), lab->dtpOLD->date());
     InformationPage->ShowInnerPage(InformationPage->tsNewFSEntry);
 }
 

@@ -12,6 +12,8 @@ TBridgeCommentDlg::TBridgeCommentDlg(QWidget *owner) : QDialog(owner) {
     setModal(true);
     memBridge = new QPlainTextEdit(this);
     memBridge->setObjectName(QStringLiteral("memBridge"));
+    // Tab goes on to the buttons, as in the window's memos; a keyboard user is not kept inside.
+    memBridge->setTabChangesFocus(true);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);

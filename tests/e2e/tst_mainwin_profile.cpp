@@ -10,6 +10,7 @@
 #include "ModalAnswer.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
+#include "ProfileFiling.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "Screenshot.h"
@@ -30,8 +31,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -103,24 +107,74 @@ private slots:
         QVERIFY(boxes.boxes().isEmpty());
     }
 
+    // The people memo is open for typing only while the permission is given; taking the
+    // permission away empties it, and applying a permission with nobody listed takes it back.
+    void peoplePermissionOpensTheMemo() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1001"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        QVERIFY(page.ckbPeople->isChecked());
+        QVERIFY(!page.memPeople->isReadOnly());
+        const QColor open = page.memPeople->palette().color(QPalette::Base);
+        page.ckbPeople->setChecked(false);
+        QVERIFY(page.memPeople->isReadOnly());
+        QVERIFY(page.memPeople->toPlainText().isEmpty());
+        QVERIFY(page.memPeople->palette().color(QPalette::Base) != open);
+        page.ckbPeople->setChecked(true);
+        QVERIFY(!page.memPeople->isReadOnly());
+        QCOMPARE(page.memPeople->palette().color(QPalette::Base), open);
+        page.btnCUpdate->click();
+        QVERIFY(!page.ckbPeople->isChecked());
+        QVERIFY(w.Banner->lblPeople->isHidden());
+        QVERIFY(boxes.boxes().isEmpty());
+    }
+
+    // The dates take eight characters and the duration twelve; the indication box shows its
+    // longest entry whole.
+    void fieldLengthsAndWidths() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1002"));
+        w.show();
+        w.ShowPage(w.PreferencesPage);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TPreferencesPage &page = *w.PreferencesPage;
+        for (QLineEdit *date : {page.edtSDate, page.edtOrientDate}) {
+            date->clear();
+            QTest::keyClicks(date, "12/22/2026");
+            QCOMPARE(date->text(), QStringLiteral("12/22/20"));
+        }
+        page.edtDuration->clear();
+        QTest::keyClicks(page.edtDuration, "indefinitely long");
+        QCOMPARE(page.edtDuration->text(), QStringLiteral("indefinitely"));
+        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Mechanical heart valve"));
+        QLineEdit *indication = page.cbxIndic->EditBox();
+        QVERIFY(indication->width() > indication->fontMetrics().horizontalAdvance(page.cbxIndic->Text()));
+        w.close();
+    }
+
     void otherGoalRange_data() {
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<QString>("goal");
+        QTest::addColumn<bool>("lastInrInGoal"); // the banner's last INR is 2.0
         QTest::newRow("in order") << "2.5"
                                   << "3.0"
-                                  << "2.5-3.0";
+                                  << "2.5-3.0" << false;
         QTest::newRow("minimum above maximum: swapped") << "3"
                                                         << "2"
-                                                        << "2-3";
+                                                        << "2-3" << true;
     }
     void otherGoalRange() {
         QFETCH(QString, minimum);
         QFETCH(QString, maximum);
         QFETCH(QString, goal);
+        QFETCH(bool, lastInrInGoal);
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
+        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.0"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.ShowPage(w.PreferencesPage);
@@ -134,6 +188,7 @@ private slots:
         QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + goal + ")");
         QVERIFY(!w.DemographicsPage->lblPGoal->isEnabled());
         QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + goal);
+        QCOMPARE(w.Banner->pnlLastINR->palette().color(QPalette::Window) == QColor(Qt::red), !lastInrInGoal);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -417,7 +472,11 @@ private slots:
             bool opened = false;
             answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
                 opened = dialog->windowTitle() == "Bridging Comments";
-                dialog->memBridge->setPlainText("Enoxaparin 1 mg/kg\nfrom day -3");
+                QTest::keyClicks(dialog->memBridge, "Enoxaparin 1 mg/kg");
+                QTest::keyClick(dialog->memBridge, Qt::Key_Return);
+                QTest::keyClicks(dialog->memBridge, "from day -3");
+                // Tab leaves the memo for the buttons and types nothing into the comments.
+                QTest::keyClick(dialog->memBridge, Qt::Key_Tab);
                 dialog->btnOK->click();
             });
             w.PreferencesPage->ckbLMWH->setChecked(true);
@@ -521,6 +580,40 @@ private slots:
 
     // Another workstation took the chart meanwhile: the server refuses, the user is told why and
     // stays in the window with everything as entered.
+    void levelsStandAsLoadedUntilApplied_data() {
+        QTest::addColumn<int>("complexity");
+        QTest::addColumn<QString>("signedAgreement");
+        QTest::newRow("complex, signed") << 1 << "Y";
+        QTest::newRow("standard, signed") << 0 << "Y";
+        QTest::newRow("complex, unsigned") << 1 << "N";
+    }
+
+    // A profile without the notices that make the start-up apply the page: what a visit completed
+    // straight away files keeps the patient's level and agreement.
+    void levelsStandAsLoadedUntilApplied() {
+        QFETCH(int, complexity);
+        QFETCH(QString, signedAgreement);
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(server.databasePath().toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray update =
+            QStringLiteral("UPDATE profiles SET message_permission = '1', am_meds = '0', complexity = %1, "
+                           "signed_agreement = '%2' WHERE patient_ien = 1005; "
+                           "DELETE FROM profile_lines WHERE patient_ien = 1005 AND kind = 'people';")
+                .arg(complexity)
+                .arg(signedAgreement)
+                .toUtf8();
+        const int rc = sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        QCOMPARE(w.PreferencesPage->rbComplex->isChecked(), complexity == 1);
+        const QStringList line = ProfileFilingLine(w.ProfileToFile()).split(u'^');
+        QCOMPARE(line.value(7), signedAgreement);
+        QCOMPARE(line.value(9), QString::number(complexity));
+        w.close();
+    }
+
     void aRefusedFilingKeepsTheWindowAndTheValues() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;

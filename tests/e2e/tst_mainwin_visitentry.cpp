@@ -12,6 +12,7 @@
 #include "OutsideLabPage.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
+#include "ProfileFiling.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "ScreenReader.h"
@@ -137,6 +138,7 @@ private slots:
     void fixedIntervals_data();
     void fixedIntervals();
     void appointmentTimes();
+    void aRefusedTimeWithoutABookedOne();
 
     void complicationTextAndCode();
     void commentOnlyWithAComplication();
@@ -148,6 +150,8 @@ private slots:
     void outsideInrAsNewAsTheBannerReplacesIt();
     void olderOutsideInrAsAPastEntry();
     void olderOutsideInrTurnedDown();
+    void cancellingAnOutsideInrPutsTheLastOneBack_data();
+    void cancellingAnOutsideInrPutsTheLastOneBack();
     void olderOutsideInrFinishingATemporarySave();
     void outsideLabKeys();
     void outsideHct_data();
@@ -640,6 +644,19 @@ void TestMainWindowVisitEntry::appointmentTimes() {
     QVERIFY(boxes->boxes().isEmpty());
 }
 
+// A draw booked without a time: a refused time does not stay in the picker to be filed.
+void TestMainWindowVisitEntry::aRefusedTimeWithoutABookedOne() {
+    sql("UPDATE profiles SET next_draw_time = NULL WHERE patient_ien = 1005");
+    QVERIFY(open());
+    QTimeEdit *time = w->ExitPage->dtpNextTime;
+    QVERIFY(!time->isHidden());
+    QCOMPARE(time->time(), QTime(0, 0));
+    time->setTime(QTime(18, 30));
+    QCOMPARE(time->time(), QTime(0, 0));
+    QVERIFY(!FiledNextDraw(w->ProfileToFile()).contains(QStringLiteral("18:30")));
+    QVERIFY(w->Visit.AppointmentTimeText.isEmpty());
+}
+
 void TestMainWindowVisitEntry::complicationTextAndCode() {
     QVERIFY(open());
     w->ShowInfoPage(w->InformationPage->tsComplications);
@@ -812,6 +829,49 @@ void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
     QCOMPARE(w->InformationPage->pcInfo->currentWidget(), w->InformationPage->tsNewFSEntry);
 }
 
+void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack_data() {
+    QTest::addColumn<int>("daysBeforeTheLastInr");
+    QTest::addColumn<bool>("pastEntry");
+    QTest::newRow("as new as the banner's") << 0 << false;
+    QTest::newRow("older, taken as a past entry") << 3 << true;
+}
+
+// A cancelled outside INR is not the visit's: the banner, whose INR the visit files, and the local
+// order go back to what they were, and the visit files the clinic's lab again.
+void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack() {
+    QFETCH(int, daysBeforeTheLastInr);
+    QFETCH(bool, pastEntry);
+    QVERIFY(open());
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
+    const QString lastInr = w->Banner->lblINRval->text();
+    const QString lastDate = w->Banner->LastInrDate();
+    w->ExitPage->ckbINROrder->setChecked(true);
+    offerOutsideInr("3.4", WorkstationFormats::parseShortDate(lastDate)->addDays(-daysBeforeTheLastInr));
+    if (pastEntry) {
+        boxes->answer(MessageButton::Ok);
+        lab->btnHistYes->click();
+        QCOMPARE(w->Visit.PastINRMode, 1);
+    }
+    QCOMPARE(w->Banner->lblINRval->text(), QStringLiteral("3.4"));
+
+    w->ShowInfoPage(lab);
+    boxes->answer(MessageButton::Yes);
+    lab->btnOLDCancel->click();
+    QCOMPARE(captions(*boxes).last(), QStringLiteral("Update Cancelled"));
+    QCOMPARE(w->Banner->lblINRval->text(), lastInr);
+    QCOMPARE(w->Banner->LastInrDate(), lastDate);
+    QCOMPARE(w->Banner->lblLastINR->text(), QStringLiteral("Last INR:"));
+    QVERIFY(w->ExitPage->ckbINROrder->isChecked());
+    QVERIFY(!lab->OutsideLabEntered());
+    QCOMPARE(w->Visit.PastINRMode, 0);
+    QVERIFY(w->ExitPage->btnTempSave->isEnabled());
+    // Nothing is left to cancel.
+    const qsizetype asked = boxes->boxes().size();
+    lab->btnOLDCancel->click();
+    QCOMPARE(boxes->boxes().size(), asked);
+}
+
 void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
     QVERIFY(open());
     TOutsideLabPage *lab = w->InformationPage->tsOLD;
@@ -883,6 +943,16 @@ void TestMainWindowVisitEntry::outsideLabKeys() {
     QCOMPARE(lab->edtOLDPhone->text(), QStringLiteral("(207)555-0190x12x"));
     QTest::keyClicks(lab->edtOLDHCT, "4a1.55.x");
     QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("41.5"));
+    // A value pasted with its flag or unit, or with a decimal too many, is not taken; a plain one is.
+    lab->edtOLDINR->clear();
+    for (const char *pasted : {"2.4 H", "INR 2.4", "2.456"})
+        lab->edtOLDINR->insert(QString::fromLatin1(pasted));
+    QVERIFY(lab->edtOLDINR->text().isEmpty());
+    lab->edtOLDINR->insert(QStringLiteral("2.45"));
+    QCOMPARE(lab->edtOLDINR->text(), QStringLiteral("2.45"));
+    lab->edtOLDHCT->clear();
+    lab->edtOLDHCT->insert(QStringLiteral("38.25"));
+    QVERIFY(lab->edtOLDHCT->text().isEmpty());
     QVERIFY(boxes->boxes().isEmpty());
 }
 
@@ -1006,7 +1076,9 @@ void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
 void TestMainWindowVisitEntry::entryComments() {
     QVERIFY(open());
     TNewEntryPage *p = page();
-    p->pnlNewComments->show();
+    // Every visit has its comments, whether or not an entry was saved for later.
+    QVERIFY(p->memNewComments->isVisible());
+    QVERIFY(p->btnNewOK->isVisible());
     p->edtPN->setFocus();
     QTest::keyClicks(p->edtPN, "Call if bruising");
     QTest::keyClick(p->edtPN, Qt::Key_Return);

@@ -183,8 +183,6 @@ void TestMainWindow::editMenuFollowsTheFocusedControl() {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QApplication::clipboard()->setText(clipboard);
-    REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
-    comments->show();
     REQUIRE_CHILD(target, QWidget, &w, control);
     // A flowsheet page without entries says so when it shows.
     MessageBoxResponder boxes;
@@ -264,8 +262,6 @@ void TestMainWindow::tabLeavesAMemo() {
     TfrmAnticoagulate w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    REQUIRE_CHILD(comments, QWidget, &w, "pnlNewComments");
-    comments->show();
     REQUIRE_CHILD(edit, QPlainTextEdit, &w, memo);
     showPagesOf(edit);
     edit->setFocus();
