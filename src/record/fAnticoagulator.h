@@ -293,6 +293,7 @@ private:
 
     bool FEncounterFiled = false;
     bool FLabOrdersPlaced = false;
+    bool FVisitFiled = false;
     bool FPatientEnrolled = false;
     bool FNoteCreated = false;
     bool FNoteFiled = false;

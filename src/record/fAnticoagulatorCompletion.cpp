@@ -67,6 +67,9 @@ void TfrmAnticoagulate::btnTempSaveClick() {
 }
 
 bool TfrmAnticoagulate::CompleteVisit() {
+    // A visit waiting on its consults is filed already, whichever control asks again.
+    if (FVisitFiled)
+        return true;
     const QString location = EncounterLocation;
     const QString encounterType = Session.EncounterType;
     if (FileVisit())
@@ -114,6 +117,7 @@ bool TfrmAnticoagulate::FileVisit() {
     } catch (const EBrokerError &error) {
         return RefuseFiling(error.Message);
     }
+    FVisitFiled = true;
     FilePendingNote();
     // The program ends with the visit filed, unless consults wait to be resolved with the note;
     // the window then stays open, but neither the visit nor its complications (filed with its

@@ -756,6 +756,9 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     complete(w);
     QTest::mouseClick(w.ExitPage->btnTempSave, Qt::LeftButton);
     QTest::mouseClick(w.InformationPage->tsComplications->btnCompExit, Qt::LeftButton);
+    // Leaving past-INR mode enables "Temp Save" again; the visit is still not filed twice.
+    w.btnTempSaveClick();
+    w.btnCompleteClick();
     QCOMPARE(filingCallsFrom(before), QStringList());
     QCOMPARE(entryCount(), entries + 1);
     QCOMPARE(rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
