@@ -104,6 +104,10 @@ TNoteEditorGroup::TNoteEditorGroup(QWidget *parent) : QGroupBox(parent) {
         SetSubmitCaption();
         SetViewEditCaption();
         emit submitRequested();
+        // A submission stopped short (a wrong code, a "No") leaves the note open: it must still be
+        // discardable, and "&View/Edit" would put a discharge reason in a second time.
+        if (!isHidden() && !pnlNote->isHidden())
+            SetCancelCaption();
     });
     connect(memDCnote, &QPlainTextEdit::textChanged, this, &TNoteEditorGroup::NoteTextChanged);
     connect(pnlDCTop, &TDischargePanel::signingAllowed, btnDCsign, &QPushButton::setEnabled);

@@ -213,6 +213,47 @@ private slots:
         QVERIFY(w.ExitPage->btnDCstart->isEnabled());
     }
 
+    // Enter in the signature field submits; when the submission stops short the note stays open
+    // with its text once, and "&Cancel" still discards it.
+    void aStoppedSubmissionLeavesTheNoteToDiscard_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("no to the discharge")
+            << QStringLiteral("PROVSIG1") << int(MessageButton::No) << confirmDischarge;
+        QTest::newRow("wrong code") << QStringLiteral("NOTMYCODE") << int(MessageButton::Ok)
+                                    << QStringLiteral("Please retype your signature code");
+        QTest::newRow("no to unsigned")
+            << QString() << int(MessageButton::No)
+            << QStringLiteral("Would you like to save your note without signing?");
+    }
+    void aStoppedSubmissionLeavesTheNoteToDiscard() {
+        QFETCH(QString, code);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w));
+        w.show();
+        writeMovedNote(w);
+        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+        const QString text = editor->memDCnote->toPlainText();
+        editor->edtSigDC->setText(code);
+        boxes.answer(answer, question);
+        QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
+        QVERIFY(boxes.allAnswersUsed());
+        QVERIFY(w.NoteIEN.isEmpty());
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->memDCnote->toPlainText(), text);
+        QCOMPARE(editor->btnDC->text(), QStringLiteral("&Cancel"));
+        QTest::mouseClick(editor->btnDC, Qt::LeftButton);
+        QVERIFY(editor->memDCnote->toPlainText().isEmpty());
+        QVERIFY(editor->isHidden());
+        QVERIFY(!editor->pnlDCTop->ckbPMove->isChecked());
+        QVERIFY(w.ExitPage->btnDCstart->isEnabled());
+        QVERIFY2(notes().contains("Patient 1005 has no progress notes"), qPrintable(notes()));
+    }
+
     // Violated needs no input: signing from the reasons builds the note's text on the way.
     void signingFromTheReasonsBuildsTheText() {
         MessageBoxResponder boxes;
