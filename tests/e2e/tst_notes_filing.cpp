@@ -100,7 +100,9 @@ private slots:
     void wrongCodeCreatesNothing();
     void emptyCodeAsksBeforeSavingUnsigned();
     void nurseChoosesACosigner();
+    void cancellingTheCosignerDeletesTheNote_data();
     void cancellingTheCosignerDeletesTheNote();
+    void anEscapedProviderChoiceChoosesNobody();
     void refusedCreationKeepsTheEditor();
     void orderingProviderIsAskedOfAUserWithoutTheKeys();
     void closingAsksWhetherToFileTheNote_data();
@@ -434,15 +436,31 @@ void TestNotesFiling::nurseChoosesACosigner() {
     QVERIFY(boxes.boxes().isEmpty());
 }
 
+void TestNotesFiling::cancellingTheCosignerDeletesTheNote_data() {
+    QTest::addColumn<QString>("how");
+    // A note that needs a cosigner must not be left without one, however the dialog is left.
+    QTest::newRow("cancel button") << QStringLiteral("button");
+    QTest::newRow("escape") << QStringLiteral("escape");
+    QTest::newRow("window closed") << QStringLiteral("close");
+}
+
 void TestNotesFiling::cancellingTheCosignerDeletesTheNote() {
+    QFETCH(QString, how);
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, nurse));
     w.show();
     openInterimNote(w);
-    answerModal<TfrmCosign>([](TfrmCosign *dialog) {
+    answerModal<TfrmCosign>([how](TfrmCosign *dialog) {
         QCOMPARE(dialog->butXCoSign->text(), QStringLiteral("&Cancel Note"));
-        QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+        // The default cosigner taken first, as a user might before changing their mind.
+        QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(dialog->edtCoSign, Qt::Key_Escape);
+        else
+            dialog->close();
     });
     submit(w, QStringLiteral("NURSESIG2"));
     QVERIFY(w.NoteIEN.isEmpty());
@@ -452,6 +470,25 @@ void TestNotesFiling::cancellingTheCosignerDeletesTheNote() {
     QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
     // Nothing is left to ask about when the window closes.
     w.close();
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestNotesFiling::anEscapedProviderChoiceChoosesNobody() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    TfrmCosign dialog(&w);
+    QString taken;
+    answerModal<TfrmCosign>([&](TfrmCosign *shown) {
+        QTest::keyClicks(shown->edtCoSign, QStringLiteral("prov"));
+        QTest::keyClick(shown->edtCoSign, Qt::Key_Return);
+        taken = shown->CosignerIEN;
+        QTest::keyClick(shown->edtCoSign, Qt::Key_Escape);
+    });
+    QCOMPARE(dialog.PrepareCosigner(TfrmCosign::CosignOrder), QStringLiteral("1"));
+    QCOMPARE(taken, QStringLiteral("101"));
+    // Nobody was chosen, so no order is placed in anyone's name.
+    QVERIFY(dialog.CosignerIEN.isEmpty());
     QVERIFY(boxes.boxes().isEmpty());
 }
 
