@@ -234,7 +234,9 @@ void TfrmAnticoagulate::SubmitNote() {
     cosign->ProviderIEN = Session.ProviderIEN;
     cosign->PrepareCosigner(TfrmCosign::CosignNote, NoteTitle);
     NoteIEN = cosign->NoteIEN;
-    if (discharge)
+    // A discharge note cancelled at its cosigner is gone, and the note buttons with it: marking
+    // the patient inactive anyway would discharge them without any note.
+    if (discharge && !NoteIEN.isEmpty())
         PreferencesPage->ckbDC->setChecked(true);
 
     ExitPage->DisableNoteButtons();

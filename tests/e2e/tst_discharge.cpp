@@ -7,6 +7,7 @@
 #include "LetterBoxes.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
 #include "NoteEditorGroup.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
@@ -17,6 +18,7 @@
 #include "Trpcb.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
+#include "fCosign.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -44,9 +46,10 @@ class TestDischarge : public QObject {
     Q_OBJECT
     ServerProcess server;
 
-    bool start(TfrmAnticoagulate &w, const QString &patient = QStringLiteral("1005")) {
+    bool start(TfrmAnticoagulate &w, const QString &patient = QStringLiteral("1005"),
+               const QString &codes = provider) {
         SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(provider);
+        SharedBroker()->SetAccessVerifyCodes(codes);
         return w.FormCreate({QStringLiteral("S=127.0.0.1"),
                              QStringLiteral("P=") + QString::number(uint(server.port())), "D=" + patient});
     }
@@ -252,6 +255,27 @@ private slots:
         QVERIFY(!editor->pnlDCTop->ckbPMove->isChecked());
         QVERIFY(w.ExitPage->btnDCstart->isEnabled());
         QVERIFY2(notes().contains("Patient 1005 has no progress notes"), qPrintable(notes()));
+    }
+
+    // A nurse's discharge note needs a cosigner; cancelling that choice deletes the note, and the
+    // patient stays in the clinic.
+    void aDischargeNoteCancelledAtItsCosignerDischargesNobody() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, QStringLiteral("1005"), QStringLiteral("DEMONURSE1;NURSE#1")));
+        w.show();
+        writeMovedNote(w);
+        w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("NURSESIG2"));
+        boxes.answer(MessageButton::Yes, confirmDischarge);
+        answerModal<TfrmCosign>(
+            [](TfrmCosign *dialog) { QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton); });
+        QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+        QVERIFY(boxes.allAnswersUsed());
+        QVERIFY(w.NoteIEN.isEmpty());
+        QVERIFY2(notes().contains("deleted"), qPrintable(notes()));
+        QVERIFY(!w.PreferencesPage->ckbDC->isChecked());
+        QVERIFY(w.Banner->lblComplex->isHidden());
+        QVERIFY(!w.ExitPage->gbxReturn->isHidden());
     }
 
     // Violated needs no input: signing from the reasons builds the note's text on the way.
