@@ -13,6 +13,7 @@
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
+#include "RecordCalls.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
 #include "Trpcb.h"
@@ -276,6 +277,32 @@ private slots:
         QVERIFY(!w.PreferencesPage->ckbDC->isChecked());
         QVERIFY(w.Banner->lblComplex->isHidden());
         QVERIFY(!w.ExitPage->gbxReturn->isHidden());
+    }
+
+    // A note the server refused is filed at the next try where the visit has settled by then.
+    void aRefusedNoteIsPlacedByTheVisitTypeOfTheNextTry() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w));
+        w.show();
+        w.ExitPage->rbSubsequentOffice->setChecked(true);
+        writeMovedNote(w);
+        // The chart's lock is given up (as the Utilities page can), so the server refuses the note.
+        ReleaseRecordLock(w.Session.PatientIEN);
+        boxes.answer(MessageButton::Yes, confirmDischarge);
+        boxes.answer(MessageButton::Ok);
+        QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+        QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Note Not Created"));
+        QVERIFY(w.NoteIEN.isEmpty());
+
+        QVERIFY(TakeRecordLock(w.Session.PatientIEN, w.Session.ProviderIEN).held);
+        w.ExitPage->rbPhoneSimple->setChecked(true);
+        boxes.answer(MessageButton::Yes, confirmDischarge);
+        QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+        QVERIFY(boxes.allAnswersUsed());
+        QVERIFY(!w.NoteIEN.isEmpty());
+        QCOMPARE(w.EncounterLocation, w.Params.PhoneLocation);
+        QCOMPARE(w.Session.EncounterType, QStringLiteral("T"));
     }
 
     // Violated needs no input: signing from the reasons builds the note's text on the way.
