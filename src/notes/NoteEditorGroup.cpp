@@ -101,6 +101,10 @@ TNoteEditorGroup::TNoteEditorGroup(QWidget *parent) : QGroupBox(parent) {
     connect(btnDC, &QPushButton::clicked, this, &TNoteEditorGroup::btnDCClick);
     connect(btnDCGClose, &QPushButton::clicked, this, &TNoteEditorGroup::closeRequested);
     connect(edtSigDC, &QLineEdit::returnPressed, this, [this] {
+        // Enter is the sign button's shortcut, never a way round its rules (a discharge for
+        // "other" needs its reason written first).
+        if (!btnDCsign->isEnabled())
+            return;
         SetSubmitCaption();
         SetViewEditCaption();
         emit submitRequested();
