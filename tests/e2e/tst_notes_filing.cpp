@@ -103,6 +103,7 @@ private slots:
     void cancellingTheCosignerDeletesTheNote_data();
     void cancellingTheCosignerDeletesTheNote();
     void anEscapedProviderChoiceChoosesNobody();
+    void aCosignerMustBeSomeoneListed();
     void refusedCreationKeepsTheEditor();
     void orderingProviderIsAskedOfAUserWithoutTheKeys();
     void closingAsksWhetherToFileTheNote_data();
@@ -490,6 +491,37 @@ void TestNotesFiling::anEscapedProviderChoiceChoosesNobody() {
     // Nobody was chosen, so no order is placed in anyone's name.
     QVERIFY(dialog.CosignerIEN.isEmpty());
     QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestNotesFiling::aCosignerMustBeSomeoneListed() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, nurse));
+    w.show();
+    openInterimNote(w);
+    boxes.answer(MessageButton::Ok, QStringLiteral("No cosigner is selected."));
+    boxes.answer(
+        MessageButton::Ok,
+        QStringLiteral("Unrecognized selection.\r\nPlease click on the provider who will cosign your note."));
+    bool stayed = false;
+    answerModal<TfrmCosign>([&](TfrmCosign *dialog) {
+        dialog->edtCoSign->clear();
+        dialog->butCoSign->setEnabled(true);
+        QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+        // A name nobody on the list has.
+        QTest::keyClicks(dialog->edtCoSign, QStringLiteral("zzzz"));
+        dialog->butCoSign->setEnabled(true);
+        QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+        stayed = dialog->isVisible();
+        QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+    });
+    submit(w, QStringLiteral("NURSESIG2"));
+    QVERIFY(stayed);
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Select Cosigner"));
+    QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Select Cosigner"));
+    QCOMPARE(rows("SELECT status, cosigner_duz IS NULL OR cosigner_duz = '' FROM notes"),
+             QStringList{"deleted|1"});
 }
 
 void TestNotesFiling::refusedCreationKeepsTheEditor() {
