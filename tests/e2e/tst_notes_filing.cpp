@@ -18,6 +18,7 @@
 #include "RequireChild.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
+#include "ServerSession.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 #include "fCosign.h"
@@ -104,6 +105,8 @@ private slots:
     void cancellingTheCosignerDeletesTheNote();
     void anEscapedProviderChoiceChoosesNobody();
     void aCosignerMustBeSomeoneListed();
+    void aNoteThatCannotBeFiledSaysWhy_data();
+    void aNoteThatCannotBeFiledSaysWhy();
     void refusedCreationKeepsTheEditor();
     void orderingProviderIsAskedOfAUserWithoutTheKeys();
     void closingAsksWhetherToFileTheNote_data();
@@ -522,6 +525,44 @@ void TestNotesFiling::aCosignerMustBeSomeoneListed() {
     QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Select Cosigner"));
     QCOMPARE(rows("SELECT status, cosigner_duz IS NULL OR cosigner_duz = '' FROM notes"),
              QStringList{"deleted|1"});
+}
+
+void TestNotesFiling::aNoteThatCannotBeFiledSaysWhy_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("deleted at another workstation")
+        << QStringLiteral("delete") << QStringLiteral("Problem Assigning Cosigner")
+        << QStringLiteral("deleted");
+    QTest::newRow("signature code no longer the user's")
+        << QStringLiteral("code") << QStringLiteral("Note Not Signed") << QStringLiteral("unsigned");
+}
+
+void TestNotesFiling::aNoteThatCannotBeFiledSaysWhy() {
+    QFETCH(QString, change);
+    QFETCH(QString, caption);
+    QFETCH(QString, status);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    submit(w, QStringLiteral("PROVSIG1"));
+    QVERIFY(!w.NoteIEN.isEmpty());
+    if (change == QLatin1String("delete")) {
+        ServerSession other;
+        QVERIFY2(other.open(server.port(), QStringLiteral("DEMOPROV1"), QStringLiteral("PROVIDER#1")),
+                 qPrintable(other.error()));
+        QCOMPARE(other.value(QStringLiteral("DQN DELETE RECORD"), {w.NoteIEN}), QStringLiteral("0"));
+        other.close();
+    } else {
+        w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("NOTMYCODE"));
+    }
+    boxes.answer(MessageButton::Ok);
+    w.FilePendingNote();
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(boxes.boxes().value(0).caption, caption);
+    QCOMPARE(rows("SELECT status FROM notes WHERE ien = " + w.NoteIEN), QStringList{status});
 }
 
 void TestNotesFiling::refusedCreationKeepsTheEditor() {
