@@ -101,9 +101,17 @@ TNoteEditorGroup::TNoteEditorGroup(QWidget *parent) : QGroupBox(parent) {
     connect(btnDC, &QPushButton::clicked, this, &TNoteEditorGroup::btnDCClick);
     connect(btnDCGClose, &QPushButton::clicked, this, &TNoteEditorGroup::closeRequested);
     connect(edtSigDC, &QLineEdit::returnPressed, this, [this] {
+        // Enter is the sign button's shortcut, never a way round its rules (a discharge for
+        // "other" needs its reason written first).
+        if (!btnDCsign->isEnabled())
+            return;
         SetSubmitCaption();
         SetViewEditCaption();
         emit submitRequested();
+        // A submission stopped short (a wrong code, a "No") leaves the note open: it must still be
+        // discardable, and "&View/Edit" would put a discharge reason in a second time.
+        if (!isHidden() && !pnlNote->isHidden())
+            SetCancelCaption();
     });
     connect(memDCnote, &QPlainTextEdit::textChanged, this, &TNoteEditorGroup::NoteTextChanged);
     connect(pnlDCTop, &TDischargePanel::signingAllowed, btnDCsign, &QPushButton::setEnabled);

@@ -40,7 +40,7 @@ TfrmCosign::TfrmCosign(QWidget *owner) : QDialog(owner) {
     butXCoSign->setAutoDefault(false);
 
     connect(butCoSign, &QPushButton::clicked, this, &TfrmCosign::butCoSignClick);
-    connect(butXCoSign, &QPushButton::clicked, this, &TfrmCosign::butXCoSignClick);
+    connect(butXCoSign, &QPushButton::clicked, this, &TfrmCosign::reject);
     connect(edtCoSign, &QLineEdit::textChanged, this, &TfrmCosign::edtCoSignChange);
     connect(edtCoSign, &QLineEdit::returnPressed, this, &TfrmCosign::edtCoSignEnter);
     connect(lbCoSign, &QAbstractItemView::clicked, this,
@@ -174,7 +174,7 @@ void TfrmCosign::AcceptCosigner() {
             QStringLiteral("Problem Identifying Cosigner"), MessageFlags::IconWarning);
 }
 
-void TfrmCosign::butXCoSignClick() {
+void TfrmCosign::reject() {
     if (CosignMode == CosignNote) {
         if (const auto refusal = DeleteNoteRecord(NoteIEN))
             ShowMessageBox(QStringLiteral("Unable to delete note: ") + *refusal,
@@ -182,5 +182,5 @@ void TfrmCosign::butXCoSignClick() {
         NoteIEN.clear();
     }
     CosignerIEN.clear();
-    reject();
+    QDialog::reject();
 }

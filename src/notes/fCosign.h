@@ -19,6 +19,9 @@ public:
     // Decides whether a cosigner (mode 1, for the note titled noteTitle) or an ordering provider
     // (mode 2) must be chosen and, when so, shows the dialog modally. "1" when one had to be.
     QString PrepareCosigner(int mode, const QString &noteTitle = {});
+    // "&Cancel Note" / "&Cancel Order", and also Escape or closing the window: a note left
+    // without the cosigner it needs is deleted, and no provider counts as chosen.
+    void reject() override;
 
     // What the dialog works on and leaves behind.
     int CosignMode = CosignNone;
@@ -43,7 +46,6 @@ private:
     void edtCoSignChange();
     void edtCoSignEnter();
     void butCoSignClick();
-    void butXCoSignClick();
     // Mode 1: the cosigner goes on the note. Mode 2: nothing more here.
     void AcceptCosigner();
 };

@@ -202,6 +202,8 @@ void TfrmAnticoagulate::SubmitNote() {
             return;
     }
 
+    const QString earlierLocation = EncounterLocation;
+    const QString earlierType = Session.EncounterType;
     const TEncounterChoice place =
         EncounterLocationOf(ExitPage->VisitType(), ExitPage->ckbNoGVX->isChecked(), Params);
     if (EncounterLocation.isEmpty()) {
@@ -219,7 +221,10 @@ void TfrmAnticoagulate::SubmitNote() {
     }
     const auto ien = CreatedNoteIen(answer);
     if (!ien) {
-        // Nothing exists on the server: the user keeps the note to try again or to copy out.
+        // Nothing exists on the server: the user keeps the note to try again or to copy out, and
+        // the next try is placed by the visit type chosen by then.
+        EncounterLocation = earlierLocation;
+        Session.EncounterType = earlierType;
         ShowMessageBox(NoteCreationRefusal(answer), QStringLiteral("Note Not Created"),
                        MessageFlags::IconWarning);
         return;
@@ -234,7 +239,9 @@ void TfrmAnticoagulate::SubmitNote() {
     cosign->ProviderIEN = Session.ProviderIEN;
     cosign->PrepareCosigner(TfrmCosign::CosignNote, NoteTitle);
     NoteIEN = cosign->NoteIEN;
-    if (discharge)
+    // A discharge note cancelled at its cosigner is gone, and the note buttons with it: marking
+    // the patient inactive anyway would discharge them without any note.
+    if (discharge && !NoteIEN.isEmpty())
         PreferencesPage->ckbDC->setChecked(true);
 
     ExitPage->DisableNoteButtons();

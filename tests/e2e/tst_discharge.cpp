@@ -7,16 +7,19 @@
 #include "LetterBoxes.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
+#include "ModalAnswer.h"
 #include "NoteEditorGroup.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
+#include "RecordCalls.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
 #include "Trpcb.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
+#include "fCosign.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -44,9 +47,10 @@ class TestDischarge : public QObject {
     Q_OBJECT
     ServerProcess server;
 
-    bool start(TfrmAnticoagulate &w, const QString &patient = QStringLiteral("1005")) {
+    bool start(TfrmAnticoagulate &w, const QString &patient = QStringLiteral("1005"),
+               const QString &codes = provider) {
         SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(provider);
+        SharedBroker()->SetAccessVerifyCodes(codes);
         return w.FormCreate({QStringLiteral("S=127.0.0.1"),
                              QStringLiteral("P=") + QString::number(uint(server.port())), "D=" + patient});
     }
@@ -211,6 +215,94 @@ private slots:
         QVERIFY(w.ExitPage->gbxDC->isVisible());
         QCOMPARE(w.ExitPage->gbxDC->memDCnote->toPlainText(), text);
         QVERIFY(w.ExitPage->btnDCstart->isEnabled());
+    }
+
+    // Enter in the signature field submits; when the submission stops short the note stays open
+    // with its text once, and "&Cancel" still discards it.
+    void aStoppedSubmissionLeavesTheNoteToDiscard_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("no to the discharge")
+            << QStringLiteral("PROVSIG1") << int(MessageButton::No) << confirmDischarge;
+        QTest::newRow("wrong code") << QStringLiteral("NOTMYCODE") << int(MessageButton::Ok)
+                                    << QStringLiteral("Please retype your signature code");
+        QTest::newRow("no to unsigned")
+            << QString() << int(MessageButton::No)
+            << QStringLiteral("Would you like to save your note without signing?");
+    }
+    void aStoppedSubmissionLeavesTheNoteToDiscard() {
+        QFETCH(QString, code);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w));
+        w.show();
+        writeMovedNote(w);
+        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+        const QString text = editor->memDCnote->toPlainText();
+        editor->edtSigDC->setText(code);
+        boxes.answer(answer, question);
+        QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
+        QVERIFY(boxes.allAnswersUsed());
+        QVERIFY(w.NoteIEN.isEmpty());
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->memDCnote->toPlainText(), text);
+        QCOMPARE(editor->btnDC->text(), QStringLiteral("&Cancel"));
+        QTest::mouseClick(editor->btnDC, Qt::LeftButton);
+        QVERIFY(editor->memDCnote->toPlainText().isEmpty());
+        QVERIFY(editor->isHidden());
+        QVERIFY(!editor->pnlDCTop->ckbPMove->isChecked());
+        QVERIFY(w.ExitPage->btnDCstart->isEnabled());
+        QVERIFY2(notes().contains("Patient 1005 has no progress notes"), qPrintable(notes()));
+    }
+
+    // A nurse's discharge note needs a cosigner; cancelling that choice deletes the note, and the
+    // patient stays in the clinic.
+    void aDischargeNoteCancelledAtItsCosignerDischargesNobody() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, QStringLiteral("1005"), QStringLiteral("DEMONURSE1;NURSE#1")));
+        w.show();
+        writeMovedNote(w);
+        w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("NURSESIG2"));
+        boxes.answer(MessageButton::Yes, confirmDischarge);
+        answerModal<TfrmCosign>(
+            [](TfrmCosign *dialog) { QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton); });
+        QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+        QVERIFY(boxes.allAnswersUsed());
+        QVERIFY(w.NoteIEN.isEmpty());
+        QVERIFY2(notes().contains("deleted"), qPrintable(notes()));
+        QVERIFY(!w.PreferencesPage->ckbDC->isChecked());
+        QVERIFY(w.Banner->lblComplex->isHidden());
+        QVERIFY(!w.ExitPage->gbxReturn->isHidden());
+    }
+
+    // A note the server refused is filed at the next try where the visit has settled by then.
+    void aRefusedNoteIsPlacedByTheVisitTypeOfTheNextTry() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w));
+        w.show();
+        w.ExitPage->rbSubsequentOffice->setChecked(true);
+        writeMovedNote(w);
+        // The chart's lock is given up (as the Utilities page can), so the server refuses the note.
+        ReleaseRecordLock(w.Session.PatientIEN);
+        boxes.answer(MessageButton::Yes, confirmDischarge);
+        boxes.answer(MessageButton::Ok);
+        QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+        QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Note Not Created"));
+        QVERIFY(w.NoteIEN.isEmpty());
+
+        QVERIFY(TakeRecordLock(w.Session.PatientIEN, w.Session.ProviderIEN).held);
+        w.ExitPage->rbPhoneSimple->setChecked(true);
+        boxes.answer(MessageButton::Yes, confirmDischarge);
+        QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+        QVERIFY(boxes.allAnswersUsed());
+        QVERIFY(!w.NoteIEN.isEmpty());
+        QCOMPARE(w.EncounterLocation, w.Params.PhoneLocation);
+        QCOMPARE(w.Session.EncounterType, QStringLiteral("T"));
     }
 
     // Violated needs no input: signing from the reasons builds the note's text on the way.

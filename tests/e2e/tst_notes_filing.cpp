@@ -18,6 +18,7 @@
 #include "RequireChild.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
+#include "ServerSession.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 #include "fCosign.h"
@@ -100,7 +101,12 @@ private slots:
     void wrongCodeCreatesNothing();
     void emptyCodeAsksBeforeSavingUnsigned();
     void nurseChoosesACosigner();
+    void cancellingTheCosignerDeletesTheNote_data();
     void cancellingTheCosignerDeletesTheNote();
+    void anEscapedProviderChoiceChoosesNobody();
+    void aCosignerMustBeSomeoneListed();
+    void aNoteThatCannotBeFiledSaysWhy_data();
+    void aNoteThatCannotBeFiledSaysWhy();
     void refusedCreationKeepsTheEditor();
     void orderingProviderIsAskedOfAUserWithoutTheKeys();
     void closingAsksWhetherToFileTheNote_data();
@@ -434,15 +440,31 @@ void TestNotesFiling::nurseChoosesACosigner() {
     QVERIFY(boxes.boxes().isEmpty());
 }
 
+void TestNotesFiling::cancellingTheCosignerDeletesTheNote_data() {
+    QTest::addColumn<QString>("how");
+    // A note that needs a cosigner must not be left without one, however the dialog is left.
+    QTest::newRow("cancel button") << QStringLiteral("button");
+    QTest::newRow("escape") << QStringLiteral("escape");
+    QTest::newRow("window closed") << QStringLiteral("close");
+}
+
 void TestNotesFiling::cancellingTheCosignerDeletesTheNote() {
+    QFETCH(QString, how);
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, nurse));
     w.show();
     openInterimNote(w);
-    answerModal<TfrmCosign>([](TfrmCosign *dialog) {
+    answerModal<TfrmCosign>([how](TfrmCosign *dialog) {
         QCOMPARE(dialog->butXCoSign->text(), QStringLiteral("&Cancel Note"));
-        QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+        // The default cosigner taken first, as a user might before changing their mind.
+        QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(dialog->edtCoSign, Qt::Key_Escape);
+        else
+            dialog->close();
     });
     submit(w, QStringLiteral("NURSESIG2"));
     QVERIFY(w.NoteIEN.isEmpty());
@@ -453,6 +475,94 @@ void TestNotesFiling::cancellingTheCosignerDeletesTheNote() {
     // Nothing is left to ask about when the window closes.
     w.close();
     QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestNotesFiling::anEscapedProviderChoiceChoosesNobody() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    TfrmCosign dialog(&w);
+    QString taken;
+    answerModal<TfrmCosign>([&](TfrmCosign *shown) {
+        QTest::keyClicks(shown->edtCoSign, QStringLiteral("prov"));
+        QTest::keyClick(shown->edtCoSign, Qt::Key_Return);
+        taken = shown->CosignerIEN;
+        QTest::keyClick(shown->edtCoSign, Qt::Key_Escape);
+    });
+    QCOMPARE(dialog.PrepareCosigner(TfrmCosign::CosignOrder), QStringLiteral("1"));
+    QCOMPARE(taken, QStringLiteral("101"));
+    // Nobody was chosen, so no order is placed in anyone's name.
+    QVERIFY(dialog.CosignerIEN.isEmpty());
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+void TestNotesFiling::aCosignerMustBeSomeoneListed() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, nurse));
+    w.show();
+    openInterimNote(w);
+    boxes.answer(MessageButton::Ok, QStringLiteral("No cosigner is selected."));
+    boxes.answer(
+        MessageButton::Ok,
+        QStringLiteral("Unrecognized selection.\r\nPlease click on the provider who will cosign your note."));
+    bool stayed = false;
+    answerModal<TfrmCosign>([&](TfrmCosign *dialog) {
+        dialog->edtCoSign->clear();
+        dialog->butCoSign->setEnabled(true);
+        QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+        // A name nobody on the list has.
+        QTest::keyClicks(dialog->edtCoSign, QStringLiteral("zzzz"));
+        dialog->butCoSign->setEnabled(true);
+        QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+        stayed = dialog->isVisible();
+        QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+    });
+    submit(w, QStringLiteral("NURSESIG2"));
+    QVERIFY(stayed);
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Select Cosigner"));
+    QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Select Cosigner"));
+    QCOMPARE(rows("SELECT status, cosigner_duz IS NULL OR cosigner_duz = '' FROM notes"),
+             QStringList{"deleted|1"});
+}
+
+void TestNotesFiling::aNoteThatCannotBeFiledSaysWhy_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("deleted at another workstation")
+        << QStringLiteral("delete") << QStringLiteral("Problem Assigning Cosigner")
+        << QStringLiteral("deleted");
+    QTest::newRow("signature code no longer the user's")
+        << QStringLiteral("code") << QStringLiteral("Note Not Signed") << QStringLiteral("unsigned");
+}
+
+void TestNotesFiling::aNoteThatCannotBeFiledSaysWhy() {
+    QFETCH(QString, change);
+    QFETCH(QString, caption);
+    QFETCH(QString, status);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w));
+    w.show();
+    openInterimNote(w);
+    submit(w, QStringLiteral("PROVSIG1"));
+    QVERIFY(!w.NoteIEN.isEmpty());
+    if (change == QLatin1String("delete")) {
+        ServerSession other;
+        QVERIFY2(other.open(server.port(), QStringLiteral("DEMOPROV1"), QStringLiteral("PROVIDER#1")),
+                 qPrintable(other.error()));
+        QCOMPARE(other.value(QStringLiteral("DQN DELETE RECORD"), {w.NoteIEN}), QStringLiteral("0"));
+        other.close();
+    } else {
+        w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("NOTMYCODE"));
+    }
+    boxes.answer(MessageButton::Ok);
+    w.FilePendingNote();
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(boxes.boxes().value(0).caption, caption);
+    QCOMPARE(rows("SELECT status FROM notes WHERE ien = " + w.NoteIEN), QStringList{status});
 }
 
 void TestNotesFiling::refusedCreationKeepsTheEditor() {

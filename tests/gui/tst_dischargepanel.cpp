@@ -276,11 +276,17 @@ void TestDischargePanel::otherNeedsAWrittenReason() {
     QVERIFY(boxes.allAnswersUsed());
     QCOMPARE(g.group.memDCnote->toPlainText().split(u'\n').value(0),
              QStringLiteral("Patient discharged from Anticoagulation Clinic for the following reason(s): "));
-    // The opening words alone are no reason.
+    // The opening words alone are no reason, and Enter in the signature field cannot file them.
     QVERIFY(!g.group.btnDCsign->isEnabled());
+    QSignalSpy submit(&g.group, &TNoteEditorGroup::submitRequested);
+    QTest::keyClicks(g.group.edtSigDC, QStringLiteral("CODE1"));
+    QTest::keyClick(g.group.edtSigDC, Qt::Key_Return);
+    QCOMPARE(submit.count(), 0);
     g.group.memDCnote->moveCursor(QTextCursor::End);
     QTest::keyClicks(g.group.memDCnote, QStringLiteral("Moved in with family."));
     QVERIFY(g.group.btnDCsign->isEnabled());
+    QTest::keyClick(g.group.edtSigDC, Qt::Key_Return);
+    QCOMPARE(submit.count(), 1);
     // Rubbing the reason out again takes the button back.
     for (int i = 0; i < 21; ++i)
         QTest::keyClick(g.group.memDCnote, Qt::Key_Backspace);

@@ -33,19 +33,32 @@ private slots:
         QCOMPARE(submit.count(), 1);
     }
 
+    void enterInTheSignatureFieldSubmits_data() {
+        QTest::addColumn<bool>("noteCreated");
+        QTest::addColumn<QString>("viewEditAfter");
+        // A refused code or a "No" keeps the note open, to be discarded or submitted again.
+        QTest::newRow("submission stopped") << false << QStringLiteral("&Cancel");
+        QTest::newRow("note created") << true << QStringLiteral("&View/Edit");
+    }
     void enterInTheSignatureFieldSubmits() {
+        QFETCH(bool, noteCreated);
+        QFETCH(QString, viewEditAfter);
         TNoteEditorGroup editor;
         editor.ShowForSubmitting(QStringLiteral("Interim Progress Note"),
                                  QStringLiteral("Anticoagulation Clinic Note:"));
-        QSignalSpy submit(&editor, &TNoteEditorGroup::submitRequested);
-        editor.btnDC->setText(QStringLiteral("&Cancel"));
+        QStringList duringSubmission;
+        connect(&editor, &TNoteEditorGroup::submitRequested, this, [&] {
+            duringSubmission = {editor.btnDCsign->text(), editor.btnDC->text(),
+                                editor.btnDC->accessibleDescription()};
+            if (noteCreated)
+                editor.hide();
+        });
         QTest::keyClicks(editor.edtSigDC, QStringLiteral("CODE1"));
         QTest::keyClick(editor.edtSigDC, Qt::Key_Return);
-        QCOMPARE(submit.count(), 1);
+        QCOMPARE(duringSubmission, (QStringList{QStringLiteral("&Submit Note"), QStringLiteral("&View/Edit"),
+                                                QStringLiteral("Click to view and edit Progress Note.")}));
+        QCOMPARE(editor.btnDC->text(), viewEditAfter);
         QCOMPARE(editor.btnDCsign->text(), QStringLiteral("&Submit Note"));
-        QCOMPARE(editor.btnDC->text(), QStringLiteral("&View/Edit"));
-        QCOMPARE(editor.btnDC->accessibleDescription(),
-                 QStringLiteral("Click to view and edit Progress Note."));
     }
 
     void cancelThenResetEmptiesEverything() {
