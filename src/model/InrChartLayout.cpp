@@ -55,7 +55,13 @@ bool crossesLine(const QRectF &rect, const QList<QPointF> &line) {
                              {rect.bottomRight(), rect.bottomLeft()},
                              {rect.bottomLeft(), rect.topLeft()}};
     for (; i + 1 < line.size() && line[i].x() <= rect.right(); ++i) {
-        const QLineF segment(line[i], line[i + 1]);
+        const QPointF &a = line[i], &b = line[i + 1];
+        // A segment wholly beyond one side cannot touch the rectangle; in a long history most
+        // are, and this spares them the edge intersections.
+        if ((a.y() < rect.top() && b.y() < rect.top()) || (a.y() > rect.bottom() && b.y() > rect.bottom()) ||
+            (a.x() < rect.left() && b.x() < rect.left()) || (a.x() > rect.right() && b.x() > rect.right()))
+            continue;
+        const QLineF segment(a, b);
         if (rect.contains(segment.p1()) || rect.contains(segment.p2()))
             return true;
         for (const QLineF &edge : edges)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, const QString &reportedText,
                           const QString &dateText) {
@@ -58,12 +59,40 @@ QString TInrChartPoints::MarkText(int index) const {
 
 QDateTime DayNumberToDateTime(double day, const QTimeZone &zone) {
     const double whole = std::floor(day);
-    return QDateTime(DayNumberToDate(day), QTime(0, 0), zone)
-        .addMSecs(qint64((day - whole) * 86400000.0 + 0.5));
+    // Where a change to summer time skips midnight, the day begins when the clocks go forward.
+    return DayNumberToDate(day).startOfDay(zone).addMSecs(qint64((day - whole) * 86400000.0 + 0.5));
 }
 
 QDate DayNumberToDate(double day) {
     return QDate(1899, 12, 30).addDays(qint64(std::floor(day)));
+}
+
+namespace {
+
+constexpr qint64 MSecsPerDay = 86400000;
+// Day number of 1 January 1970.
+constexpr qint64 EpochDay = 25569;
+
+} // namespace
+
+TChartMoments::TChartMoments(const QTimeZone &zone) : FZone(zone) {}
+
+qint64 TChartMoments::MSecsOf(double day) {
+    const double whole = std::floor(day);
+    const qint64 sinceMidnight = qint64((day - whole) * 86400000.0 + 0.5);
+    // Midnight by the offset in hand is the zone's midnight where that offset holds; keeping a
+    // day away from either end of its stretch leaves out the midnights a transition skips or
+    // repeats.
+    const qint64 midnight = (qint64(whole) - EpochDay) * MSecsPerDay - FOffsetMSecs;
+    if (midnight - MSecsPerDay >= FFrom && midnight + MSecsPerDay < FUntil)
+        return midnight + sinceMidnight;
+    const QDateTime exact = DayNumberToDate(day).startOfDay(FZone);
+    FOffsetMSecs = qint64(FZone.offsetFromUtc(exact)) * 1000;
+    const QDateTime from = FZone.previousTransition(exact.addMSecs(1)).atUtc;
+    const QDateTime until = FZone.nextTransition(exact).atUtc;
+    FFrom = from.isValid() ? from.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min() / 2;
+    FUntil = until.isValid() ? until.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max() / 2;
+    return exact.addMSecs(sinceMidnight).toMSecsSinceEpoch();
 }
 
 int TInrChartPoints::NearestPoint(double day) const {

@@ -55,3 +55,19 @@ private:
 QDateTime DayNumberToDateTime(double day, const QTimeZone &zone = QTimeZone::systemTimeZone());
 // The calendar day of a day number.
 QDate DayNumberToDate(double day);
+
+// Day numbers as milliseconds since the epoch, the same moments DayNumberToDateTime gives, for a
+// chart's thousands of points: the zone's offset is looked up once for each stretch between its
+// transitions instead of building a date and time for every point. Fastest for days in order.
+class TChartMoments {
+public:
+    explicit TChartMoments(const QTimeZone &zone = QTimeZone::systemTimeZone());
+    qint64 MSecsOf(double day);
+
+private:
+    QTimeZone FZone;
+    // The zone's offset from UTC holds for the moments from FFrom up to FUntil.
+    qint64 FOffsetMSecs = 0;
+    qint64 FFrom = 0;
+    qint64 FUntil = 0;
+};

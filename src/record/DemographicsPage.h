@@ -6,7 +6,13 @@
 #include "LabResults.h"
 #include "TimeInRange.h"
 
+#include <QGraphicsSimpleTextItem>
+#include <QHash>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -15,7 +21,6 @@ class QAreaSeries;
 class QChart;
 class QChartView;
 class QDateTimeAxis;
-class QGraphicsSimpleTextItem;
 class QGroupBox;
 class QLabel;
 class QLineSeries;
@@ -27,6 +32,7 @@ class TDemographicsPage : public QWidget {
     Q_OBJECT
 public:
     explicit TDemographicsPage(QWidget *parent = nullptr);
+    ~TDemographicsPage() override;
 
     void ShowLastHct(const TLastHct &hct);
     void ShowFigures(const TRateFigure &percentInGoal, const TRateFigure &showRate);
@@ -90,6 +96,7 @@ private:
     void PlaceDateAxis();
     void PlaceGoalBand();
     void PlaceChartMarks();
+    QSizeF MarkSize(const QString &text);
     void btnSwitchClick();
     void btnNewPtCloseClick();
     // What a new patient's instructions cover while they are shown.
@@ -101,4 +108,11 @@ private:
     QLineSeries *FBandHigh = nullptr;
     std::optional<TGoalRange> FGoal;
     QList<QGraphicsSimpleTextItem *> FMarks;
+    // Measures a mark's text in the marks' font; outside any scene.
+    QGraphicsSimpleTextItem FMarkMeasure;
+    QHash<QString, QSizeF> FMarkSizes;
+    // What the marks were last placed for.
+    QRectF FPlacedPlot;
+    QList<QPointF> FPlacedAnchors;
+    QStringList FPlacedTexts;
 };

@@ -15,6 +15,7 @@
 #include <QDateTimeAxis>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLineSeries>
@@ -34,10 +35,6 @@ QImage squareMarker() {
     return square;
 }
 
-double chartX(double day, const QTimeZone &zone) {
-    return double(DayNumberToDateTime(day, zone).toMSecsSinceEpoch());
-}
-
 double dayOfChartX(double x) {
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(x));
     return double(QDate(1899, 12, 30).daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0;
@@ -52,6 +49,9 @@ QChart *TDemographicsPage::CreateChart() {
     chart->setTitleFont(title);
     chart->setTitle(QStringLiteral("INR"));
     chart->legend()->hide();
+    QFont markFont = FMarkMeasure.font();
+    markFont.setPointSizeF(markFont.pointSizeF() * 0.85);
+    FMarkMeasure.setFont(markFont);
 
     FBandLow = new QLineSeries(chart);
     FBandHigh = new QLineSeries(chart);
@@ -145,21 +145,23 @@ void TDemographicsPage::ClearChart() {
 
 void TDemographicsPage::RefreshChart() {
     QList<QPointF> points;
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    points.reserve(SeriesPoints.Points().size());
+    TChartMoments moments;
     for (const TInrPoint &p : SeriesPoints.Points())
-        points << QPointF(chartX(p.day, zone), p.inr);
+        points << QPointF(double(moments.MSecsOf(p.day)), p.inr);
     serINR->replace(points);
-    QChart *chart = serINR->chart();
+    // A mark joins the chart's scene only once it has a place: thousands of crowded-out marks in
+    // the scene would be sorted and visited on every paint and every activation of the window.
     while (FMarks.size() < points.size()) {
-        auto *mark = new QGraphicsSimpleTextItem(chart);
-        QFont font = mark->font();
-        font.setPointSizeF(font.pointSizeF() * 0.85);
-        mark->setFont(font);
+        auto *mark = new QGraphicsSimpleTextItem;
+        mark->setFont(FMarkMeasure.font());
         mark->setZValue(10);
+        mark->hide();
         FMarks << mark;
     }
     while (FMarks.size() > points.size())
         delete FMarks.takeLast();
+    FPlacedAnchors.clear();
     PlaceDateAxis();
     PlaceGoalBand();
     PlaceChartMarks();
@@ -209,6 +211,8 @@ void TDemographicsPage::PlaceChartMarks() {
     const double inside =
         plot.height() > 0 ? AboveMarkerSize / 2.0 * (top - FInrAxis->min()) / plot.height() : 0;
     QList<QPointF> above, line, anchors;
+    line.reserve(points.size());
+    anchors.reserve(points.size());
     for (int i = 0; i < points.size() && i < FMarks.size(); ++i) {
         QPointF at = chart->mapToPosition(points[i], serINR);
         line << at;
@@ -218,22 +222,52 @@ void TDemographicsPage::PlaceChartMarks() {
         }
         anchors << at;
     }
-    serINRAbove->replace(above);
+    if (serINRAbove->points() != above)
+        serINRAbove->replace(above);
     // Laying out thousands of marks for a chart no one sees is wasted: showing it places them.
     if (!chrtINREnter->isVisible())
         return;
     const QStringList texts = SeriesPoints.MarkTexts();
+    // Showing the chart and giving it its size both ask for the same places.
+    if (plot == FPlacedPlot && anchors == FPlacedAnchors && texts == FPlacedTexts)
+        return;
     QList<TMarkRequest> requests;
-    for (int i = 0; i < anchors.size(); ++i) {
-        FMarks[i]->setText(texts.value(i));
-        requests << TMarkRequest{anchors[i], FMarks[i]->boundingRect().size()};
-    }
+    requests.reserve(anchors.size());
+    for (int i = 0; i < anchors.size(); ++i)
+        requests << TMarkRequest{anchors[i], MarkSize(texts.value(i))};
     const QList<std::optional<QPointF>> corners = PlaceMarks(requests, line, plot);
     for (int i = 0; i < corners.size(); ++i) {
-        FMarks[i]->setVisible(corners[i].has_value());
-        if (corners[i])
-            FMarks[i]->setPos(*corners[i]);
+        QGraphicsSimpleTextItem *mark = FMarks[i];
+        if (!corners[i]) {
+            mark->hide();
+            if (mark->scene())
+                mark->scene()->removeItem(mark);
+            continue;
+        }
+        mark->setText(texts.value(i));
+        mark->setPos(*corners[i]);
+        if (!mark->scene())
+            mark->setParentItem(chart);
+        mark->show();
     }
+    FPlacedPlot = plot;
+    FPlacedAnchors = anchors;
+    FPlacedTexts = texts;
+}
+
+QSizeF TDemographicsPage::MarkSize(const QString &text) {
+    // A history has a few dozen distinct values: each is measured once, as a mark draws it.
+    auto known = FMarkSizes.constFind(text);
+    if (known == FMarkSizes.cend()) {
+        FMarkMeasure.setText(text);
+        known = FMarkSizes.insert(text, FMarkMeasure.boundingRect().size());
+    }
+    return *known;
+}
+
+TDemographicsPage::~TDemographicsPage() {
+    // Crowded-out marks are outside the chart's scene, so the page deletes every mark itself.
+    qDeleteAll(FMarks);
 }
 
 bool TDemographicsPage::eventFilter(QObject *watched, QEvent *event) {

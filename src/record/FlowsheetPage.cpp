@@ -5,6 +5,7 @@
 #include "PageControls.h"
 #include "QZUtils.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,11 +83,20 @@ void TFlowsheetPage::ShowFlowsheet(const TFlowsheetRecord &flowsheet) {
     FEntries = flowsheet.entries;
     // As many rows as the answer has lines: the rows after the last entry stay empty.
     stgAC->setRowCount(flowsheet.lineCount);
-    for (int row = 0; row < FEntries.size(); ++row) {
-        const QStringList cells = FEntries[row].gridCells();
-        for (int column = 0; column < cells.size(); ++column)
-            stgAC->setItem(row, column, new QTableWidgetItem(cells[column]));
+    QAbstractItemModel *cellsModel = stgAC->model();
+    {
+        // Thousands of cells, each announcing itself to the view, the header and the grid's own
+        // signals, cost more than the cells: the grid hears of them all at once below.
+        const QSignalBlocker quiet(cellsModel);
+        for (int row = 0; row < FEntries.size(); ++row) {
+            const QStringList cells = FEntries[row].gridCells();
+            for (int column = 0; column < cells.size(); ++column)
+                stgAC->setItem(row, column, new QTableWidgetItem(cells[column]));
+        }
     }
+    if (!FEntries.isEmpty())
+        emit cellsModel->dataChanged(cellsModel->index(0, 0),
+                                     cellsModel->index(int(FEntries.size()) - 1, stgAC->columnCount() - 1));
     // The newest entries are the ones the user came for. Grid rows count the header row, so the
     // top grid row "entries - 7" is the table's row "entries - 8".
     const int lastIndex = int(FEntries.size()) - 1;

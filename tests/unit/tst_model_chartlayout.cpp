@@ -34,6 +34,8 @@ private slots:
     void dateSteps_data();
     void dateSteps();
     void marksKeepClear();
+    void markAvoidsALineThatOnlyGrazesItsPlace_data();
+    void markAvoidsALineThatOnlyGrazesItsPlace();
     void pointAboveTheAxisHasItsMarkBelow();
     void crowdedMarksAreLeftOut();
     void speech();
@@ -110,6 +112,27 @@ void TestChartLayout::marksKeepClear() {
         // Near its own point, so a reader knows whose value it is.
         QVERIFY(QLineF(rect.center(), line[i]).length() < 2 * size.width());
     }
+}
+
+void TestChartLayout::markAvoidsALineThatOnlyGrazesItsPlace_data() {
+    // The point is at (200, 100); each line cuts a corner or an edge of the place just above it
+    // with neither end inside that place.
+    QTest::addColumn<QList<QPointF>>("line");
+    QTest::newRow("rising out through the top from the left")
+        << QList<QPointF>{{100, 100}, {184, 92}, {204, 62}, {300, 62}};
+    QTest::newRow("falling in through the top to the right")
+        << QList<QPointF>{{100, 62}, {196, 62}, {216, 92}, {300, 100}};
+    QTest::newRow("falling through the bottom from the left")
+        << QList<QPointF>{{100, 60}, {184, 90}, {204, 120}, {300, 120}};
+    QTest::newRow("level with the top edge") << QList<QPointF>{{100, 85}, {300, 85}};
+}
+
+void TestChartLayout::markAvoidsALineThatOnlyGrazesItsPlace() {
+    QFETCH(QList<QPointF>, line);
+    const QSizeF size(30, 12);
+    const auto placed = PlaceMarks({{QPointF(200, 100), size}}, line, QRectF(0, 0, 400, 200));
+    QVERIFY(placed[0]);
+    QVERIFY(!lineCrosses(markRect(placed[0], size), line));
 }
 
 void TestChartLayout::pointAboveTheAxisHasItsMarkBelow() {

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
 
 class TestRecordChartPoints : public QObject {
     Q_OBJECT
@@ -13,6 +14,8 @@ private slots:
     void marksFollowPointsArrivingOutOfOrder();
     void notANumberIsNotPlotted();
     void dayNumbers();
+    void chartMomentsAreTheZonesMoments_data();
+    void chartMomentsAreTheZonesMoments();
     void nearestPoint_data();
     void nearestPoint();
 };
@@ -76,6 +79,52 @@ void TestRecordChartPoints::notANumberIsNotPlotted() {
 void TestRecordChartPoints::dayNumbers() {
     QCOMPARE(DayNumberToDateTime(2), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     QCOMPARE(DayNumberToDateTime(46000.5), QDateTime(QDate(2025, 12, 9), QTime(12, 0)));
+    // São Paulo went to summer time at midnight: 4 November 2018 began at one o'clock.
+    const QTimeZone saoPaulo("America/Sao_Paulo");
+    QCOMPARE(DayNumberToDateTime(43408.25, saoPaulo), QDateTime(QDate(2018, 11, 4), QTime(7, 0), saoPaulo));
+}
+
+void TestRecordChartPoints::chartMomentsAreTheZonesMoments_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    // In days; below zero runs from `to` back to `from`.
+    QTest::addColumn<double>("step");
+    QTest::newRow("UTC, two years") << QByteArray("UTC") << QDate(2024, 1, 1) << QDate(2025, 12, 31) << 1.0;
+    QTest::newRow("Berlin, both changes of a year, four times a day")
+        << QByteArray("Europe/Berlin") << QDate(2025, 3, 1) << QDate(2025, 11, 30) << 0.25;
+    QTest::newRow("Berlin, days in descending order")
+        << QByteArray("Europe/Berlin") << QDate(2024, 1, 1) << QDate(2025, 12, 31) << -1.0;
+    QTest::newRow("Sao Paulo, a midnight skipped and an hour repeated")
+        << QByteArray("America/Sao_Paulo") << QDate(2018, 10, 1) << QDate(2019, 3, 31) << 0.125;
+    QTest::newRow("Havana, midnight skipped in spring and repeated in autumn")
+        << QByteArray("America/Havana") << QDate(2023, 3, 1) << QDate(2023, 11, 30) << 0.25;
+    QTest::newRow("Lord Howe, half-hour changes")
+        << QByteArray("Australia/Lord_Howe") << QDate(2024, 3, 1) << QDate(2024, 10, 31) << 0.5;
+    QTest::newRow("New York, a fifteen-year history weekly")
+        << QByteArray("America/New_York") << QDate(2011, 1, 3) << QDate(2026, 12, 21) << 7.0;
+}
+
+void TestRecordChartPoints::chartMomentsAreTheZonesMoments() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(double, step);
+    const QTimeZone tz(zone);
+    QVERIFY2(tz.isValid(), zone.constData());
+    const QDate base(1899, 12, 30);
+    const double first = double(base.daysTo(from)), last = double(base.daysTo(to));
+    TChartMoments moments(tz);
+    for (double day = step > 0 ? first : last; day >= first && day <= last; day += step) {
+        const QDateTime expected = DayNumberToDateTime(day, tz);
+        const qint64 got = moments.MSecsOf(day);
+        QVERIFY2(got == expected.toMSecsSinceEpoch(),
+                 qPrintable(QStringLiteral("day %1 (%2): %3 instead of %4")
+                                .arg(day)
+                                .arg(expected.toString(Qt::ISODate))
+                                .arg(got)
+                                .arg(expected.toMSecsSinceEpoch())));
+    }
 }
 
 void TestRecordChartPoints::nearestPoint_data() {
