@@ -1,13 +1,12 @@
 #include "FlowsheetCli.h"
 
+#include "PatientCommand.h"
 #include "handlers/PatientCalls.h"
 #include "store/AnticoagFile.h"
 #include "store/Patients.h"
 #include "store/Store.h"
 
 #include "WorkstationFormats.h"
-
-#include <QCommandLineParser>
 
 namespace {
 
@@ -40,40 +39,25 @@ void printEntry(Store &store, const FlowsheetEntry &e, QTextStream &out) {
 } // namespace
 
 int runFlowsheet(const QStringList &arguments, QTextStream &out, QTextStream &err) {
-    QCommandLineParser parser;
-    parser.addOption({"db", "Database file.", "FILE"});
-    parser.addOption({"patient", "Patient number.", "P"});
-    const bool parsed = parser.parse(arguments);
-    const auto patient = PatientCalls::patientIen(parser.value("patient"));
-    if (!parsed || parser.value("db").isEmpty() || !patient || !parser.positionalArguments().isEmpty()) {
-        err << "anticoag-server flowsheet: give --db FILE --patient P (P a patient number)\n";
-        return 2;
-    }
-    try {
-        auto store = Store::open(parser.value("db"));
-        const auto person = Patients(*store).patient(*patient);
-        if (!person) {
-            err << "anticoag-server flowsheet: there is no patient " << *patient << "\n";
-            return 1;
-        }
-        AnticoagFile file(*store);
-        const auto profile = file.profile(*patient);
-        if (!profile) {
-            out << "Patient " << *patient << " " << person->name << " is not in the anticoagulation file\n";
-            return 0;
-        }
-        const QList<FlowsheetEntry> entries = file.flowsheet(*patient);
-        out << "Patient " << *patient << " " << person->name << ": " << entries.size()
-            << " entries, next draw " << nextDraw(*profile)
-            << (profile->tempSaveMarker.isEmpty() ? "" : ", an entry in progress") << "\n";
-        for (const FlowsheetEntry &e : entries)
-            printEntry(*store, e, out);
-        for (const EntryReplacement &r : file.entryReplacements(*patient))
-            out << "Entry " << r.earlier << " (in progress, kept) was replaced by entry " << r.later << " at "
-                << r.at.toString(Qt::ISODate) << " by " << PatientCalls::userName(*store, r.byDuz) << "\n";
-        return 0;
-    } catch (const StoreError &e) {
-        err << "anticoag-server flowsheet: " << e.what() << "\n";
-        return 1;
-    }
+    return runPatientCommand(
+        QStringLiteral("flowsheet"), arguments, out, err,
+        [](Store &store, const PatientRecord &person, QTextStream &out) {
+            const qint64 patient = person.ien;
+            AnticoagFile file(store);
+            const auto profile = file.profile(patient);
+            if (!profile) {
+                out << "Patient " << patient << " " << person.name << " is not in the anticoagulation file\n";
+                return;
+            }
+            const QList<FlowsheetEntry> entries = file.flowsheet(patient);
+            out << "Patient " << patient << " " << person.name << ": " << entries.size()
+                << " entries, next draw " << nextDraw(*profile)
+                << (profile->tempSaveMarker.isEmpty() ? "" : ", an entry in progress") << "\n";
+            for (const FlowsheetEntry &e : entries)
+                printEntry(store, e, out);
+            for (const EntryReplacement &r : file.entryReplacements(patient))
+                out << "Entry " << r.earlier << " (in progress, kept) was replaced by entry " << r.later
+                    << " at " << r.at.toString(Qt::ISODate) << " by "
+                    << PatientCalls::userName(store, r.byDuz) << "\n";
+        });
 }

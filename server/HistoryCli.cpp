@@ -1,11 +1,11 @@
 #include "HistoryCli.h"
 
+#include "PatientCommand.h"
 #include "store/FlowsheetHistory.h"
 #include "store/Patients.h"
 #include "store/Store.h"
 #include "store/Users.h"
 
-#include <QCommandLineParser>
 #include <QJsonArray>
 
 namespace {
@@ -46,41 +46,24 @@ void printVersion(const EntryVersion &version, Users &users, QTextStream &out) {
 } // namespace
 
 int runHistory(const QStringList &arguments, QTextStream &out, QTextStream &err) {
-    QCommandLineParser parser;
-    parser.addOption({"db", "Database file.", "FILE"});
-    parser.addOption({"patient", "Patient number.", "P"});
-    bool numeric = false;
-    const bool parsed = parser.parse(arguments);
-    const qint64 patient = parser.value("patient").toLongLong(&numeric);
-    if (!parsed || parser.value("db").isEmpty() || !numeric || patient <= 0 ||
-        !parser.positionalArguments().isEmpty()) {
-        err << "anticoag-server history: give --db FILE --patient P (P a patient number)\n";
-        return 2;
-    }
-    try {
-        auto store = Store::open(parser.value("db"));
-        if (!Patients(*store).patient(patient)) {
-            err << "anticoag-server history: there is no patient " << patient << "\n";
-            return 1;
-        }
-        Users users(*store);
-        FlowsheetHistory history(*store);
-        const QList<EntryVersion> versions = history.versions(patient);
-        if (versions.isEmpty())
-            out << "Patient " << patient << " has no changed or deleted flowsheet entries\n";
-        qint64 entry = 0;
-        for (const EntryVersion &version : versions) {
-            if (version.entryNumber != entry) {
-                entry = version.entryNumber;
-                out << "Entry " << entry << " ("
-                    << (history.entryPatient(entry) ? "on the flowsheet" : "deleted from the flowsheet")
-                    << ")\n";
+    return runPatientCommand(
+        QStringLiteral("history"), arguments, out, err,
+        [](Store &store, const PatientRecord &person, QTextStream &out) {
+            const qint64 patient = person.ien;
+            Users users(store);
+            FlowsheetHistory history(store);
+            const QList<EntryVersion> versions = history.versions(patient);
+            if (versions.isEmpty())
+                out << "Patient " << patient << " has no changed or deleted flowsheet entries\n";
+            qint64 entry = 0;
+            for (const EntryVersion &version : versions) {
+                if (version.entryNumber != entry) {
+                    entry = version.entryNumber;
+                    out << "Entry " << entry << " ("
+                        << (history.entryPatient(entry) ? "on the flowsheet" : "deleted from the flowsheet")
+                        << ")\n";
+                }
+                printVersion(version, users, out);
             }
-            printVersion(version, users, out);
-        }
-        return 0;
-    } catch (const StoreError &e) {
-        err << "anticoag-server history: " << e.what() << "\n";
-        return 1;
-    }
+        });
 }

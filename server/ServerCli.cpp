@@ -4,6 +4,7 @@
 #include "FlowsheetCli.h"
 #include "HistoryCli.h"
 #include "OrdersCommand.h"
+#include "PatientCommand.h"
 #include "RLQHash.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
@@ -323,43 +324,26 @@ QString userText(Users &users, const std::optional<qint64> &duz) {
 }
 
 int runNotes(const QStringList &arguments, QTextStream &out, QTextStream &err) {
-    QCommandLineParser parser;
-    parser.addOption({"db", "Database file.", "FILE"});
-    parser.addOption({"patient", "Patient number.", "P"});
-    bool numeric = false;
-    const bool parsed = parser.parse(arguments);
-    const qint64 patient = parser.value("patient").toLongLong(&numeric);
-    if (!parsed || parser.value("db").isEmpty() || !numeric || patient <= 0 ||
-        !parser.positionalArguments().isEmpty()) {
-        err << "anticoag-server notes: give --db FILE --patient P (P a patient number)\n";
-        return 2;
-    }
-    try {
-        auto store = Store::open(parser.value("db"));
-        if (!Patients(*store).patient(patient)) {
-            err << "anticoag-server notes: there is no patient " << patient << "\n";
-            return 1;
-        }
-        Users users(*store);
-        const QList<NoteRecord> notes = Notes(*store).forPatient(patient);
-        if (notes.isEmpty())
-            out << "Patient " << patient << " has no progress notes\n";
-        for (const NoteRecord &note : notes) {
-            out << "Note " << note.ien << "  " << note.title << "  " << note.status << "\n"
-                << "  author " << userText(users, note.authorDuz) << "   cosigner "
-                << userText(users, note.cosignerDuz) << "   created " << note.created.toString(Qt::ISODate)
-                << "   signed "
-                << (note.signedAt ? note.signedAt->toString(Qt::ISODate) : QStringLiteral("no")) << "\n"
-                << "  visit " << note.visit << "   location "
-                << (note.location.isEmpty() ? QStringLiteral("none") : note.location) << "\n";
-            for (const QString &line : note.lines)
-                out << "  | " << line << "\n";
-        }
-        return 0;
-    } catch (const StoreError &e) {
-        err << "anticoag-server notes: " << e.what() << "\n";
-        return 1;
-    }
+    return runPatientCommand(
+        QStringLiteral("notes"), arguments, out, err,
+        [](Store &store, const PatientRecord &person, QTextStream &out) {
+            const qint64 patient = person.ien;
+            Users users(store);
+            const QList<NoteRecord> notes = Notes(store).forPatient(patient);
+            if (notes.isEmpty())
+                out << "Patient " << patient << " has no progress notes\n";
+            for (const NoteRecord &note : notes) {
+                out << "Note " << note.ien << "  " << note.title << "  " << note.status << "\n"
+                    << "  author " << userText(users, note.authorDuz) << "   cosigner "
+                    << userText(users, note.cosignerDuz) << "   created "
+                    << note.created.toString(Qt::ISODate) << "   signed "
+                    << (note.signedAt ? note.signedAt->toString(Qt::ISODate) : QStringLiteral("no")) << "\n"
+                    << "  visit " << note.visit << "   location "
+                    << (note.location.isEmpty() ? QStringLiteral("none") : note.location) << "\n";
+                for (const QString &line : note.lines)
+                    out << "  | " << line << "\n";
+            }
+        });
 }
 
 // The order file read and checked whole before the database is opened, so a refused file
