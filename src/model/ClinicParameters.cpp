@@ -90,3 +90,7 @@ QString DiagnosisCaption(const TClinicParameters &p) {
         return IndicationCaption(p);
     return p.FICD10Active ? QStringLiteral("Primary ICD-10:") : QStringLiteral("Primary ICD-9:");
 }
+
+QString ClinicNumber(const QString &clinicKey) {
+    return Piece(clinicKey, u';', 1);
+}

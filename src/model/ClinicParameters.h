@@ -52,6 +52,10 @@ struct TClinicParameters {
 
 // The parameters count as not set when line 0 is nothing but its seventeen carets or the letter
 // heading (line 1, piece 5) is empty.
+// The clinic's number: the first ";"-piece of a clinic key ("ien;..." as the clinic list gives it),
+// which is how the filings and the workload queries name the clinic.
+QString ClinicNumber(const QString &clinicKey);
+
 bool ClinicParametersAreSet(const QStringList &lines);
 
 // Fills the parameters from the answer. The order items are read only when the answer has them,

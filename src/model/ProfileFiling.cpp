@@ -1,5 +1,6 @@
 #include "ProfileFiling.h"
 
+#include "ClinicParameters.h"
 #include "QXFn.h"
 #include "WorkstationFormats.h"
 
@@ -70,6 +71,6 @@ QList<QPair<QString, QString>> ProfileFilingSubscripts(const TProfileFiling &pro
         {QStringLiteral("5"), filesReminder(profile) ? profile.ReminderLines.join(u'^') : QString()},
         {QStringLiteral("6"), profile.BridgingEligible ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("7"), profile.BridgeComments.join(u'^')},
-        {QStringLiteral("8"), Piece(profile.ClinicKey, u';', 1)},
+        {QStringLiteral("8"), ClinicNumber(profile.ClinicKey)},
     };
 }

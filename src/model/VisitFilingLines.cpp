@@ -1,5 +1,6 @@
 #include "VisitFilingLines.h"
 
+#include "ClinicParameters.h"
 #include "QXFn.h"
 #include "WorkstationFormats.h"
 
@@ -85,7 +86,7 @@ QString DrawDayClinicHctLine(const TVisitFiling &visit) {
                             ? QString()
                             : visit.Hct + u'|' + WorkstationFormats::shortDate(visit.OutsideLabDate) + u'|' +
                                   visit.OutsideLabLocation;
-    return noDrawDays + u'^' + Piece(visit.ClinicKey, u';', 1) + QStringLiteral("^^") + hct;
+    return noDrawDays + u'^' + ClinicNumber(visit.ClinicKey) + QStringLiteral("^^") + hct;
 }
 
 QList<QPair<QString, QString>> CompletionSubscripts(const TVisitFiling &visit) {

@@ -1,25 +1,17 @@
 #include "ClinicWorkloadCalls.h"
 
-#include "QXFn.h"
+#include "ClinicParameters.h"
 #include "RpcLines.h"
-
-namespace {
-
-QString clinicNumber(const QString &clinicKey) {
-    return Piece(clinicKey, u';', 1);
-}
-
-} // namespace
 
 std::optional<TClinicPercentInGoal> FetchClinicPercentInGoal(const QString &days, const QString &clinicKey) {
     return ParseClinicPercentInGoalAnswer(
-        CallRpcLines(QStringLiteral("QXAM2 ALLGOAL"), {days, clinicNumber(clinicKey)}));
+        CallRpcLines(QStringLiteral("QXAM2 ALLGOAL"), {days, ClinicNumber(clinicKey)}));
 }
 
 QStringList FetchClinicLoad(const QString &clinicKey) {
-    return CallRpcLines(QStringLiteral("QXAM2 PTAPPT"), {clinicNumber(clinicKey)});
+    return CallRpcLines(QStringLiteral("QXAM2 PTAPPT"), {ClinicNumber(clinicKey)});
 }
 
 QStringList FetchLostToFollowUp(const QString &days, const QString &clinicKey) {
-    return LostToFollowUpLines(CallRpcLines(QStringLiteral("QXAM2 NOACT"), {days, clinicNumber(clinicKey)}));
+    return LostToFollowUpLines(CallRpcLines(QStringLiteral("QXAM2 NOACT"), {days, ClinicNumber(clinicKey)}));
 }
