@@ -287,24 +287,6 @@ private slots:
         QVERIFY(history().contains("no changed or deleted flowsheet entries"));
         w.close();
     }
-
-    void theHistoryCommandNeedsAKnownPatient_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no patient") << QStringList{} << 2 << "give --db FILE --patient P";
-        QTest::newRow("not a number")
-            << QStringList{"--patient", "Holloway"} << 2 << "give --db FILE --patient P";
-        QTest::newRow("no such patient")
-            << QStringList{"--patient", "4242"} << 1 << "there is no patient 4242";
-    }
-    void theHistoryCommandNeedsAKnownPatient() {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, exitCode);
-        QFETCH(QString, message);
-        QCOMPARE(server.run(QStringList{"history", "--db", server.databasePath()} + arguments), exitCode);
-        QVERIFY2(server.lastOutput.contains(message), qPrintable(server.lastOutput));
-    }
 };
 
 QTEST_MAIN(TestMainWindowPastEntries)

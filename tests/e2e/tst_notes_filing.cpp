@@ -112,8 +112,6 @@ private slots:
     void closingAsksWhetherToFileTheNote_data();
     void closingAsksWhetherToFileTheNote();
     void aTimedOutWindowLeavesTheNoteUnsigned();
-    void notesCommandRefusesWhatItCannotShow_data();
-    void notesCommandRefusesWhatItCannotShow();
 };
 
 void TestNotesFiling::initTestCase() {
@@ -650,25 +648,6 @@ void TestNotesFiling::aTimedOutWindowLeavesTheNoteUnsigned() {
     Clock::setTimerSpeed(1);
     QVERIFY(boxes.boxes().isEmpty());
     QCOMPARE(rows("SELECT status FROM notes"), QStringList{"unsigned"});
-}
-
-void TestNotesFiling::notesCommandRefusesWhatItCannotShow_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("no such patient") << QStringList{"--patient", "99999"} << 1 << "there is no patient 99999";
-    QTest::newRow("patient not a number")
-        << QStringList{"--patient", "HOLLOWAY"} << 2 << "give --db FILE --patient P";
-    QTest::newRow("no notes yet") << QStringList{"--patient", patient} << 0
-                                  << "Patient 1005 has no progress notes";
-}
-
-void TestNotesFiling::notesCommandRefusesWhatItCannotShow() {
-    QFETCH(QStringList, arguments);
-    QFETCH(int, exitCode);
-    QFETCH(QString, said);
-    QCOMPARE(server.run(QStringList{"notes", "--db", server.databasePath()} + arguments), exitCode);
-    QVERIFY2(server.lastOutput.contains(said), qPrintable(server.lastOutput));
 }
 
 QTEST_MAIN(TestNotesFiling)

@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // A bare wire-level client, for what the broker's own transport never does on purpose.
@@ -296,6 +298,42 @@ private slots:
         QVERIFY2(server.lastOutput.contains("is malformed: a scramble table has 20 rows"),
                  qPrintable(server.lastOutput));
     }
+    // The commands that print one patient's records share their argument and patient checks.
+    void patientCommandsNameWhatTheyCannotShow_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("printed");
+        for (const char *command : {"notes", "history", "orders", "flowsheet"}) {
+            const auto row = [command](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", command, name) << QString::fromLatin1(command);
+            };
+            row("no patient") << QStringList{} << 2 << "give --db FILE --patient P";
+            row("patient not a number")
+                << QStringList{"--patient", "HOLLOWAY"} << 2 << "give --db FILE --patient P";
+            row("no such patient") << QStringList{"--patient", "4242"} << 1 << "there is no patient 4242";
+        }
+        QTest::newRow("notes: none yet")
+            << "notes" << QStringList{"--patient", "1005"} << 0 << "Patient 1005 has no progress notes";
+        QTest::newRow("flowsheet: not enrolled")
+            << "flowsheet" << QStringList{"--patient", "1003"} << 0 << "is not in the anticoagulation file";
+    }
+    void patientCommandsNameWhatTheyCannotShow() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, printed);
+        if (!demoServer) {
+            demoServer = std::make_unique<ServerProcess>();
+            QCOMPARE(demoServer->run({"init", "--db", demoServer->databasePath(), "--demo"}), 0);
+        }
+        QCOMPARE(demoServer->run(QStringList{command, "--db", demoServer->databasePath()} + arguments),
+                 exitCode);
+        QVERIFY2(demoServer->lastOutput.contains(printed), qPrintable(demoServer->lastOutput));
+    }
+
+private:
+    std::unique_ptr<ServerProcess> demoServer;
 };
 
 QTEST_GUILESS_MAIN(TestServerCli)

@@ -115,24 +115,6 @@ private slots:
                  qPrintable(printed.right(600)));
     }
 
-    void theFlowsheetCommandNamesWhatItCannotShow_data() {
-        QTest::addColumn<QString>("patient");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("printed");
-        QTest::newRow("not a number") << "BRENNAN" << 2 << "give --db FILE --patient P";
-        QTest::newRow("no such patient") << "4711" << 1 << "there is no patient 4711";
-        QTest::newRow("not enrolled") << "1003" << 0 << "is not in the anticoagulation file";
-    }
-    void theFlowsheetCommandNamesWhatItCannotShow() {
-        QFETCH(QString, patient);
-        QFETCH(int, exitCode);
-        QFETCH(QString, printed);
-        ServerProcess server;
-        QCOMPARE(server.run({"init", "--db", server.databasePath(), "--demo"}), 0);
-        QCOMPARE(server.run({"flowsheet", "--db", server.databasePath(), "--patient", patient}), exitCode);
-        QVERIFY2(server.lastOutput.contains(printed), qPrintable(server.lastOutput));
-    }
-
     // Where the kill falls depends on the machine; whatever it hits, the chart must be whole.
     void aServerKilledWhileFilingKeepsNoPartOfTheVisit_data() {
         QTest::addColumn<int>("delayMs");

@@ -421,24 +421,6 @@ private slots:
         w.close();
     }
 
-    void theOrdersCommandRefusesWhatItCannotShow_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("no patient") << QStringList{} << 2 << "give --db FILE --patient P";
-        QTest::newRow("patient not a number")
-            << QStringList{"--patient", "x"} << 2 << "give --db FILE --patient P";
-        QTest::newRow("unknown patient")
-            << QStringList{"--patient", "4242"} << 1 << "there is no patient 4242";
-    }
-    void theOrdersCommandRefusesWhatItCannotShow() {
-        QFETCH(QStringList, arguments);
-        QFETCH(int, exitCode);
-        QFETCH(QString, message);
-        QCOMPARE(server.run(QStringList{"orders", "--db", server.databasePath()} + arguments), exitCode);
-        QVERIFY2(server.lastOutput.contains(message), qPrintable(server.lastOutput));
-    }
-
     void aCancelledProviderChoicePlacesNothing() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
