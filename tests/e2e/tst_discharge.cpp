@@ -2,6 +2,7 @@
 // "Exit" page, the note filed after "Confirm Discharge", the patient inactive on every page and,
 // once the profile is saved, at the next start; and "d/c from clinic" taken back by hand.
 #include "Clock.h"
+#include "DemoChartServer.h"
 #include "DischargePanel.h"
 #include "ExitPage.h"
 #include "LetterBoxes.h"
@@ -15,7 +16,6 @@
 #include "QXNet.h"
 #include "RecordCalls.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "Trpcb.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
@@ -45,14 +45,11 @@ const QString saveQuestion = QStringLiteral(
 
 class TestDischarge : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
 
     bool start(TfrmAnticoagulate &w, const QString &patient = QStringLiteral("1005"),
                const QString &codes = provider) {
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(codes);
-        return w.FormCreate({QStringLiteral("S=127.0.0.1"),
-                             QStringLiteral("P=") + QString::number(uint(server.port())), "D=" + patient});
+        return server.startWindow(w, patient, codes);
     }
     // The patient's notes as a site reads them.
     QString notes(const QString &patient = QStringLiteral("1005")) {
@@ -76,17 +73,10 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        QVERIFY2(server.keepPristineCopy(), qPrintable(server.error()));
     }
-    void init() {
-        server.stop();
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(server.databasePath() + suffix);
-        QVERIFY2(server.start(), qPrintable(server.error()));
-    }
-    void cleanup() {
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(QString());
-    }
+    void init() { QVERIFY2(server.restorePristineCopy(), qPrintable(server.error())); }
+    void cleanup() { DemoChartServer::signOff(); }
 
     void theReasonsOpenBesideTheVisit() {
         MessageBoxResponder boxes;

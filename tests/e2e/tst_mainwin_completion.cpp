@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "ComplicationsPage.h"
 #include "ConsultPanel.h"
+#include "DemoChartServer.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
@@ -22,7 +23,6 @@
 #include "RecordCalls.h"
 #include "ReminderPanel.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
@@ -47,8 +47,6 @@
 #include <QTimer>
 
 #include <csignal>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -122,17 +120,13 @@ private:
 
 class TestMainWindowCompletion : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
 
     // Raymond Holloway by default, followed by the north clinic, which files encounter data; the
     // demo provider by default.
     bool open(TfrmAnticoagulate &w, const QStringList &options = {}, const QString &patient = "1005",
               const QString &codes = QStringLiteral("DEMOPROV1;PROVIDER#1")) {
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(codes);
-        const QStringList arguments{QStringLiteral("S=127.0.0.1"),
-                                    "P=" + QString::number(uint(server.port())), "D=" + patient};
-        if (!w.FormCreate(arguments + options))
+        if (!server.startWindow(w, patient, codes, options))
             return false;
         w.show();
         w.activateWindow();
@@ -160,28 +154,11 @@ class TestMainWindowCompletion : public QObject {
         QTest::mouseClick(w.DemographicsPage->btnRemind, Qt::LeftButton);
         QVERIFY(w.ReminderPanel->isVisible());
     }
-    QString pristine() const { return server.folder() + "/pristine.db"; }
-    // The rows of a query, columns joined by "|", NULL written as "-".
-    QStringList rows(const QString &query) {
-        QStringList out;
-        sqlite3 *db = nullptr;
-        sqlite3_open(server.databasePath().toUtf8().constData(), &db);
-        sqlite3_exec(
-            db, query.toUtf8().constData(),
-            [](void *result, int columns, char **values, char **) {
-                QStringList row;
-                for (int c = 0; c < columns; ++c)
-                    row << (values[c] ? QString::fromUtf8(values[c]) : QStringLiteral("-"));
-                static_cast<QStringList *>(result)->append(row.join(u'|'));
-                return 0;
-            },
-            &out, nullptr);
-        sqlite3_close(db);
-        return out;
-    }
     // The patient's flowsheet entries on file, in progress or not.
     int entryCount() {
-        return rows("SELECT count(*) FROM flowsheet_entries WHERE patient_ien = 1005").value(0).toInt();
+        return server.rows("SELECT count(*) FROM flowsheet_entries WHERE patient_ien = 1005")
+            .value(0)
+            .toInt();
     }
 
 private slots:
@@ -221,23 +198,16 @@ private slots:
 void TestMainWindowCompletion::initTestCase() {
     if (ServerProcess::program().isEmpty())
         QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
-    QVERIFY2(server.start(), qPrintable(server.error()));
-    server.stop();
-    QVERIFY(QFile::copy(server.databasePath(), pristine()));
+    QVERIFY2(server.keepPristineCopy(), qPrintable(server.error()));
 }
 
 void TestMainWindowCompletion::init() {
-    server.stop();
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(server.databasePath() + suffix);
-    QVERIFY(QFile::copy(pristine(), server.databasePath()));
-    QVERIFY2(server.start(), qPrintable(server.error()));
+    QVERIFY2(server.restorePristineCopy(), qPrintable(server.error()));
     CallLog().Clear();
 }
 
 void TestMainWindowCompletion::cleanup() {
-    SharedBroker()->SetConnected(false);
-    SharedBroker()->SetAccessVerifyCodes(QString());
+    DemoChartServer::signOff();
 }
 
 void TestMainWindowCompletion::pastDrawDateAsksAboutANoShowFirst_data() {
@@ -525,8 +495,8 @@ void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
         QVERIFY(!w.isVisible());
     }
     // The answers as the encounter keeps them: combat kept its default Yes.
-    QCOMPARE(rows("SELECT sc, ao, ir, ec, mst, hnc, cv, shad, encounter_type FROM encounters WHERE "
-                  "patient_ien = 1001 AND replaced_at IS NULL"),
+    QCOMPARE(server.rows("SELECT sc, ao, ir, ec, mst, hnc, cv, shad, encounter_type FROM encounters WHERE "
+                         "patient_ien = 1001 AND replaced_at IS NULL"),
              QStringList{QStringLiteral("0|0|-|-|0|-|1|-|A")});
 
     boxes.answer(MessageButton::Ok);
@@ -560,7 +530,7 @@ void TestMainWindowCompletion::cancelledServiceConnectionFilesNothing() {
     complete(w);
     QCOMPARE(filingCallsFrom(before), QStringList());
     QVERIFY(w.isVisible());
-    QCOMPARE(rows("SELECT count(*) FROM encounters WHERE patient_ien = 1001"), QStringList{"0"});
+    QCOMPARE(server.rows("SELECT count(*) FROM encounters WHERE patient_ien = 1001"), QStringList{"0"});
 }
 
 void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
@@ -576,15 +546,16 @@ void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
     cursor.insertText(QStringLiteral("Seen with his daughter; no bleeding or bruising."));
     submitNote(w);
     const QString note = w.NoteIEN;
-    QCOMPARE(rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"unsigned"});
+    QCOMPARE(server.rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"unsigned"});
 
     boxes.answer(MessageButton::Ok, NoTeamList);
     complete(w);
     QVERIFY(boxes.allAnswersUsed());
     QVERIFY(!w.isVisible());
     // Signed at the visit's location, which the encounter was filed with too.
-    QCOMPARE(rows("SELECT n.status, n.location = e.location FROM notes n, encounters e WHERE n.ien = " +
-                  note + " AND e.patient_ien = 1005"),
+    QCOMPARE(server.rows(
+                 "SELECT n.status, n.location = e.location FROM notes n, encounters e WHERE n.ien = " + note +
+                 " AND e.patient_ien = 1005"),
              QStringList{"signed|1"});
     // What a site reads back: the note signed, with the user's line.
     QCOMPARE(server.run({"notes", "--db", server.databasePath(), "--patient", "1005"}), 0);
@@ -604,8 +575,9 @@ void TestMainWindowCompletion::localOrdersArePlacedWithTheVisit_data() {
 void TestMainWindowCompletion::localOrdersArePlacedWithTheVisit() {
     QFETCH(bool, bloodCountRefused);
     if (bloodCountRefused)
-        rows("UPDATE clinic_parameters SET value = '9999' WHERE name = 'cbc_order_item' AND clinic_ien = "
-             "(SELECT ien FROM clinics WHERE name = 'ANTICOAGULATION NORTH')");
+        QCOMPARE(server.exec("UPDATE clinic_parameters SET value = '9999' WHERE name = 'cbc_order_item' AND "
+                             "clinic_ien = (SELECT ien FROM clinics WHERE name = 'ANTICOAGULATION NORTH')"),
+                 QString());
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(open(w));
@@ -703,9 +675,9 @@ void TestMainWindowCompletion::nursesVisitNamesTheProviderEverywhere() {
     complete(w);
     QVERIFY(boxes.allAnswersUsed());
     QVERIFY(!w.isVisible());
-    QCOMPARE(rows("SELECT status, author_duz, cosigner_duz FROM notes WHERE ien = " + note),
+    QCOMPARE(server.rows("SELECT status, author_duz, cosigner_duz FROM notes WHERE ien = " + note),
              QStringList{"signed|105|101"});
-    QCOMPARE(rows("SELECT provider_duz, cosigner_duz FROM encounters WHERE patient_ien = 1005"),
+    QCOMPARE(server.rows("SELECT provider_duz, cosigner_duz FROM encounters WHERE patient_ien = 1005"),
              QStringList{"105|101"});
     const QString listed = listedOrders(server, "1005");
     QVERIFY2(listed.contains("PROTIME/INR") && listed.contains("provider PROVIDER,DEMO ") &&
@@ -738,11 +710,12 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     complete(w);
     QVERIFY(boxes.allAnswersUsed());
     QCOMPARE(entryCount(), entries + 1);
-    QCOMPARE(rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"signed"});
+    QCOMPARE(server.rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"signed"});
     if (answer == MessageButton::No) {
         QVERIFY(!w.isVisible());
-        QCOMPARE(rows("SELECT count(*) FROM consults WHERE patient_ien = 1005 AND completed_at IS NULL"),
-                 QStringList{"1"});
+        QCOMPARE(
+            server.rows("SELECT count(*) FROM consults WHERE patient_ien = 1005 AND completed_at IS NULL"),
+            QStringList{"1"});
         return;
     }
     // The visit is filed; the window waits on the consult panel.
@@ -761,15 +734,16 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     w.btnCompleteClick();
     QCOMPARE(filingCallsFrom(before), QStringList());
     QCOMPARE(entryCount(), entries + 1);
-    QCOMPARE(rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
+    QCOMPARE(server.rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
     QCOMPARE(boxes.boxes().size(), 2);
 
     boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
     QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
     QVERIFY(boxes.allAnswersUsed());
     QVERIFY(!w.isVisible());
-    QCOMPARE(rows("SELECT note_ien FROM consults WHERE patient_ien = 1005 AND completed_at IS NOT NULL"),
-             QStringList{note});
+    QCOMPARE(
+        server.rows("SELECT note_ien FROM consults WHERE patient_ien = 1005 AND completed_at IS NOT NULL"),
+        QStringList{note});
 }
 
 void TestMainWindowCompletion::reminderIsFiledAsTheUserLeftIt_data() {
@@ -857,7 +831,7 @@ void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
                  (QStringList{"QXAMX GVXSET", "QXAM1 PTENTER", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
         QVERIFY(!w.isVisible());
     }
-    QCOMPARE(rows("SELECT status FROM notes WHERE patient_ien = 1003"), QStringList{"signed"});
+    QCOMPARE(server.rows("SELECT status FROM notes WHERE patient_ien = 1003"), QStringList{"signed"});
     TfrmAnticoagulate again;
     QVERIFY(open(again, {}, QStringLiteral("1003")));
     QCOMPARE(again.Session.IsNewPatient, 0);
@@ -924,7 +898,7 @@ void TestMainWindowCompletion::visitTypeGivesTheEncounterLocation() {
     boxes.answer(MessageButton::Ok, NoTeamList);
     complete(w);
     QVERIFY(!w.isVisible());
-    QCOMPARE(rows("SELECT location, encounter_type FROM encounters WHERE patient_ien = 1005"),
+    QCOMPARE(server.rows("SELECT location, encounter_type FROM encounters WHERE patient_ien = 1005"),
              QStringList{location + (phone ? "|T" : "|A")});
 }
 
@@ -948,9 +922,10 @@ void TestMainWindowCompletion::dischargedPatientLeavesTheTeamList() {
         QVERIFY(!w.isVisible());
     }
     QCOMPARE(
-        rows("SELECT count(*) FROM team_list_members m WHERE m.patient_ien = 1001 AND m.removed_at IS NULL"),
+        server.rows(
+            "SELECT count(*) FROM team_list_members m WHERE m.patient_ien = 1001 AND m.removed_at IS NULL"),
         QStringList{"0"});
-    const QStringList comments = rows(
+    const QStringList comments = server.rows(
         "SELECT l.text FROM flowsheet_lines l JOIN flowsheet_entries e USING (entry_number) WHERE "
         "e.patient_ien = 1001 AND l.kind = 'comment' AND e.entry_number = (SELECT max(entry_number) FROM "
         "flowsheet_entries WHERE patient_ien = 1001) ORDER BY l.seq");

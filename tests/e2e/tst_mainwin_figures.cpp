@@ -1,12 +1,12 @@
 // The demo patient's figures against a live anticoag-server: the flowsheet grid and its comments,
 // the INR chart with its marks and goal band, the time in therapeutic range, the percent in goal
 // and its switch.
+#include "DemoChartServer.h"
 #include "DemographicsPage.h"
 #include "FlowsheetPage.h"
 #include "MessageBoxResponder.h"
 #include "QXNet.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 
@@ -26,13 +26,10 @@
 
 class TestMainWindowFigures : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
 
     bool start(TfrmAnticoagulate &w, const QString &patient) {
-        SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
-        return w.FormCreate({QStringLiteral("S=127.0.0.1"),
-                             QStringLiteral("P=") + QString::number(uint(server.port())),
-                             QStringLiteral("D=") + patient});
+        return server.startWindow(w, patient, QStringLiteral("DEMOPROV1;PROVIDER#1"));
     }
 
 private slots:
@@ -41,10 +38,7 @@ private slots:
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
         QVERIFY2(server.start(), qPrintable(server.error()));
     }
-    void cleanup() {
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(QString());
-    }
+    void cleanup() { DemoChartServer::signOff(); }
 
     void demographicsPage();
     void flowsheetPage();

@@ -1,13 +1,13 @@
 // Editing past flowsheet entries against a live anticoag-server: a corrected INR and a deleted
 // entry as the next start shows them and `anticoag-server history` keeps them, complications
 // removed, a change the server does not take, and cancelling.
+#include "DemoChartServer.h"
 #include "FlowsheetPage.h"
 #include "FlowsheetPageEditPanel.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "QXNet.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 
@@ -72,20 +72,16 @@ private:
 
 class TestMainWindowPastEntries : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
 
     bool start(TfrmAnticoagulate &w) {
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
-        if (!w.FormCreate({QStringLiteral("S=127.0.0.1"),
-                           QStringLiteral("P=") + QString::number(uint(server.port())), "D=" + patient}))
+        if (!server.startWindow(w, patient, QStringLiteral("DEMOPROV1;PROVIDER#1")))
             return false;
         w.resize(1000, 720);
         w.show();
         w.ShowPage(w.FlowsheetPage);
         return QTest::qWaitForWindowExposed(&w);
     }
-    QString pristine() const { return server.folder() + "/pristine.db"; }
     QString history() {
         if (server.run({"history", "--db", server.databasePath(), "--patient", patient}) != 0)
             return QStringLiteral("history failed: ") + server.lastOutput;
@@ -106,21 +102,10 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
-        QVERIFY2(server.start(), qPrintable(server.error()));
-        server.stop();
-        QVERIFY(QFile::copy(server.databasePath(), pristine()));
+        QVERIFY2(server.keepPristineCopy(), qPrintable(server.error()));
     }
-    void init() {
-        server.stop();
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(server.databasePath() + suffix);
-        QVERIFY(QFile::copy(pristine(), server.databasePath()));
-        QVERIFY2(server.start(), qPrintable(server.error()));
-    }
-    void cleanup() {
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(QString());
-    }
+    void init() { QVERIFY2(server.restorePristineCopy(), qPrintable(server.error())); }
+    void cleanup() { DemoChartServer::signOff(); }
 
     void aCorrectionAndADeletionAtTheNextStartAndInTheHistory() {
         MessageBoxResponder boxes;

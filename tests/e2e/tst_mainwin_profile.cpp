@@ -2,6 +2,7 @@
 // the goal and its "Set Other Goal Range" box, the draw-day restriction, and "&Save/Exit", whose
 // filing comes back at the next start or, when the server refuses it, leaves the window as the
 // user left it.
+#include "DemoChartServer.h"
 #include "DemographicsPage.h"
 #include "ExitPage.h"
 #include "FlowsheetPage.h"
@@ -14,7 +15,6 @@
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
@@ -48,15 +48,11 @@ const QString saveQuestion = QStringLiteral(
 
 class TestMainWindowProfile : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
 
     bool start(TfrmAnticoagulate &w, const QString &patient) {
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(provider);
-        return w.FormCreate({QStringLiteral("S=127.0.0.1"),
-                             QStringLiteral("P=") + QString::number(uint(server.port())), "D=" + patient});
+        return server.startWindow(w, patient, provider);
     }
-    QString pristine() const { return server.folder() + "/pristine.db"; }
     // Types the goal box's "Other" as a user would.
     static void chooseOther(TPreferencesPage &page) {
         page.cbxINRGoal->EditBox()->selectAll();
@@ -76,21 +72,10 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
-        QVERIFY2(server.start(), qPrintable(server.error()));
-        server.stop();
-        QVERIFY(QFile::copy(server.databasePath(), pristine()));
+        QVERIFY2(server.keepPristineCopy(), qPrintable(server.error()));
     }
-    void init() {
-        server.stop();
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(server.databasePath() + suffix);
-        QVERIFY(QFile::copy(pristine(), server.databasePath()));
-        QVERIFY2(server.start(), qPrintable(server.error()));
-    }
-    void cleanup() {
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(QString());
-    }
+    void init() { QVERIFY2(server.restorePristineCopy(), qPrintable(server.error())); }
+    void cleanup() { DemoChartServer::signOff(); }
 
     // The loaded profile is applied as "&Apply" would: the banner tells who may take a message.
     void theBannerShowsTheLoadedPermissions() {

@@ -3,6 +3,7 @@
 // closing and never taken twice.
 #include "Clock.h"
 #include "ComplicationsPage.h"
+#include "DemoChartServer.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
@@ -19,7 +20,6 @@
 #include "QXNet.h"
 #include "ScreenReader.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "UtilitiesPage.h"
@@ -40,8 +40,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -76,7 +74,7 @@ protected:
 
 class TestMainWindowStartUp : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
 
     QStringList connection() const {
         return {QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(uint(server.port()))};
@@ -87,16 +85,7 @@ class TestMainWindowStartUp : public QObject {
         return w.FormCreate(connection() + arguments);
     }
     // Changes the server's data the way a site's set-up would.
-    void sql(const QString &statement) {
-        sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open(server.databasePath().toUtf8().constData(), &db), SQLITE_OK);
-        char *error = nullptr;
-        const int rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, &error);
-        const QString message = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-        QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-    }
+    void sql(const QString &statement) { QCOMPARE(server.exec(statement), QString()); }
     // A second workstation, signed on as the pharmacist.
     bool otherWorkstation(ServerSession &session) {
         if (!session.open(server.port(), "DEMODIV1", "DIVISION#1")) {
@@ -137,33 +126,23 @@ private slots:
     void programmerSeesTheLastBrokerCall();
     void unlockingAnotherPatientsRecord();
     void aScreenReaderHearsHowToFindTheRecordToUnlock();
-
-private:
-    QString pristine() const { return server.folder() + "/pristine.db"; }
 };
 
 void TestMainWindowStartUp::initTestCase() {
     if (ServerProcess::program().isEmpty())
         QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
-    QVERIFY2(server.start(), qPrintable(server.error()));
-    server.stop();
-    QVERIFY(QFile::copy(server.databasePath(), pristine()));
+    QVERIFY2(server.keepPristineCopy(), qPrintable(server.error()));
 }
 
 void TestMainWindowStartUp::init() {
     // Every test starts from the demo data as it was made.
-    server.stop();
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(server.databasePath() + suffix);
-    QVERIFY(QFile::copy(pristine(), server.databasePath()));
-    QVERIFY2(server.start(), qPrintable(server.error()));
+    QVERIFY2(server.restorePristineCopy(), qPrintable(server.error()));
     // Positions in the log count from this test's first call.
     CallLog().Clear();
 }
 
 void TestMainWindowStartUp::cleanup() {
-    SharedBroker()->SetConnected(false);
-    SharedBroker()->SetAccessVerifyCodes(QString());
+    DemoChartServer::signOff();
 }
 
 void TestMainWindowStartUp::knownPatientOpens() {

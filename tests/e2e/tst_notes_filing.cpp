@@ -3,6 +3,7 @@
 // filed, deleted when the user does not keep it; and the signature code never stored or logged.
 #include "Clock.h"
 #include "ComplicationsPage.h"
+#include "DemoChartServer.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "LetterBoxes.h"
@@ -17,7 +18,6 @@
 #include "RecordCalls.h"
 #include "RequireChild.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
@@ -35,8 +35,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include <sqlite3.h>
-
 namespace {
 
 const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
@@ -47,32 +45,10 @@ const QString patient = QStringLiteral("1005");
 
 class TestNotesFiling : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
 
     bool start(TfrmAnticoagulate &w, const QString &codes = provider, const QString &who = patient) {
-        SharedBroker()->SetAccessVerifyCodes(codes);
-        return w.FormCreate({QStringLiteral("S=127.0.0.1"),
-                             QStringLiteral("P=") + QString::number(uint(server.port())),
-                             QStringLiteral("D=") + who});
-    }
-    // The rows of a query on the server's database, each as its columns joined by "|".
-    QStringList rows(const QString &statement) {
-        sqlite3 *db = nullptr;
-        QStringList out;
-        if (sqlite3_open_v2(server.databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-            SQLITE_OK)
-            return {QStringLiteral("cannot open the database")};
-        sqlite3_stmt *q = nullptr;
-        sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &q, nullptr);
-        while (q && sqlite3_step(q) == SQLITE_ROW) {
-            QStringList columns;
-            for (int c = 0; c < sqlite3_column_count(q); ++c)
-                columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, c)));
-            out << columns.join(u'|');
-        }
-        sqlite3_finalize(q);
-        sqlite3_close(db);
-        return out;
+        return server.startWindow(w, who, codes);
     }
     // The interim note proposed for a subsequent office visit.
     static void openInterimNote(TfrmAnticoagulate &w) {
@@ -117,19 +93,16 @@ private slots:
 void TestNotesFiling::initTestCase() {
     if (ServerProcess::program().isEmpty())
         QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+    QVERIFY2(server.keepPristineCopy(), qPrintable(server.error()));
 }
 
 void TestNotesFiling::init() {
-    server.stop();
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(server.databasePath() + suffix);
-    QVERIFY2(server.start(), qPrintable(server.error()));
+    QVERIFY2(server.restorePristineCopy(), qPrintable(server.error()));
     CallLog().Clear();
 }
 
 void TestNotesFiling::cleanup() {
-    SharedBroker()->SetConnected(false);
-    SharedBroker()->SetAccessVerifyCodes(QString());
+    DemoChartServer::signOff();
 }
 
 void TestNotesFiling::interimNoteIsProposedFromTheScreen() {
@@ -307,7 +280,7 @@ void TestNotesFiling::newPatientsIntakeNoteOpensWithTheExitPage() {
     editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
     QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
     QVERIFY(!w.NoteIEN.isEmpty());
-    QCOMPARE(rows("SELECT patient_ien, title, status FROM notes"),
+    QCOMPARE(server.rows("SELECT patient_ien, title, status FROM notes"),
              QStringList{"1003|ANTICOAGULATION INTAKE NOTE|unsigned"});
     QVERIFY(boxes.allAnswersUsed());
 }
@@ -331,15 +304,16 @@ void TestNotesFiling::validCodeCreatesAnUnsignedNoteThatFilingSigns() {
     QVERIFY(editor->isHidden());
     QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
     QVERIFY(!w.ExitPage->btnIntakeNote->isEnabled());
-    QCOMPARE(rows("SELECT status, title, author_duz FROM notes WHERE ien = " + w.NoteIEN),
+    QCOMPARE(server.rows("SELECT status, title, author_duz FROM notes WHERE ien = " + w.NoteIEN),
              QStringList{"unsigned|ANTICOAGULATION INTERIM NOTE|101"});
-    QCOMPARE(rows("SELECT text FROM note_lines WHERE note_ien = " + w.NoteIEN + " AND line = 1"),
+    QCOMPARE(server.rows("SELECT text FROM note_lines WHERE note_ien = " + w.NoteIEN + " AND line = 1"),
              QStringList{"Patient seen in clinic today; tolerating warfarin well."});
     // The provider needs no cosigner: no dialog came up, none is recorded.
-    QCOMPARE(rows("SELECT cosigner_duz IS NULL FROM notes"), QStringList{"1"});
+    QCOMPARE(server.rows("SELECT cosigner_duz IS NULL FROM notes"), QStringList{"1"});
 
     w.FilePendingNote();
-    QCOMPARE(rows("SELECT status, location <> '', signed_at IS NOT NULL FROM notes WHERE ien = " + w.NoteIEN),
+    QCOMPARE(server.rows("SELECT status, location <> '', signed_at IS NOT NULL FROM notes WHERE ien = " +
+                         w.NoteIEN),
              QStringList{"signed|1|1"});
     QVERIFY(boxes.boxes().isEmpty());
 
@@ -376,7 +350,7 @@ void TestNotesFiling::wrongCodeCreatesNothing() {
     submit(w, QStringLiteral("NOTMYCODE"));
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Invalid Signature Code"));
     QVERIFY(w.NoteIEN.isEmpty());
-    QCOMPARE(rows("SELECT count(*) FROM notes"), QStringList{"0"});
+    QCOMPARE(server.rows("SELECT count(*) FROM notes"), QStringList{"0"});
     QVERIFY(w.ExitPage->gbxDC->isVisible());
     QVERIFY(w.ExitPage->gbxDC->edtSigDC->text().isEmpty());
     QVERIFY(!w.ExitPage->gbxDC->memDCnote->toPlainText().isEmpty());
@@ -391,7 +365,7 @@ void TestNotesFiling::emptyCodeAsksBeforeSavingUnsigned() {
     const QString question = QStringLiteral("Would you like to save your note without signing?");
     boxes.answer(MessageButton::No, question);
     submit(w, QString());
-    QCOMPARE(rows("SELECT count(*) FROM notes"), QStringList{"0"});
+    QCOMPARE(server.rows("SELECT count(*) FROM notes"), QStringList{"0"});
     QVERIFY(w.ExitPage->gbxDC->isVisible());
 
     boxes.answer(MessageButton::Yes, question);
@@ -399,7 +373,7 @@ void TestNotesFiling::emptyCodeAsksBeforeSavingUnsigned() {
     QVERIFY(!w.NoteIEN.isEmpty());
     // Filed without a code, it stays unsigned but gets its location.
     w.FilePendingNote();
-    QCOMPARE(rows("SELECT status, location <> '' FROM notes"), QStringList{"unsigned|1"});
+    QCOMPARE(server.rows("SELECT status, location <> '' FROM notes"), QStringList{"unsigned|1"});
     QVERIFY(boxes.allAnswersUsed());
 }
 
@@ -432,9 +406,10 @@ void TestNotesFiling::nurseChoosesACosigner() {
     QCOMPARE(name, QStringLiteral("PROVIDER,DEMO"));
     QVERIFY2(listed.value(0).startsWith(QStringLiteral("101^PROVIDER,DEMO^")),
              qPrintable(listed.join(u'\n')));
-    QCOMPARE(rows("SELECT status, cosigner_duz, author_duz FROM notes"), QStringList{"unsigned|101|105"});
+    QCOMPARE(server.rows("SELECT status, cosigner_duz, author_duz FROM notes"),
+             QStringList{"unsigned|101|105"});
     w.FilePendingNote();
-    QCOMPARE(rows("SELECT status, cosigner_duz FROM notes"), QStringList{"signed|101"});
+    QCOMPARE(server.rows("SELECT status, cosigner_duz FROM notes"), QStringList{"signed|101"});
     QVERIFY(boxes.boxes().isEmpty());
 }
 
@@ -467,8 +442,8 @@ void TestNotesFiling::cancellingTheCosignerDeletesTheNote() {
     submit(w, QStringLiteral("NURSESIG2"));
     QVERIFY(w.NoteIEN.isEmpty());
     // Kept, marked deleted, with the state before it.
-    QCOMPARE(rows("SELECT status FROM notes"), QStringList{"deleted"});
-    QCOMPARE(rows("SELECT status FROM note_versions"), QStringList{"unsigned"});
+    QCOMPARE(server.rows("SELECT status FROM notes"), QStringList{"deleted"});
+    QCOMPARE(server.rows("SELECT status FROM note_versions"), QStringList{"unsigned"});
     QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
     // Nothing is left to ask about when the window closes.
     w.close();
@@ -521,7 +496,7 @@ void TestNotesFiling::aCosignerMustBeSomeoneListed() {
     QVERIFY(boxes.allAnswersUsed());
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Select Cosigner"));
     QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Select Cosigner"));
-    QCOMPARE(rows("SELECT status, cosigner_duz IS NULL OR cosigner_duz = '' FROM notes"),
+    QCOMPARE(server.rows("SELECT status, cosigner_duz IS NULL OR cosigner_duz = '' FROM notes"),
              QStringList{"deleted|1"});
 }
 
@@ -560,7 +535,7 @@ void TestNotesFiling::aNoteThatCannotBeFiledSaysWhy() {
     w.FilePendingNote();
     QVERIFY(boxes.allAnswersUsed());
     QCOMPARE(boxes.boxes().value(0).caption, caption);
-    QCOMPARE(rows("SELECT status FROM notes WHERE ien = " + w.NoteIEN), QStringList{status});
+    QCOMPARE(server.rows("SELECT status FROM notes WHERE ien = " + w.NoteIEN), QStringList{status});
 }
 
 void TestNotesFiling::refusedCreationKeepsTheEditor() {
@@ -578,7 +553,7 @@ void TestNotesFiling::refusedCreationKeepsTheEditor() {
     QCOMPARE(boxes.boxes().value(0).text,
              QStringLiteral("This workstation no longer holds the lock on the chart; nothing was filed."));
     QVERIFY(w.NoteIEN.isEmpty());
-    QCOMPARE(rows("SELECT count(*) FROM notes"), QStringList{"0"});
+    QCOMPARE(server.rows("SELECT count(*) FROM notes"), QStringList{"0"});
     QVERIFY(w.ExitPage->gbxDC->isVisible());
     QCOMPARE(w.ExitPage->gbxDC->memDCnote->toPlainText(), text);
     QVERIFY(w.ExitPage->btnInterimNote->isEnabled());
@@ -629,7 +604,7 @@ void TestNotesFiling::closingAsksWhetherToFileTheNote() {
     boxes.answer(answer, QStringLiteral("You have a progress note, do you want to file it?"));
     w.close();
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("File Progress Note?"));
-    QCOMPARE(rows("SELECT status FROM notes"), QStringList{status});
+    QCOMPARE(server.rows("SELECT status FROM notes"), QStringList{status});
 }
 
 void TestNotesFiling::aTimedOutWindowLeavesTheNoteUnsigned() {
@@ -647,7 +622,7 @@ void TestNotesFiling::aTimedOutWindowLeavesTheNoteUnsigned() {
     QTRY_VERIFY(!w.isVisible());
     Clock::setTimerSpeed(1);
     QVERIFY(boxes.boxes().isEmpty());
-    QCOMPARE(rows("SELECT status FROM notes"), QStringList{"unsigned"});
+    QCOMPARE(server.rows("SELECT status FROM notes"), QStringList{"unsigned"});
 }
 
 QTEST_MAIN(TestNotesFiling)

@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "ComplicationsPage.h"
 #include "ConsultPanel.h"
+#include "DemoChartServer.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
@@ -20,7 +21,6 @@
 #include "RequireChild.h"
 #include "ScreenReader.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 #include "fCosign.h"
@@ -36,8 +36,6 @@
 #include <QTest>
 #include <QTimeEdit>
 
-#include <sqlite3.h>
-
 namespace {
 
 const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
@@ -46,36 +44,12 @@ const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
 
 class TestVisitServices : public QObject {
     Q_OBJECT
-    ServerProcess server;
-
-    QString pristine() const { return server.folder() + "/pristine.db"; }
+    DemoChartServer server;
     bool start(TfrmAnticoagulate &w, const QString &patient) {
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(provider);
-        if (!w.FormCreate({QStringLiteral("S=127.0.0.1"),
-                           QStringLiteral("P=") + QString::number(uint(server.port())), "D=" + patient}))
+        if (!server.startWindow(w, patient, provider))
             return false;
         w.show();
         return true;
-    }
-    // Runs one statement on the server's database; the rows, each as its columns joined by "|".
-    QStringList sql(const QString &statement) {
-        sqlite3 *db = nullptr;
-        QStringList out;
-        if (sqlite3_open(server.databasePath().toUtf8().constData(), &db) != SQLITE_OK)
-            return {QStringLiteral("cannot open the database")};
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt *q = nullptr;
-        sqlite3_prepare_v2(db, statement.toUtf8().constData(), -1, &q, nullptr);
-        while (q && sqlite3_step(q) == SQLITE_ROW) {
-            QStringList columns;
-            for (int c = 0; c < sqlite3_column_count(q); ++c)
-                columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, c)));
-            out << columns.join(u'|');
-        }
-        sqlite3_finalize(q);
-        sqlite3_close(db);
-        return out;
     }
     QString orders(const QString &patient) { return listedOrders(server, patient); }
     static void openReminder(TfrmAnticoagulate &w) {
@@ -111,22 +85,13 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
-        QVERIFY2(server.start(), qPrintable(server.error()));
-        server.stop();
-        QVERIFY(QFile::copy(server.databasePath(), pristine()));
+        QVERIFY2(server.keepPristineCopy(), qPrintable(server.error()));
     }
-    void init() {
-        server.stop();
-        for (const char *suffix : {"", "-wal", "-shm"})
-            QFile::remove(server.databasePath() + suffix);
-        QVERIFY(QFile::copy(pristine(), server.databasePath()));
-        QVERIFY2(server.start(), qPrintable(server.error()));
-    }
+    void init() { QVERIFY2(server.restorePristineCopy(), qPrintable(server.error())); }
     void cleanup() {
         Clock::resetNow();
         ScreenReader::setListener({});
-        SharedBroker()->SetConnected(false);
-        SharedBroker()->SetAccessVerifyCodes(QString());
+        DemoChartServer::signOff();
     }
 
     void aReminderForTomorrowIsSetShownAgainAndDueOnItsDay() {
@@ -209,9 +174,10 @@ private slots:
         QTest::mouseClick(w.ReminderPanel->btnRemCancel, Qt::LeftButton);
 
         QVERIFY(w.AddTop());
-        QCOMPARE(sql("SELECT count(*) FROM profile_lines WHERE patient_ien = 1001 AND kind = 'reminder'"),
-                 QStringList{"0"});
-        QCOMPARE(sql("SELECT reminder_date IS NULL FROM profiles WHERE patient_ien = 1001"),
+        QCOMPARE(
+            server.rows("SELECT count(*) FROM profile_lines WHERE patient_ien = 1001 AND kind = 'reminder'"),
+            QStringList{"0"});
+        QCOMPARE(server.rows("SELECT reminder_date IS NULL FROM profiles WHERE patient_ien = 1001"),
                  QStringList{"1"});
         w.close();
     }
@@ -256,8 +222,8 @@ private slots:
         QCOMPARE(boxes.boxes().last().caption, caption);
         QVERIFY(boxes.allAnswersUsed());
         QVERIFY(w.isVisible());
-        QCOMPARE(sql("SELECT count(*) FROM profile_versions"), QStringList{"0"});
-        QCOMPARE(sql("SELECT count(*) FROM complication_reports"), QStringList{"0"});
+        QCOMPARE(server.rows("SELECT count(*) FROM profile_versions"), QStringList{"0"});
+        QCOMPARE(server.rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
         w.close();
     }
 
@@ -278,14 +244,14 @@ private slots:
             QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
             QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("File Complications Only"));
             QVERIFY(w.isVisible());
-            QCOMPARE(sql("SELECT count(*) FROM complication_reports"), QStringList{"0"});
+            QCOMPARE(server.rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
 
             boxes.answer(MessageButton::Ok);
             QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
             QVERIFY(!w.isVisible());
             QVERIFY(!FetchLockedRecords().join(u'\n').contains(QStringLiteral("HOLLOWAY")));
         }
-        QCOMPARE(sql("SELECT code FROM complication_reports"), QStringList{"11"});
+        QCOMPARE(server.rows("SELECT code FROM complication_reports"), QStringList{"11"});
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         const TFlowEntry *last = w.Flowsheet.last();
@@ -319,9 +285,10 @@ private slots:
         QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Consult Complete"));
         QVERIFY(w.NoteIEN.isEmpty());
         QVERIFY(!w.isVisible());
-        QCOMPARE(sql("SELECT count(*) FROM consults WHERE patient_ien = 1005 AND completed_at IS NOT NULL "
-                     "AND note_ien IS NOT NULL"),
-                 QStringList{"1"});
+        QCOMPARE(
+            server.rows("SELECT count(*) FROM consults WHERE patient_ien = 1005 AND completed_at IS NOT NULL "
+                        "AND note_ien IS NOT NULL"),
+            QStringList{"1"});
     }
 
     void twoPendingConsultsNeedAHighlightedOne() {
@@ -344,7 +311,7 @@ private slots:
         QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
         QVERIFY(!w.isVisible());
         // The highlighted one (the later request) is resolved, the other still waits.
-        QCOMPARE(sql("SELECT reason FROM consults WHERE patient_ien = 1004 AND completed_at IS NULL"),
+        QCOMPARE(server.rows("SELECT reason FROM consults WHERE patient_ien = 1004 AND completed_at IS NULL"),
                  QStringList{"Peri-operative anticoagulation plan for knee replacement"});
     }
 
@@ -371,11 +338,13 @@ private slots:
             QVERIFY(!w.isVisible());
         }
         QVERIFY(boxes.allAnswersUsed());
-        QCOMPARE(sql("SELECT count(*) FROM consults WHERE completed_at IS NOT NULL"), QStringList{"0"});
+        QCOMPARE(server.rows("SELECT count(*) FROM consults WHERE completed_at IS NOT NULL"),
+                 QStringList{"0"});
     }
 
     void aClinicThatDoesNotResolveConsultsIsNotAsked() {
-        sql("UPDATE clinic_parameters SET value = '0' WHERE name = 'consults_enabled'");
+        QCOMPARE(server.exec("UPDATE clinic_parameters SET value = '0' WHERE name = 'consults_enabled'"),
+                 QString());
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
@@ -405,8 +374,11 @@ private slots:
 
     void aRefusedOrderShowsItsReasonAndTheOtherIsPlaced() {
         // The north clinic names a blood count the laboratory does not offer.
-        sql("UPDATE clinic_parameters SET value = '9999' WHERE name = 'cbc_order_item' AND clinic_ien = "
-            "(SELECT ien FROM clinics WHERE name = 'ANTICOAGULATION NORTH')");
+        QCOMPARE(
+            server.exec(
+                "UPDATE clinic_parameters SET value = '9999' WHERE name = 'cbc_order_item' AND clinic_ien = "
+                "(SELECT ien FROM clinics WHERE name = 'ANTICOAGULATION NORTH')"),
+            QString());
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
