@@ -87,6 +87,9 @@ private slots:
     void orderingProviderIsAskedOfAUserWithoutTheKeys();
     void closingAsksWhetherToFileTheNote_data();
     void closingAsksWhetherToFileTheNote();
+    void aNoteChangedElsewhereIsReported_data();
+    void aNoteChangedElsewhereIsReported();
+    // Last: in real use a time-out ends the process, so what it leaves set stays set after it.
     void aTimedOutWindowLeavesTheNoteUnsigned();
 };
 
@@ -623,6 +626,58 @@ void TestNotesFiling::aTimedOutWindowLeavesTheNoteUnsigned() {
     Clock::setTimerSpeed(1);
     QVERIFY(boxes.boxes().isEmpty());
     QCOMPARE(server.rows("SELECT status FROM notes"), QStringList{"unsigned"});
+}
+
+void TestNotesFiling::aNoteChangedElsewhereIsReported_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    const QString deletion = QStringLiteral("Unable to delete note: A signed note cannot be deleted.");
+    QTest::newRow("cosigner chosen") << "choose"
+                                     << "Problem Identifying Cosigner"
+                                     << "Unrecognized co-signer.\r\nPlease check in Medrix for the status of "
+                                        "this note.";
+    QTest::newRow("cosigner cancelled") << "cancel"
+                                        << "Deletion not Permitted" << deletion;
+    QTest::newRow("not filed on closing") << "close"
+                                          << "Deletion not Permitted" << deletion;
+}
+
+// The note is signed at another workstation while this one still has it open: what this window
+// then asks of the server is refused, and the user is told instead of the note silently staying.
+void TestNotesFiling::aNoteChangedElsewhereIsReported() {
+    QFETCH(QString, step);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, step == QLatin1String("close") ? provider : nurse));
+    w.show();
+    openInterimNote(w);
+    const QString signElsewhere = QStringLiteral("UPDATE notes SET status = 'signed'");
+    if (step != QLatin1String("close")) {
+        answerModal<TfrmCosign>([&](TfrmCosign *dialog) {
+            QCOMPARE(server.exec(signElsewhere), QString());
+            boxes.answer(MessageButton::Ok, text);
+            if (step == QLatin1String("choose")) {
+                QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+                QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+            }
+        });
+        submit(w, QStringLiteral("NURSESIG2"));
+    } else {
+        submit(w, QStringLiteral("PROVSIG1"));
+        QVERIFY(!w.NoteIEN.isEmpty());
+        QCOMPARE(server.exec(signElsewhere), QString());
+        boxes.answer(MessageButton::No, QStringLiteral("You have a progress note, do you want to file it?"));
+        boxes.answer(MessageButton::Ok, text);
+        w.close();
+    }
+    QCOMPARE(boxes.boxes().value(boxes.boxes().size() - 1).caption, caption);
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(server.rows("SELECT status FROM notes"), QStringList{"signed"});
 }
 
 QTEST_MAIN(TestNotesFiling)
