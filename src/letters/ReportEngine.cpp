@@ -82,7 +82,7 @@ bool TReportEngine::Execute(const QString &reportName, const QString &pdfName) {
     }
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path =
-        QFileDialog::getSaveFileName(window, QStringLiteral("Save Letter as PDF"),
+        QFileDialog::getSaveFileName(window, QStringLiteral("Save as PDF"),
                                      QDir(folder).filePath(pdfName), QStringLiteral("PDF files (*.pdf)"));
     return !path.isEmpty() && WritePdf(reportName, path);
 }
@@ -99,7 +99,7 @@ bool TReportEngine::WritePdf(const QString &reportName, const QString &path) {
     TReportStatusWindow status(QStringLiteral("Generating page %p"), window);
     PaintReport(*report, fields, &printer, [&status](int page) { status.ShowPage(page); });
     if (printer.printerState() == QPrinter::Error) {
-        ShowError(QStringLiteral("The letter could not be written to ") + path + u'.');
+        ShowError(QStringLiteral("The report could not be written to ") + path + u'.');
         return false;
     }
     return true;
