@@ -79,6 +79,13 @@ void FillVisit(TfrmAnticoagulate &w, const QString &reportFolder) {
     w.pcMain->setCurrentWidget(w.ExitPage);
 }
 
+// That visit on the screen, the window active.
+bool ShowVisit(TfrmAnticoagulate &w, const QString &reportFolder = ShippedReports()) {
+    FillVisit(w, reportFolder);
+    w.show();
+    return QTest::qWaitForWindowActive(&w);
+}
+
 // Chooses where the letter goes in "Output Options"; a PDF is saved under the name the file
 // dialog proposes, which `proposed` receives.
 void AnswerOutputOptions(const QString &choiceName, QString *proposed = nullptr) {
@@ -170,9 +177,7 @@ void TestLetters::aFutureReturnDateIsNeeded() {
     QFETCH(QString, button);
     QFETCH(QDate, nextDraw);
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     w.ExitPage->dtpNextDraw->setDate(nextDraw);
     MessageBoxResponder boxes;
     boxes.answer(1, NoFutureDate);
@@ -188,9 +193,7 @@ void TestLetters::aFutureReturnDateIsNeeded() {
 
 void TestLetters::completedVisitLetterAsPdf() {
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     TLetterBoxes *letters = w.ExitPage->Letters;
     letters->btnCV->click();
     QVERIFY(!letters->gbxCA->isHidden());
@@ -251,9 +254,7 @@ void TestLetters::completedVisitLetterAsPdf() {
 
 void TestLetters::noMedChangeInThePreview() {
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     TLetterBoxes *letters = w.ExitPage->Letters;
     letters->btnCV->click();
     letters->rbNoMC->click();
@@ -280,9 +281,7 @@ void TestLetters::noMedChangeInThePreview() {
 
 void TestLetters::holdWithoutDaysStops() {
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     TLetterBoxes *letters = w.ExitPage->Letters;
     letters->btnCV->click();
     letters->rbMC->click();
@@ -297,9 +296,7 @@ void TestLetters::holdWithoutDaysStops() {
 
 void TestLetters::panelBoxesExcludeOneAnother() {
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     TLetterBoxes *letters = w.ExitPage->Letters;
     letters->btnCV->click();
     letters->rbMC->click();
@@ -324,9 +321,7 @@ void TestLetters::panelBoxesExcludeOneAnother() {
 
 void TestLetters::includeInNoteWaitsForAnEmptyNote() {
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     TLetterBoxes *letters = w.ExitPage->Letters;
     QPlainTextEdit *note = w.ExitPage->gbxDC->memDCnote;
     note->setPlainText("Patient seen for discharge.");
@@ -352,9 +347,7 @@ void TestLetters::closingResetsTheLetter_data() {
 void TestLetters::closingResetsTheLetter() {
     QFETCH(bool, medsChanged);
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     TLetterBoxes *letters = w.ExitPage->Letters;
     letters->btnCV->click();
     if (medsChanged) {
@@ -384,9 +377,7 @@ void TestLetters::closingResetsTheLetter() {
 
 void TestLetters::missedAppointmentLetter() {
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     TLetterBoxes *letters = w.ExitPage->Letters;
     letters->btnMA->click();
     QVERIFY(!letters->gbxMA->isHidden());
@@ -422,9 +413,7 @@ void TestLetters::missedAppointmentLetter() {
 
 void TestLetters::missedAppointmentCancelledIsStillMissed() {
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     TLetterBoxes *letters = w.ExitPage->Letters;
     letters->btnMA->click();
     letters->memMA->setPlainText("Call us.");
@@ -436,9 +425,7 @@ void TestLetters::missedAppointmentCancelledIsStillMissed() {
 
 void TestLetters::fiveLinesOfInstructions() {
     TfrmAnticoagulate w;
-    FillVisit(w, ShippedReports());
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w));
     TLetterBoxes *letters = w.ExitPage->Letters;
     letters->btnMA->click();
     letters->memMA->setFocus();
@@ -476,9 +463,7 @@ void TestLetters::reportErrors() {
         rav.write(file);
     }
     TfrmAnticoagulate w;
-    FillVisit(w, reportFolder);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(ShowVisit(w, reportFolder));
     TLetterBoxes *letters = w.ExitPage->Letters;
     letters->btnCV->click();
     letters->rbNoMC->click();
