@@ -33,8 +33,13 @@ public:
     bool DosingBeingChanged() const;
 
     float PillStrength() const { return FPillStrength; }
+    // The dosing as it is filed, in the record's form of numbers whatever the workstation's.
+    QString FiledPillStrength() const;
+    QStringList FiledDayMilligrams() const;
+    QString FiledMilligramTotal() const;
 
-    // The summary labels: the banner's INR and its date, the note's date and the weekly dose.
+    // The summary labels: the banner's INR (in the record's form) and its date, the note's date and
+    // the weekly dose.
     void ShowSummary(const QString &inr, const QString &inrDate, const QString &noteDate);
     // "Clear INR" is in force: its button reads "Undo".
     void ShowInrCleared(bool cleared);

@@ -193,6 +193,21 @@ void TNewEntryPage::SetDayBoxesEnabled(bool enabled) {
     btnDD->setText(enabled ? acceptCaption : changeCaption);
 }
 
+QString TNewEntryPage::FiledPillStrength() const {
+    return RecordNumbers::fromWorkstation(FloatText(FPillStrength));
+}
+
+QStringList TNewEntryPage::FiledDayMilligrams() const {
+    QStringList days;
+    for (const QLineEdit *day : edtCM)
+        days << RecordNumbers::fromWorkstation(day->text());
+    return days;
+}
+
+QString TNewEntryPage::FiledMilligramTotal() const {
+    return RecordNumbers::fromWorkstation(edtTotM->text());
+}
+
 bool TNewEntryPage::DosingBeingChanged() const {
     return btnDD->text() == acceptCaption;
 }

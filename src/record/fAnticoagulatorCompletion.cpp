@@ -8,7 +8,6 @@
 #include "Clock.h"
 #include "CompletionCalls.h"
 #include "ComplicationsPage.h"
-#include "DosingArithmetic.h"
 #include "EncounterFiling.h"
 #include "EnterInformationPage.h"
 #include "ErrorDisplay.h"
@@ -289,17 +288,16 @@ TVisitFiling TfrmAnticoagulate::VisitToFile() const {
 
     visit.OutsideLabEntered = lab.OutsideLabEntered();
     visit.PastINRMode = Visit.PastINRMode != 0;
-    visit.OutsideInr = lab.edtOLDINR->text();
+    visit.OutsideInr = lab.Inr();
     visit.OutsideLabDate = lab.dtpOLD->date();
     visit.OutsideLabLocation = lab.edtOLDLoc->text();
     visit.OutsideLabPhone = lab.edtOLDPhone->text();
     visit.OutsideLabFax = lab.edtOLDFax->text();
-    visit.Hct = lab.edtOLDHCT->text();
+    visit.Hct = lab.Hct();
 
-    visit.PillStrength = FloatText(entry.PillStrength());
-    for (const QLineEdit *day : entry.edtCM)
-        visit.DayMilligrams << day->text();
-    visit.MilligramTotal = entry.edtTotM->text();
+    visit.PillStrength = entry.FiledPillStrength();
+    visit.DayMilligrams = entry.FiledDayMilligrams();
+    visit.MilligramTotal = entry.FiledMilligramTotal();
     visit.RecordTotalWeeklyDose = entry.ckbTWD->isChecked();
     visit.PatientNotice = entry.edtPN->text();
     visit.Comments = MemoLines(entry.memNewComments->toPlainText());

@@ -112,7 +112,7 @@ void TfrmAnticoagulate::ChoosePastInr(bool past) {
         return;
     TOutsideLabPage *lab = InformationPage->tsOLD;
     Banner->lblLastINR->setText(QStringLiteral("Old INR:"));
-    ShowOutsideInrOnBanner(lab->edtOLDINR->text(), lab->dtpOLD->date());
+    ShowOutsideInrOnBanner(lab->Inr(), lab->dtpOLD->date());
     InformationPage->ShowInnerPage(InformationPage->tsNewFSEntry);
 }
 
