@@ -992,6 +992,7 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
         QCOMPARE(entry->edtCT[1]->text(), QStringLiteral("1,5"));
         QCOMPARE(entry->edtCM[1]->text(), QStringLiteral("7,5"));
         entry->btnDD->click();
+        saveScreenshot(&w, QStringLiteral("visit_entry_decimal_comma"));
 
         TOutsideLabPage *lab = w.InformationPage->tsOLD;
         w.ShowInfoPage(lab);
