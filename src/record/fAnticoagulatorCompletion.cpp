@@ -282,7 +282,7 @@ TVisitFiling TfrmAnticoagulate::VisitToFile() const {
     visit.SaveMode = Session.SaveMode;
     visit.ClinicKey = Session.ClinicKey;
 
-    visit.BannerInrValue = Banner->lblINRval->text();
+    visit.BannerInrValue = Banner->LastInrValue();
     visit.BannerInrDate = Banner->LastInrDate();
     visit.ClearedINRDate = Visit.ClearedINRDate;
 

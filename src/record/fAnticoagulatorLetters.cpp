@@ -37,7 +37,7 @@ TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
     shown.clinic = Params;
     shown.LetterName = Session.LetterName;
     shown.ProviderName = Session.ProviderName;
-    shown.lastInrValue = Banner->lblINRval->text();
+    shown.lastInrValue = Banner->LastInrValue();
     shown.lastInrDate = Banner->LastInrDate();
     shown.address = {Banner->lblSadr1->text(), Banner->lblSadr2->text(), Banner->lblSadr3->text(),
                      Banner->lblCSZ->text()};

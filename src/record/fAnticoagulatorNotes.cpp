@@ -61,7 +61,7 @@ TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
     screen.startDate = PreferencesPage->edtSDate->text();
     screen.riskText = PreferencesPage->memRisk->toPlainText();
     screen.includeRisksInNote = PreferencesPage->ckbIncludeRisksInNote->isChecked();
-    screen.lastInrValue = Banner->lblINRval->text();
+    screen.lastInrValue = Banner->LastInrValue();
     screen.lastHctValue = DemographicsPage->lblHCT->text();
     screen.lastHctDate = DemographicsPage->lblHCTdate->text();
     screen.LastIsHemoglobin = LastHct.isHemoglobin;

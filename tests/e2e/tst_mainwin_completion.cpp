@@ -982,6 +982,8 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
         QStringList withCommas = served;
         QCOMPARE(shown, withCommas.replaceInStrings(QStringLiteral("."), QStringLiteral(",")));
         QCOMPARE(w.PreferencesPage->cbxINRGoal->Text(), QStringLiteral("2,0-3,0"));
+        QCOMPARE(w.Banner->lblBannerGoal->text(), QStringLiteral("INR Goal: 2,0-3,0"));
+        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2,4"));
 
         w.ShowInfoPage(entry);
         entry->btnDD->click();
@@ -1003,7 +1005,8 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
         lab->dtpOLD->setDate(Clock::today());
         lab->edtOLDLoc->setText(QStringLiteral("Lakeside Lab"));
         lab->btnOLDOK->click();
-        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.45"));
+        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2,45"));
+        QCOMPARE(w.Banner->LastInrValue(), QStringLiteral("2.45"));
         QCOMPARE(entry->lblSumINR->text(), QStringLiteral("2,45"));
 
         enterVisit(w);

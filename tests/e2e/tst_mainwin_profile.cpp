@@ -191,7 +191,7 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.0"));
+        QCOMPARE(w.Banner->LastInrValue(), QStringLiteral("2.0"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.ShowPage(w.PreferencesPage);
@@ -205,7 +205,7 @@ private slots:
         QVERIFY(w.PreferencesPage->gbxOtherGoal->isHidden());
         QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + goal + ")");
         QVERIFY(!w.DemographicsPage->lblPGoal->isEnabled());
-        QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + goal);
+        QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + shown);
         QCOMPARE(w.Banner->pnlLastINR->palette().color(QPalette::Window) == QColor(Qt::red), !lastInrInGoal);
         QVERIFY(boxes.boxes().isEmpty());
     }
