@@ -33,10 +33,17 @@ public:
     bool DosingBeingChanged() const;
 
     float PillStrength() const { return FPillStrength; }
-    // The dosing as it is filed, in the record's form of numbers whatever the workstation's.
-    QString FiledPillStrength() const;
-    QStringList FiledDayMilligrams() const;
-    QString FiledMilligramTotal() const;
+    // The dosing box in the record's form of numbers whatever the workstation's, as the visit is
+    // filed and its note and letter written.
+    struct TDosingTexts {
+        QString strengthInForce; // PillStrength
+        QString strengthShown;   // the strength box's text
+        QStringList dayTablets;  // Sunday first
+        QStringList dayMilligrams;
+        QString tabletTotal;
+        QString milligramTotal;
+    };
+    TDosingTexts DosingTexts() const;
 
     // The summary labels: the banner's INR (in the record's form) and its date, the note's date and
     // the weekly dose.

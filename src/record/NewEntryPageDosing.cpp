@@ -193,19 +193,17 @@ void TNewEntryPage::SetDayBoxesEnabled(bool enabled) {
     btnDD->setText(enabled ? acceptCaption : changeCaption);
 }
 
-QString TNewEntryPage::FiledPillStrength() const {
-    return RecordNumbers::fromWorkstation(FloatText(FPillStrength));
-}
-
-QStringList TNewEntryPage::FiledDayMilligrams() const {
-    QStringList days;
-    for (const QLineEdit *day : edtCM)
-        days << RecordNumbers::fromWorkstation(day->text());
-    return days;
-}
-
-QString TNewEntryPage::FiledMilligramTotal() const {
-    return RecordNumbers::fromWorkstation(edtTotM->text());
+TNewEntryPage::TDosingTexts TNewEntryPage::DosingTexts() const {
+    TDosingTexts texts;
+    texts.strengthInForce = RecordNumbers::fromWorkstation(FloatText(FPillStrength));
+    texts.strengthShown = RecordNumbers::fromWorkstation(cboPS->Text());
+    for (int d = 0; d < 7; ++d) {
+        texts.dayTablets << RecordNumbers::fromWorkstation(edtCT[d]->text());
+        texts.dayMilligrams << RecordNumbers::fromWorkstation(edtCM[d]->text());
+    }
+    texts.tabletTotal = RecordNumbers::fromWorkstation(edtTotT->text());
+    texts.milligramTotal = RecordNumbers::fromWorkstation(edtTotM->text());
+    return texts;
 }
 
 bool TNewEntryPage::DosingBeingChanged() const {

@@ -295,9 +295,10 @@ TVisitFiling TfrmAnticoagulate::VisitToFile() const {
     visit.OutsideLabFax = lab.edtOLDFax->text();
     visit.Hct = lab.Hct();
 
-    visit.PillStrength = entry.FiledPillStrength();
-    visit.DayMilligrams = entry.FiledDayMilligrams();
-    visit.MilligramTotal = entry.FiledMilligramTotal();
+    const TNewEntryPage::TDosingTexts dosing = entry.DosingTexts();
+    visit.PillStrength = dosing.strengthInForce;
+    visit.DayMilligrams = dosing.dayMilligrams;
+    visit.MilligramTotal = dosing.milligramTotal;
     visit.RecordTotalWeeklyDose = entry.ckbTWD->isChecked();
     visit.PatientNotice = entry.edtPN->text();
     visit.Comments = MemoLines(entry.memNewComments->toPlainText());

@@ -45,12 +45,10 @@ TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
     shown.nextDraw = ExitPage->dtpNextDraw->date();
     shown.UseAppointmentTime = Visit.UseAppointmentTime;
     shown.appointmentTime = ExitPage->dtpNextTime->time();
-    const TNewEntryPage *dosing = InformationPage->tsNewFSEntry;
-    shown.tabletStrength = dosing->cboPS->Text();
-    for (int day = 0; day < 7; ++day) {
-        shown.dayTablets << dosing->edtCT[day]->text();
-        shown.dayMilligrams << dosing->edtCM[day]->text();
-    }
+    const TNewEntryPage::TDosingTexts dosing = InformationPage->tsNewFSEntry->DosingTexts();
+    shown.tabletStrength = dosing.strengthShown;
+    shown.dayTablets = dosing.dayTablets;
+    shown.dayMilligrams = dosing.dayMilligrams;
     return shown;
 }
 

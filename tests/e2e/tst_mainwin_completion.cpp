@@ -995,6 +995,10 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
         QCOMPARE(entry->edtCM[1]->text(), QStringLiteral("7,5"));
         entry->btnDD->click();
         saveScreenshot(&w, QStringLiteral("visit_entry_decimal_comma"));
+        // The note and the letter are the clinic's documents: written the same from any workstation.
+        QCOMPARE(w.NoteSnapshot().dayTablets[1], QStringLiteral("1.5"));
+        QCOMPARE(w.NoteSnapshot().dayMilligrams[1], QStringLiteral("7.5"));
+        QCOMPARE(w.LetterSnapshot().dayTablets.value(1), QStringLiteral("1.5"));
 
         TOutsideLabPage *lab = w.InformationPage->tsOLD;
         w.ShowInfoPage(lab);
