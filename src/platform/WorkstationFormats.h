@@ -1,6 +1,7 @@
-// The workstation's date, time and number formats, and the record's own number form that typed
-// numbers are filed in. The short date is fixed-width because the server's current date is read
-// as the first eight characters of a piece.
+// The workstation's date, time and number formats, and the record's own form of numbers. The
+// windows and the reference server read and write dates alike, so what the tool sends is what the
+// server reads; the short date is fixed-width because the server's current date is read as the
+// first eight characters of a piece.
 #pragma once
 
 #include <QDate>
@@ -44,7 +45,8 @@ std::optional<double> parseTypedNumber(QStringView text);
 
 // Numbers as the server answers and stores them: a point before the decimals whatever the
 // workstation, so that workstations with different formats file the same values and read each
-// other's. The pages convert at their boxes; everything else keeps this form.
+// other's. The pages and the banner convert at what they show; everything past them keeps this
+// form.
 namespace RecordNumbers {
 
 inline constexpr QChar decimalPoint = u'.';
