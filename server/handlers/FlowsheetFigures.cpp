@@ -15,7 +15,7 @@ std::optional<double> FlowsheetFigures::inrNumber(const QString &reported) {
         text = text.mid(text.indexOf(u'>') + 1);
     if (text.contains(u'<'))
         text = text.mid(text.indexOf(u'<') + 1);
-    const auto value = WorkstationFormats::parseNumber(text);
+    const auto value = RecordNumbers::parse(text);
     if (!value || *value < 0)
         return std::nullopt;
     return value;
@@ -25,8 +25,8 @@ std::optional<std::pair<double, double>> FlowsheetFigures::goalRange(const QStri
     const QStringList bounds = goal.split(u'-');
     if (bounds.size() != 2)
         return std::nullopt;
-    const auto low = WorkstationFormats::parseNumber(bounds[0]);
-    const auto high = WorkstationFormats::parseNumber(bounds[1]);
+    const auto low = RecordNumbers::parse(bounds[0]);
+    const auto high = RecordNumbers::parse(bounds[1]);
     if (!low || !high)
         return std::nullopt;
     return std::pair(std::min(*low, *high), std::max(*low, *high));

@@ -55,11 +55,11 @@ bool IsServerDateText(const QString &text) {
 double ServerDateTextToNumber(const QString &text) {
     if (text.isEmpty() || !IsServerDateText(text))
         return -1;
-    return WorkstationFormats::parseNumber(text).value_or(-1);
+    return RecordNumbers::parse(text).value_or(-1);
 }
 
 double TextToNumberDef(const QString &text, double defaultValue) {
-    return WorkstationFormats::parseNumber(text).value_or(defaultValue);
+    return RecordNumbers::parse(text).value_or(defaultValue);
 }
 
 QString FilteredText(const QString &text, int tabWidth) {

@@ -1,7 +1,6 @@
 #include "QXNetArgs.h"
 
 #include "WireCodec.h"
-#include "WorkstationFormats.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -49,7 +48,6 @@ QString FloatParamText(double value) {
             text = mantissa + u'E' + QString::number(exponent);
         }
     }
-    text.replace(u'.', WorkstationFormats::decimalSeparator());
     return text;
 }
 

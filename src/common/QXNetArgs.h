@@ -79,5 +79,6 @@ inline constexpr QChar ReferenceMarker = QChar(1);
 // a text, and with the "Unable to pass parameter type" text for a kind the broker cannot take.
 void SetRpcParams(const QString &rpcName, const TRpcArgs &args, TParams &params);
 
-// A number as a literal carries it: the workstation's general format, and nearly nothing as "0".
+// A number as a literal carries it: the general format with the record's decimal point whatever
+// the workstation's, and nearly nothing as "0".
 QString FloatParamText(double value);

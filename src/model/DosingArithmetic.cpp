@@ -6,14 +6,10 @@
 
 namespace {
 
-QString withWorkstationSeparator(QString text) {
-    return text.replace(u'.', WorkstationFormats::decimalSeparator());
-}
-
 // Fixed decimals with the workstation's thousands separator, rounded half away from zero.
 QString withThousands(double value, int decimals) {
     const QString plain = QString::number(value, 'f', decimals);
-    const qsizetype point = plain.indexOf(u'.');
+    const qsizetype point = plain.indexOf(RecordNumbers::decimalPoint);
     QString whole = point < 0 ? plain : plain.left(point);
     const QString fraction = point < 0 ? QString() : plain.mid(point + 1);
     const bool negative = whole.startsWith(u'-');
@@ -27,20 +23,16 @@ QString withThousands(double value, int decimals) {
     return text;
 }
 
-double parseNumber(const QString &text) {
-    return WorkstationFormats::parseNumber(text).value_or(0);
-}
-
 } // namespace
 
 QString FloatText(float value) {
-    return withWorkstationSeparator(QString::number(double(value), 'g', 15));
+    return RecordNumbers::toWorkstation(QString::number(double(value), 'g', 15));
 }
 
 float DayValue(const QString &text) {
     QString plain = text;
     plain.remove(WorkstationFormats::thousandsSeparator());
-    return float(parseNumber(plain));
+    return float(WorkstationFormats::parseTypedNumber(plain).value_or(0));
 }
 
 float MilligramsOf(float tablets, float pillStrength) {
@@ -96,15 +88,15 @@ QStringList SeedMilligrams(const QString &lastDailyDoses) {
     QStringList days = lastDailyDoses.split(u'|');
     days.resize(7);
     for (QString &day : days)
-        if (QString::compare(day, QLatin1String("0")) < 0)
-            day = QStringLiteral("0");
+        day = QString::compare(day, QLatin1String("0")) < 0 ? QStringLiteral("0")
+                                                            : RecordNumbers::toWorkstation(day);
     return days;
 }
 
 int PillStrengthIndex(float pillStrength) {
     const QString text = FloatText(pillStrength);
     for (qsizetype i = 0; i < PillStrengthChoices.size(); ++i)
-        if (withWorkstationSeparator(PillStrengthChoices[i]) == text)
+        if (RecordNumbers::toWorkstation(PillStrengthChoices[i]) == text)
             return int(i);
     return -1;
 }

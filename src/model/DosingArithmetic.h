@@ -11,10 +11,12 @@
 using TWeekDoses = std::array<float, 7>; // Sunday to Saturday
 
 inline constexpr double MaxDailyDose = 30; // mg per day
+// In the record's form; the strength box shows them in the workstation's.
 inline const QStringList PillStrengthChoices{"1", "2", "2.5", "3", "4", "5", "6", "7.5", "10"};
 
 // A single value written as its plain decimal text: widened to double, 15 significant digits,
-// no trailing zeros (1.2f gives "1.20000004768372", 7.5f "7.5").
+// no trailing zeros (1.2f gives "1.20000004768372", 7.5f "7.5"), with the workstation's separator.
+// The boxes' texts, this one's included, are in the workstation's format throughout this module.
 QString FloatText(float value);
 
 // A day box's text as a value; what is not (yet) a number, such as a lone separator, counts as 0.
@@ -42,8 +44,9 @@ QString TotalText(float sum);
 bool IsPartialTablet(const QString &tabletsText);
 bool IsExcessiveDose(float milligrams);
 
-// The last entry's daily milligrams ("a|b|...", Sunday first): a part that sorts before "0" as
-// text (empty, or a minus sign) becomes "0".
+// The last entry's daily milligrams ("a|b|...", Sunday first, as the record holds them) as the
+// milligrams boxes show them: a part that sorts before "0" as text (empty, or a minus sign) becomes
+// "0".
 QStringList SeedMilligrams(const QString &lastDailyDoses);
 
 // The strength box's entry for a strength, or -1 when none shows that text.

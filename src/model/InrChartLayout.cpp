@@ -12,7 +12,7 @@ double InrAxisMaximum(const QList<TInrReading> &outsideReadings) {
     for (const TInrReading &reading : outsideReadings) {
         if (reading.reported.isEmpty())
             continue;
-        const auto value = WorkstationFormats::parseNumber(InrNumberText(reading.reported));
+        const auto value = RecordNumbers::parse(InrNumberText(reading.reported));
         if (value && *value > InrAxisTop)
             return *value;
     }

@@ -17,8 +17,8 @@ bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, co
             record.SeriesValue += QStringLiteral(" / ") + reportedText;
         return true;
     }
-    const auto day = WorkstationFormats::parseNumber(dayText);
-    const auto inr = WorkstationFormats::parseNumber(numericText);
+    const auto day = RecordNumbers::parse(dayText);
+    const auto inr = RecordNumbers::parse(numericText);
     if (!day || !inr)
         return false;
     // After the points of the same day, as a series keeps points added in ascending order.

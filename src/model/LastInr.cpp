@@ -19,11 +19,11 @@ TInrStanding LastInrStanding(const QString &value, const QString &goal) {
         return TInrStanding::Unchanged;
     if (value.contains(u'>') || value.contains(u'<'))
         return TInrStanding::OutOfGoal;
-    const auto inr = WorkstationFormats::parseNumber(value);
+    const auto inr = RecordNumbers::parse(value);
     if (value.isEmpty() || goal.isEmpty() || !inr)
         return TInrStanding::Unchanged;
-    const auto low = WorkstationFormats::parseNumber(PieceView(goal, u'-', 1));
-    const auto high = WorkstationFormats::parseNumber(PieceView(goal, u'-', 2));
+    const auto low = RecordNumbers::parse(PieceView(goal, u'-', 1));
+    const auto high = RecordNumbers::parse(PieceView(goal, u'-', 2));
     if (!low || !high)
         return TInrStanding::Unchanged;
     return *inr > *high || *inr < *low ? TInrStanding::OutOfGoal : TInrStanding::InGoal;

@@ -49,7 +49,7 @@ TComposedInstructions ComposeHold(const TLetterInstructionChoice &choice, const 
 
 TComposedInstructions ComposeTake(const TLetterInstructionChoice &choice, const QString &today) {
     const QString tablets = choice.tablets.trimmed();
-    const auto count = WorkstationFormats::parseNumber(tablets);
+    const auto count = WorkstationFormats::parseTypedNumber(tablets);
     // A letter telling the patient to take "x" or 0 tablets is worse than one that says nothing.
     if (!count || *count <= 0)
         return {

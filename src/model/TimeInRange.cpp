@@ -42,8 +42,8 @@ std::optional<TGoalRange> GoalRangeOf(const QString &goal) {
     const qsizetype dash = goal.indexOf(u'-');
     if (dash < 0)
         return std::nullopt;
-    const auto first = WorkstationFormats::parseNumber(goal.left(dash));
-    const auto second = WorkstationFormats::parseNumber(goal.mid(dash + 1));
+    const auto first = RecordNumbers::parse(goal.left(dash));
+    const auto second = RecordNumbers::parse(goal.mid(dash + 1));
     if (!first || !second)
         return std::nullopt;
     return TGoalRange{std::min(*first, *second), std::max(*first, *second)};
@@ -87,8 +87,8 @@ QList<TInrValue> InrValuesOf(const QList<TInrReading> &readings) {
     QList<TInrValue> values;
     values.reserve(readings.size());
     for (const TInrReading &reading : readings) {
-        const auto value = WorkstationFormats::parseNumber(InrNumberText(reading.reported));
-        const auto day = WorkstationFormats::parseNumber(reading.day);
+        const auto value = RecordNumbers::parse(InrNumberText(reading.reported));
+        const auto day = RecordNumbers::parse(reading.day);
         if (value && *value >= 0 && day)
             values.append({DayNumberToDate(*day), *value});
     }

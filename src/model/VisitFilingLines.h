@@ -12,7 +12,8 @@
 
 #include <optional>
 
-// What the window shows when the entry is filed, after the completion's checks have passed.
+// What the window shows when the entry is filed, after the completion's checks have passed. Its
+// numbers are in the record's form ("2.5"), whatever the workstation shows.
 struct TVisitFiling {
     // The patient session.
     QString PatientIEN;

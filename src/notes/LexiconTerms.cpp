@@ -90,5 +90,5 @@ QString LexCodeValue(const QString &lexCodeLine, const LexTermFields &term) {
 }
 
 bool isNumeric(const QString &text) {
-    return WorkstationFormats::parseNumber(text).has_value();
+    return WorkstationFormats::parseTypedNumber(text).has_value();
 }

@@ -135,6 +135,39 @@ const ShortDateSetting &shortDateSetting() {
     return setting;
 }
 
+// The separators the machine's settings name, read again only when the settings change, as the
+// day boxes ask for them at every key.
+struct SeparatorSetting {
+    std::optional<SettingsStore::Revision> revision;
+    std::optional<QChar> decimal;
+    std::optional<QChar> thousands;
+};
+
+std::optional<QChar> storedSeparator(const QString &name) {
+    const auto stored = SettingsStore::readValue(SettingsStore::Store::Machine,
+                                                 QStringLiteral("Software\\Tarsa\\Anticoag"), name);
+    if (!stored || stored->size() != 1 || stored->at(0).isDigit() || stored->at(0) == u'-')
+        return std::nullopt;
+    return stored->at(0);
+}
+
+const SeparatorSetting &separatorSetting() {
+    thread_local SeparatorSetting setting;
+    SettingsStore::Revision now = SettingsStore::revision();
+    if (setting.revision == now)
+        return setting;
+    setting.decimal = storedSeparator(QStringLiteral("DecimalSeparator"));
+    setting.thousands = storedSeparator(QStringLiteral("ThousandSeparator"));
+    setting.revision = std::move(now);
+    return setting;
+}
+
+// A separator of the locale in force; the locale may name one of several characters, which the
+// boxes cannot take as one key.
+QChar localeSeparator(const QString &separator, QChar fallback) {
+    return separator.size() == 1 ? separator.at(0) : fallback;
+}
+
 // Plain decimals ("2.5", "-0.75", "35"), which are nearly all a history holds, read without the
 // locale's machinery; nothing when the text is anything else.
 std::optional<double> plainDecimal(QStringView text) {
@@ -204,7 +237,40 @@ std::optional<QDate> WorkstationFormats::parseShortDate(const QString &text) {
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
-std::optional<double> WorkstationFormats::parseNumber(QStringView text) {
+QChar WorkstationFormats::decimalSeparator() {
+    // The locale is asked each time: it is the program's default, which may change while it runs.
+    return separatorSetting().decimal.value_or(localeSeparator(QLocale().decimalPoint(), u'.'));
+}
+
+QChar WorkstationFormats::thousandsSeparator() {
+    const QChar decimal = decimalSeparator();
+    const QChar thousands =
+        separatorSetting().thousands.value_or(localeSeparator(QLocale().groupSeparator(), u','));
+    if (thousands != decimal)
+        return thousands;
+    return decimal == u',' ? u'.' : u',';
+}
+
+std::optional<double> WorkstationFormats::parseTypedNumber(QStringView text) {
+    const QChar decimal = decimalSeparator();
+    if (decimal == RecordNumbers::decimalPoint)
+        return RecordNumbers::parse(text);
+    // A point on a workstation that writes decimals otherwise is no decimal of this number.
+    if (text.contains(RecordNumbers::decimalPoint))
+        return std::nullopt;
+    return RecordNumbers::parse(text.toString().replace(decimal, RecordNumbers::decimalPoint));
+}
+
+QString RecordNumbers::toWorkstation(QString recordText) {
+    return recordText.replace(decimalPoint, WorkstationFormats::decimalSeparator());
+}
+
+QString RecordNumbers::fromWorkstation(QString shownText) {
+    return shownText.remove(WorkstationFormats::thousandsSeparator())
+        .replace(WorkstationFormats::decimalSeparator(), decimalPoint);
+}
+
+std::optional<double> RecordNumbers::parse(QStringView text) {
     const QStringView trimmed = text.trimmed();
     if (const auto plain = plainDecimal(trimmed))
         return plain;

@@ -1,6 +1,7 @@
-// The workstation's date, time and number formats. Every window and the reference server's
-// parsing use these, so what the tool sends is what the server reads. The short date is
-// fixed-width because the server's current date is read as the first eight characters of a piece.
+// The workstation's date, time and number formats, and the record's own form of numbers. The
+// windows and the reference server read and write dates alike, so what the tool sends is what the
+// server reads; the short date is fixed-width because the server's current date is read as the
+// first eight characters of a piece.
 #pragma once
 
 #include <QDate>
@@ -18,12 +19,11 @@ inline QString longDateFormat() {
 inline QString longTimeFormat() {
     return QStringLiteral("h:mm:ss AP");
 }
-constexpr QChar decimalSeparator() {
-    return u'.';
-}
-constexpr QChar thousandsSeparator() {
-    return u',';
-}
+// The separators the user types and reads: the machine's number format unless the machine-wide
+// values "DecimalSeparator" and "ThousandSeparator" of "Software\Tarsa\Anticoag" say otherwise.
+// The thousands separator is never the decimal one.
+QChar decimalSeparator();
+QChar thousandsSeparator();
 
 QString shortDate(QDate date);
 QString longDate(QDate date);
@@ -37,7 +37,28 @@ std::optional<QDate> parseShortDate(const QString &text);
 // The year of a two-digit year in that window around today.
 int windowedYear(int twoDigitYear);
 
-// A decimal number in the workstation's format, blanks around it allowed, no thousands separators.
-std::optional<double> parseNumber(QStringView text);
+// A number as the user typed it with the workstation's decimal separator, blanks around it
+// allowed, no thousands separators.
+std::optional<double> parseTypedNumber(QStringView text);
 
 } // namespace WorkstationFormats
+
+// Numbers as the server answers and stores them: a point before the decimals whatever the
+// workstation, so that workstations with different formats file the same values and read each
+// other's. The pages and the banner convert at what they show; everything past them keeps this
+// form.
+namespace RecordNumbers {
+
+inline constexpr QChar decimalPoint = u'.';
+
+// A decimal number in the record's form, blanks around it allowed, no thousands separators.
+std::optional<double> parse(QStringView text);
+
+// A number the record holds as the workstation shows it ("2.5" is "2,5" with a decimal comma);
+// text that holds no decimal point stays as it is.
+QString toWorkstation(QString recordText);
+// A number as the workstation shows it in the record's form: thousands separators dropped and the
+// decimal separator made a point ("1.234,5" with a decimal comma is "1234.5").
+QString fromWorkstation(QString shownText);
+
+} // namespace RecordNumbers

@@ -131,7 +131,7 @@ void TDemographicsPage::AddChartPoints(const QList<TInrReading> &readings, bool 
         if (outside && reading.reported.isEmpty())
             continue;
         const QString numeric = InrNumberText(reading.reported);
-        const auto value = WorkstationFormats::parseNumber(numeric);
+        const auto value = RecordNumbers::parse(numeric);
         if (value && *value >= 0)
             SeriesPoints.Add(reading.day, numeric, reading.reported, reading.date);
     }

@@ -142,7 +142,7 @@ void TNewEntryPage::CreateDosingBox() {
     lblPS = label(QStringLiteral("Pill Strength (mg):"), "lblPS", gbxDosing);
     cboPS = named(new TQXComboBox(gbxDosing), "cboPS");
     for (const QString &strength : PillStrengthChoices)
-        cboPS->Items().Add(QString(strength).replace(u'.', WorkstationFormats::decimalSeparator()));
+        cboPS->Items().Add(RecordNumbers::toWorkstation(strength));
     cboPS->setListItemsOnly(true);
     cboPS->setMaxLength(4);
     cboPS->setMaximumWidth(80);
@@ -180,7 +180,7 @@ void TNewEntryPage::SetDosingTabOrder() {
 }
 
 void TNewEntryPage::ShowSummary(const QString &inr, const QString &inrDate, const QString &noteDate) {
-    lblSumINR->setText(inr);
+    lblSumINR->setText(RecordNumbers::toWorkstation(inr));
     lblSumINRDate->setText(inrDate);
     lblSumNoteDate->setText(noteDate);
     lblSumTWD->setText(edtTotM->text());

@@ -33,8 +33,20 @@ public:
     bool DosingBeingChanged() const;
 
     float PillStrength() const { return FPillStrength; }
+    // The dosing box in the record's form of numbers whatever the workstation's, as the visit is
+    // filed and its note and letter written.
+    struct TDosingTexts {
+        QString strengthInForce; // PillStrength
+        QString strengthShown;   // the strength box's text
+        QStringList dayTablets;  // Sunday first
+        QStringList dayMilligrams;
+        QString tabletTotal;
+        QString milligramTotal;
+    };
+    TDosingTexts DosingTexts() const;
 
-    // The summary labels: the banner's INR and its date, the note's date and the weekly dose.
+    // The summary labels: the banner's INR (in the record's form) and its date, the note's date and
+    // the weekly dose.
     void ShowSummary(const QString &inr, const QString &inrDate, const QString &noteDate);
     // "Clear INR" is in force: its button reads "Undo".
     void ShowInrCleared(bool cleared);

@@ -193,6 +193,19 @@ void TNewEntryPage::SetDayBoxesEnabled(bool enabled) {
     btnDD->setText(enabled ? acceptCaption : changeCaption);
 }
 
+TNewEntryPage::TDosingTexts TNewEntryPage::DosingTexts() const {
+    TDosingTexts texts;
+    texts.strengthInForce = RecordNumbers::fromWorkstation(FloatText(FPillStrength));
+    texts.strengthShown = RecordNumbers::fromWorkstation(cboPS->Text());
+    for (int d = 0; d < 7; ++d) {
+        texts.dayTablets << RecordNumbers::fromWorkstation(edtCT[d]->text());
+        texts.dayMilligrams << RecordNumbers::fromWorkstation(edtCM[d]->text());
+    }
+    texts.tabletTotal = RecordNumbers::fromWorkstation(edtTotT->text());
+    texts.milligramTotal = RecordNumbers::fromWorkstation(edtTotM->text());
+    return texts;
+}
+
 bool TNewEntryPage::DosingBeingChanged() const {
     return btnDD->text() == acceptCaption;
 }

@@ -135,14 +135,14 @@ bool TOutsideLabPage::ShowLastVisit(const TFlowEntry &last) {
 
 void TOutsideLabPage::RestoreTempSavedEntry(const TFlowEntry &saved, const TFlowEntry &last) {
     if (!last.hct().isEmpty())
-        edtOLDHCT->setText(saved.hctValue());
+        edtOLDHCT->setText(RecordNumbers::toWorkstation(saved.hctValue()));
     const QString location = last.labLocation();
     if (!::NamesOutsideLab(location))
         return;
     edtOLDLoc->setText(location);
     ShowLabContact(last);
     if (!last.inr().isEmpty()) {
-        edtOLDINR->setText(saved.inr());
+        edtOLDINR->setText(RecordNumbers::toWorkstation(saved.inr()));
         if (const auto date = WorkstationFormats::parseShortDate(saved.inrDate()))
             dtpOLD->setDate(*date);
     }
@@ -181,7 +181,15 @@ void TOutsideLabPage::btnOLDOKClick() {
         return;
     }
     FOutsideLabEntered = true;
-    emit outsideLabAccepted(dtpOLD->date(), edtOLDINR->text(), edtOLDHCT->text());
+    emit outsideLabAccepted(dtpOLD->date(), Inr(), Hct());
+}
+
+QString TOutsideLabPage::Inr() const {
+    return RecordNumbers::fromWorkstation(edtOLDINR->text());
+}
+
+QString TOutsideLabPage::Hct() const {
+    return RecordNumbers::fromWorkstation(edtOLDHCT->text());
 }
 
 void TOutsideLabPage::btnOLDCancelClick() {

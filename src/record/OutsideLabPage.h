@@ -28,6 +28,9 @@ public:
     // The outside INR is older than the last one: "Add as historical entry?"
     void AskHistorical();
     bool HistoricalQuestionOpen() const;
+    // The typed INR and HCT in the record's form of numbers, whatever the workstation's.
+    QString Inr() const;
+    QString Hct() const;
 
     QLineEdit *edtOLDINR;
     QDateEdit *dtpOLD;
@@ -45,7 +48,7 @@ public:
 signals:
     // The values passed the page's checks (either may be empty, not both); the window puts them
     // on the banner and in the "Last HCT" box, or asks about them.
-    void outsideLabAccepted(QDate date, const QString &inr, const QString &hct);
+    void outsideLabAccepted(QDate date, const QString &inr, const QString &hct); // Inr(), Hct()
     // The user settled on a past INR, or turned the question down; the Exit page follows.
     void pastInrChosen(bool past);
     // The outside value is cancelled: the entry-complete notice is shown and the banner gets

@@ -2,6 +2,7 @@
 
 #include "LastInr.h"
 #include "PageControls.h"
+#include "WorkstationFormats.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -115,7 +116,7 @@ void TPatientBanner::ShowProfile(const TProfileRecord &profile) {
 }
 
 void TPatientBanner::ShowGoal(const QString &goal) {
-    lblBannerGoal->setText(QStringLiteral("INR Goal: ") + goal);
+    lblBannerGoal->setText(QStringLiteral("INR Goal: ") + RecordNumbers::toWorkstation(goal));
 }
 
 void TPatientBanner::ShowAMMeds(bool takesMorningMeds) {
@@ -141,7 +142,8 @@ void TPatientBanner::ShowPeople(const QString &notice) {
 }
 
 void TPatientBanner::ShowLastInr(const QString &value, const QString &date) {
-    lblINRval->setText(value);
+    FLastInrValue = value;
+    lblINRval->setText(RecordNumbers::toWorkstation(value));
     lblINRdate->setText(date);
     lblINRdate->setFocusPolicy(date.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
 }
@@ -151,7 +153,7 @@ QString TPatientBanner::LastInrDate() const {
 }
 
 void TPatientBanner::ColourLastInr(const QString &goal) {
-    const TInrStanding standing = LastInrStanding(lblINRval->text(), goal);
+    const TInrStanding standing = LastInrStanding(FLastInrValue, goal);
     if (standing == TInrStanding::Unchanged)
         return;
     const bool inGoal = standing == TInrStanding::InGoal;

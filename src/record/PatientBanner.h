@@ -19,7 +19,9 @@ public:
     void ShowClinic(const QString &clinicName);
     void ShowContact(const TPatientAddress &address, const TPatientPhones &phones);
     void ShowProfile(const TProfileRecord &profile);
+    // The value in the record's form of numbers ("2.4"); the banner shows it in the workstation's.
     void ShowLastInr(const QString &value, const QString &date);
+    QString LastInrValue() const { return FLastInrValue; }
     QString LastInrDate() const;
     void ColourLastInr(const QString &goal);
     void ShowIncompleteEntry();
@@ -30,6 +32,7 @@ public:
     void ShowAgreement(const QString &notice);
     // Who may take a message; an empty notice hides it.
     void ShowPeople(const QString &notice);
+    // The goal in the record's form, shown in the workstation's.
     void ShowGoal(const QString &goal);
 
     QLabel *lblPtName;
@@ -53,4 +56,7 @@ public:
     QLabel *lblAMMeds;
     QLabel *lblPeople;
     QLabel *lblIncomplete;
+
+private:
+    QString FLastInrValue;
 };

@@ -6,7 +6,6 @@
 #include "PatientSession.h"
 #include "ProfileChecks.h"
 #include "QXCtrls.h"
-#include "QXFn.h"
 #include "WorkstationFormats.h"
 
 #include <QApplication>
@@ -68,7 +67,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     lblINRGoal = label(QStringLiteral("INR Goal:"), "lblINRGoal", this);
     cbxINRGoal = named(new TQXComboBox(this), "cbxINRGoal");
     for (const char *goal : {"1.5-2.5", "2.0-3.0", "2.5-3.5", "Other"})
-        cbxINRGoal->Items().Add(QString::fromLatin1(goal));
+        cbxINRGoal->Items().Add(RecordNumbers::toWorkstation(QString::fromLatin1(goal)));
     nameCombo(cbxINRGoal, QStringLiteral("INR Goal"));
     form->addRow(lblINRGoal, cbxINRGoal);
     form->addRow(CreateOtherGoalBox());
@@ -337,11 +336,12 @@ void TPreferencesPage::btnGoalOKClick() {
                        MessageFlags::Ok);
         return;
     }
-    if (TextToNumberDef(minimum, 0) > TextToNumberDef(maximum, 0))
+    if (WorkstationFormats::parseTypedNumber(minimum).value_or(0) >
+        WorkstationFormats::parseTypedNumber(maximum).value_or(0))
         std::swap(minimum, maximum);
     cbxINRGoal->setText(minimum + u'-' + maximum);
     CloseOtherGoalBox();
-    emit goalChanged(cbxINRGoal->Text());
+    emit goalChanged(Goal());
 }
 
 void TPreferencesPage::CloseOtherGoalBox() {
@@ -568,7 +568,7 @@ void TPreferencesPage::ShowProfile(const TProfileRecord &profile) {
     memRisk->setPlainText(profile.Risks.join(u'\n'));
     memPeople->setPlainText(profile.People.join(u'\n'));
     if (!profile.Goal().isEmpty())
-        cbxINRGoal->setText(profile.Goal());
+        cbxINRGoal->setText(RecordNumbers::toWorkstation(profile.Goal()));
     if (profile.HasIndication()) {
         // An indication once looked up for "Other" is not in the clinic's list; without its entry
         // the box would show nothing and the next filing would lose it. (The built-in stand-in
@@ -644,5 +644,5 @@ void TPreferencesPage::EnterNewPatientMode(const QString &entryDate, const QStri
 }
 
 QString TPreferencesPage::Goal() const {
-    return cbxINRGoal->Text();
+    return RecordNumbers::fromWorkstation(cbxINRGoal->Text());
 }

@@ -33,6 +33,7 @@ public:
     void ShowProfile(const TProfileRecord &profile);
     // The fields a new patient must have filled are marked; the dates start at the entry date.
     void EnterNewPatientMode(const QString &entryDate, const QString &phones);
+    // The goal in the record's form of numbers ("2.0-3.0"); the box shows it in the workstation's.
     QString Goal() const;
     // The diagnosis the lookup gave "Other", selected with its code; none clears the code and
     // leaves "Other" selected.
@@ -103,7 +104,7 @@ signals:
     // The user pressed the mouse on the goal or the indication box: the window goes back among
     // the others.
     void workedIn();
-    // The goal text changed, by the box or by "Set Other Goal Range".
+    // The goal text changed, by the box or by "Set Other Goal Range"; the goal as Goal() gives it.
     void goalChanged(const QString &goal);
     // "&OK" of the draw-day restriction: the digits of the days; "X": none.
     void noDrawDaysApplied(const QString &digits);

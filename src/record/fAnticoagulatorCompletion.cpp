@@ -8,7 +8,6 @@
 #include "Clock.h"
 #include "CompletionCalls.h"
 #include "ComplicationsPage.h"
-#include "DosingArithmetic.h"
 #include "EncounterFiling.h"
 #include "EnterInformationPage.h"
 #include "ErrorDisplay.h"
@@ -283,23 +282,23 @@ TVisitFiling TfrmAnticoagulate::VisitToFile() const {
     visit.SaveMode = Session.SaveMode;
     visit.ClinicKey = Session.ClinicKey;
 
-    visit.BannerInrValue = Banner->lblINRval->text();
+    visit.BannerInrValue = Banner->LastInrValue();
     visit.BannerInrDate = Banner->LastInrDate();
     visit.ClearedINRDate = Visit.ClearedINRDate;
 
     visit.OutsideLabEntered = lab.OutsideLabEntered();
     visit.PastINRMode = Visit.PastINRMode != 0;
-    visit.OutsideInr = lab.edtOLDINR->text();
+    visit.OutsideInr = lab.Inr();
     visit.OutsideLabDate = lab.dtpOLD->date();
     visit.OutsideLabLocation = lab.edtOLDLoc->text();
     visit.OutsideLabPhone = lab.edtOLDPhone->text();
     visit.OutsideLabFax = lab.edtOLDFax->text();
-    visit.Hct = lab.edtOLDHCT->text();
+    visit.Hct = lab.Hct();
 
-    visit.PillStrength = FloatText(entry.PillStrength());
-    for (const QLineEdit *day : entry.edtCM)
-        visit.DayMilligrams << day->text();
-    visit.MilligramTotal = entry.edtTotM->text();
+    const TNewEntryPage::TDosingTexts dosing = entry.DosingTexts();
+    visit.PillStrength = dosing.strengthInForce;
+    visit.DayMilligrams = dosing.dayMilligrams;
+    visit.MilligramTotal = dosing.milligramTotal;
     visit.RecordTotalWeeklyDose = entry.ckbTWD->isChecked();
     visit.PatientNotice = entry.edtPN->text();
     visit.Comments = MemoLines(entry.memNewComments->toPlainText());

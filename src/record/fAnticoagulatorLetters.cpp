@@ -37,7 +37,7 @@ TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
     shown.clinic = Params;
     shown.LetterName = Session.LetterName;
     shown.ProviderName = Session.ProviderName;
-    shown.lastInrValue = Banner->lblINRval->text();
+    shown.lastInrValue = Banner->LastInrValue();
     shown.lastInrDate = Banner->LastInrDate();
     shown.address = {Banner->lblSadr1->text(), Banner->lblSadr2->text(), Banner->lblSadr3->text(),
                      Banner->lblCSZ->text()};
@@ -45,12 +45,10 @@ TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
     shown.nextDraw = ExitPage->dtpNextDraw->date();
     shown.UseAppointmentTime = Visit.UseAppointmentTime;
     shown.appointmentTime = ExitPage->dtpNextTime->time();
-    const TNewEntryPage *dosing = InformationPage->tsNewFSEntry;
-    shown.tabletStrength = dosing->cboPS->Text();
-    for (int day = 0; day < 7; ++day) {
-        shown.dayTablets << dosing->edtCT[day]->text();
-        shown.dayMilligrams << dosing->edtCM[day]->text();
-    }
+    const TNewEntryPage::TDosingTexts dosing = InformationPage->tsNewFSEntry->DosingTexts();
+    shown.tabletStrength = dosing.strengthShown;
+    shown.dayTablets = dosing.dayTablets;
+    shown.dayMilligrams = dosing.dayMilligrams;
     return shown;
 }
 

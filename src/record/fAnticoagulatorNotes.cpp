@@ -61,18 +61,19 @@ TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
     screen.startDate = PreferencesPage->edtSDate->text();
     screen.riskText = PreferencesPage->memRisk->toPlainText();
     screen.includeRisksInNote = PreferencesPage->ckbIncludeRisksInNote->isChecked();
-    screen.lastInrValue = Banner->lblINRval->text();
+    screen.lastInrValue = Banner->LastInrValue();
     screen.lastHctValue = DemographicsPage->lblHCT->text();
     screen.lastHctDate = DemographicsPage->lblHCTdate->text();
     screen.LastIsHemoglobin = LastHct.isHemoglobin;
     const TNewEntryPage *entry = InformationPage->tsNewFSEntry;
-    screen.pillStrength = entry->cboPS->Text();
+    const TNewEntryPage::TDosingTexts dosing = entry->DosingTexts();
+    screen.pillStrength = dosing.strengthShown;
     for (int day = 0; day < 7; ++day) {
-        screen.dayTablets[std::size_t(day)] = entry->edtCT[day]->text();
-        screen.dayMilligrams[std::size_t(day)] = entry->edtCM[day]->text();
+        screen.dayTablets[std::size_t(day)] = dosing.dayTablets.value(day);
+        screen.dayMilligrams[std::size_t(day)] = dosing.dayMilligrams.value(day);
     }
-    screen.totalTablets = entry->edtTotT->text();
-    screen.totalMilligrams = entry->edtTotM->text();
+    screen.totalTablets = dosing.tabletTotal;
+    screen.totalMilligrams = dosing.milligramTotal;
     screen.recordTotalWeeklyDose = entry->ckbTWD->isChecked();
     screen.complications = ComplicationText(InformationPage->tsComplications->Boxes());
     screen.visitLetterInstructionsInNote = ExitPage->Letters->ckbCAInclInst->isChecked();

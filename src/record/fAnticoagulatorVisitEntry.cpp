@@ -46,7 +46,7 @@ void TfrmAnticoagulate::AcceptOutsideLab(QDate date, const QString &inr, const Q
 
 void TfrmAnticoagulate::PlaceOutsideInr(QDate date, const QString &inr) {
     Visit.PriorINRDate = Banner->LastInrDate();
-    Visit.PriorINRValue = Banner->lblINRval->text();
+    Visit.PriorINRValue = Banner->LastInrValue();
     if (Visit.PriorINRDate.isEmpty() && !Visit.ClearedINRDate.isEmpty()) {
         Visit.PriorINRDate = Visit.ClearedINRDate;
         Visit.PriorINRValue = Visit.ClearedINRValue;
@@ -65,7 +65,7 @@ void TfrmAnticoagulate::PlaceOutsideInr(QDate date, const QString &inr) {
 void TfrmAnticoagulate::ShowOutsideInrOnBanner(const QString &inr, QDate date) {
     if (!Visit.OutsideInrOnBanner) {
         Visit.OutsideInrOnBanner = true;
-        Visit.InrValueBeforeOutside = Banner->lblINRval->text();
+        Visit.InrValueBeforeOutside = Banner->LastInrValue();
         Visit.InrDateBeforeOutside = Banner->LastInrDate();
         Visit.InrOrderBeforeOutside = ExitPage->ckbINROrder->isChecked();
     }
@@ -112,19 +112,19 @@ void TfrmAnticoagulate::ChoosePastInr(bool past) {
         return;
     TOutsideLabPage *lab = InformationPage->tsOLD;
     Banner->lblLastINR->setText(QStringLiteral("Old INR:"));
-    ShowOutsideInrOnBanner(lab->edtOLDINR->text(), lab->dtpOLD->date());
+    ShowOutsideInrOnBanner(lab->Inr(), lab->dtpOLD->date());
     InformationPage->ShowInnerPage(InformationPage->tsNewFSEntry);
 }
 
 void TfrmAnticoagulate::RefreshEntrySummary() {
-    InformationPage->tsNewFSEntry->ShowSummary(Banner->lblINRval->text(), Banner->LastInrDate(),
+    InformationPage->tsNewFSEntry->ShowSummary(Banner->LastInrValue(), Banner->LastInrDate(),
                                                Session.EntryDate);
 }
 
 void TfrmAnticoagulate::ClearInr(bool clear) {
     if (clear) {
-        if (!Banner->lblINRval->text().isEmpty())
-            Visit.ClearedINRValue = Banner->lblINRval->text();
+        if (!Banner->LastInrValue().isEmpty())
+            Visit.ClearedINRValue = Banner->LastInrValue();
         if (!Banner->LastInrDate().isEmpty())
             Visit.ClearedINRDate = Banner->LastInrDate();
         Banner->ShowLastInr(QString(), QString());

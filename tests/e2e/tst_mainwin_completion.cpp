@@ -16,6 +16,7 @@
 #include "ModalAnswer.h"
 #include "NewEntryPage.h"
 #include "NoteEditorGroup.h"
+#include "OutsideLabPage.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
@@ -27,6 +28,7 @@
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
 #include "WorkstationFormats.h"
+#include "WorkstationLocale.h"
 #include "fAnticoagulator.h"
 #include "fGVX.h"
 #include "fGVXVisitRelated.h"
@@ -193,6 +195,7 @@ private slots:
     void visitTypeGivesTheEncounterLocation_data();
     void visitTypeGivesTheEncounterLocation();
     void dischargedPatientLeavesTheTeamList();
+    void decimalCommaWorkstationFilesTheRecordsPoints();
 };
 
 void TestMainWindowCompletion::initTestCase() {
@@ -930,6 +933,80 @@ void TestMainWindowCompletion::dischargedPatientLeavesTheTeamList() {
         "e.patient_ien = 1001 AND l.kind = 'comment' AND e.entry_number = (SELECT max(entry_number) FROM "
         "flowsheet_entries WHERE patient_ien = 1001) ORDER BY l.seq");
     QCOMPARE(comments, (QStringList{"Doing well", "Patient d/c'd from clinic - " + shortName}));
+}
+
+// A workstation that writes decimals with a comma shows the record's numbers with it, takes typed
+// decimals only with it, and files what was typed with the record's point, as any other would.
+void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
+    const WorkstationLocale workstation(WorkstationLocale::decimalComma());
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok); // her reminder, due today
+    QStringList served;
+    {
+        TfrmAnticoagulate w;
+        QVERIFY(open(w, {}, QStringLiteral("1001")));
+        TNewEntryPage *entry = w.InformationPage->tsNewFSEntry;
+        const TFlowEntry *last = w.Flowsheet.last();
+        QVERIFY(last);
+        // Margaret Brennan's last week has half tablets: the server writes them with a point.
+        served = last->dailyDoses();
+        QVERIFY2(served.join(u'|').contains(u'.'), qPrintable(served.join(u'|')));
+        QStringList shown;
+        for (const QLineEdit *day : entry->edtCM)
+            shown << day->text();
+        QStringList withCommas = served;
+        QCOMPARE(shown, withCommas.replaceInStrings(QStringLiteral("."), QStringLiteral(",")));
+        QCOMPARE(w.PreferencesPage->cbxINRGoal->Text(), QStringLiteral("2,0-3,0"));
+        QCOMPARE(w.Banner->lblBannerGoal->text(), QStringLiteral("INR Goal: 2,0-3,0"));
+        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2,4"));
+
+        w.ShowInfoPage(entry);
+        entry->btnDD->click();
+        entry->edtCT[1]->setFocus(Qt::TabFocusReason);
+        entry->edtCT[1]->selectAll();
+        // The point is refused, the comma taken.
+        QTest::keyClicks(entry->edtCT[1], "1.,5");
+        QCOMPARE(entry->edtCT[1]->text(), QStringLiteral("1,5"));
+        QCOMPARE(entry->edtCM[1]->text(), QStringLiteral("7,5"));
+        entry->btnDD->click();
+        saveScreenshot(&w, QStringLiteral("visit_entry_decimal_comma"));
+        // The note and the letter are the clinic's documents: written the same from any workstation.
+        QCOMPARE(w.NoteSnapshot().dayTablets[1], QStringLiteral("1.5"));
+        QCOMPARE(w.NoteSnapshot().dayMilligrams[1], QStringLiteral("7.5"));
+        QCOMPARE(w.LetterSnapshot().dayTablets.value(1), QStringLiteral("1.5"));
+
+        TOutsideLabPage *lab = w.InformationPage->tsOLD;
+        w.ShowInfoPage(lab);
+        QTest::keyClicks(lab->edtOLDINR, "2.,45");
+        QTest::keyClicks(lab->edtOLDHCT, "41.,5");
+        QCOMPARE(lab->edtOLDINR->text(), QStringLiteral("2,45"));
+        QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("41,5"));
+        lab->dtpOLD->setDate(Clock::today());
+        lab->edtOLDLoc->setText(QStringLiteral("Lakeside Lab"));
+        lab->btnOLDOK->click();
+        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2,45"));
+        QCOMPARE(w.Banner->LastInrValue(), QStringLiteral("2.45"));
+        QCOMPARE(entry->lblSumINR->text(), QStringLiteral("2,45"));
+
+        enterVisit(w);
+        answerModal<TfrmGVX>([](TfrmGVX *dialog) {
+            for (TServiceQuestion question :
+                 {TServiceQuestion::SC, TServiceQuestion::AO, TServiceQuestion::MST})
+                dialog->fraVisitRelated->NoBox(question)->click();
+            dialog->btnOK->click();
+        });
+        complete(w);
+        QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
+        QVERIFY(!w.isVisible());
+    }
+    QStringList filed = served;
+    filed[1] = QStringLiteral("7.5");
+    double weekly = 0;
+    for (const QString &day : filed)
+        weekly += day.toDouble();
+    QCOMPARE(rows("SELECT inr, pill_strength, weekly_dose, daily_doses, inr_goal, hct_value FROM "
+                  "flowsheet_entries WHERE patient_ien = 1001 ORDER BY entry_number DESC LIMIT 1"),
+             QStringList{"2.45|5|" + QString::number(weekly) + u'|' + filed.join(u'|') + "|2.0-3.0|41.5"});
 }
 
 QTEST_MAIN(TestMainWindowCompletion)

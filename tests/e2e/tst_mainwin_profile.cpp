@@ -17,6 +17,7 @@
 #include "Screenshot.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
+#include "WorkstationLocale.h"
 #include "fAnticoagulator.h"
 #include "fBridgeCommentsDialog.h"
 #include "fGVXLex.h"
@@ -140,26 +141,42 @@ private slots:
     }
 
     void otherGoalRange_data() {
+        QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("maximum");
-        QTest::addColumn<QString>("goal");
+        QTest::addColumn<QString>("shown");      // in the goal box
+        QTest::addColumn<QString>("goal");       // as the window, the banner and the filing take it
         QTest::addColumn<bool>("lastInrInGoal"); // the banner's last INR is 2.0
-        QTest::newRow("in order") << "2.5"
+        const QLocale comma = WorkstationLocale::decimalComma();
+        QTest::newRow("in order") << QLocale::c() << "2.5"
                                   << "3.0"
+                                  << "2.5-3.0"
                                   << "2.5-3.0" << false;
-        QTest::newRow("minimum above maximum: swapped") << "3"
+        QTest::newRow("minimum above maximum: swapped") << QLocale::c() << "3"
                                                         << "2"
+                                                        << "2-3"
                                                         << "2-3" << true;
+        QTest::newRow("decimal comma: a point is refused") << comma << "1.,5"
+                                                           << "2.,5"
+                                                           << "1,5-2,5"
+                                                           << "1.5-2.5" << true;
+        QTest::newRow("decimal comma: swapped") << comma << "3,5"
+                                                << "2,5"
+                                                << "2,5-3,5"
+                                                << "2.5-3.5" << false;
     }
     void otherGoalRange() {
+        QFETCH(QLocale, locale);
         QFETCH(QString, minimum);
         QFETCH(QString, maximum);
+        QFETCH(QString, shown);
         QFETCH(QString, goal);
         QFETCH(bool, lastInrInGoal);
+        const WorkstationLocale workstation(locale);
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.0"));
+        QCOMPARE(w.Banner->LastInrValue(), QStringLiteral("2.0"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.ShowPage(w.PreferencesPage);
@@ -168,11 +185,12 @@ private slots:
         QVERIFY(!saveScreenshot(&w, "profile_other_goal_range").isEmpty());
         w.PreferencesPage->gbxOtherGoal->hide();
         setOtherGoal(w, minimum, maximum);
+        QCOMPARE(w.PreferencesPage->cbxINRGoal->Text(), shown);
         QCOMPARE(w.PreferencesPage->Goal(), goal);
         QVERIFY(w.PreferencesPage->gbxOtherGoal->isHidden());
         QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + goal + ")");
         QVERIFY(!w.DemographicsPage->lblPGoal->isEnabled());
-        QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + goal);
+        QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + shown);
         QCOMPARE(w.Banner->pnlLastINR->palette().color(QPalette::Window) == QColor(Qt::red), !lastInrInGoal);
         QVERIFY(boxes.boxes().isEmpty());
     }

@@ -1,17 +1,27 @@
 // The weekly schedule's arithmetic and the next draw's date rules, as the visit's boxes use them.
 #include "DosingArithmetic.h"
 #include "DrawDates.h"
+#include "WorkstationLocale.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(TWeekDoses)
 Q_DECLARE_METATYPE(std::optional<QDate>)
 
+namespace {
+
+const QLocale point = QLocale::c();
+const QLocale comma = WorkstationLocale::decimalComma();
+
+} // namespace
+
 class TestDosing : public QObject {
     Q_OBJECT
 private slots:
     void conversions_data();
     void conversions();
+    void dayValues_data();
+    void dayValues();
     void dayBoxChangeRule_data();
     void dayBoxChangeRule();
     void totals_data();
@@ -34,24 +44,32 @@ private slots:
 };
 
 void TestDosing::conversions_data() {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<bool>("toMilligrams");
     QTest::addColumn<float>("value");
     QTest::addColumn<float>("strength");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("1.5 tablets of 5 mg") << true << 1.5f << 5.0f << "7.5"
+    QTest::newRow("1.5 tablets of 5 mg") << point << true << 1.5f << 5.0f << "7.5"
                                          << "7.5";
-    QTest::newRow("3 mg of 2.5 mg tablets") << false << 3.0f << 2.5f << "1.20000004768372"
+    QTest::newRow("3 mg of 2.5 mg tablets") << point << false << 3.0f << 2.5f << "1.20000004768372"
                                             << "1.20";
-    QTest::newRow("whole tablets") << false << 10.0f << 5.0f << "2"
+    QTest::newRow("whole tablets") << point << false << 10.0f << 5.0f << "2"
                                    << "2";
-    QTest::newRow("a third of a tablet") << false << 1.0f << 3.0f << "0.333333343267441"
+    QTest::newRow("a third of a tablet") << point << false << 1.0f << 3.0f << "0.333333343267441"
                                          << "0.33";
-    QTest::newRow("no strength gives no tablets") << false << 5.0f << 0.0f << "0"
+    QTest::newRow("no strength gives no tablets") << point << false << 5.0f << 0.0f << "0"
                                                   << "0";
+    QTest::newRow("decimal comma: 1,5 tablets of 5 mg") << comma << true << 1.5f << 5.0f << "7,5"
+                                                        << "7,5";
+    QTest::newRow("decimal comma: 3 mg of 2,5 mg tablets")
+        << comma << false << 3.0f << 2.5f << "1,20000004768372"
+        << "1,20";
 }
 
 void TestDosing::conversions() {
+    QFETCH(QLocale, locale);
+    const WorkstationLocale workstation(locale);
     QFETCH(bool, toMilligrams);
     QFETCH(float, value);
     QFETCH(float, strength);
@@ -62,27 +80,59 @@ void TestDosing::conversions() {
     QCOMPARE(DayBoxChangeRule(written).text, shown);
 }
 
+void TestDosing::dayValues_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("value");
+    QTest::newRow("point") << point << "1.5" << 1.5f;
+    QTest::newRow("point, thousands") << point << "1,234.5" << 1234.5f;
+    QTest::newRow("point, a lone separator") << point << "." << 0.0f;
+    QTest::newRow("comma") << comma << "1,5" << 1.5f;
+    QTest::newRow("comma, thousands") << comma << "1.234,5" << 1234.5f;
+    QTest::newRow("comma, a lone separator") << comma << "," << 0.0f;
+    QTest::newRow("comma, the point groups thousands") << comma << "0.5" << 5.0f;
+}
+
+void TestDosing::dayValues() {
+    QFETCH(QLocale, locale);
+    const WorkstationLocale workstation(locale);
+    QFETCH(QString, text);
+    QFETCH(float, value);
+    QCOMPARE(DayValue(text), value);
+}
+
 void TestDosing::dayBoxChangeRule_data() {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("selectAll");
-    QTest::newRow("empty becomes a selected 0") << ""
+    QTest::newRow("empty becomes a selected 0") << point << ""
                                                 << "0" << true;
-    QTest::newRow("one decimal stays") << "1.5"
+    QTest::newRow("one decimal stays") << point << "1.5"
                                        << "1.5" << false;
-    QTest::newRow("trailing separator stays") << "2."
+    QTest::newRow("trailing separator stays") << point << "2."
                                               << "2." << false;
-    QTest::newRow("two decimals stay two") << "1.25"
+    QTest::newRow("two decimals stay two") << point << "1.25"
                                            << "1.25" << false;
-    QTest::newRow("a third decimal cannot stay") << "1.256"
+    QTest::newRow("a third decimal cannot stay") << point << "1.256"
                                                  << "1.26" << false;
-    QTest::newRow("first decimal 0 drops them") << "1.05"
+    QTest::newRow("first decimal 0 drops them") << point << "1.05"
                                                 << "1" << false;
-    QTest::newRow("thousands separators") << "1234.567"
+    QTest::newRow("thousands separators") << point << "1234.567"
                                           << "1,234.57" << false;
+    QTest::newRow("decimal comma: one decimal stays") << comma << "1,5"
+                                                      << "1,5" << false;
+    QTest::newRow("decimal comma: a third decimal cannot stay") << comma << "1,256"
+                                                                << "1,26" << false;
+    QTest::newRow("decimal comma: first decimal 0 drops them") << comma << "1,05"
+                                                               << "1" << false;
+    QTest::newRow("decimal comma: thousands separators") << comma << "1234,567"
+                                                         << "1.234,57" << false;
 }
 
 void TestDosing::dayBoxChangeRule() {
+    QFETCH(QLocale, locale);
+    const WorkstationLocale workstation(locale);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(bool, selectAll);
@@ -92,72 +142,98 @@ void TestDosing::dayBoxChangeRule() {
 }
 
 void TestDosing::totals_data() {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<TWeekDoses>("days");
     QTest::addColumn<QString>("total");
-    QTest::newRow("seven tablets") << TWeekDoses{1, 1, 1, 1, 1, 1, 1} << "7";
-    QTest::newRow("7.5") << TWeekDoses{1, 1.5f, 1, 1, 1, 1, 1} << "7.5";
-    QTest::newRow("7.25") << TWeekDoses{1, 1.25f, 1, 1, 1, 1, 1} << "7.25";
-    QTest::newRow("37.5 mg") << TWeekDoses{5, 7.5f, 5, 5, 5, 5, 5} << "37.5";
-    QTest::newRow("5 cents keep both decimals") << TWeekDoses{1, 1.05f, 1, 1, 1, 1, 1} << "7.05";
-    QTest::newRow("thousands") << TWeekDoses{1000, 234.5f, 0, 0, 0, 0, 0} << "1,234.5";
+    QTest::newRow("seven tablets") << point << TWeekDoses{1, 1, 1, 1, 1, 1, 1} << "7";
+    QTest::newRow("7.5") << point << TWeekDoses{1, 1.5f, 1, 1, 1, 1, 1} << "7.5";
+    QTest::newRow("7.25") << point << TWeekDoses{1, 1.25f, 1, 1, 1, 1, 1} << "7.25";
+    QTest::newRow("37.5 mg") << point << TWeekDoses{5, 7.5f, 5, 5, 5, 5, 5} << "37.5";
+    QTest::newRow("5 cents keep both decimals") << point << TWeekDoses{1, 1.05f, 1, 1, 1, 1, 1} << "7.05";
+    QTest::newRow("thousands") << point << TWeekDoses{1000, 234.5f, 0, 0, 0, 0, 0} << "1,234.5";
     QTest::newRow("thirds add up in single precision")
-        << TWeekDoses{0.333333f, 0.333333f, 0.333333f, 0, 0, 0, 0} << "1";
+        << point << TWeekDoses{0.333333f, 0.333333f, 0.333333f, 0, 0, 0, 0} << "1";
+    QTest::newRow("decimal comma: seven tablets") << comma << TWeekDoses{1, 1, 1, 1, 1, 1, 1} << "7";
+    QTest::newRow("decimal comma: 7,5") << comma << TWeekDoses{1, 1.5f, 1, 1, 1, 1, 1} << "7,5";
+    QTest::newRow("decimal comma: 7,25") << comma << TWeekDoses{1, 1.25f, 1, 1, 1, 1, 1} << "7,25";
+    QTest::newRow("decimal comma: 37,5 mg") << comma << TWeekDoses{5, 7.5f, 5, 5, 5, 5, 5} << "37,5";
+    QTest::newRow("decimal comma: thousands")
+        << comma << TWeekDoses{1000, 234.5f, 0, 0, 0, 0, 0} << "1.234,5";
 }
 
 void TestDosing::totals() {
+    QFETCH(QLocale, locale);
+    const WorkstationLocale workstation(locale);
     QFETCH(TWeekDoses, days);
     QFETCH(QString, total);
     QCOMPARE(TotalText(WeekSum(days)), total);
 }
 
 void TestDosing::doseChecks_data() {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("tablets");
     QTest::addColumn<bool>("partial");
-    QTest::addColumn<float>("milligrams");
+    QTest::addColumn<QString>("milligrams");
     QTest::addColumn<bool>("excessive");
-    QTest::newRow("three quarters, 30 mg") << "0.75" << true << 30.0f << false;
-    QTest::newRow("a half, 30.01 mg") << "0.5" << false << 30.01f << true;
-    QTest::newRow("one tablet, 31 mg") << "1" << false << 31.0f << true;
-    QTest::newRow("a half written 0.50") << "1.50" << false << 7.5f << false;
-    QTest::newRow("a lone separator") << "2." << false << 0.0f << false;
-    QTest::newRow("a quarter") << "2.25" << true << 11.25f << false;
+    QTest::newRow("three quarters, 30 mg") << point << "0.75" << true << "30" << false;
+    QTest::newRow("a half, 30.01 mg") << point << "0.5" << false << "30.01" << true;
+    QTest::newRow("one tablet, 31 mg") << point << "1" << false << "31" << true;
+    QTest::newRow("a half written 0.50") << point << "1.50" << false << "7.5" << false;
+    QTest::newRow("a lone separator") << point << "2." << false << "0" << false;
+    QTest::newRow("a quarter") << point << "2.25" << true << "11.25" << false;
+    QTest::newRow("decimal comma: three quarters, 30 mg") << comma << "0,75" << true << "30" << false;
+    QTest::newRow("decimal comma: a half, 30,01 mg") << comma << "0,5" << false << "30,01" << true;
+    QTest::newRow("decimal comma: a half written 1,50") << comma << "1,50" << false << "7,5" << false;
 }
 
 void TestDosing::doseChecks() {
+    QFETCH(QLocale, locale);
+    const WorkstationLocale workstation(locale);
     QFETCH(QString, tablets);
     QFETCH(bool, partial);
-    QFETCH(float, milligrams);
+    QFETCH(QString, milligrams);
     QFETCH(bool, excessive);
     QCOMPARE(IsPartialTablet(tablets), partial);
-    QCOMPARE(IsExcessiveDose(milligrams), excessive);
+    QCOMPARE(IsExcessiveDose(DayValue(milligrams)), excessive);
 }
 
 void TestDosing::seedMilligrams_data() {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("lastDailyDoses");
     QTest::addColumn<QStringList>("seeded");
-    QTest::newRow("a week") << "5|7.5|5|5|5|5|5" << QStringList{"5", "7.5", "5", "5", "5", "5", "5"};
+    QTest::newRow("a week") << point << "5|7.5|5|5|5|5|5" << QStringList{"5", "7.5", "5", "5", "5", "5", "5"};
     QTest::newRow("empty and negative parts become 0")
-        << "5||-2|5|5|5|5" << QStringList{"5", "0", "0", "5", "5", "5", "5"};
-    QTest::newRow("a short list fills with 0") << "5|5" << QStringList{"5", "5", "0", "0", "0", "0", "0"};
+        << point << "5||-2|5|5|5|5" << QStringList{"5", "0", "0", "5", "5", "5", "5"};
+    QTest::newRow("a short list fills with 0")
+        << point << "5|5" << QStringList{"5", "5", "0", "0", "0", "0", "0"};
+    QTest::newRow("decimal comma: the record's points shown as commas")
+        << comma << "5|7.5|2.25||-2.5|5|5" << QStringList{"5", "7,5", "2,25", "0", "0", "5", "5"};
 }
 
 void TestDosing::seedMilligrams() {
+    QFETCH(QLocale, locale);
+    const WorkstationLocale workstation(locale);
     QFETCH(QString, lastDailyDoses);
     QFETCH(QStringList, seeded);
     QCOMPARE(SeedMilligrams(lastDailyDoses), seeded);
 }
 
 void TestDosing::pillStrengthEntry_data() {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<float>("strength");
     QTest::addColumn<int>("index");
-    QTest::newRow("1 mg") << 1.0f << 0;
-    QTest::newRow("2.5 mg") << 2.5f << 2;
-    QTest::newRow("7.5 mg") << 7.5f << 7;
-    QTest::newRow("10 mg") << 10.0f << 8;
-    QTest::newRow("not offered") << 1.25f << -1;
+    QTest::newRow("1 mg") << point << 1.0f << 0;
+    QTest::newRow("2.5 mg") << point << 2.5f << 2;
+    QTest::newRow("7.5 mg") << point << 7.5f << 7;
+    QTest::newRow("10 mg") << point << 10.0f << 8;
+    QTest::newRow("not offered") << point << 1.25f << -1;
+    QTest::newRow("decimal comma: 2,5 mg") << comma << 2.5f << 2;
+    QTest::newRow("decimal comma: 7,5 mg") << comma << 7.5f << 7;
 }
 
 void TestDosing::pillStrengthEntry() {
+    QFETCH(QLocale, locale);
+    const WorkstationLocale workstation(locale);
     QFETCH(float, strength);
     QFETCH(int, index);
     QCOMPARE(PillStrengthIndex(strength), index);

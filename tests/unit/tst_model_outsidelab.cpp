@@ -1,6 +1,7 @@
 // What the outside-lab boxes take as they are typed into, and where an accepted outside INR or HCT
 // goes.
 #include "OutsideLabEntry.h"
+#include "WorkstationLocale.h"
 
 #include <QTest>
 
@@ -19,21 +20,32 @@ private slots:
 };
 
 void TestOutsideLab::labValues_data() {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("empty") << "" << 2 << true;
-    QTest::newRow("INR on the way") << "2." << 2 << true;
-    QTest::newRow("INR two decimals") << "2.45" << 2 << true;
-    QTest::newRow("INR three decimals") << "2.456" << 2 << false;
-    QTest::newRow("HCT one decimal") << "41.5" << 1 << true;
-    QTest::newRow("HCT two decimals") << "41.55" << 1 << false;
-    QTest::newRow("second separator") << "2.4.5" << 2 << false;
-    QTest::newRow("letter") << "2a" << 2 << false;
-    QTest::newRow("minus") << "-2" << 2 << false;
+    const QLocale point = QLocale::c();
+    const QLocale comma = WorkstationLocale::decimalComma();
+    QTest::newRow("empty") << point << "" << 2 << true;
+    QTest::newRow("INR on the way") << point << "2." << 2 << true;
+    QTest::newRow("INR two decimals") << point << "2.45" << 2 << true;
+    QTest::newRow("INR three decimals") << point << "2.456" << 2 << false;
+    QTest::newRow("HCT one decimal") << point << "41.5" << 1 << true;
+    QTest::newRow("HCT two decimals") << point << "41.55" << 1 << false;
+    QTest::newRow("second separator") << point << "2.4.5" << 2 << false;
+    QTest::newRow("letter") << point << "2a" << 2 << false;
+    QTest::newRow("minus") << point << "-2" << 2 << false;
+    QTest::newRow("a comma with a decimal point") << point << "2,4" << 2 << false;
+    QTest::newRow("decimal comma: INR two decimals") << comma << "2,45" << 2 << true;
+    QTest::newRow("decimal comma: INR three decimals") << comma << "2,456" << 2 << false;
+    QTest::newRow("decimal comma: HCT one decimal") << comma << "41,5" << 1 << true;
+    QTest::newRow("decimal comma: HCT two decimals") << comma << "41,55" << 1 << false;
+    QTest::newRow("decimal comma: a point") << comma << "2.4" << 2 << false;
 }
 
 void TestOutsideLab::labValues() {
+    QFETCH(QLocale, locale);
+    const WorkstationLocale workstation(locale);
     QFETCH(QString, text);
     QFETCH(int, decimals);
     QFETCH(bool, accepted);

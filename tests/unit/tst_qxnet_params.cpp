@@ -1,4 +1,5 @@
 #include "QXNetArgs.h"
+#include "WorkstationLocale.h"
 
 #include <QObject>
 #include <QTest>
@@ -39,6 +40,7 @@ private slots:
     void setParam_data();
     void setParam();
     void previousParametersGo();
+    void floatsKeepThePointOnADecimalCommaWorkstation();
 };
 
 void TestQXNetParams::setParam_data() {
@@ -131,6 +133,14 @@ void TestQXNetParams::previousParametersGo() {
     SetRpcParams("X", {QStringList{"A", "B", "C"}, "b"}, params);
     SetRpcParams("X", {"z"}, params);
     QCOMPARE(described(params), QStringList{"literal=z"});
+}
+
+// What a number sent to the server says must not depend on how the sending workstation writes it.
+void TestQXNetParams::floatsKeepThePointOnADecimalCommaWorkstation() {
+    const WorkstationLocale workstation(WorkstationLocale::decimalComma());
+    TParams params;
+    SetRpcParams("QXAM TEST", TRpcArgs{2.5, 1.5e-7, 1234.5}, params);
+    QCOMPARE(described(params), (QStringList{"literal=2.5", "literal=1.5E-7", "literal=1234.5"}));
 }
 
 QTEST_APPLESS_MAIN(TestQXNetParams)

@@ -3,6 +3,7 @@
 #include "TemporarySettings.h"
 #include "VersionInfo.h"
 #include "WorkstationFormats.h"
+#include "WorkstationLocale.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -28,8 +29,12 @@ private slots:
     void storedShortDateFormat();
     void parseStoredShortDate_data();
     void parseStoredShortDate();
-    void parseNumber_data();
-    void parseNumber();
+    void separators_data();
+    void separators();
+    void recordNumbers_data();
+    void recordNumbers();
+    void typedNumbers_data();
+    void typedNumbers();
     void ownVersionAndLinkDate();
 
 private:
@@ -42,8 +47,6 @@ void TestWorkstationFormats::formatsAreFixed() {
     QCOMPARE(longDate(QDate(2024, 1, 5)), "Friday, January 5, 2024");
     QCOMPARE(longTime(QTime(13, 5, 9)), "1:05:09 PM");
     QCOMPARE(longTime(QTime(0, 0, 0)), "12:00:00 AM");
-    QCOMPARE(decimalSeparator(), u'.');
-    QCOMPARE(thousandsSeparator(), u',');
 }
 
 void TestWorkstationFormats::parseShortDate_data() {
@@ -122,25 +125,108 @@ void TestWorkstationFormats::parseStoredShortDate() {
     QCOMPARE(WorkstationFormats::parseShortDate(text).value_or(QDate()), expected);
 }
 
-void TestWorkstationFormats::parseNumber_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<double>("expected");
-    QTest::newRow("decimal") << "2.75" << true << 2.75;
-    QTest::newRow("blanks") << "  7 " << true << 7.0;
-    QTest::newRow("thousands") << "1,500" << false << 0.0;
-    QTest::newRow("empty") << "" << false << 0.0;
-    QTest::newRow("text") << "two" << false << 0.0;
+void TestWorkstationFormats::separators_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("storedDecimal");
+    QTest::addColumn<QString>("storedThousands");
+    QTest::addColumn<QChar>("decimal");
+    QTest::addColumn<QChar>("thousands");
+    const QLocale comma = WorkstationLocale::decimalComma();
+    QTest::newRow("C locale") << QLocale::c() << ""
+                              << "" << QChar(u'.') << QChar(u',');
+    QTest::newRow("decimal comma locale") << comma << ""
+                                          << "" << QChar(u',') << QChar(u'.');
+    QTest::newRow("stored over the locale") << QLocale::c() << ","
+                                            << " " << QChar(u',') << QChar(u' ');
+    QTest::newRow("stored decimal meets the locale's thousands") << comma << "."
+                                                                 << "" << QChar(u'.') << QChar(u',');
+    QTest::newRow("a stored digit is no separator") << comma << "5"
+                                                    << "--" << QChar(u',') << QChar(u'.');
 }
 
-void TestWorkstationFormats::parseNumber() {
-    QFETCH(QString, text);
+void TestWorkstationFormats::separators() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, storedDecimal);
+    QFETCH(QString, storedThousands);
+    QFETCH(QChar, decimal);
+    QFETCH(QChar, thousands);
+    const WorkstationLocale workstation(locale);
+    const QString key = QStringLiteral("Software\\Tarsa\\Anticoag");
+    if (!storedDecimal.isEmpty())
+        QVERIFY(
+            SettingsStore::writeValue(SettingsStore::Store::Machine, key, "DecimalSeparator", storedDecimal));
+    if (!storedThousands.isEmpty())
+        QVERIFY(SettingsStore::writeValue(SettingsStore::Store::Machine, key, "ThousandSeparator",
+                                          storedThousands));
+    QCOMPARE(decimalSeparator(), decimal);
+    QCOMPARE(thousandsSeparator(), thousands);
+}
+
+// The record's numbers read and written the same on every workstation, and shown in its format.
+void TestWorkstationFormats::recordNumbers_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    const QLocale comma = WorkstationLocale::decimalComma();
+    QTest::newRow("decimal") << QLocale::c() << "2.75" << true << 2.75 << "2.75";
+    QTest::newRow("blanks") << QLocale::c() << "  7 " << true << 7.0 << "  7 ";
+    QTest::newRow("thousands") << QLocale::c() << "1,500" << false << 0.0 << "1,500";
+    QTest::newRow("empty") << QLocale::c() << "" << false << 0.0 << "";
+    QTest::newRow("text") << QLocale::c() << "two" << false << 0.0 << "two";
+    QTest::newRow("decimal comma: a strength") << comma << "2.5" << true << 2.5 << "2,5";
+    QTest::newRow("decimal comma: a goal's bound") << comma << "2.0" << true << 2.0 << "2,0";
+    QTest::newRow("decimal comma: a comma is no decimal") << comma << "2,5" << false << 0.0 << "2,5";
+    QTest::newRow("decimal comma: a whole number") << comma << "35" << true << 35.0 << "35";
+}
+
+void TestWorkstationFormats::recordNumbers() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, record);
     QFETCH(bool, valid);
-    QFETCH(double, expected);
-    const auto value = WorkstationFormats::parseNumber(text);
-    QCOMPARE(value.has_value(), valid);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    const WorkstationLocale workstation(locale);
+    const auto parsed = RecordNumbers::parse(record);
+    QCOMPARE(parsed.has_value(), valid);
     if (valid)
-        QCOMPARE(*value, expected);
+        QCOMPARE(*parsed, value);
+    QCOMPARE(RecordNumbers::toWorkstation(record), shown);
+    if (valid)
+        QCOMPARE(RecordNumbers::fromWorkstation(shown), record);
+}
+
+// What the user types, in the workstation's format, and the record's form of what the boxes show.
+void TestWorkstationFormats::typedNumbers_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("record");
+    const QLocale comma = WorkstationLocale::decimalComma();
+    QTest::newRow("point") << QLocale::c() << "2.5" << true << 2.5 << "2.5";
+    QTest::newRow("point, grouped total") << QLocale::c() << "1,234.5" << false << 0.0 << "1234.5";
+    QTest::newRow("point, a comma") << QLocale::c() << "2,5" << false << 0.0 << "25";
+    QTest::newRow("comma") << comma << "2,5" << true << 2.5 << "2.5";
+    QTest::newRow("comma, blanks") << comma << " 1,20 " << true << 1.2 << " 1.20 ";
+    QTest::newRow("comma, grouped total") << comma << "1.234,5" << false << 0.0 << "1234.5";
+    QTest::newRow("comma, a point") << comma << "2.5" << false << 0.0 << "25";
+    QTest::newRow("comma, a goal") << comma << "2,0-3,0" << false << 0.0 << "2.0-3.0";
+}
+
+void TestWorkstationFormats::typedNumbers() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, typed);
+    QFETCH(bool, valid);
+    QFETCH(double, value);
+    QFETCH(QString, record);
+    const WorkstationLocale workstation(locale);
+    const auto parsed = parseTypedNumber(typed);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, value);
+    QCOMPARE(RecordNumbers::fromWorkstation(typed), record);
 }
 
 void TestWorkstationFormats::ownVersionAndLinkDate() {
