@@ -1004,8 +1004,8 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
     double weekly = 0;
     for (const QString &day : filed)
         weekly += day.toDouble();
-    QCOMPARE(rows("SELECT inr, pill_strength, weekly_dose, daily_doses, inr_goal, hct_value FROM "
-                  "flowsheet_entries WHERE patient_ien = 1001 ORDER BY entry_number DESC LIMIT 1"),
+    QCOMPARE(server.rows("SELECT inr, pill_strength, weekly_dose, daily_doses, inr_goal, hct_value FROM "
+                         "flowsheet_entries WHERE patient_ien = 1001 ORDER BY entry_number DESC LIMIT 1"),
              QStringList{"2.45|5|" + QString::number(weekly) + u'|' + filed.join(u'|') + "|2.0-3.0|41.5"});
 }
 
