@@ -3,6 +3,7 @@
 // warnings and when they are given, cancelling a change) and the next draw on the Exit page.
 #include "Clock.h"
 #include "ComplicationsPage.h"
+#include "DemoChartServer.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
@@ -17,7 +18,6 @@
 #include "QXNet.h"
 #include "ScreenReader.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "Trpcb.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
@@ -35,8 +35,6 @@
 #include <QTimeEdit>
 
 #include <optional>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -61,7 +59,7 @@ QStringList texts(QLineEdit *const (&boxes)[7]) {
 
 class TestMainWindowVisitEntry : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
 
     // The test's message boxes, answered from its script and recorded, from before the window
     // starts (a new patient is asked about at start-up) until after it has closed.
@@ -72,23 +70,15 @@ class TestMainWindowVisitEntry : public QObject {
     // The main window on a patient, showing "New Flow Sheet Entry". Raymond Holloway (1005) has
     // 2 mg tablets and no reminder at opening.
     bool open(const QString &patient = QStringLiteral("1005")) {
-        SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
         w.emplace();
-        if (!w->FormCreate(
-                {QStringLiteral("S=127.0.0.1"), "P=" + QString::number(uint(server.port())), "D=" + patient}))
+        if (!server.startWindow(*w, patient, QStringLiteral("DEMOPROV1;PROVIDER#1")))
             return false;
         w->show();
         w->ShowInfoPage(w->InformationPage->tsNewFSEntry);
         w->activateWindow();
         return QTest::qWaitForWindowActive(&*w);
     }
-    void sql(const QString &statement) {
-        sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open(server.databasePath().toUtf8().constData(), &db), SQLITE_OK);
-        const int rc = sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        QCOMPARE(rc, SQLITE_OK);
-    }
+    void sql(const QString &statement) { QCOMPARE(server.exec(statement), QString()); }
     TNewEntryPage *page() { return w->InformationPage->tsNewFSEntry; }
     // An outside INR of that date from that lab, and "&OK" of the outside-lab page.
     void offerOutsideInr(const QString &inr, QDate date,
@@ -166,21 +156,18 @@ private slots:
 void TestMainWindowVisitEntry::initTestCase() {
     if (ServerProcess::program().isEmpty())
         QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+    QVERIFY2(server.keepPristineCopy(), qPrintable(server.error()));
 }
 
 void TestMainWindowVisitEntry::init() {
-    server.stop();
-    for (const char *suffix : {"", "-wal", "-shm"})
-        QFile::remove(server.databasePath() + suffix);
-    QVERIFY2(server.start(), qPrintable(server.error()));
+    QVERIFY2(server.restorePristineCopy(), qPrintable(server.error()));
     boxes.emplace();
 }
 
 void TestMainWindowVisitEntry::cleanup() {
     w.reset();
     boxes.reset();
-    SharedBroker()->SetConnected(false);
-    SharedBroker()->SetAccessVerifyCodes(QString());
+    DemoChartServer::signOff();
 }
 
 void TestMainWindowVisitEntry::theLastEntrySeedsTheBoxLocked() {
