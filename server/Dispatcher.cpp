@@ -75,7 +75,7 @@ QString loggable(const QString &text) {
     return out;
 }
 
-RpcAnswer dispatchCall(ServerContext &server, Session &session, const Wire::Request &request) {
+RpcAnswer dispatchCall(ServerContext &server, Store &store, Session &session, const Wire::Request &request) {
     QElapsedTimer timer;
     timer.start();
     const QString &name = request.name;
@@ -94,7 +94,7 @@ RpcAnswer dispatchCall(ServerContext &server, Session &session, const Wire::Requ
             outcome = QStringLiteral("refused");
             return RpcAnswer::error(RpcFault::NotPermitted, refused);
         }
-        RpcCall call(server, session, request.params);
+        RpcCall call(server, store, session, request.params);
         return run(name, *entry, call, outcome);
     }();
 
