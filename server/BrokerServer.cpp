@@ -1,72 +1,23 @@
 #include "BrokerServer.h"
 
+#include "BrokerConnection.h"
 #include "ServerContext.h"
-#include "SessionEngine.h"
 #include "store/Store.h"
 
-#include <QTcpSocket>
 #include <QThread>
-#include <QTimer>
+
+#include <unistd.h>
 
 #include <atomic>
 
 namespace {
 
-constexpr qint64 readChunk = 64 * 1024;
-// An unread backlog of answers this large stops the reading of further requests until the client
-// catches up, so a client that only sends cannot make the server buffer without end.
-constexpr qint64 writeBacklogLimit = 1024 * 1024;
 // Connections beyond the session limit are still read, so that they get their "(connection lost)"
 // answer; past this many more they are dropped at once.
 constexpr int extraConnections = 32;
 // Connections the system may hold for the listener before it accepts them; a burst of clients
 // starting together should not wait for the system's second try.
 constexpr int listenBacklog = 1024;
-
-class BrokerConnection : public QObject {
-public:
-    BrokerConnection(ServerContext &context, Store &store, QTcpSocket *socket, QObject *parent)
-        : QObject(parent), socket(socket), engine(context, store) {
-        socket->setParent(this);
-        socket->setReadBufferSize(readChunk);
-        const int idleSeconds =
-            context.limits.idleSeconds > 0 ? context.limits.idleSeconds : store.site().brokerTimeoutSeconds;
-        idle.setSingleShot(true);
-        idle.setInterval(idleSeconds * 1000);
-        connect(&idle, &QTimer::timeout, this, [this, &context] {
-            if (context.log)
-                context.log(QStringLiteral("session %1 idle too long; closed").arg(engine.session().id));
-            this->socket->abort();
-        });
-        connect(socket, &QTcpSocket::readyRead, this, &BrokerConnection::readRequests);
-        connect(socket, &QTcpSocket::bytesWritten, this, &BrokerConnection::readRequests);
-        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-        idle.start();
-        readRequests();
-    }
-
-private:
-    void readRequests() {
-        if (closing)
-            return;
-        while (socket->bytesAvailable() > 0 && socket->bytesToWrite() < writeBacklogLimit) {
-            idle.start();
-            const QByteArray answers = engine.feed(socket->read(readChunk));
-            if (!answers.isEmpty())
-                socket->write(answers);
-            if (engine.finished()) {
-                closing = true;
-                socket->disconnectFromHost(); // after the last answer has gone out
-                return;
-            }
-        }
-    }
-
-    QTcpSocket *socket;
-    SessionEngine engine;
-    QTimer idle;
-    bool closing = false;
-};
 
 } // namespace
 
@@ -98,13 +49,7 @@ public:
 
 private:
     void open(qintptr descriptor) {
-        auto *socket = new QTcpSocket;
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
-            --load;
-            return;
-        }
-        auto *connection = new BrokerConnection(context, *store, socket, this);
+        auto *connection = new BrokerConnection(context, *store, descriptor, this);
         connect(connection, &QObject::destroyed, this, [this] { --load; });
     }
 
@@ -156,9 +101,7 @@ void BrokerServer::place(qintptr descriptor) {
     for (const auto &worker : workers)
         open += worker->load;
     if (open >= context.limits.maxSessions + extraConnections) {
-        QTcpSocket refused;
-        refused.setSocketDescriptor(descriptor);
-        refused.abort();
+        ::close(int(descriptor));
         return;
     }
     // Of workers equally loaded, the search starts after the last one chosen, so that short

@@ -1,8 +1,6 @@
 // The listener: it accepts connections on the thread that made it and hands each new one to the
 // least loaded of its workers. A worker is a thread with its own event loop and its own
-// connection to the store; it pumps each of its sockets through a SessionEngine and closes it
-// when the engine is finished, when the client goes away, or when it stays idle past the
-// time-out.
+// connection to the store, which serves each of its connections (BrokerConnection).
 #pragma once
 
 #include <QHostAddress>
