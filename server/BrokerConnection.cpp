@@ -30,14 +30,21 @@ BrokerConnection::BrokerConnection(ServerContext &context, Store &store, qintptr
     connect(&writable, &QSocketNotifier::activated, this, &BrokerConnection::sendAnswers);
     const int idleSeconds =
         context.limits.idleSeconds > 0 ? context.limits.idleSeconds : store.site().brokerTimeoutSeconds;
+    idleLimitMs = qint64(idleSeconds) * 1000;
     idle.setSingleShot(true);
-    idle.setInterval(idleSeconds * 1000);
     connect(&idle, &QTimer::timeout, this, [this, &context] {
+        // The timer is not moved on by every request, which would cost each call a good part of
+        // its time; when it fires, it waits again for what remains since the last one.
+        if (const qint64 quiet = sinceRequest.elapsed(); quiet < idleLimitMs) {
+            idle.start(int(idleLimitMs - quiet));
+            return;
+        }
         if (context.log)
             context.log(QStringLiteral("session %1 idle too long; closed").arg(engine.session().id));
         end();
     });
-    idle.start();
+    sinceRequest.start();
+    idle.start(int(idleLimitMs));
 }
 
 BrokerConnection::~BrokerConnection() {
@@ -55,7 +62,7 @@ void BrokerConnection::readRequests() {
         end();
         return;
     }
-    idle.start();
+    sinceRequest.start();
     unsent += engine.feed(QByteArrayView(buffer, got));
     closing = engine.finished();
     sendAnswers();

@@ -7,6 +7,7 @@
 #include "SessionEngine.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -29,6 +30,8 @@ private:
     SessionEngine engine;
     QSocketNotifier readable, writable;
     QTimer idle;
+    QElapsedTimer sinceRequest;
+    qint64 idleLimitMs = 0;
     QByteArray unsent; // answers the system has not taken yet, from offset sent on
     qsizetype sent = 0;
     bool closing = false; // the engine is finished: what is left is to send its last answers

@@ -98,11 +98,10 @@ RpcAnswer dispatchCall(ServerContext &server, Store &store, Session &session, co
         return run(name, *entry, call, outcome);
     }();
 
+    // One pass over the pattern: a name holding "%3" is not filled in again.
     if (server.log)
         server.log(QStringLiteral("session %1 call \"%2\" %3 ms %4")
-                       .arg(session.id)
-                       .arg(loggable(name))
-                       .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 2)
-                       .arg(outcome));
+                       .arg(QString::number(session.id), loggable(name),
+                            QString::number(double(timer.nsecsElapsed()) / 1e6, 'f', 2), outcome));
     return answer;
 }

@@ -3,6 +3,7 @@
 #include "BrokerServer.h"
 #include "FlowsheetCli.h"
 #include "HistoryCli.h"
+#include "LogStamp.h"
 #include "OrdersCommand.h"
 #include "PatientCommand.h"
 #include "RLQHash.h"
@@ -235,7 +236,7 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QObject::connect(&flusher, &QTimer::timeout, [&] { context.log.whileQuiet([&out] { out.flush(); }); });
     flusher.start(200);
     context.log = [&out](const QString &line) {
-        out << QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) << " " << line << "\n";
+        out << logStamp(QDateTime::currentMSecsSinceEpoch()) << " " << line << "\n";
     };
 
     BrokerServer server(context, *workers);
