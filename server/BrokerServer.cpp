@@ -32,7 +32,12 @@ public:
     }
     ~BrokerWorker() override {
         QMetaObject::invokeMethod(
-            this, [this] { qDeleteAll(children()); }, Qt::BlockingQueuedConnection);
+            this,
+            [this] {
+                const QObjectList connections = children(); // each one leaves the list as it goes
+                qDeleteAll(connections);
+            },
+            Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
     }

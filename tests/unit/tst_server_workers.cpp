@@ -225,6 +225,25 @@ private slots:
         QCOMPARE(signedOn->lines().value(0), QStringLiteral("101"));
     }
 
+    // Stopping ends the sessions still open on the workers there and then: their locks are free
+    // and their clients see the connection close.
+    void stoppingEndsOpenSessionsAndFreesTheirLocks() {
+        const quint16 port = serve(3);
+        std::unique_ptr<SocketClient> client;
+        QString locked;
+        whileServing([&] {
+            client = std::make_unique<SocketClient>(port);
+            if (client->signOnInContext())
+                locked = client->call("QXAM1 LOCK", chart).value_or(ClientAnswer{}).data;
+        });
+        QCOMPARE(locked, QStringLiteral("1"));
+        QCOMPARE(harness.server().locks.held().size(), 1);
+        server->stop();
+        QCOMPARE(harness.server().locks.held().size(), 0);
+        QCOMPARE(harness.server().openSessions.load(), 0);
+        QVERIFY(!client->answer());
+    }
+
     // Connections that end in every way a connection ends, a few open at a time across four
     // workers; afterwards nothing is left open or held, and a new session is served as usual.
     void tenThousandConnectionsLeaveNothingBehind() {
