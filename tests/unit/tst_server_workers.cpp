@@ -69,27 +69,26 @@ public:
         pollfd wait{fd, POLLIN, 0};
         return ::poll(&wait, 1, milliseconds) > 0;
     }
-    std::optional<ClientAnswer> call(const QString &name, const QString &literalValue = {}) {
-        const QList<Wire::Param> params =
-            literalValue.isNull() ? QList<Wire::Param>{} : QList<Wire::Param>{literal(literalValue)};
-        if (!send(Wire::encodeCall("0", name, params)))
-            return std::nullopt;
-        return answer();
+    // The answer to a call with one literal parameter.
+    QString call(const QString &name, const QString &literalValue) {
+        return send(Wire::encodeCall("0", name, {literal(literalValue)})) ? answerText() : noAnswer;
     }
     bool connectSession() {
         return send(Wire::encodeConnect("127.0.0.1", "WS1")) && answerText() == QStringLiteral("accept");
     }
+    // Signed on as the demo provider (user 101), in the record application's context.
     bool signOnInContext() {
         return connectSession() &&
-               call("KNS AV CODE", ScrambleText(Demo::providerAccess + ";" + Demo::providerVerify)) &&
-               call("RLQ CREATE CONTEXT", ScrambleText(AnticoagContext))
-                       .value_or(ClientAnswer{true, {}})
-                       .data == QStringLiteral("1");
+               call("KNS AV CODE", ScrambleText(Demo::providerAccess + ";" + Demo::providerVerify))
+                   .startsWith(QStringLiteral("101\r\n")) &&
+               call("RLQ CREATE CONTEXT", ScrambleText(AnticoagContext)) == QStringLiteral("1");
     }
+    // The text of the next answer; noAnswer for none or for an error.
     QString answerText() {
         const auto got = answer();
-        return got && !got->serverError ? got->data : QStringLiteral("(no answer)");
+        return got && !got->serverError ? got->data : noAnswer;
     }
+    inline static const QString noAnswer = QStringLiteral("(no answer or an error)");
     bool isOpen() const { return fd >= 0; }
 
 private:
@@ -182,7 +181,7 @@ private slots:
                     unexpected
                         << QStringLiteral("round %1: %2 and %3").arg(round).arg(firstAnswer, secondAnswer);
                 winsOfFirst += firstWon;
-                if (winner.call("QXAM1 UNLOCK", patient).value_or(ClientAnswer{}).data != QStringLiteral("1"))
+                if (winner.call("QXAM1 UNLOCK", patient) != QStringLiteral("1"))
                     unexpected
                         << QStringLiteral("round %1: the winner could not give the chart back").arg(round);
             }
@@ -234,7 +233,7 @@ private slots:
         whileServing([&] {
             client = std::make_unique<SocketClient>(port);
             if (client->signOnInContext())
-                locked = client->call("QXAM1 LOCK", chart).value_or(ClientAnswer{}).data;
+                locked = client->call("QXAM1 LOCK", chart);
         });
         QCOMPARE(locked, QStringLiteral("1"));
         QCOMPARE(harness.server().locks.held().size(), 1);
@@ -293,7 +292,7 @@ private slots:
         whileServing([&] {
             SocketClient client(port);
             if (client.signOnInContext())
-                locked = client.call("QXAM1 LOCK", chart).value_or(ClientAnswer{}).data;
+                locked = client.call("QXAM1 LOCK", chart);
         });
         QCOMPARE(locked, QStringLiteral("1"));
     }
