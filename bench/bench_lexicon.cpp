@@ -66,7 +66,7 @@ int main(int argc, char **argv) {
     ServerContext context(*store, registry);
     Session session(1);
     const auto call = [&](const char *name, const QList<Wire::Param> &params) {
-        RpcCall rpc{context, session, params};
+        RpcCall rpc{context, *store, session, params};
         return registry.find(QString::fromLatin1(name))->handler(rpc).text().size();
     };
     const Wire::Param text{Wire::ParamKind::Literal, word, {}};

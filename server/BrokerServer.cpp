@@ -1,102 +1,135 @@
 #include "BrokerServer.h"
 
+#include "BrokerConnection.h"
 #include "ServerContext.h"
-#include "SessionEngine.h"
 #include "store/Store.h"
 
-#include <QTcpSocket>
-#include <QTimer>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <atomic>
 
 namespace {
 
-constexpr qint64 readChunk = 64 * 1024;
-// An unread backlog of answers this large stops the reading of further requests until the client
-// catches up, so a client that only sends cannot make the server buffer without end.
-constexpr qint64 writeBacklogLimit = 1024 * 1024;
 // Connections beyond the session limit are still read, so that they get their "(connection lost)"
 // answer; past this many more they are dropped at once.
 constexpr int extraConnections = 32;
-
-class BrokerConnection : public QObject {
-public:
-    BrokerConnection(ServerContext &context, QTcpSocket *socket, QObject *parent)
-        : QObject(parent), socket(socket), engine(context) {
-        socket->setParent(this);
-        socket->setReadBufferSize(readChunk);
-        const int idleSeconds = context.limits.idleSeconds > 0 ? context.limits.idleSeconds
-                                                               : context.store.site().brokerTimeoutSeconds;
-        idle.setSingleShot(true);
-        idle.setInterval(idleSeconds * 1000);
-        connect(&idle, &QTimer::timeout, this, [this, &context] {
-            if (context.log)
-                context.log(QStringLiteral("session %1 idle too long; closed").arg(engine.session().id));
-            this->socket->abort();
-        });
-        connect(socket, &QTcpSocket::readyRead, this, &BrokerConnection::readRequests);
-        connect(socket, &QTcpSocket::bytesWritten, this, &BrokerConnection::readRequests);
-        connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-        idle.start();
-        readRequests();
-    }
-
-private:
-    void readRequests() {
-        if (closing)
-            return;
-        while (socket->bytesAvailable() > 0 && socket->bytesToWrite() < writeBacklogLimit) {
-            idle.start();
-            const QByteArray answers = engine.feed(socket->read(readChunk));
-            if (!answers.isEmpty())
-                socket->write(answers);
-            if (engine.finished()) {
-                closing = true;
-                socket->disconnectFromHost(); // after the last answer has gone out
-                return;
-            }
-        }
-    }
-
-    QTcpSocket *socket;
-    SessionEngine engine;
-    QTimer idle;
-    bool closing = false;
-};
+// Connections the system may hold for the listener before it accepts them; a burst of clients
+// starting together should not wait for the system's second try.
+constexpr int listenBacklog = 1024;
 
 } // namespace
 
-BrokerServer::BrokerServer(ServerContext &context, QObject *parent) : QObject(parent), context(context) {
-    connect(&server, &QTcpServer::newConnection, this, &BrokerServer::acceptPending);
-}
+// One worker thread's sessions. The object lives in its thread; its connections are its
+// children, and its store is used by that thread alone.
+class BrokerWorker : public QObject {
+public:
+    BrokerWorker(ServerContext &context, std::unique_ptr<Store> store)
+        : context(context), store(std::move(store)) {
+        moveToThread(&thread);
+        thread.start();
+    }
+    ~BrokerWorker() override {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QObjectList connections = children(); // each one leaves the list as it goes
+                qDeleteAll(connections);
+            },
+            Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+
+    // Called on the listener's thread; the connection is counted at once, so the next placement
+    // already sees it.
+    void adopt(qintptr descriptor) {
+        ++load;
+        QMetaObject::invokeMethod(
+            this, [this, descriptor] { open(descriptor); }, Qt::QueuedConnection);
+    }
+
+    std::atomic<int> load = 0;
+
+private:
+    void open(qintptr descriptor) {
+        auto *connection = new BrokerConnection(context, *store, descriptor, this);
+        connect(connection, &QObject::destroyed, this, [this] { --load; });
+    }
+
+    ServerContext &context;
+    std::unique_ptr<Store> store;
+    QThread thread;
+};
+
+class BrokerServer::Listener : public QTcpServer {
+public:
+    explicit Listener(BrokerServer *owner) : QTcpServer(owner), owner(owner) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { owner->place(descriptor); }
+
+private:
+    BrokerServer *owner;
+};
+
+BrokerServer::BrokerServer(ServerContext &context, int workers, QObject *parent)
+    : QObject(parent), context(context), workerCount(qMax(1, workers)), listener(new Listener(this)) {}
 
 BrokerServer::~BrokerServer() {
     stop();
 }
 
 bool BrokerServer::listen(const QHostAddress &address, quint16 port, QString *error) {
-    server.setMaxPendingConnections(256);
-    if (server.listen(address, port))
+    try {
+        for (int i = int(workers.size()); i < workerCount; ++i)
+            workers.push_back(std::make_unique<BrokerWorker>(context, Store::open(context.store.path())));
+    } catch (const StoreError &e) {
+        *error = QString::fromStdString(e.what());
+        workers.clear();
+        return false;
+    }
+    listener->setListenBacklogSize(listenBacklog);
+    if (listener->listen(address, port))
         return true;
-    *error = server.errorString();
+    *error = listener->errorString();
     return false;
 }
 
-void BrokerServer::acceptPending() {
-    while (QTcpSocket *socket = server.nextPendingConnection()) {
-        if (int(connections.size()) >= context.limits.maxSessions + extraConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto *connection = new BrokerConnection(context, socket, this);
-        connections.insert(connection);
-        connect(connection, &QObject::destroyed, this, [this, connection] { connections.erase(connection); });
+quint16 BrokerServer::port() const {
+    return listener->serverPort();
+}
+
+void BrokerServer::place(qintptr descriptor) {
+    int open = 0;
+    for (const auto &worker : workers)
+        open += worker->load;
+    if (open >= context.limits.maxSessions + extraConnections) {
+        ::close(int(descriptor));
+        return;
     }
+    // Of workers equally loaded, the search starts after the last one chosen, so that short
+    // connections one after another still spread over them all.
+    const int count = int(workers.size());
+    int chosen = (lastChosen + 1) % count;
+    for (int step = 1; step < count; ++step) {
+        const int candidate = (lastChosen + 1 + step) % count;
+        if (workers[candidate]->load < workers[chosen]->load)
+            chosen = candidate;
+    }
+    lastChosen = chosen;
+    workers[chosen]->adopt(descriptor);
 }
 
 void BrokerServer::stop() {
-    server.close();
-    const std::set<QObject *> open = connections;
-    connections.clear();
-    for (QObject *connection : open)
-        delete connection;
+    listener->close();
+    workers.clear();
+}
+
+QList<int> BrokerServer::connectionsPerWorker() const {
+    QList<int> out;
+    for (const auto &worker : workers)
+        out.append(worker->load);
+    return out;
 }

@@ -75,7 +75,7 @@ QString loggable(const QString &text) {
     return out;
 }
 
-RpcAnswer dispatchCall(ServerContext &server, Session &session, const Wire::Request &request) {
+RpcAnswer dispatchCall(ServerContext &server, Store &store, Session &session, const Wire::Request &request) {
     QElapsedTimer timer;
     timer.start();
     const QString &name = request.name;
@@ -94,15 +94,14 @@ RpcAnswer dispatchCall(ServerContext &server, Session &session, const Wire::Requ
             outcome = QStringLiteral("refused");
             return RpcAnswer::error(RpcFault::NotPermitted, refused);
         }
-        RpcCall call(server, session, request.params);
+        RpcCall call(server, store, session, request.params);
         return run(name, *entry, call, outcome);
     }();
 
+    // One pass over the pattern: a name holding "%3" is not filled in again.
     if (server.log)
         server.log(QStringLiteral("session %1 call \"%2\" %3 ms %4")
-                       .arg(session.id)
-                       .arg(loggable(name))
-                       .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 2)
-                       .arg(outcome));
+                       .arg(QString::number(session.id), loggable(name),
+                            QString::number(double(timer.nsecsElapsed()) / 1e6, 'f', 2), outcome));
     return answer;
 }

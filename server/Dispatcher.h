@@ -7,9 +7,10 @@
 #include "WireCodecDecode.h"
 
 class Session;
+class Store;
 struct ServerContext;
 
-RpcAnswer dispatchCall(ServerContext &server, Session &session, const Wire::Request &request);
+RpcAnswer dispatchCall(ServerContext &server, Store &store, Session &session, const Wire::Request &request);
 
 // A name or text from a client made safe for one log line: control characters become "?" and
 // it is cut at 80 characters.

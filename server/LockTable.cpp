@@ -1,14 +1,15 @@
 #include "LockTable.h"
 
-bool LockTable::tryLock(const QString &name, int sessionId, qint64 duz) {
+LockTable::Holder LockTable::lock(const QString &name, int sessionId, qint64 duz) {
+    const QMutexLocker locked(&mutex);
     const auto it = holders.constFind(name);
     if (it != holders.constEnd())
-        return it->sessionId == sessionId;
-    holders.insert(name, {sessionId, duz});
-    return true;
+        return *it;
+    return *holders.insert(name, {sessionId, duz});
 }
 
 bool LockTable::unlock(const QString &name, int sessionId) {
+    const QMutexLocker locked(&mutex);
     const auto it = holders.find(name);
     if (it == holders.end() || it->sessionId != sessionId)
         return false;
@@ -17,6 +18,7 @@ bool LockTable::unlock(const QString &name, int sessionId) {
 }
 
 std::optional<LockTable::Holder> LockTable::release(const QString &name) {
+    const QMutexLocker locked(&mutex);
     const auto it = holders.find(name);
     if (it == holders.end())
         return std::nullopt;
@@ -26,10 +28,17 @@ std::optional<LockTable::Holder> LockTable::release(const QString &name) {
 }
 
 void LockTable::releaseAll(int sessionId) {
+    const QMutexLocker locked(&mutex);
     holders.removeIf([sessionId](const auto &entry) { return entry.value().sessionId == sessionId; });
 }
 
+int LockTable::holder(const QString &name) const {
+    const QMutexLocker locked(&mutex);
+    return holders.value(name).sessionId;
+}
+
 std::optional<LockTable::Holder> LockTable::holding(const QString &name) const {
+    const QMutexLocker locked(&mutex);
     const auto it = holders.constFind(name);
     if (it == holders.constEnd())
         return std::nullopt;
@@ -37,6 +46,7 @@ std::optional<LockTable::Holder> LockTable::holding(const QString &name) const {
 }
 
 QList<std::pair<QString, LockTable::Holder>> LockTable::held() const {
+    const QMutexLocker locked(&mutex);
     QList<std::pair<QString, Holder>> out;
     for (auto it = holders.constBegin(); it != holders.constEnd(); ++it)
         out.append({it.key(), it.value()});

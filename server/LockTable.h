@@ -1,9 +1,11 @@
 // Named record locks held by sessions. A lock belongs to the session that took it and is
-// released when that session ends, however the connection ends.
+// released when that session ends, however the connection ends. Sessions on every worker thread
+// share one table, so each operation is one step under the table's mutex.
 #pragma once
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QString>
 
 #include <optional>
@@ -15,20 +17,26 @@ public:
         qint64 duz = 0; // the user signed on in that session, so others can be told who holds it
     };
 
-    // True when the session now holds the lock (also when it already did). The check and the
-    // taking are one step, so of two sessions asking at once exactly one gets the lock.
-    bool tryLock(const QString &name, int sessionId, qint64 duz = 0);
+    // Takes the lock when it is free; the holder it has afterwards, which is this session when
+    // the lock was free or already this session's. The check and the taking are one step, so of
+    // two sessions asking at once exactly one gets the lock, and the other learns who did.
+    Holder lock(const QString &name, int sessionId, qint64 duz = 0);
+    // True when the session now holds the lock (also when it already did).
+    bool tryLock(const QString &name, int sessionId, qint64 duz = 0) {
+        return lock(name, sessionId, duz).sessionId == sessionId;
+    }
     // True when the session held the lock.
     bool unlock(const QString &name, int sessionId);
     // Releases the lock whoever holds it; the holder it had, if any.
     std::optional<Holder> release(const QString &name);
     void releaseAll(int sessionId);
     // The session holding the lock; 0 when it is free.
-    int holder(const QString &name) const { return holders.value(name).sessionId; }
+    int holder(const QString &name) const;
     std::optional<Holder> holding(const QString &name) const;
     // The names of the locks held, with their holders.
     QList<std::pair<QString, Holder>> held() const;
 
 private:
+    mutable QMutex mutex;
     QHash<QString, Holder> holders;
 };

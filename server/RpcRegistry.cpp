@@ -26,10 +26,6 @@ RpcAnswer RpcAnswer::lines(const QStringList &lines) {
     return value(text);
 }
 
-Store &RpcCall::store() const {
-    return server.store;
-}
-
 QDate RpcCall::today() const {
     return server.clock.today();
 }

@@ -62,13 +62,14 @@ struct RpcEntry {
 // What a handler sees of its call: the server, the session, and the parameters by position.
 class RpcCall {
 public:
-    RpcCall(ServerContext &server, Session &session, const QList<Wire::Param> &params)
-        : server(server), session(session), params(params) {}
+    RpcCall(ServerContext &server, Store &store, Session &session, const QList<Wire::Param> &params)
+        : server(server), session(session), FStore(store), params(params) {}
 
     ServerContext &server;
     Session &session;
 
-    Store &store() const;
+    // The connection of the thread running the call; a filing's transaction is on it.
+    Store &store() const { return FStore; }
     // The server's today and now, which serve --today may pin; every date a handler reports or
     // files comes from here.
     QDate today() const;
@@ -82,6 +83,7 @@ public:
     QList<RpcEntry> list(int i) const;
 
 private:
+    Store &FStore;
     const QList<Wire::Param> &params;
 };
 

@@ -3,6 +3,7 @@
 #include "BrokerServer.h"
 #include "FlowsheetCli.h"
 #include "HistoryCli.h"
+#include "LogStamp.h"
 #include "OrdersCommand.h"
 #include "PatientCommand.h"
 #include "RLQHash.h"
@@ -24,11 +25,15 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 #include <optional>
 
 namespace {
+
+// More threads than this would only wait on one another for the database.
+constexpr int maxWorkers = 256;
 
 const char *const usage = R"(Usage: anticoag-server COMMAND [OPTIONS]
 
@@ -40,10 +45,12 @@ Commands:
       terms). --demo fills it with a demonstration clinic and prints the demo users' codes. An
       existing file is kept unless --force is given.
   serve --db FILE [--listen ADDR] [--port N] [--max-sessions N] [--idle-timeout SECONDS]
-        [--scramble-table FILE] [--today YYYY-MM-DD]
+        [--workers N] [--scramble-table FILE] [--today YYYY-MM-DD]
       Serve the database. Defaults: --listen 127.0.0.1, --port 9200, --max-sessions 200, idle
-      time-out from the site's broker time-out. --today fixes the day the server takes as today
-      (the time of day stays real), for training and tests. Stops cleanly on SIGINT or SIGTERM.
+      time-out from the site's broker time-out, one worker thread per processor core (--workers:
+      the threads that serve the sessions, each with its own connection to the database). --today
+      fixes the day the server takes as today (the time of day stays real), for training and
+      tests. Stops cleanly on SIGINT or SIGTERM.
   select --db FILE --user U --patient P
       Make patient P (a patient number) the one user U (a user number or name) is working on, as
       the record application does when its user selects a patient.
@@ -176,6 +183,7 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     parser.addOption({"port", "Port to listen on (0: any free port).", "N"});
     parser.addOption({"max-sessions", "Most sessions at once.", "N"});
     parser.addOption({"idle-timeout", "Seconds a connection may stay silent.", "SECONDS"});
+    parser.addOption({"workers", "Threads serving the sessions.", "N"});
     parser.addOption({"scramble-table", "File with the site's scramble table.", "FILE"});
     parser.addOption({"today", "The day the server takes as today.", "YYYY-MM-DD"});
     if (!parser.parse(arguments)) {
@@ -192,9 +200,11 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     ServerLimits limits;
     const auto maxSessions = wholeNumberOption(parser, "max-sessions", 1, 100000, limits.maxSessions, err);
     const auto idleSeconds = wholeNumberOption(parser, "idle-timeout", 1, 86400, 0, err);
+    const auto workers =
+        wholeNumberOption(parser, "workers", 1, maxWorkers, QThread::idealThreadCount(), err);
     const std::optional<QDate> today =
         parser.isSet("today") ? dayOption(parser.value("today"), err) : std::optional<QDate>();
-    if (!address || !port || !maxSessions || !idleSeconds || (parser.isSet("today") && !today))
+    if (!address || !port || !maxSessions || !idleSeconds || !workers || (parser.isSet("today") && !today))
         return 2;
     limits.maxSessions = *maxSessions;
     limits.idleSeconds = *idleSeconds;
@@ -223,13 +233,13 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     // Lines are flushed a few times a second rather than one write per call, which would cost a
     // busy server a good part of its time.
     QTimer flusher;
-    QObject::connect(&flusher, &QTimer::timeout, [&out] { out.flush(); });
+    QObject::connect(&flusher, &QTimer::timeout, [&] { context.log.whileQuiet([&out] { out.flush(); }); });
     flusher.start(200);
     context.log = [&out](const QString &line) {
-        out << QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) << " " << line << "\n";
+        out << logStamp(QDateTime::currentMSecsSinceEpoch()) << " " << line << "\n";
     };
 
-    BrokerServer server(context);
+    BrokerServer server(context, *workers);
     QString error;
     if (!server.listen(*address, quint16(*port), &error)) {
         err << "anticoag-server serve: cannot listen on " << address->toString() << " port " << *port << ": "
@@ -237,12 +247,14 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         return 1;
     }
     onStopSignals(&server, [&] {
-        out << "anticoag-server: stopping" << Qt::endl;
+        context.log.whileQuiet([&out] { out << "anticoag-server: stopping" << Qt::endl; });
         server.stop();
         QCoreApplication::quit();
     });
-    out << "anticoag-server: serving " << path << " on " << address->toString() << " port " << server.port()
-        << Qt::endl;
+    context.log.whileQuiet([&] {
+        out << "anticoag-server: serving " << path << " on " << address->toString() << " port "
+            << server.port() << " with " << *workers << (*workers == 1 ? " worker" : " workers") << Qt::endl;
+    });
     return QCoreApplication::exec();
 }
 

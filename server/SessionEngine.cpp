@@ -24,8 +24,10 @@ const QString byeCommand = QStringLiteral("#BYE#");
 
 } // namespace
 
-SessionEngine::SessionEngine(ServerContext &server)
-    : server(server), FSession(++server.lastSessionId), decoder(decoderLimits(server.limits)) {}
+SessionEngine::SessionEngine(ServerContext &server, Store &store)
+    : server(server), store(store), FSession(++server.lastSessionId), decoder(decoderLimits(server.limits)) {}
+
+SessionEngine::SessionEngine(ServerContext &server) : SessionEngine(server, server.store) {}
 
 SessionEngine::~SessionEngine() {
     server.locks.releaseAll(FSession.id);
@@ -33,6 +35,15 @@ SessionEngine::~SessionEngine() {
         --server.openSessions;
         log(QStringLiteral("session %1 ended").arg(FSession.id));
     }
+}
+
+bool SessionEngine::takeSessionPlace() {
+    int open = server.openSessions.load();
+    do {
+        if (open >= server.limits.maxSessions)
+            return false;
+    } while (!server.openSessions.compare_exchange_weak(open, open + 1));
+    return true;
 }
 
 void SessionEngine::log(const QString &line) {
@@ -71,7 +82,7 @@ QByteArray SessionEngine::handle(const Wire::Request &request) {
         return handleCommand(request);
     if (state != State::Open)
         return closeWithError(QStringLiteral("Connect before calling remote procedures."));
-    const RpcAnswer answer = dispatchCall(server, FSession, request);
+    const RpcAnswer answer = dispatchCall(server, store, FSession, request);
     try {
         return encode(answer);
     } catch (const Wire::PackError &) {
@@ -85,15 +96,14 @@ QByteArray SessionEngine::handleCommand(const Wire::Request &request) {
     if (request.name == connectCommand) {
         if (state != State::AwaitingConnect)
             return closeWithError(QStringLiteral("The session is already connected."));
-        if (server.openSessions >= server.limits.maxSessions) {
+        if (!takeSessionPlace()) {
             log(QStringLiteral("session %1 refused: %2 sessions open")
                     .arg(FSession.id)
-                    .arg(server.openSessions));
+                    .arg(server.openSessions.load()));
             state = State::Finished;
             return Wire::encodeAnswer({}, {}, QStringLiteral("(connection lost)"));
         }
         counted = true;
-        ++server.openSessions;
         state = State::Open;
         auto text = [&](int i) { return i < request.params.size() ? request.params[i].value : QString(); };
         FSession.workstationAddress = text(0);

@@ -9,10 +9,14 @@
 
 #include <QByteArray>
 
+class Store;
 struct ServerContext;
 
 class SessionEngine {
 public:
+    // A session whose calls run on the given connection to the store, which only this thread
+    // uses; without one, on the server's own (for a server on one thread).
+    SessionEngine(ServerContext &server, Store &store);
     explicit SessionEngine(ServerContext &server);
     // Releases everything the session held.
     ~SessionEngine();
@@ -33,7 +37,11 @@ private:
     QByteArray closeWithError(const QString &message);
     void log(const QString &line);
 
+    // One of the server's session places, if one is free; ids are never handed out twice.
+    bool takeSessionPlace();
+
     ServerContext &server;
+    Store &store;
     Session FSession;
     Wire::RequestDecoder decoder;
     State state = State::AwaitingConnect;

@@ -22,11 +22,11 @@ RpcAnswer lock(RpcCall &call) {
     if (!ien || !Patients(call.store()).patient(*ien))
         return RpcAnswer::error(ien ? RpcFault::NoSuchRecord : RpcFault::BadParameter,
                                 QStringLiteral("There is no patient %1 to lock.").arg(given));
-    LockTable &locks = call.server.locks;
-    const QString name = PatientCalls::lockName(*ien);
-    if (locks.tryLock(name, call.session.id, call.session.duz))
+    const LockTable::Holder holder =
+        call.server.locks.lock(PatientCalls::lockName(*ien), call.session.id, call.session.duz);
+    if (holder.sessionId == call.session.id)
         return RpcAnswer::value("1");
-    return RpcAnswer::value("0^" + PatientCalls::userName(call.store(), locks.holding(name)->duz));
+    return RpcAnswer::value("0^" + PatientCalls::userName(call.store(), holder.duz));
 }
 
 // "1" when a lock was released, "0" when the chart was not locked. Releasing another session's

@@ -13,6 +13,10 @@ bool writesRows(sqlite3_stmt *statement) {
     return qstrnicmp(sql, "BEGIN", 5) != 0 && qstrnicmp(sql, "PRAGMA", 6) != 0;
 }
 
+// A filing that finds another connection's filing under way (another worker's, or a command
+// line tool's) waits this long for it to end before it fails.
+constexpr int busyWaitMs = 5000;
+
 } // namespace
 
 Database::Database(const QString &path, bool create) {
@@ -26,7 +30,7 @@ Database::Database(const QString &path, bool create) {
         throw StoreError(QStringLiteral("cannot open %1: %2").arg(path, reason).toStdString());
     }
     sqlite3_extended_result_codes(handle, 1);
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_timeout(handle, busyWaitMs);
     execScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
 }
 

@@ -22,7 +22,7 @@ int wholeNumber(const QHash<QString, QString> &raw, const QString &name, int min
 
 } // namespace
 
-Store::Store(const QString &path, bool create) : database(path, create) {
+Store::Store(const QString &path, bool create) : filePath(path), database(path, create) {
     Migrations::migrate(database);
 }
 

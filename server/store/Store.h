@@ -35,6 +35,8 @@ public:
     // An existing database, migrated to this server's schema. Throws StoreError.
     static std::unique_ptr<Store> open(const QString &path);
 
+    // The database file, for opening another connection to it (one per worker thread).
+    const QString &path() const { return filePath; }
     Database &db() { return database; }
     const SiteValues &site() const { return values; }
     const CodeHasher &hasher() const { return *codeHasher; }
@@ -51,6 +53,7 @@ private:
     CodeHasher hasherFor(const SiteValues &site);
     void load();
 
+    QString filePath;
     Database database;
     SiteValues values;
     std::optional<CodeHasher> codeHasher;

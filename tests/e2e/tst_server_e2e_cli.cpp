@@ -80,6 +80,11 @@ private slots:
         QTest::newRow("init without --db") << QStringList{"init"} << 2 << "--db FILE";
         QTest::newRow("serve, port out of range")
             << QStringList{"serve", "--db", "x.db", "--port", "70000"} << 2 << "--port takes a whole number";
+        QTest::newRow("serve, no worker") << QStringList{"serve", "--db", "x.db", "--workers", "0"} << 2
+                                          << "--workers takes a whole number from 1 to 256";
+        QTest::newRow("serve, workers not a number")
+            << QStringList{"serve", "--db", "x.db", "--workers", "all"} << 2
+            << "--workers takes a whole number from 1 to 256";
         QTest::newRow("serve, not an address")
             << QStringList{"serve", "--db", "x.db", "--listen", "example.org"} << 2
             << "--listen takes an IPv4 or IPv6 address";
