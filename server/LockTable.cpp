@@ -5,6 +5,7 @@ LockTable::Holder LockTable::lock(const QString &name, int sessionId, qint64 duz
     const auto it = holders.constFind(name);
     if (it != holders.constEnd())
         return *it;
+    lost.remove({name, sessionId});
     return *holders.insert(name, {sessionId, duz});
 }
 
@@ -24,12 +25,19 @@ std::optional<LockTable::Holder> LockTable::release(const QString &name) {
         return std::nullopt;
     const Holder was = *it;
     holders.erase(it);
+    lost.insert({name, was.sessionId});
     return was;
+}
+
+bool LockTable::takenOver(const QString &name, int sessionId) {
+    const QMutexLocker locked(&mutex);
+    return lost.remove({name, sessionId});
 }
 
 void LockTable::releaseAll(int sessionId) {
     const QMutexLocker locked(&mutex);
     holders.removeIf([sessionId](const auto &entry) { return entry.value().sessionId == sessionId; });
+    lost.removeIf([sessionId](const std::pair<QString, int> &entry) { return entry.second == sessionId; });
 }
 
 int LockTable::holder(const QString &name) const {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -27,8 +28,12 @@ public:
     }
     // True when the session held the lock.
     bool unlock(const QString &name, int sessionId);
-    // Releases the lock whoever holds it; the holder it had, if any.
+    // Releases the lock whoever holds it; the holder it had, if any. That holder is remembered as
+    // having lost the lock, until it takes the lock again, asks takenOver() or ends.
     std::optional<Holder> release(const QString &name);
+    // True, once, when the session's lock was released by another session: the chart may be the
+    // next holder's by now, and the session closing it must not release their lock.
+    bool takenOver(const QString &name, int sessionId);
     void releaseAll(int sessionId);
     // The session holding the lock; 0 when it is free.
     int holder(const QString &name) const;
@@ -39,4 +44,5 @@ public:
 private:
     mutable QMutex mutex;
     QHash<QString, Holder> holders;
+    QSet<std::pair<QString, int>> lost; // name and session of each lock released by another
 };

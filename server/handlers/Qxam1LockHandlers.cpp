@@ -31,7 +31,10 @@ RpcAnswer lock(RpcCall &call) {
 
 // "1" when a lock was released, "0" when the chart was not locked. Releasing another session's
 // lock is what the Utilities page is for (a workstation that hung with a chart open); the log
-// keeps who did it, but not whose chart it was, since the log holds no patient's identity.
+// keeps who did it, but not whose chart it was, since the log holds no patient's identity. A
+// session whose own lock was released that way and which then unlocks the chart (as its window
+// does on closing) leaves alone whoever took the chart since: releasing their lock would let a
+// third workstation edit the chart beside them.
 RpcAnswer unlock(RpcCall &call) {
     const auto ien = PatientCalls::patientIen(call.text(0));
     if (!ien)
@@ -40,6 +43,8 @@ RpcAnswer unlock(RpcCall &call) {
     LockTable &locks = call.server.locks;
     if (locks.unlock(name, call.session.id))
         return RpcAnswer::value("1");
+    if (locks.takenOver(name, call.session.id))
+        return RpcAnswer::value("0");
     const auto was = locks.release(name);
     if (!was)
         return RpcAnswer::value("0");

@@ -171,6 +171,24 @@ private slots:
         QCOMPARE(lockField(provider), QStringLiteral("1|PHARMACIST,TWODIV"));
     }
 
+    // A workstation hung with the chart open; another released its lock and a third took the
+    // chart. When the hung one closes at last, its unlock leaves the third one's lock alone.
+    void aTakenOverLockIsNotReleasedByItsFormerHolder() {
+        ServerSession hung, rescuer, next;
+        openProvider(hung);
+        openPharmacist(rescuer);
+        openPharmacist(next);
+        QCOMPARE(hung.value("QXAM1 LOCK", {chart + "^101"}), QStringLiteral("1"));
+        QCOMPARE(rescuer.value("QXAM1 UNLOCK", {chart}), QStringLiteral("1"));
+        QCOMPARE(next.value("QXAM1 LOCK", {chart + "^103"}), QStringLiteral("1"));
+        QCOMPARE(hung.value("QXAM1 UNLOCK", {chart}), QStringLiteral("0"));
+        QCOMPARE(rescuer.value("QXAM1 LOCK", {chart + "^103"}), QStringLiteral("0^PHARMACIST,TWODIV"));
+        // Asked again, it is a deliberate release of another's lock, as from the Utilities page.
+        QCOMPARE(hung.value("QXAM1 UNLOCK", {chart}), QStringLiteral("1"));
+        QCOMPARE(hung.value("QXAM1 LOCK", {chart + "^101"}), QStringLiteral("1"));
+        QCOMPARE(hung.value("QXAM1 UNLOCK", {chart}), QStringLiteral("1"));
+    }
+
     void lockingNeedsARealPatient() {
         ServerSession provider;
         openProvider(provider);
