@@ -58,6 +58,12 @@ struct Connections {
         QString security, application;
         return transport.tCall(broker, name, 300, none, QStringLiteral("1.106"), security, application);
     }
+    // As the broker's callers receive a result: in lines.
+    QStringList lines(const QString &name) {
+        TParams none;
+        QString security, application;
+        return transport.tCallLines(broker, name, 300, none, QStringLiteral("1.106"), security, application);
+    }
 
     TRLQWinsock transport;
     int broker = 0;
@@ -141,7 +147,7 @@ LargeFigures p2At(int mib) {
     std::vector<double> broker, raw;
     for (int run = -1; run < Runs; ++run) {
         QStringList lines;
-        const double b = nsOf([&] { lines = ResultLines(c.call(QStringLiteral("X"))); });
+        const double b = nsOf([&] { lines = c.lines(QStringLiteral("X")); });
         failures += !large.matches(lines);
         lines.clear();
         const double r = nsOf([&] {

@@ -100,6 +100,29 @@ void appendSection(QByteArray &out, const QList<Param> &params) {
         out += "4f";
 }
 
+// Widening as Latin-1 is vectorised and right for every byte below 128 in the usual code pages;
+// only the bytes above 127 then need the table.
+void replaceFromTable(char16_t *out, QByteArrayView bytes) {
+    const CharTable &table = charTable();
+    const auto *in = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    if (table.asciiSame) {
+        constexpr quint64 HighBits = 0x8080808080808080;
+        for (; i + 8 <= n; i += 8) {
+            quint64 word;
+            std::memcpy(&word, in + i, sizeof word);
+            // Only the bytes above 127 in the word, found by their high bits.
+            for (quint64 high = word & HighBits; high != 0; high &= high - 1) {
+                const qsizetype k = i + qCountTrailingZeroBits(high) / 8;
+                out[k] = table.chars[in[k]];
+            }
+        }
+    }
+    for (; i < n; ++i)
+        out[i] = table.chars[in[i]];
+}
+
 } // namespace
 
 QByteArray toWire(const QString &text) {
@@ -126,34 +149,20 @@ QByteArray toWire(const QString &text) {
 }
 
 QString fromWire(QByteArrayView bytes) {
-    QString text;
-    appendFromWire(text, bytes);
+    // Allocated at its size: a large answer makes one of these for every line.
+    if (bytes.isEmpty())
+        return {};
+    QString text = QString::fromLatin1(bytes.data(), bytes.size());
+    replaceFromTable(reinterpret_cast<char16_t *>(text.data()), bytes);
     return text;
 }
 
 void appendFromWire(QString &text, QByteArrayView bytes) {
     const qsizetype start = text.size();
-    const CharTable &table = charTable();
-    // Widening every byte as Latin-1 grows the text geometrically and is vectorised; only the
-    // bytes above 127 then need the table.
+    // Appending grows the text geometrically.
     text.append(QLatin1StringView(bytes.data(), bytes.size()));
-    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
-    const auto *in = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    if (table.asciiSame) {
-        constexpr quint64 HighBits = 0x8080808080808080;
-        for (; i + 8 <= n; i += 8) {
-            quint64 word;
-            std::memcpy(&word, in + i, sizeof word);
-            if ((word & HighBits) == 0)
-                continue;
-            for (qsizetype k = i; k < i + 8; ++k)
-                out[k] = table.chars[in[k]];
-        }
-    }
-    for (; i < n; ++i)
-        out[i] = table.chars[in[i]];
+    if (!bytes.isEmpty())
+        replaceFromTable(reinterpret_cast<char16_t *>(text.data()) + start, bytes);
 }
 
 bool setCodePage(const QByteArray &name) {
