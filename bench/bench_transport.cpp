@@ -6,6 +6,7 @@
 //     receive of the same bytes in the same blocks into a buffer that already exists, from 1 to
 //     64 MiB in powers of two.
 // Every answer is checked whole on both sides; a wrong one is counted and fails the program.
+#include "AnswerMemory.h"
 #include "RawLoopback.h"
 #include "WireCodec.h"
 #include "Wsockc.h"
@@ -167,6 +168,7 @@ LargeFigures p2At(int mib) {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    KeepMemoryForLargeAnswers(); // as the tool does
     const double ratioP1 = p1();
 
     double fastest = 1e18, slowest = 0, ratioP2 = 0;
