@@ -2,27 +2,30 @@
 
 #include "WireCodec.h"
 
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Wire {
 
 namespace {
 
-// The first CR or LF at or after from, or the end. Eight bytes at a time, as most bytes are
-// neither: a word holds one of them exactly when, XORed with that byte in every place, it holds
-// a zero byte.
+// The first CR or LF at or after from, or the end. Sixteen bytes at a time, as most bytes are
+// neither.
 qsizetype breakAt(QByteArrayView piece, qsizetype from) {
-    constexpr quint64 Ones = 0x0101010101010101, High = 0x8080808080808080;
-    auto holdsZero = [](quint64 word) { return (word - Ones) & ~word & High; };
     const char *bytes = piece.data();
     const qsizetype end = piece.size();
     qsizetype i = from;
-    for (; i + 8 <= end; i += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (holdsZero(word ^ (Ones * '\r')) | holdsZero(word ^ (Ones * '\n')))
-            break;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= end; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)));
+        if (found != 0)
+            return i + qCountTrailingZeroBits(uint(found));
     }
+#endif
     for (; i < end; ++i)
         if (bytes[i] == '\r' || bytes[i] == '\n')
             return i;

@@ -169,7 +169,7 @@ void TestWireCodec::codePage() {
 }
 
 // Text converts as the system's converter would, for the bytes above 127 at every position of
-// a word and for pages whose lower half is not ASCII.
+// the sixteen converted together and for pages whose lower half is not ASCII.
 void TestWireCodec::codePageAgainstConverter_data() {
     QTest::addColumn<QByteArray>("page");
     for (const char *page : {"windows-1252", "ISO-8859-15", "windows-1251", "KOI8-R", "IBM037"})
@@ -182,7 +182,7 @@ void TestWireCodec::codePageAgainstConverter() {
     QByteArray all(256, '\0');
     for (int i = 0; i < 256; ++i)
         all[i] = char(i);
-    for (int offset = 0; offset < 9; ++offset) {
+    for (int offset = 0; offset <= 16; ++offset) {
         const QByteArray bytes = QByteArray(offset, 'a') + all + "tail";
         QStringDecoder decoder(page.constData());
         QCOMPARE(fromWire(bytes), decoder.decode(bytes));
