@@ -54,6 +54,7 @@ public:
     Part part() const;
     // The complete answer; the decoder starts over for the next one, as text.
     Answer take();
+    // Starts over, the next answer's data to be kept in the given form.
     void reset(DataForm form = DataForm::Text);
 
 private:
