@@ -163,6 +163,8 @@ QString fromWire(QByteArrayView bytes) {
 }
 
 void appendFromWire(QString &text, QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
     const qsizetype start = text.size();
     text.resize(start + bytes.size()); // grows geometrically
     convertInto(reinterpret_cast<char16_t *>(text.data()) + start, bytes);
