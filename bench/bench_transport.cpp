@@ -6,6 +6,7 @@
 //     receive of the same bytes in the same blocks into a buffer that already exists, from 1 to
 //     64 MiB in powers of two.
 // Every answer is checked whole on both sides; a wrong one is counted and fails the program.
+#include "AnswerMemory.h"
 #include "RawLoopback.h"
 #include "WireCodec.h"
 #include "Wsockc.h"
@@ -57,6 +58,12 @@ struct Connections {
         TParams none;
         QString security, application;
         return transport.tCall(broker, name, 300, none, QStringLiteral("1.106"), security, application);
+    }
+    // As the broker's callers receive a result: in lines.
+    QStringList lines(const QString &name) {
+        TParams none;
+        QString security, application;
+        return transport.tCallLines(broker, name, 300, none, QStringLiteral("1.106"), security, application);
     }
 
     TRLQWinsock transport;
@@ -141,7 +148,7 @@ LargeFigures p2At(int mib) {
     std::vector<double> broker, raw;
     for (int run = -1; run < Runs; ++run) {
         QStringList lines;
-        const double b = nsOf([&] { lines = ResultLines(c.call(QStringLiteral("X"))); });
+        const double b = nsOf([&] { lines = c.lines(QStringLiteral("X")); });
         failures += !large.matches(lines);
         lines.clear();
         const double r = nsOf([&] {
@@ -161,6 +168,7 @@ LargeFigures p2At(int mib) {
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    KeepMemoryForLargeAnswers(); // as the tool does
     const double ratioP1 = p1();
 
     double fastest = 1e18, slowest = 0, ratioP2 = 0;

@@ -1,5 +1,7 @@
 #include "Trpcb.h"
 
+#include "WireLines.h"
+
 #include <QCollator>
 
 #include <algorithm>
@@ -214,26 +216,7 @@ void TParams::Assign(const TParams &source) {
 // --- results ---------------------------------------------------------------------------------
 
 QStringList ResultLines(const QString &text) {
-    QStringList lines;
-    const QStringView all(text);
-    const qsizetype end = all.size();
-    // The next CR and LF at or after the line's start, each found by a vectorised search and
-    // looked for again only once passed, so every character is scanned once for each.
-    auto next = [&](char16_t c, qsizetype from) {
-        const qsizetype at = all.indexOf(QChar(c), from);
-        return at < 0 ? end : at;
-    };
-    qsizetype nextCr = -1, nextLf = -1;
-    for (qsizetype start = 0; start < end;) {
-        if (nextCr < start)
-            nextCr = next(u'\r', start);
-        if (nextLf < start)
-            nextLf = next(u'\n', start);
-        const qsizetype brk = qMin(nextCr, nextLf);
-        lines.append(all.sliced(start, brk - start).toString());
-        start = brk + 1;
-        if (brk == nextCr && start == nextLf)
-            ++start;
-    }
-    return lines;
+    Wire::TextLines lines;
+    lines.feed(text);
+    return lines.take();
 }

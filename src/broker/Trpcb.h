@@ -23,6 +23,10 @@ class QWidget;
 class TRLQWinsock;
 class TParamRecord;
 class TParams;
+namespace Wire {
+struct Answer;
+enum class DataForm;
+} // namespace Wire
 
 // The position of a kind is its code.
 enum class TParamType { literal, reference, list, global, empty, stream, undefined };
@@ -297,6 +301,8 @@ private:
     void connectToServer();
     void disconnectFromServer();
     void reportError(const EBrokerError &error);
+    // One call, its answer kept as text or split into lines as it arrives.
+    Wire::Answer call(Wire::DataForm form);
     QString errorTextOf(const EBrokerError &error);
     void appendTunnelCaption();
     void removeTunnelCaption();

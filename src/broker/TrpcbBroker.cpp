@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "ErrorDisplay.h"
 #include "MFunStr.h"
+#include "WireCodecDecode.h"
 #include "Wsockc.h"
 
 #include <QCoreApplication>
@@ -95,7 +96,7 @@ void TRPCBroker::RaiseBrokerError(const QString &action, int code) {
     FRLQWinsock->NetError(action, code);
 }
 
-QString TRPCBroker::pchCall() {
+Wire::Answer TRPCBroker::call(Wire::DataForm form) {
     FRPCBError.clear();
     SetConnected(true);
     // A connect that failed without raising (quiet, or a failure handler) has reported itself;
@@ -106,24 +107,28 @@ QString TRPCBroker::pchCall() {
     FPulse.stop();
     bool restartPulse = pulseWasRunning;
 
-    QString result;
+    Wire::Answer result;
     std::optional<EBrokerError> error;
     try {
         QString security, application;
-        result = FRLQWinsock->tCall(FSocket, FRemoteProcedure, FRPCTimeLimit, FParams, FRpcVersion, security,
-                                    application);
+        if (form == Wire::DataForm::Lines)
+            result.lines = FRLQWinsock->tCallLines(FSocket, FRemoteProcedure, FRPCTimeLimit, FParams,
+                                                   FRpcVersion, security, application);
+        else
+            result.data = FRLQWinsock->tCall(FSocket, FRemoteProcedure, FRPCTimeLimit, FParams, FRpcVersion,
+                                             security, application);
         if (!security.isEmpty())
             error.emplace(security, QStringLiteral("Error Returned"), 0, QString());
     } catch (const EBrokerError &e) {
         error = e;
-        result.clear();
+        result = {};
         if (connectionLost(e)) {
             SetConnected(false);
             restartPulse = false;
         }
     }
     if (OnRPCCall) {
-        FOnCallResultStr = result;
+        FOnCallResultStr = result.data;
         OnRPCCall(*this);
     }
     if (FClearParameters)
@@ -145,12 +150,20 @@ QString TRPCBroker::pchCall() {
     return result;
 }
 
+QString TRPCBroker::pchCall() {
+    return call(Wire::DataForm::Text).data;
+}
+
 QString TRPCBroker::strCall() {
     return pchCall();
 }
 
 void TRPCBroker::lstCall(QStringList &OutputBuffer) {
-    OutputBuffer = ResultLines(pchCall());
+    // The call's hook is shown the whole text, so then the lines are cut from that.
+    if (OnRPCCall)
+        OutputBuffer = ResultLines(pchCall());
+    else
+        OutputBuffer = call(Wire::DataForm::Lines).lines;
 }
 
 void TRPCBroker::Call() {

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Wire {
 
@@ -100,6 +103,31 @@ void appendSection(QByteArray &out, const QList<Param> &params) {
         out += "4f";
 }
 
+// Most bytes of an answer are below 128, which in the usual code pages are ASCII: those are
+// widened sixteen at a time, and only the bytes above 127 are looked up.
+void convertInto(char16_t *out, QByteArrayView bytes) {
+    const CharTable &table = charTable();
+    const auto *in = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    if (table.asciiSame) {
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(chunk, zero));
+            for (uint high = uint(_mm_movemask_epi8(chunk)); high != 0; high &= high - 1) {
+                const qsizetype k = i + qCountTrailingZeroBits(high);
+                out[k] = table.chars[in[k]];
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = table.chars[in[i]];
+}
+
 } // namespace
 
 QByteArray toWire(const QString &text) {
@@ -126,34 +154,20 @@ QByteArray toWire(const QString &text) {
 }
 
 QString fromWire(QByteArrayView bytes) {
-    QString text;
-    appendFromWire(text, bytes);
+    if (bytes.isEmpty())
+        return {};
+    // Allocated at its size: a large answer makes one of these for every line.
+    QString text(bytes.size(), Qt::Uninitialized);
+    convertInto(reinterpret_cast<char16_t *>(text.data()), bytes);
     return text;
 }
 
 void appendFromWire(QString &text, QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
     const qsizetype start = text.size();
-    const CharTable &table = charTable();
-    // Widening every byte as Latin-1 grows the text geometrically and is vectorised; only the
-    // bytes above 127 then need the table.
-    text.append(QLatin1StringView(bytes.data(), bytes.size()));
-    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
-    const auto *in = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    if (table.asciiSame) {
-        constexpr quint64 HighBits = 0x8080808080808080;
-        for (; i + 8 <= n; i += 8) {
-            quint64 word;
-            std::memcpy(&word, in + i, sizeof word);
-            if ((word & HighBits) == 0)
-                continue;
-            for (qsizetype k = i; k < i + 8; ++k)
-                out[k] = table.chars[in[k]];
-        }
-    }
-    for (; i < n; ++i)
-        out[i] = table.chars[in[i]];
+    text.resize(start + bytes.size()); // grows geometrically
+    convertInto(reinterpret_cast<char16_t *>(text.data()) + start, bytes);
 }
 
 bool setCodePage(const QByteArray &name) {

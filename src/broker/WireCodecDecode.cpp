@@ -57,10 +57,10 @@ qsizetype AnswerDecoder::feed(QByteArrayView bytes) {
         case Stage::Data: {
             const qsizetype end = rest.indexOf(EndOfMessage);
             const qsizetype n = end < 0 ? rest.size() : end;
-            if (FMaxDataBytes > 0 && FData.size() + n > FMaxDataBytes)
+            if (FMaxDataBytes > 0 && FDataBytes + n > FMaxDataBytes)
                 return used + fail(DecodeErrorKind::TooLarge,
                                    QStringLiteral("Answer data exceeds %1 bytes").arg(FMaxDataBytes));
-            appendFromWire(FData, rest.first(n));
+            feedData(rest.first(n));
             used += n;
             if (end >= 0) {
                 ++used;
@@ -84,15 +84,28 @@ qsizetype AnswerDecoder::feed(QByteArrayView bytes) {
 }
 
 void AnswerDecoder::startData() {
-    if (FReusable.isDetached()) {
+    if (FForm == DataForm::Text && FReusable.isDetached()) {
         FData = std::move(FReusable);
         FData.truncate(0); // keeps the capacity
     }
     FReusable = QString();
 }
 
+void AnswerDecoder::feedData(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
+    // An error from the server is one message, line breaks and all.
+    if (FDataBytes == 0 && bytes[0] == ServerErrorMark)
+        FForm = DataForm::Text;
+    FDataBytes += bytes.size();
+    if (FForm == DataForm::Lines)
+        FLines.feed(bytes);
+    else
+        appendFromWire(FData, bytes);
+}
+
 Answer AnswerDecoder::take() {
-    Answer answer{fromWire(FSecurity), fromWire(FApplication), std::move(FData)};
+    Answer answer{fromWire(FSecurity), fromWire(FApplication), std::move(FData), FLines.take()};
     // An answer far smaller than the buffer it was decoded into gives the room back: one large
     // answer must not stay pinned by every small one after it.
     if (answer.data.capacity() > 4 * answer.data.size() + 4096)
@@ -102,14 +115,17 @@ Answer AnswerDecoder::take() {
     return answer;
 }
 
-void AnswerDecoder::reset() {
+void AnswerDecoder::reset(DataForm form) {
     FStage = Stage::SecurityLength;
     FStatus = DecodeStatus::NeedMore;
     FError = {};
     FPartLength = 0;
     FSecurity.clear();
     FApplication.clear();
+    FForm = form;
+    FDataBytes = 0;
     FData.truncate(0);
+    FLines.reset();
 }
 
 // --- requests --------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "WireCodec.h"
+#include "WireLines.h"
 
 namespace Wire {
 
@@ -23,10 +24,17 @@ struct DecodeError {
 };
 
 // --- answers (client side) -------------------------------------------------------------------
+// How the data of an answer is handed over: as one text, or already cut into lines as it
+// arrived, which spares a large answer a second pass and a second copy.
+enum class DataForm { Text, Lines };
+
 struct Answer {
     QString security;
     QString application;
-    QString data; // without the end byte
+    // Without the end byte. With DataForm::Lines only an error from the server, which must reach
+    // the caller whole, is text here; anything else is in lines.
+    QString data;
+    QStringList lines;
 };
 
 class AnswerDecoder {
@@ -44,14 +52,16 @@ public:
     enum class Part { Security, Application, Data, Complete };
     // The part being read; Complete also after an error.
     Part part() const;
-    // The complete answer; the decoder starts over for the next one.
+    // The complete answer; the decoder starts over for the next one, as text.
     Answer take();
-    void reset();
+    // Starts over, the next answer's data to be kept in the given form.
+    void reset(DataForm form = DataForm::Text);
 
 private:
     enum class Stage { SecurityLength, Security, ApplicationLength, Application, Data, Done };
     qsizetype fail(DecodeErrorKind kind, const QString &text);
     void startData();
+    void feedData(QByteArrayView bytes);
 
     qint64 FMaxDataBytes;
     Stage FStage = Stage::SecurityLength;
@@ -59,7 +69,10 @@ private:
     DecodeError FError;
     int FPartLength = 0;
     QByteArray FSecurity, FApplication;
+    DataForm FForm = DataForm::Text;
+    qint64 FDataBytes = 0;
     QString FData; // decoded as it arrives: answers can be large
+    WireLines FLines;
     // The buffer of the last answer taken. Once its holder has let it go, the next answer is
     // decoded into it: answers of a similar large size would otherwise fault in fresh memory
     // page by page.

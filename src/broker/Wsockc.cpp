@@ -205,16 +205,29 @@ QByteArray TRLQWinsock::BuildPar(const QString &api, TParams &params, const QStr
     return Wire::encodeCall(rpcVersion, api, wire);
 }
 
-QString TRLQWinsock::tCall(int hSocket, const QString &api, int timeLimit, TParams &params,
-                           const QString &rpcVersion, QString &security, QString &application) {
+Wire::Answer TRLQWinsock::call(int hSocket, const QString &api, int timeLimit, TParams &params,
+                               const QString &rpcVersion, QString &security, QString &application,
+                               Wire::DataForm form) {
     CallTimeLimit = timeLimit;
     std::optional<THourglass> hourglass;
     if (api != QLatin1String("RLQ IM HERE"))
         hourglass.emplace();
-    const QString data = NetCall(hSocket, BuildPar(api, params, rpcVersion));
+    Wire::Answer answer = exchange(hSocket, BuildPar(api, params, rpcVersion), form);
     security = SecuritySegment;
     application = ApplicationSegment;
-    return data;
+    return answer;
+}
+
+QString TRLQWinsock::tCall(int hSocket, const QString &api, int timeLimit, TParams &params,
+                           const QString &rpcVersion, QString &security, QString &application) {
+    return call(hSocket, api, timeLimit, params, rpcVersion, security, application, Wire::DataForm::Text)
+        .data;
+}
+
+QStringList TRLQWinsock::tCallLines(int hSocket, const QString &api, int timeLimit, TParams &params,
+                                    const QString &rpcVersion, QString &security, QString &application) {
+    return call(hSocket, api, timeLimit, params, rpcVersion, security, application, Wire::DataForm::Lines)
+        .lines;
 }
 
 void TRLQWinsock::receiveInto(int hSocket, bool lengthRetry) {
@@ -274,13 +287,17 @@ void TRLQWinsock::drain(int hSocket) {
 }
 
 QString TRLQWinsock::NetCall(int hSocket, const QByteArray &message) {
+    return exchange(hSocket, message, Wire::DataForm::Text).data;
+}
+
+Wire::Answer TRLQWinsock::exchange(int hSocket, const QByteArray &message, Wire::DataForm form) {
     if (xFlush)
         drain(hSocket);
     Wire::Answer answer;
     for (int attempt = 0; attempt < 4; ++attempt) {
         Waiting = true;
         SendTime = Clock::steadyMilliseconds();
-        FAnswer.reset();
+        FAnswer.reset(form);
         if (!Sockets::SendAll(hSocket, message.constData(), std::size_t(message.size()), waitBudgetMs())) {
             SocketError = Sockets::LastError();
             NetError(QStringLiteral("send"), 0);
@@ -300,7 +317,7 @@ QString TRLQWinsock::NetCall(int hSocket, const QByteArray &message) {
         NetError(QStringLiteral("Repeated Incomplete Reads on the server"), 20008);
     if (answer.data.startsWith(QChar(Wire::ServerErrorMark)))
         NetError(answer.data.mid(1), 20002);
-    return answer.data;
+    return answer;
 }
 
 void TRLQWinsock::NetStop(int hSocket) {

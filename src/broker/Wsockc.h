@@ -29,6 +29,9 @@ public:
     int NetStart(bool debugMode, const QString &server, int listenerPort, int &hSocket);
     QString tCall(int hSocket, const QString &api, int timeLimit, TParams &params, const QString &rpcVersion,
                   QString &security, QString &application);
+    // The same call with its answer split into lines (see ResultLines) while it is received.
+    QStringList tCallLines(int hSocket, const QString &api, int timeLimit, TParams &params,
+                           const QString &rpcVersion, QString &security, QString &application);
     // Empty list values become the one-character marker, in params too.
     QByteArray BuildPar(const QString &api, TParams &params, const QString &rpcVersion);
     QString NetCall(int hSocket, const QByteArray &message);
@@ -38,6 +41,10 @@ public:
     [[noreturn]] void NetError(const QString &action, int code);
 
 private:
+    Wire::Answer call(int hSocket, const QString &api, int timeLimit, TParams &params,
+                      const QString &rpcVersion, QString &security, QString &application,
+                      Wire::DataForm form);
+    Wire::Answer exchange(int hSocket, const QByteArray &message, Wire::DataForm form);
     // Reads until the current length-prefixed part of the answer is complete.
     void GetServerPacket(int hSocket);
     void receiveInto(int hSocket, bool lengthRetry);

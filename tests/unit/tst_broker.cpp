@@ -57,6 +57,7 @@ private slots:
     void droppedConnectionSignsOnAgain();
     void brokersSharingOneSocket();
     void clearingSwitchedOff();
+    void resultsWithAndWithoutTheCallHook();
     void contextErrorsOtherThanAccessAreRaised();
 };
 
@@ -287,6 +288,30 @@ void TestBroker::clearingSwitchedOff() {
     broker->SetClearParameters(true);
     QVERIFY(broker->Results().isEmpty());
     QCOMPARE(broker->Param().Count(), 0);
+}
+
+// Callers receive the same lines whether or not a hook is shown the text of each call.
+void TestBroker::resultsWithAndWithoutTheCallHook() {
+    TemporarySettings settings;
+    CannedSignOnServer s;
+    const QString text = u"1^a\r\n2^caf\u00e9\n\r\n3\r"_qs;
+    const QStringList lines{"1^a", u"2^caf\u00e9"_qs, "", "3"};
+    s.fault("QXAM BIG", ScriptedServer::answer(text), CannedSignOnServer::EveryCall);
+    auto broker = s.broker();
+    broker->SetRemoteProcedure("QXAM BIG");
+    broker->Call();
+    QCOMPARE(broker->Results(), lines);
+
+    QStringList seen;
+    broker->OnRPCCall = [&seen](TRPCBroker &b) { seen << b.OnCallResultStr(); };
+    broker->Call();
+    QCOMPARE(broker->Results(), lines);
+    QCOMPARE(seen, QStringList{text});
+    QStringList out;
+    broker->OnRPCCall = nullptr;
+    broker->lstCall(out);
+    QCOMPARE(out, lines);
+    QCOMPARE(broker->strCall(), text);
 }
 
 void TestBroker::contextErrorsOtherThanAccessAreRaised() {

@@ -1,3 +1,4 @@
+#include "Trpcb.h"
 #include "WireCodec.h"
 #include "WireCodecDecode.h"
 
@@ -8,6 +9,7 @@
 using namespace Wire;
 
 Q_DECLARE_METATYPE(Wire::Request)
+Q_DECLARE_METATYPE(Wire::DataForm)
 
 namespace {
 
@@ -55,7 +57,11 @@ private slots:
     void answerSplitAtEveryByte();
     void answerStopsAtEndByte();
     void answersInSuccession();
+    void answerDataLimit_data();
     void answerDataLimit();
+    void answerLines_data();
+    void answerLines();
+    void answerLinesKeepAServerErrorWhole();
     void answerEncoderRefuses();
 
     void requestRoundTrip_data();
@@ -163,7 +169,7 @@ void TestWireCodec::codePage() {
 }
 
 // Text converts as the system's converter would, for the bytes above 127 at every position of
-// a word and for pages whose lower half is not ASCII.
+// the sixteen converted together and for pages whose lower half is not ASCII.
 void TestWireCodec::codePageAgainstConverter_data() {
     QTest::addColumn<QByteArray>("page");
     for (const char *page : {"windows-1252", "ISO-8859-15", "windows-1251", "KOI8-R", "IBM037"})
@@ -176,7 +182,7 @@ void TestWireCodec::codePageAgainstConverter() {
     QByteArray all(256, '\0');
     for (int i = 0; i < 256; ++i)
         all[i] = char(i);
-    for (int offset = 0; offset < 9; ++offset) {
+    for (int offset = 0; offset <= 16; ++offset) {
         const QByteArray bytes = QByteArray(offset, 'a') + all + "tail";
         QStringDecoder decoder(page.constData());
         QCOMPARE(fromWire(bytes), decoder.decode(bytes));
@@ -288,17 +294,95 @@ void TestWireCodec::answersInSuccession() {
     QCOMPARE_LT(small.capacity(), 1 << 16);
 }
 
+// The limit counts bytes of data however they are kept.
+void TestWireCodec::answerDataLimit_data() {
+    QTest::addColumn<DataForm>("form");
+    QTest::newRow("as text") << DataForm::Text;
+    QTest::newRow("in lines") << DataForm::Lines;
+}
+
 void TestWireCodec::answerDataLimit() {
+    QFETCH(DataForm, form);
     AnswerDecoder decoder(4);
-    decoder.feed(QByteArray("\0\0abc", 5));
+    decoder.reset(form);
+    decoder.feed(QByteArray("\0\0a\nb", 5));
     QCOMPARE(decoder.status(), DecodeStatus::NeedMore);
     decoder.feed("de");
     QCOMPARE(decoder.status(), DecodeStatus::Error);
     QCOMPARE(decoder.error().kind, DecodeErrorKind::TooLarge);
     QCOMPARE(decoder.feed(QByteArray("\x04", 1)), 0);
-    decoder.reset();
-    decoder.feed(QByteArray("\0\0abcd\x04", 7));
-    QCOMPARE(decoder.take().data, "abcd");
+    decoder.reset(form);
+    decoder.feed(QByteArray("\0\0a\ncd\x04", 7));
+    const Answer a = decoder.take();
+    QCOMPARE(form == DataForm::Lines ? a.lines.join(u'|') : a.data,
+             form == DataForm::Lines ? "a|cd" : "a\ncd");
+}
+
+// Answer data cut into lines while it arrives, whatever the pieces it arrives in: the same lines
+// as the whole text split afterwards.
+void TestWireCodec::answerLines_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF, final break") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("no final break") << QByteArray("first\r\nlast") << QStringList{"first", "last"};
+    QTest::newRow("lone LF and lone CR") << QByteArray("a\nb\rc") << QStringList{"a", "b", "c"};
+    QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n\r\n") << QStringList{"", "", "x", ""};
+    QTest::newRow("only a break") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("nothing") << QByteArray() << QStringList{};
+    QTest::newRow("bytes above 127") << QByteArray("caf\xe9 \x80\r\n\x9c\xff\nend \xa3")
+                                     << QStringList{u"caf\u00e9 \u20ac"_qs, u"\u0153\u00ff"_qs,
+                                                    u"end \u00a3"_qs};
+    // Breaks before, at and after the eighth byte of a line, and lines longer than a word.
+    QTest::newRow("breaks around eight bytes")
+        << QByteArray("1234567\r\n12345678\n123456789\r123456789abcdefgh\r\n\xe9"
+                      "12345678\xe9")
+        << QStringList{"1234567", "12345678", "123456789", "123456789abcdefgh", u"\u00e912345678\u00e9"_qs};
+}
+
+void TestWireCodec::answerLines() {
+    QFETCH(QByteArray, data);
+    QFETCH(QStringList, lines);
+    const QByteArray bytes = QByteArray(2, 0) + data + EndOfMessage;
+    AnswerDecoder decoder;
+    decoder.feed(bytes);
+    QCOMPARE(ResultLines(decoder.take().data), lines);
+    // Every place where one piece may end and the next begin, and one byte at a time.
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        decoder.reset(DataForm::Lines);
+        decoder.feed(bytes.first(cut));
+        decoder.feed(bytes.sliced(cut));
+        QCOMPARE(decoder.status(), DecodeStatus::Complete);
+        const Answer a = decoder.take();
+        QCOMPARE(a.lines, lines);
+        QCOMPARE(a.data, QString());
+    }
+    decoder.reset(DataForm::Lines);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        decoder.feed(bytes.sliced(i, 1));
+    QCOMPARE(decoder.take().lines, lines);
+    // Taking the answer returns the decoder to whole text.
+    decoder.feed(bytes);
+    const Answer text = decoder.take();
+    QCOMPARE(text.data, fromWire(data));
+    QCOMPARE(text.lines, QStringList());
+}
+
+void TestWireCodec::answerLinesKeepAServerErrorWhole() {
+    AnswerDecoder decoder;
+    decoder.reset(DataForm::Lines);
+    decoder.feed(encodeServerError("<UNDEFINED>\r\nat line 2"));
+    const Answer a = decoder.take();
+    QCOMPARE(a.data, "\x18<UNDEFINED>\r\nat line 2");
+    QCOMPARE(a.lines, QStringList());
+    // Only the first byte of the data marks an error.
+    decoder.reset(DataForm::Lines);
+    decoder.feed(encodeAnswer({}, {},
+                              "a\r\n\x18"
+                              "b"));
+    QCOMPARE(decoder.take().lines, (QStringList{"a", "\x18"
+                                                     "b"}));
 }
 
 void TestWireCodec::answerEncoderRefuses() {

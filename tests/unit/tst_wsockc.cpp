@@ -37,6 +37,10 @@ struct Session {
         TParams none;
         return call(name, none);
     }
+    QStringList lines(const QString &name) {
+        TParams none;
+        return transport.tCallLines(socket, name, timeLimit, none, "0", security, application);
+    }
     TRLQWinsock transport;
     int socket = 0;
     int timeLimit;
@@ -69,6 +73,7 @@ private slots:
     void connectUnexpectedAnswer();
     void connectNoListener();
     void callAnswered();
+    void callInLines();
     void incompleteReads_data();
     void incompleteReads();
     void serverError();
@@ -260,6 +265,27 @@ void TestWsockc::callAnswered() {
     QCOMPARE(second.security, "Not signed on");
 }
 
+// An answer of several receive blocks, in lines as the broker's callers get it: the same lines
+// as the whole text split afterwards, whichever blocks its lines and breaks straddle.
+void TestWsockc::callInLines() {
+    const QString breaks[] = {"\r\n", "\n", "\r"};
+    QStringList expected;
+    QString text;
+    for (int i = 0; text.size() < 4 * 32767; ++i) {
+        const QString line = i % 7 == 0 ? QString() : u"%1^caf\u00e9 \u20ac^"_qs.arg(i).repeated(i % 5 + 1);
+        expected << line;
+        text += line + breaks[i % 3];
+    }
+    text += "no break";
+    expected << "no break";
+    ScriptedServer server(answering("BIG", [text](int) { return ScriptedServer::answer(text, "", "app"); }));
+    Session session(server);
+    QCOMPARE(session.lines("BIG"), expected);
+    QCOMPARE(session.application, "app");
+    QCOMPARE(ResultLines(session.call("BIG")), expected);
+    QCOMPARE(session.lines("BIG"), expected);
+}
+
 void TestWsockc::incompleteReads_data() {
     QTest::addColumn<int>("u411Answers");
     QTest::addColumn<int>("sends");
@@ -298,6 +324,10 @@ void TestWsockc::serverError() {
     QCOMPARE(e.Action, "undefined variable");
     QCOMPARE(e.Message,
              "Error encountered.\r\nFunction was: undefined variable\r\nError was: M Error - Use ^JVER");
+    // Asked for lines, the error is the same.
+    const EBrokerError inLines = brokerError([&] { session.lines("X"); });
+    QCOMPARE(inLines.Code, 20002);
+    QCOMPARE(inLines.Message, e.Message);
 }
 
 // A server that stalls mid-answer past the time limit: the call fails with a time-out, and the

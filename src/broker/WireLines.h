@@ -1,0 +1,32 @@
+// Answer text cut into lines as it arrives: at CR LF, a lone CR or a lone LF, in pieces of any
+// size, so that a line, or the CR and LF of one break, may straddle two pieces. A break at the
+// very end ends the last line instead of starting an empty one.
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringList>
+#include <QStringView>
+
+namespace Wire {
+
+// View is QByteArrayView for bytes in the wire's code page, each line converted straight from
+// them, or QStringView for text already converted.
+template <typename View> class LineSplitter {
+public:
+    void feed(View piece);
+    // The lines of everything fed so far; the splitter starts over.
+    QStringList take();
+    void reset();
+
+private:
+    void endLine(View rest);
+
+    QStringList FLines;
+    QString FOpen;         // the line the last piece ended in the middle of
+    bool FAfterCr = false; // the last piece ended with CR, so a LF first in the next is its pair
+};
+
+using WireLines = LineSplitter<QByteArrayView>;
+using TextLines = LineSplitter<QStringView>;
+
+} // namespace Wire
