@@ -113,33 +113,43 @@ void fillPages(const Answers &a, TDemographicsPage &demographics, TFlowsheetPage
     demographics.ShowFigures(ParsePercentInGoalAnswer(a.percentInGoal), ParseShowRateAnswer(a.showRate));
 }
 
-// The tool's own part of the start-up calls, in ms: reading the answers, filling the pages, and
-// the layout the new contents ask for when the window comes up (the chart's axes, its marks
-// placed). The pages sit in tabs as in the window, "Demographics" in front. What is done whatever
-// the answers (making the widgets, their first showing, style, fonts, layout and painting) is done
-// before the clock starts, and the pages are hidden again, as the window is during the calls.
-// Drawing is left to the fill figure below: the window is never on screen while timed, and the
-// clock stops before the posted repaints are handled.
-double ownPart(const Answers &a) {
+// The two pages as the window holds them at start-up: in tabs, "Demographics" in front. Never on
+// screen, so that showing them lays them out without drawing them: drawing is the fill figure's.
+struct StartupPages {
     QTabWidget window;
-    window.setAttribute(Qt::WA_DontShowOnScreen);
-    auto *demographics = new TDemographicsPage;
-    auto *flowsheet = new TFlowsheetPage;
-    window.addTab(demographics, QStringLiteral("Demographics"));
-    window.addTab(flowsheet, QStringLiteral("Flowsheet"));
-    window.resize(1000, 600);
-    window.show();
-    QApplication::processEvents();
-    window.grab();
-    window.hide();
+    TDemographicsPage *demographics = new TDemographicsPage;
+    TFlowsheetPage *flowsheet = new TFlowsheetPage;
+
+    StartupPages() {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.addTab(demographics, QStringLiteral("Demographics"));
+        window.addTab(flowsheet, QStringLiteral("Flowsheet"));
+        window.resize(1000, 600);
+    }
+    // The window's first showing up to the layout its contents ask for (the chart's axes, its
+    // marks placed). In ms; the repaints it posts are handled after the clock stops.
+    double showLaidOut() {
+        QElapsedTimer timer;
+        timer.start();
+        window.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        QApplication::processEvents();
+        return ms;
+    }
+};
+
+// The tool's own part of the start-up calls, in ms: reading the answers and filling the pages
+// while the window is hidden, as the start-up does, then the window's first showing up to the
+// layout. That showing also styles and lays out every widget whatever the answers, a small part
+// of it, left in rather than subtracted.
+double fillAndShowing(const Answers &a) {
+    StartupPages pages;
     QElapsedTimer timer;
     timer.start();
-    fillPages(a, *demographics, *flowsheet);
-    window.show();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    fillPages(a, *pages.demographics, *pages.flowsheet);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    QApplication::processEvents();
-    return ms;
+    return ms + pages.showLaidOut();
 }
 
 // The grid and the chart filled, laid out and drawn, each page in its own window. In ms.
@@ -212,14 +222,14 @@ int main(int argc, char **argv) {
         double between = 0;
         answers = callFigures(QString::number(Patient), between);
         calls.push_back(double(timer.nsecsElapsed()) / 1e6 - between);
-        own.push_back(ownPart(answers) + between);
+        own.push_back(fillAndShowing(answers) + between);
         drawn.push_back(showFigures(answers) + between);
     }
     std::printf("start-up figures, %d flowsheet lines and %d INRs:\n", int(answers.flowsheet.size()),
                 int(answers.inrs.size()));
-    std::printf("  calls (server and wire)     %8.2f ms\n", median(calls));
-    std::printf("  tool reading and filling    %8.2f ms\n", median(own));
-    std::printf("  the same, shown and drawn   %8.2f ms (not in the ratio)\n", median(drawn));
+    std::printf("  calls (server and wire)              %8.2f ms\n", median(calls));
+    std::printf("  tool reading, filling and laying out %8.2f ms\n", median(own));
+    std::printf("  the same, shown and drawn            %8.2f ms (not in the ratio)\n", median(drawn));
 
     const Answers large = syntheticAnswers(FilledEntries);
     std::vector<double> fill;
