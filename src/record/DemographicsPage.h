@@ -86,6 +86,8 @@ signals:
     void percentInGoalWanted(bool stableOnly);
 
 protected:
+    // Places the chart's marks when asked to once the window's layout has settled.
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -111,6 +113,9 @@ private:
     // Measures a mark's text in the marks' font; outside any scene.
     QGraphicsSimpleTextItem FMarkMeasure;
     QHash<QString, QSizeF> FMarkSizes;
+    // The chart has had its showing; the marks are asked for with the layout after it.
+    bool FChartShown = false;
+    bool FMarksAsked = false;
     // What the marks were last placed for.
     QRectF FPlacedPlot;
     QList<QPointF> FPlacedAnchors;

@@ -11,6 +11,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTimeAxis>
 #include <QEvent>
@@ -22,6 +23,8 @@
 #include <QScatterSeries>
 #include <QToolTip>
 #include <QValueAxis>
+
+#include <utility>
 
 namespace {
 
@@ -225,7 +228,7 @@ void TDemographicsPage::PlaceChartMarks() {
     if (serINRAbove->points() != above)
         serINRAbove->replace(above);
     // Laying out thousands of marks for a chart no one sees is wasted: showing it places them.
-    if (!chrtINREnter->isVisible())
+    if (!FChartShown || !chrtINREnter->isVisible())
         return;
     const QStringList texts = SeriesPoints.MarkTexts();
     // Showing the chart and giving it its size both ask for the same places.
@@ -270,9 +273,23 @@ TDemographicsPage::~TDemographicsPage() {
     qDeleteAll(FMarks);
 }
 
-bool TDemographicsPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == chrtINREnter && event->type() == QEvent::Show)
+bool TDemographicsPage::event(QEvent *event) {
+    if (event->type() == QEvent::LayoutRequest && std::exchange(FMarksAsked, false))
         PlaceChartMarks();
+    return QWidget::event(event);
+}
+
+bool TDemographicsPage::eventFilter(QObject *watched, QEvent *event) {
+    // A window coming up lays its pages out more than once: the tabs first give their pages a size
+    // of their own, then the one they keep. The marks are placed once that has settled, and on
+    // each change of the chart's size after.
+    if (watched == chrtINREnter && event->type() == QEvent::Show) {
+        FChartShown = true;
+        FMarksAsked = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+    if (watched == chrtINREnter && event->type() == QEvent::Hide)
+        FChartShown = false;
     if (watched == chrtINREnter && event->type() == QEvent::FocusIn && ScreenReader::isRunning())
         ScreenReader::speak(ChartSpeech(SeriesPoints.Points()));
     return QWidget::eventFilter(watched, event);
