@@ -95,7 +95,9 @@ private:
     QChart *CreateChart();
     void AddChartPoints(const QList<TInrReading> &readings, bool outside);
     void RefreshChart();
+    // For the plot's width as laid out, or the width given.
     void PlaceDateAxis();
+    void PlaceDateAxis(double width);
     void PlaceGoalBand();
     void PlaceChartMarks();
     QSizeF MarkSize(const QString &text);
