@@ -284,9 +284,9 @@ bool TDemographicsPage::event(QEvent *event) {
 }
 
 bool TDemographicsPage::eventFilter(QObject *watched, QEvent *event) {
-    // A window coming up lays its pages out more than once: the tabs first give their pages a size
-    // of their own, then the one they keep. The marks are placed once that has settled, and on
-    // each change of the chart's size after.
+    // A window coming up lays its pages out more than once: the tabs first size their pages as the
+    // pages ask, then to the room the tabs leave them. The marks are placed once that has settled,
+    // and on each change of the chart's size after.
     if (watched == chrtINREnter && event->type() == QEvent::Show) {
         FChartShown = true;
         FMarksAsked = true;
