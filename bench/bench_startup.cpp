@@ -1,7 +1,8 @@
 // The main window's start-up figures with a long history. Part one: a patient with 500 flowsheet
 // entries and 500 laboratory INRs on the real anticoag-server; the start-up's figure calls are
 // made through the tool's call layer (the round trip: server and wire) and their answers are then
-// read and put on the pages (the tool's own time); the ratio of the two is printed. Part two: the
+// read and put on the pages (the tool's own time); the ratio of the two is printed, and beside it
+// for comparison the tool's time with the pages' first showing and drawing. Part two: the
 // grid and the chart filled from 5,000 entries and 5,000 INRs, laid out and drawn, with the
 // process's peak memory.
 #include "DemographicsPage.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,15 +100,8 @@ Answers callFigures(const QString &ien, double &ownMs) {
     return a;
 }
 
-// What the start-up does with the answers: read them and fill the pages, laid out and drawn. The
-// pages are made before the clock starts, as the window makes them before any call. In ms.
-double showFigures(const Answers &a) {
-    TDemographicsPage demographics;
-    TFlowsheetPage flowsheet;
-    demographics.resize(1000, 560);
-    flowsheet.resize(1000, 560);
-    QElapsedTimer timer;
-    timer.start();
+// Reads the answers and puts them on the pages, as the start-up does.
+void fillPages(const Answers &a, TDemographicsPage &demographics, TFlowsheetPage &flowsheet) {
     demographics.ShowLastHct(ParseHctAnswer(a.hct));
     const QList<TInrReading> inrs = ParseInrAnswer(a.inrs);
     demographics.ChartLabInrs(inrs);
@@ -116,6 +111,56 @@ double showFigures(const Answers &a) {
     demographics.SetChartGoal(QStringLiteral("2.0-3.0"));
     demographics.ShowTimeInRange(TimeInTherapeuticRange(InrValuesOf(inrs + outside), {2.0, 3.0}));
     demographics.ShowFigures(ParsePercentInGoalAnswer(a.percentInGoal), ParseShowRateAnswer(a.showRate));
+}
+
+// The two pages as the window holds them at start-up: in tabs, "Demographics" in front. Never on
+// screen, so that showing them lays them out without drawing them: drawing is the fill figure's.
+struct StartupPages {
+    QTabWidget window;
+    TDemographicsPage *demographics = new TDemographicsPage;
+    TFlowsheetPage *flowsheet = new TFlowsheetPage;
+
+    StartupPages() {
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.addTab(demographics, QStringLiteral("Demographics"));
+        window.addTab(flowsheet, QStringLiteral("Flowsheet"));
+        window.resize(1000, 600);
+    }
+    // The window's first showing up to the layout its contents ask for (the chart's axes, its
+    // marks placed). In ms; the repaints it posts are handled after the clock stops.
+    double showLaidOut() {
+        QElapsedTimer timer;
+        timer.start();
+        window.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        QApplication::processEvents();
+        return ms;
+    }
+};
+
+// The tool's own part of the start-up calls, in ms: reading the answers and filling the pages
+// while the window is hidden, as the start-up does, then the window's first showing up to the
+// layout. That showing also styles and lays out every widget whatever the answers, a small part
+// of it, left in rather than subtracted.
+double fillAndShowing(const Answers &a) {
+    StartupPages pages;
+    QElapsedTimer timer;
+    timer.start();
+    fillPages(a, *pages.demographics, *pages.flowsheet);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    return ms + pages.showLaidOut();
+}
+
+// The grid and the chart filled, laid out and drawn, each page in its own window. In ms.
+double showFigures(const Answers &a) {
+    TDemographicsPage demographics;
+    TFlowsheetPage flowsheet;
+    demographics.resize(1000, 560);
+    flowsheet.resize(1000, 560);
+    QElapsedTimer timer;
+    timer.start();
+    fillPages(a, demographics, flowsheet);
     demographics.show();
     flowsheet.show();
     QApplication::processEvents();
@@ -169,7 +214,7 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    std::vector<double> calls, own;
+    std::vector<double> calls, own, drawn;
     Answers answers;
     for (int round = 0; round < Rounds; ++round) {
         QElapsedTimer timer;
@@ -177,12 +222,14 @@ int main(int argc, char **argv) {
         double between = 0;
         answers = callFigures(QString::number(Patient), between);
         calls.push_back(double(timer.nsecsElapsed()) / 1e6 - between);
-        own.push_back(showFigures(answers) + between);
+        own.push_back(fillAndShowing(answers) + between);
+        drawn.push_back(showFigures(answers) + between);
     }
     std::printf("start-up figures, %d flowsheet lines and %d INRs:\n", int(answers.flowsheet.size()),
                 int(answers.inrs.size()));
-    std::printf("  calls (server and wire)     %8.2f ms\n", median(calls));
-    std::printf("  tool reading and showing    %8.2f ms\n", median(own));
+    std::printf("  calls (server and wire)              %8.2f ms\n", median(calls));
+    std::printf("  tool reading, filling and laying out %8.2f ms\n", median(own));
+    std::printf("  the same, shown and drawn            %8.2f ms (not in the ratio)\n", median(drawn));
 
     const Answers large = syntheticAnswers(FilledEntries);
     std::vector<double> fill;

@@ -86,6 +86,8 @@ signals:
     void percentInGoalWanted(bool stableOnly);
 
 protected:
+    // Places the chart's marks when asked to once the window's layout has settled.
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -93,7 +95,9 @@ private:
     QChart *CreateChart();
     void AddChartPoints(const QList<TInrReading> &readings, bool outside);
     void RefreshChart();
+    // For the plot's width as laid out, or the width given.
     void PlaceDateAxis();
+    void PlaceDateAxis(double width);
     void PlaceGoalBand();
     void PlaceChartMarks();
     QSizeF MarkSize(const QString &text);
@@ -111,6 +115,9 @@ private:
     // Measures a mark's text in the marks' font; outside any scene.
     QGraphicsSimpleTextItem FMarkMeasure;
     QHash<QString, QSizeF> FMarkSizes;
+    // The chart has had its showing; the marks are asked for with the layout after it.
+    bool FChartShown = false;
+    bool FMarksAsked = false;
     // What the marks were last placed for.
     QRectF FPlacedPlot;
     QList<QPointF> FPlacedAnchors;

@@ -11,6 +11,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTimeAxis>
 #include <QEvent>
@@ -19,9 +20,12 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLineSeries>
+#include <QResizeEvent>
 #include <QScatterSeries>
 #include <QToolTip>
 #include <QValueAxis>
+
+#include <utility>
 
 namespace {
 
@@ -168,6 +172,11 @@ void TDemographicsPage::RefreshChart() {
 }
 
 void TDemographicsPage::PlaceDateAxis() {
+    const QChart *chart = serINR->chart();
+    PlaceDateAxis(chart && chart->plotArea().width() > 0 ? chart->plotArea().width() : 400);
+}
+
+void TDemographicsPage::PlaceDateAxis(double width) {
     const QList<TInrPoint> &all = SeriesPoints.Points();
     const double today = double(QDate(1899, 12, 30).daysTo(Clock::today()));
     const double first = all.isEmpty() ? today : all.first().day;
@@ -175,8 +184,6 @@ void TDemographicsPage::PlaceDateAxis() {
     // Room for each date label and a gap.
     const QFontMetrics metrics(FDateAxis->labelsFont());
     const double room = metrics.horizontalAdvance(QStringLiteral("12/28/2026")) + 16;
-    const QChart *chart = serINR->chart();
-    const double width = chart && chart->plotArea().width() > 0 ? chart->plotArea().width() : 400;
     const TDateAxisSteps steps = DateAxisSteps(first, last, std::max(1, int(width / room)));
     const QDateTime from = DayNumberToDateTime(steps.startDay), to = DayNumberToDateTime(steps.endDay);
     if (FDateAxis->min() != from || FDateAxis->max() != to)
@@ -225,7 +232,7 @@ void TDemographicsPage::PlaceChartMarks() {
     if (serINRAbove->points() != above)
         serINRAbove->replace(above);
     // Laying out thousands of marks for a chart no one sees is wasted: showing it places them.
-    if (!chrtINREnter->isVisible())
+    if (!FChartShown || !chrtINREnter->isVisible())
         return;
     const QStringList texts = SeriesPoints.MarkTexts();
     // Showing the chart and giving it its size both ask for the same places.
@@ -270,9 +277,32 @@ TDemographicsPage::~TDemographicsPage() {
     qDeleteAll(FMarks);
 }
 
-bool TDemographicsPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == chrtINREnter && event->type() == QEvent::Show)
+bool TDemographicsPage::event(QEvent *event) {
+    if (event->type() == QEvent::LayoutRequest && std::exchange(FMarksAsked, false))
         PlaceChartMarks();
+    return QWidget::event(event);
+}
+
+bool TDemographicsPage::eventFilter(QObject *watched, QEvent *event) {
+    // A window coming up lays its pages out more than once: the tabs first size their pages as the
+    // pages ask, then to the room the tabs leave them. The marks are placed once that has settled,
+    // and on each change of the chart's size after.
+    if (watched == chrtINREnter && event->type() == QEvent::Show) {
+        FChartShown = true;
+        FMarksAsked = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+    }
+    if (watched == chrtINREnter && event->type() == QEvent::Hide)
+        FChartShown = false;
+    // The dates for a new width are set before the chart lays itself out for it, taking the plot
+    // to keep its margins: set after, they would have it laid out a second time.
+    if (watched == chrtINREnter && event->type() == QEvent::Resize) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        const double plotWidth = serINR->chart()->plotArea().width();
+        const int widening = resize->size().width() - resize->oldSize().width();
+        if (plotWidth > 0 && resize->oldSize().isValid() && widening != 0)
+            PlaceDateAxis(plotWidth + widening);
+    }
     if (watched == chrtINREnter && event->type() == QEvent::FocusIn && ScreenReader::isRunning())
         ScreenReader::speak(ChartSpeech(SeriesPoints.Points()));
     return QWidget::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QDateTimeAxis>
 #include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,6 +35,10 @@ QValueAxis *inrAxis(TDemographicsPage &page) {
     return qobject_cast<QValueAxis *>(page.chrtINREnter->chart()->axes(Qt::Vertical).value(0));
 }
 
+QDateTimeAxis *dateAxis(TDemographicsPage &page) {
+    return qobject_cast<QDateTimeAxis *>(page.chrtINREnter->chart()->axes(Qt::Horizontal).value(0));
+}
+
 QList<QRectF> shownMarks(const TDemographicsPage &page) {
     QList<QRectF> rects;
     for (const QGraphicsSimpleTextItem *mark : page.ChartMarks())
@@ -48,6 +53,8 @@ class TestDemographicsPage : public QObject {
     Q_OBJECT
 private slots:
     void marksAreReadable();
+    void dateAxisFollowsTheWidth_data();
+    void dateAxisFollowsTheWidth();
     void axisTop_data();
     void axisTop();
     void goalBandFollowsTheGoal();
@@ -89,6 +96,37 @@ void TestDemographicsPage::marksAreReadable() {
     const QGraphicsSimpleTextItem *mark = page.ChartMarks()[2];
     if (mark->isVisible())
         QVERIFY(QLineF(mark->sceneBoundingRect().center(), fourth).length() < 40);
+}
+
+void TestDemographicsPage::dateAxisFollowsTheWidth_data() {
+    QTest::addColumn<int>("shownWidth");
+    QTest::addColumn<int>("resizedWidth");
+    QTest::newRow("narrowed") << 1400 << 640;
+    QTest::newRow("widened") << 640 << 1400;
+}
+
+// The dates of a chart given a new width are those of a chart shown at that width at once.
+void TestDemographicsPage::dateAxisFollowsTheWidth() {
+    QFETCH(int, shownWidth);
+    QFETCH(int, resizedWidth);
+    QList<QString> values;
+    for (int i = 0; i < 60; ++i)
+        values << QString::number(2 + i % 10 / 10.0);
+    TDemographicsPage resized, direct;
+    resized.resize(shownWidth, 460);
+    direct.resize(resizedWidth, 460);
+    for (TDemographicsPage *page : {&resized, &direct}) {
+        page->ChartLabInrs(labReadings(values));
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page));
+    }
+    const int shownTicks = dateAxis(resized)->tickCount();
+    resized.resize(resizedWidth, 460);
+    QTRY_COMPARE(resized.chrtINREnter->chart()->plotArea(), direct.chrtINREnter->chart()->plotArea());
+    QVERIFY(dateAxis(resized)->tickCount() != shownTicks);
+    QCOMPARE(dateAxis(resized)->tickCount(), dateAxis(direct)->tickCount());
+    QCOMPARE(dateAxis(resized)->min(), dateAxis(direct)->min());
+    QCOMPARE(dateAxis(resized)->max(), dateAxis(direct)->max());
 }
 
 void TestDemographicsPage::axisTop_data() {
