@@ -262,12 +262,20 @@ std::optional<double> WorkstationFormats::parseTypedNumber(QStringView text) {
 }
 
 QString RecordNumbers::toWorkstation(QString recordText) {
-    return recordText.replace(decimalPoint, WorkstationFormats::decimalSeparator());
+    const QChar separator = WorkstationFormats::decimalSeparator();
+    // Most workstations write the record's own point: a long history is shown without a copy.
+    if (separator == decimalPoint)
+        return recordText;
+    return recordText.replace(decimalPoint, separator);
 }
 
 QString RecordNumbers::fromWorkstation(QString shownText) {
     return shownText.remove(WorkstationFormats::thousandsSeparator())
         .replace(WorkstationFormats::decimalSeparator(), decimalPoint);
+}
+
+QString RecordNumbers::fromTyped(QString typedText) {
+    return typedText.replace(WorkstationFormats::decimalSeparator(), decimalPoint);
 }
 
 std::optional<double> RecordNumbers::parse(QStringView text) {

@@ -60,5 +60,9 @@ QString toWorkstation(QString recordText);
 // A number as the workstation shows it in the record's form: thousands separators dropped and the
 // decimal separator made a point ("1.234,5" with a decimal comma is "1234.5").
 QString fromWorkstation(QString shownText);
+// Text typed in a box that filters no keys, in the record's form: only the decimal separator is
+// made a point, the rest left as typed for the server to judge, so that a stray separator never
+// turns "2,5" into 25.
+QString fromTyped(QString typedText);
 
 } // namespace RecordNumbers

@@ -100,7 +100,7 @@ void TDemographicsPage::mousePressEvent(QMouseEvent *event) {
 }
 
 void TDemographicsPage::ShowLastHct(const TLastHct &hct) {
-    lblHCT->setText(hct.value);
+    lblHCT->setText(RecordNumbers::toWorkstation(hct.value));
     lblHCTdate->setText(hct.date);
     gbxHCT->setTitle(hct.isHemoglobin ? QStringLiteral("Last Hgb") : QStringLiteral("Last HCT"));
 }

@@ -106,8 +106,8 @@ QChart *TDemographicsPage::CreateChart() {
             return;
         }
         QToolTip::showText(QCursor::pos(),
-                           SeriesPoints.MarkText(index) + QStringLiteral(" on ") +
-                               SeriesPoints.Points()[index].label,
+                           RecordNumbers::toWorkstation(SeriesPoints.MarkText(index)) +
+                               QStringLiteral(" on ") + SeriesPoints.Points()[index].label,
                            chrtINREnter);
     });
     serGoalBand->hide();
@@ -193,7 +193,7 @@ void TDemographicsPage::PlaceDateAxis(double width) {
 }
 
 void TDemographicsPage::SetChartGoal(const QString &goal) {
-    serINR->chart()->setTitle(QStringLiteral("INR  (Goal: ") + goal + u')');
+    serINR->chart()->setTitle(QStringLiteral("INR  (Goal: ") + RecordNumbers::toWorkstation(goal) + u')');
     FGoal = GoalRangeOf(goal);
     PlaceGoalBand();
     PlaceChartMarks();
@@ -234,7 +234,9 @@ void TDemographicsPage::PlaceChartMarks() {
     // Laying out thousands of marks for a chart no one sees is wasted: showing it places them.
     if (!FChartShown || !chrtINREnter->isVisible())
         return;
-    const QStringList texts = SeriesPoints.MarkTexts();
+    QStringList texts = SeriesPoints.MarkTexts();
+    for (QString &text : texts)
+        text = RecordNumbers::toWorkstation(std::move(text));
     // Showing the chart and giving it its size both ask for the same places.
     if (plot == FPlacedPlot && anchors == FPlacedAnchors && texts == FPlacedTexts)
         return;

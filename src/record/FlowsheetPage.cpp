@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "PageControls.h"
 #include "QZUtils.h"
+#include "WorkstationFormats.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
@@ -27,9 +28,16 @@ namespace {
 // last one.
 constexpr int LastIndexBeforeScrolling = 8;
 constexpr int RowsAboveTheLast = 7;
+constexpr int InrColumn = 1;
+constexpr int DoseColumn = 3;
 constexpr int CompColumn = 4;
 
 } // namespace
+
+QString TFlowsheetPage::ShownCell(int column, const QString &recordText) {
+    return column == InrColumn || column == DoseColumn ? RecordNumbers::toWorkstation(recordText)
+                                                       : recordText;
+}
 
 TFlowsheetPage::TFlowsheetPage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("tsFlow"));
@@ -91,7 +99,7 @@ void TFlowsheetPage::ShowFlowsheet(const TFlowsheetRecord &flowsheet) {
         for (int row = 0; row < FEntries.size(); ++row) {
             const QStringList cells = FEntries[row].gridCells();
             for (int column = 0; column < cells.size(); ++column)
-                stgAC->setItem(row, column, new QTableWidgetItem(cells[column]));
+                stgAC->setItem(row, column, new QTableWidgetItem(ShownCell(column, cells[column])));
         }
     }
     if (!FEntries.isEmpty())

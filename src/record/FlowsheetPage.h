@@ -43,6 +43,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A grid cell as the user reads it: the INR and the weekly dose in the workstation's number
+    // format, the record's form kept in the entries.
+    static QString ShownCell(int column, const QString &recordText);
     void stgACSelectCell(int row, int column);
     void WarnNoEntries();
 

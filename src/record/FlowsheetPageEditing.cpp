@@ -120,9 +120,9 @@ bool TFlowsheetPage::ApplyChange() {
     TEntryEdit edit;
     edit.EntryNumber = FEditEntryNumber;
     edit.Date = panel.dtpEdit->date();
-    edit.Inr = panel.edtEditINR->text();
+    edit.Inr = RecordNumbers::fromTyped(panel.edtEditINR->text());
     edit.PatientNotice = panel.edtPN->text();
-    edit.WeeklyDose = panel.edtTWD->text();
+    edit.WeeklyDose = RecordNumbers::fromTyped(panel.edtTWD->text());
     edit.Comments = MemoLines(panel.memEDIT->toPlainText());
     edit.KeptNextDrawLine = FKeptNextDrawLine;
     edit.DeleteEntry = panel.ckbEditDel->isChecked();
@@ -169,9 +169,9 @@ void TFlowsheetPage::ChangeFiled(const TEntryEdit &edit) {
     if (row < 0)
         return;
     setCellText(stgAC, row, 0, WorkstationFormats::shortDate(edit.Date));
-    setCellText(stgAC, row, 1, edit.Inr);
+    setCellText(stgAC, row, 1, ShownCell(1, edit.Inr));
     setCellText(stgAC, row, 2, edit.PatientNotice);
-    setCellText(stgAC, row, 3, edit.WeeklyDose);
+    setCellText(stgAC, row, 3, ShownCell(3, edit.WeeklyDose));
     TFlowEntry &entry = FEntries[row];
     entry.comments = EditedComments(edit);
     // The server no longer holds them, so the row stops marking them.

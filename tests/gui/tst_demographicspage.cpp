@@ -4,6 +4,7 @@
 #include "RequireChild.h"
 #include "ScreenReader.h"
 #include "Screenshot.h"
+#include "WorkstationLocale.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -62,6 +63,7 @@ private slots:
     void focusSpeech();
     void switchRefreshesThePercentInGoal();
     void timeInRange();
+    void decimalCommaWorkstation();
 };
 
 void TestDemographicsPage::marksAreReadable() {
@@ -241,6 +243,29 @@ void TestDemographicsPage::timeInRange() {
     page.ShowTimeInRange(std::nullopt);
     QCOMPARE(page.lblTTR->text(), QStringLiteral("not enough INR values"));
     QCOMPARE(page.lblTTRPeriod->text(), QString());
+}
+
+// The chart's title and marks, the pointer's value and the last HCT read with the workstation's
+// decimal comma; the values kept for the figures stay the record's.
+void TestDemographicsPage::decimalCommaWorkstation() {
+    const WorkstationLocale comma(WorkstationLocale::decimalComma());
+    TDemographicsPage page;
+    page.resize(900, 460);
+    page.ChartLabInrs(labReadings({"2.1", ">10", "2.65"}));
+    page.SetChartGoal("2.0-3.0");
+    page.ShowLastHct({QStringLiteral("41.5"), QStringLiteral("12/01/26"), false});
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.chrtINREnter->chart()->title(), QStringLiteral("INR  (Goal: 2,0-3,0)"));
+    QCOMPARE(page.lblHCT->text(), QStringLiteral("41,5"));
+    QTRY_COMPARE(shownMarks(page).size(), 3);
+    QStringList texts;
+    for (const QGraphicsSimpleTextItem *mark : page.ChartMarks())
+        texts << mark->text();
+    QCOMPARE(texts, (QStringList{"2,1", ">10", "2,65"}));
+    QCOMPARE(page.serINR->points()[2].y(), 2.65);
+    emit page.serINR->hovered(page.serINR->points()[0], true);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("2,1 on day 46000"));
 }
 
 QTEST_MAIN(TestDemographicsPage)

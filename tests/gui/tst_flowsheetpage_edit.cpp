@@ -7,6 +7,7 @@
 #include "MessageBoxResponder.h"
 #include "RequireChild.h"
 #include "Screenshot.h"
+#include "WorkstationLocale.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -327,6 +328,26 @@ private slots:
         QTest::keyClick(page->stgAC, Qt::Key_Return);
         QVERIFY(page->gbxEdit->isVisible());
         QCOMPARE(page->gbxEdit->edtEditINR->text(), QStringLiteral("3.4"));
+    }
+
+    // A decimal-comma workstation reads and corrects the numbers with a comma; the change goes on
+    // in the record's form, and a stray point is left for the server to judge, not read as a
+    // thousands separator.
+    void aDecimalCommaWorkstationEditsInItsOwnFormat() {
+        const WorkstationLocale comma(WorkstationLocale::decimalComma());
+        page->ShowFlowsheet(ParseFlowsheet(flowsheetLines()));
+        QCOMPARE((QStringList{cell(1, 1), cell(1, 3)}), (QStringList{"3,4", "35"}));
+        open(1);
+        TPastEntryPanel *panel = page->gbxEdit;
+        QCOMPARE(panel->edtEditINR->text(), QStringLiteral("3,4"));
+        panel->edtEditINR->setText("3,1");
+        panel->edtTWD->setText("3.25");
+        boxes->answer(MessageButton::Yes, ApplyQuestion);
+        panel->btnEditOK->click();
+        QCOMPARE(confirmed.size(), 1);
+        QCOMPARE(confirmed[0].Inr, QStringLiteral("3.1"));
+        QCOMPARE(confirmed[0].WeeklyDose, QStringLiteral("3.25"));
+        QCOMPARE((QStringList{cell(1, 1), cell(1, 3)}), (QStringList{"3,1", "3,25"}));
     }
 
     void aRowWithoutAnEntryOpensNothing() {
