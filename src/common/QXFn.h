@@ -9,6 +9,9 @@
 QString Piece(const QString &text, QChar delimiter = u'^', int n = 1);
 // The same field as a view into the text, for a reader that looks at a field without keeping it.
 QStringView PieceView(QStringView text, QChar delimiter = u'^', int n = 1);
+// Every field of a line at once, field n at index n - 1, for a reader that takes many fields of
+// one line: the line is walked once instead of once a field.
+QList<QStringView> PieceViews(QStringView text, QChar delimiter = u'^');
 
 // Fields first to last joined by the delimiter; missing fields count as empty ones.
 QString PieceRange(const QString &text, QChar delimiter, int first, int last);

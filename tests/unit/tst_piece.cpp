@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class TestPiece : public QObject {
     Q_OBJECT
 private slots:
@@ -46,6 +48,8 @@ void TestPiece::piece() {
     QFETCH(int, n);
     QFETCH(QString, expected);
     QCOMPARE(Piece(text, delimiter.at(0), n), expected);
+    // All fields at once hold the same one at its index.
+    QCOMPARE(PieceViews(text, delimiter.at(0)).value(std::max(n, 1) - 1).toString(), expected);
 }
 
 void TestPiece::pieceRange_data() {
