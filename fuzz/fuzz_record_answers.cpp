@@ -60,10 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const TFlowsheetRecord flowsheet = ParseFlowsheet(lines);
     if (flowsheet.LatestEntryIndex >= flowsheet.entries.size() || flowsheet.entries.size() > lines.size())
         __builtin_trap();
+    static const QStringList noComments{QStringLiteral("none")};
     qsizetype linesRead = 0;
     for (const TFlowEntry &entry : flowsheet.entries)
-        linesRead += 1 + (entry.comments == QStringList{"none"} ? 0 : entry.comments.size()) +
-                     entry.complications.size();
+        linesRead +=
+            1 + (entry.comments == noComments ? 0 : entry.comments.size()) + entry.complications.size();
     // A count of 0 reads as the one comment "none", which is no line of the answer.
     if (linesRead > lines.size())
         __builtin_trap();
@@ -100,10 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     TInrChartPoints points;
     for (const QString &line : lines) {
-        const QStringList p = line.split(u'^');
-        points.Add(p.value(0), InrNumberText(p.value(1)), p.value(1), p.value(2));
-        LastInrStanding(p.value(1), p.value(2));
-        InrDate(p.value(2));
+        // The first three fields as a label's texts would give them, a NUL and all.
+        const QList<QStringView> p = QStringView(line).split(u'^');
+        const QString day = p.value(0).toString(), inr = p.value(1).toString(), date = p.value(2).toString();
+        points.Add(day, InrNumberText(inr), inr, date);
+        LastInrStanding(inr, date);
+        InrDate(date);
     }
     for (qsizetype i = 1; i < points.Points().size(); ++i)
         if (points.Points()[i - 1].day > points.Points()[i].day)

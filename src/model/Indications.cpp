@@ -12,7 +12,7 @@ TIndicationList ParseIndicationsAnswer(const QStringList &lines, const TClinicPa
         return list;
     }
     for (const QString &line : lines) {
-        const QString code = Piece(line, u'^', 2);
+        const QStringView code = PieceView(line, u'^', 2);
         if (!code.isEmpty() && (code == parameters.AutoPrimaryCode || code == parameters.AutoSecondaryCode))
             continue;
         list.items << line;
