@@ -102,8 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TInrChartPoints points;
     for (const QString &line : lines) {
         // The first three fields as a label's texts would give them, a NUL and all.
-        const QList<QStringView> p = QStringView(line).split(u'^');
-        const QString day = p.value(0).toString(), inr = p.value(1).toString(), date = p.value(2).toString();
+        QString fields[3];
+        qsizetype n = 0;
+        for (const QStringView field : QStringView(line).tokenize(u'^')) {
+            fields[n] = field.toString();
+            if (++n == 3)
+                break;
+        }
+        const QString &day = fields[0], &inr = fields[1], &date = fields[2];
         points.Add(day, InrNumberText(inr), inr, date);
         LastInrStanding(inr, date);
         InrDate(date);
