@@ -15,13 +15,15 @@ constexpr int MostChartedDays = 366;
 // The blanks between a load line's words: any Unicode space or separator, or a tab, line feed,
 // vertical tab, form feed or carriage return.
 bool isBlank(QChar c) {
+    if (c.unicode() < 128)
+        return c == u' ' || (c.unicode() >= 9 && c.unicode() <= 13);
     switch (c.category()) {
     case QChar::Separator_Space:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
         return true;
     default:
-        return c.unicode() >= 9 && c.unicode() <= 13;
+        return false;
     }
 }
 
