@@ -29,8 +29,8 @@ QStringView PieceView(QStringView text, QChar delimiter, int n) {
     return end < 0 ? line.sliced(start) : line.sliced(start, end - start);
 }
 
-QList<QStringView> PieceViews(QStringView text, QChar delimiter) {
-    return beforeNul(text).split(delimiter);
+QStringTokenizer<QStringView, QChar> PieceViews(QStringView text, QChar delimiter) {
+    return beforeNul(text).tokenize(delimiter);
 }
 
 QString Piece(const QString &text, QChar delimiter, int n) {

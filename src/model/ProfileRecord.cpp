@@ -28,7 +28,9 @@ std::optional<QDate> TProfileRecord::NextDrawDate() const {
 }
 
 QTime TProfileRecord::NextDrawTime() const {
-    return QTime::fromString(PieceView(PieceView(ProfileLine, u'^', 4), u'@', 2), u"h:mm AP");
+    const QStringView time = PieceView(PieceView(ProfileLine, u'^', 4), u'@', 2);
+    // Most draws are booked without a time; reading the format costs more than the rest of the line.
+    return time.isEmpty() ? QTime() : QTime::fromString(time, u"h:mm AP");
 }
 
 std::optional<QDate> TProfileRecord::ReminderDate() const {
@@ -59,10 +61,15 @@ QString ReminderText(const QString &patientName, const QStringList &reminderLine
 }
 
 QStringList ProfileListLine(const QString &line) {
-    const QList<QStringView> pieces = PieceViews(line, u'^');
     QStringList items;
-    for (qsizetype n = 1; n < pieces.size() && !pieces[n].isEmpty(); ++n)
-        items << pieces[n].toString();
+    qsizetype n = 0;
+    for (const QStringView piece : PieceViews(line, u'^')) {
+        if (++n == 1)
+            continue; // the answer's own mark
+        if (piece.isEmpty())
+            break;
+        items << piece.toString();
+    }
     return items;
 }
 
