@@ -25,19 +25,19 @@
 #include <vector>
 
 // AddressSanitizer records the stack of every allocation and release so that a report can show
-// them; the readers make several small copies a line, and recording those stacks took about a
-// fifth of the run time. Every access is still checked: a crash's input is kept, and running it
+// them; the readers make several small copies a line, and recording those stacks took a tenth to
+// a fifth of the run time. Every access is still checked: a crash's input is kept, and running it
 // again with ASAN_OPTIONS=malloc_context_size=30 shows where its memory came from and went.
 extern "C" const char *__asan_default_options() {
     return "malloc_context_size=0";
 }
 
-// Inputs of at most 1 kB. Every branch an unlimited 15-minute run reached, it reached in its first
-// 90 seconds, while libFuzzer still held inputs under 640 bytes; the other 13 minutes, with inputs
-// growing to 4 kB, found no new branch, only longer runs of the same loops, each input costing
-// more with its lines. A kilobyte holds a whole patient line, clinic parameters and profile answer together
-// with several flowsheet entries and INR lines, and each further line is read by the same code. Given first,
-// so that a -max_len on the command line still wins (-max_len=0 for a longer saved input).
+// Inputs of at most 1 kB. A kilobyte holds a whole patient line, clinic parameters and profile
+// answer together with several flowsheet entries and INR lines; each further line is read by the
+// same code, and costs time with every reader. Side by side for 15 minutes from an empty corpus,
+// this limit tried 2.8 million inputs and reached 673 branches, inputs of up to 4 kB 2.2 million
+// and 655. Given first, so that a -max_len on the command line still wins (-max_len=0 for a
+// longer saved input).
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
     static char maxLen[] = "-max_len=1024";
     static std::vector<char *> arguments;
