@@ -22,10 +22,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-// Without TZ the C library looks at the zone file again on every local-time conversion (a time
-// read from the profile makes one); naming the same file keeps each input free of file-system calls.
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+// AddressSanitizer records the stack of every allocation and release so that a report can show
+// them; the readers make several small copies a line, and recording those stacks took a tenth to
+// a fifth of the run time. Every access is still checked: a crash's input is kept, and running it
+// again with ASAN_OPTIONS=malloc_context_size=30 shows where its memory came from and went.
+extern "C" const char *__asan_default_options() {
+    return "malloc_context_size=0";
+}
+
+// Inputs of at most 1 kB. A kilobyte holds a whole patient line, clinic parameters and profile
+// answer together with several flowsheet entries and INR lines; each further line is read by the
+// same code, and costs time with every reader. Side by side for 15 minutes from an empty corpus,
+// this limit tried 2.8 million inputs and reached 673 branches, inputs of up to 4 kB 2.2 million
+// and 655. Given first, so that a -max_len on the command line still wins (-max_len=0 for a
+// longer saved input).
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
+    static char maxLen[] = "-max_len=1024";
+    static std::vector<char *> arguments;
+    arguments.assign(*argv, *argv + *argc);
+    arguments.insert(arguments.begin() + 1, maxLen);
+    arguments.push_back(nullptr);
+    *argc = int(arguments.size() - 1);
+    *argv = arguments.data();
+    // Without TZ the C library looks at the zone file again on every local-time conversion (a
+    // time read from the profile makes one); naming the same file keeps each input free of
+    // file-system calls.
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
     return 0;
@@ -60,10 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const TFlowsheetRecord flowsheet = ParseFlowsheet(lines);
     if (flowsheet.LatestEntryIndex >= flowsheet.entries.size() || flowsheet.entries.size() > lines.size())
         __builtin_trap();
+    static const QStringList noComments{QStringLiteral("none")};
     qsizetype linesRead = 0;
     for (const TFlowEntry &entry : flowsheet.entries)
-        linesRead += 1 + (entry.comments == QStringList{"none"} ? 0 : entry.comments.size()) +
-                     entry.complications.size();
+        linesRead +=
+            1 + (entry.comments == noComments ? 0 : entry.comments.size()) + entry.complications.size();
     // A count of 0 reads as the one comment "none", which is no line of the answer.
     if (linesRead > lines.size())
         __builtin_trap();
@@ -100,10 +124,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     TInrChartPoints points;
     for (const QString &line : lines) {
-        const QStringList p = line.split(u'^');
-        points.Add(p.value(0), InrNumberText(p.value(1)), p.value(1), p.value(2));
-        LastInrStanding(p.value(1), p.value(2));
-        InrDate(p.value(2));
+        // The first three fields as a label's texts would give them, a NUL and all.
+        QString fields[3];
+        qsizetype n = 0;
+        for (const QStringView field : QStringView(line).tokenize(u'^')) {
+            fields[n] = field.toString();
+            if (++n == 3)
+                break;
+        }
+        const QString &day = fields[0], &inr = fields[1], &date = fields[2];
+        points.Add(day, InrNumberText(inr), inr, date);
+        LastInrStanding(inr, date);
+        InrDate(date);
     }
     for (qsizetype i = 1; i < points.Points().size(); ++i)
         if (points.Points()[i - 1].day > points.Points()[i].day)

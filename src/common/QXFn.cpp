@@ -6,10 +6,18 @@
 #include <QFile>
 #include <zlib.h>
 
-QStringView PieceView(QStringView text, QChar delimiter, int n) {
-    // The server's texts may carry a NUL; everything after it is not part of the line.
+namespace {
+
+// The server's texts may carry a NUL; everything after it is not part of the line.
+QStringView beforeNul(QStringView text) {
     const qsizetype nul = text.indexOf(QChar(0));
-    const QStringView line = nul < 0 ? text : text.first(nul);
+    return nul < 0 ? text : text.first(nul);
+}
+
+} // namespace
+
+QStringView PieceView(QStringView text, QChar delimiter, int n) {
+    const QStringView line = beforeNul(text);
     qsizetype start = 0;
     for (int field = 1; field < n; ++field) {
         const qsizetype next = line.indexOf(delimiter, start);
@@ -19,6 +27,10 @@ QStringView PieceView(QStringView text, QChar delimiter, int n) {
     }
     const qsizetype end = line.indexOf(delimiter, start);
     return end < 0 ? line.sliced(start) : line.sliced(start, end - start);
+}
+
+QStringTokenizer<QStringView, QChar> PieceViews(QStringView text, QChar delimiter) {
+    return beforeNul(text).tokenize(delimiter);
 }
 
 QString Piece(const QString &text, QChar delimiter, int n) {

@@ -3,12 +3,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringTokenizer>
 
 // Field n (from 1) of a line; "" past the last field. A field number of 0 or less gives field 1.
 // A NUL character ends the text.
 QString Piece(const QString &text, QChar delimiter = u'^', int n = 1);
 // The same field as a view into the text, for a reader that looks at a field without keeping it.
 QStringView PieceView(QStringView text, QChar delimiter = u'^', int n = 1);
+// Every field of a line in order, as views, for a reader that takes many fields of one line: the
+// line is walked once instead of once a field, and no list is made.
+QStringTokenizer<QStringView, QChar> PieceViews(QStringView text, QChar delimiter = u'^');
 
 // Fields first to last joined by the delimiter; missing fields count as empty ones.
 QString PieceRange(const QString &text, QChar delimiter, int first, int last);

@@ -3,14 +3,48 @@
 #include "WorkstationFormats.h"
 
 #include <QMap>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 // A garbled answer naming dates years apart would otherwise ask the chart for thousands of bars.
 constexpr int MostChartedDays = 366;
+
+// The blanks between a load line's words: any Unicode space or separator, or a tab, line feed,
+// vertical tab, form feed or carriage return.
+bool isBlank(QChar c) {
+    if (c.unicode() < 128)
+        return c == u' ' || (c.unicode() >= 9 && c.unicode() <= 13);
+    switch (c.category()) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The first and the last of a line's words, the day and its count; nothing for a line of fewer
+// than two. The words between them are never read, so none of them is copied.
+std::optional<std::pair<QStringView, QStringView>> firstAndLastWords(QStringView line) {
+    qsizetype begin = 0, end = line.size();
+    while (begin < end && isBlank(line[begin]))
+        ++begin;
+    while (end > begin && isBlank(line[end - 1]))
+        --end;
+    qsizetype firstEnd = begin;
+    while (firstEnd < end && !isBlank(line[firstEnd]))
+        ++firstEnd;
+    if (firstEnd == end)
+        return std::nullopt;
+    qsizetype lastBegin = end;
+    while (!isBlank(line[lastBegin - 1]))
+        --lastBegin;
+    return std::pair{line.sliced(begin, firstEnd - begin), line.sliced(lastBegin, end - lastBegin)};
+}
 
 } // namespace
 
@@ -44,15 +78,14 @@ QStringList LostToFollowUpLines(const QStringList &lines) {
 }
 
 QList<TClinicLoadDay> ClinicLoadDays(const QStringList &lines) {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QMap<QDate, int> counted;
     for (const QString &line : lines) {
-        const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
-        if (words.size() < 2)
+        const auto words = firstAndLastWords(line);
+        if (!words)
             continue;
-        const auto date = WorkstationFormats::parseShortDate(words.first());
+        const auto date = WorkstationFormats::parseShortDate(words->first);
         bool whole = false;
-        const int patients = words.last().toInt(&whole);
+        const int patients = words->second.toInt(&whole);
         if (date && whole && patients >= 0)
             counted[*date] += patients;
     }

@@ -11,8 +11,8 @@ TPatientAddress ParseAddressAnswer(const QString &line) {
     address.city = p(4);
     address.state = p(5);
     address.zip = p(6);
-    address.badAddress = p(7) == QLatin1String("1");
-    address.temporary = p(8) == QLatin1String(".121");
+    address.badAddress = PieceView(line, u'^', 7) == QLatin1String("1");
+    address.temporary = PieceView(line, u'^', 8) == QLatin1String(".121");
     return address;
 }
 

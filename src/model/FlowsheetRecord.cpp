@@ -13,8 +13,20 @@ QString TFlowEntry::piece(int n) const {
 namespace {
 
 // Part `part` of piece n of the header, whose pieces have parts separated by "|".
-QString partOf(const QString &header, int n, int part) {
-    return PieceView(PieceView(header, u'^', n), u'|', part).toString();
+QStringView partOf(QStringView header, int n, int part) {
+    return PieceView(PieceView(header, u'^', n), u'|', part);
+}
+
+QStringView inrDateOf(const TFlowEntry &entry) {
+    return partOf(entry.header, 1, 2);
+}
+
+QStringView inrOf(const TFlowEntry &entry) {
+    return PieceView(entry.header, u'^', 3);
+}
+
+QStringView labLocationOf(const TFlowEntry &entry) {
+    return partOf(entry.header, 4, 1);
 }
 
 int countOf(QStringView text) {
@@ -26,19 +38,23 @@ int countOf(QStringView text) {
 } // namespace
 
 QString TFlowEntry::inrDate() const {
-    return partOf(header, 1, 2);
+    return inrDateOf(*this).toString();
+}
+
+QString TFlowEntry::inr() const {
+    return inrOf(*this).toString();
 }
 
 QString TFlowEntry::labLocation() const {
-    return partOf(header, 4, 1);
+    return labLocationOf(*this).toString();
 }
 
 QString TFlowEntry::labPhone() const {
-    return partOf(header, 4, 2);
+    return partOf(header, 4, 2).toString();
 }
 
 QString TFlowEntry::labFax() const {
-    return partOf(header, 4, 3);
+    return partOf(header, 4, 3).toString();
 }
 
 QStringList TFlowEntry::dailyDoses() const {
@@ -51,7 +67,7 @@ QStringList TFlowEntry::dailyDoses() const {
 }
 
 QString TFlowEntry::hctValue() const {
-    return partOf(header, 14, 1);
+    return partOf(header, 14, 1).toString();
 }
 
 QStringList TFlowEntry::gridCells() const {
@@ -68,6 +84,8 @@ const TFlowEntry *TFlowsheetRecord::last() const {
 }
 
 TFlowsheetRecord ParseFlowsheet(const QStringList &lines) {
+    // Shared by every entry without comments rather than made again for each.
+    static const QStringList noComments{QStringLiteral("none")};
     TFlowsheetRecord record;
     record.lineCount = int(lines.size());
     record.entries.reserve(lines.size()); // at most one entry a line
@@ -88,8 +106,7 @@ TFlowsheetRecord ParseFlowsheet(const QStringList &lines) {
             record.LatestEntryNumber = number;
             record.LatestEntryIndex = int(record.entries.size());
         }
-        entry.comments =
-            comments == 0 ? QStringList{QStringLiteral("none")} : lines.mid(cursor + 1, comments);
+        entry.comments = comments == 0 ? noComments : lines.mid(cursor + 1, comments);
         entry.complications = lines.mid(cursor + 1 + comments, complications);
         cursor += 1 + comments + complications;
         record.entries << std::move(entry);
@@ -97,7 +114,7 @@ TFlowsheetRecord ParseFlowsheet(const QStringList &lines) {
     return record;
 }
 
-bool IsClinicLab(const QString &location) {
+bool IsClinicLab(QStringView location) {
     return location == QLatin1String("QZMC") || location == QLatin1String("PQZMC");
 }
 
@@ -108,15 +125,21 @@ bool NamesOutsideLab(const QString &location) {
 QString RecentOutsideEntries(const TFlowsheetRecord &record, const QDateTime &now) {
     QString list = QStringLiteral("^");
     for (const TFlowEntry &entry : record.entries) {
-        if (entry.inr().isEmpty() || IsClinicLab(entry.labLocation()))
+        const QStringView inr = inrOf(entry);
+        if (inr.isEmpty() || IsClinicLab(labLocationOf(entry)))
             continue;
-        const auto date = WorkstationFormats::parseShortDate(entry.inrDate());
+        const QStringView inrDate = inrDateOf(entry);
+        const auto date = WorkstationFormats::parseShortDate(inrDate);
         if (!date)
             continue;
         // Calendar days, as the midnights between the two: no time zone to look up per entry.
         const double months = double(date->daysTo(now.date())) / 30.4375;
-        if (months < 6)
-            list += u'^' + entry.inr() + u'^' + entry.inrDate();
+        if (months < 6) {
+            list += u'^';
+            list += inr;
+            list += u'^';
+            list += inrDate;
+        }
     }
     return list;
 }

@@ -14,7 +14,7 @@ struct TFlowEntry {
 
     QString piece(int n) const;
     QString inrDate() const; // piece 1, second |-part
-    QString inr() const { return piece(3); }
+    QString inr() const;     // piece 3
     bool hasLab() const { return !piece(4).isEmpty(); }
     QString labLocation() const; // piece 4, first |-part
     QString labPhone() const;
@@ -47,7 +47,7 @@ struct TFlowsheetRecord {
 TFlowsheetRecord ParseFlowsheet(const QStringList &lines);
 
 // The clinic's own laboratory, as opposed to an outside lab.
-bool IsClinicLab(const QString &location);
+bool IsClinicLab(QStringView location);
 // A location an entry in progress names as an outside lab: any but the clinic's own code.
 bool NamesOutsideLab(const QString &location);
 

@@ -11,8 +11,9 @@ TIndicationList ParseIndicationsAnswer(const QStringList &lines, const TClinicPa
             list.items << QString::fromLatin1(entry);
         return list;
     }
+    list.items.reserve(lines.size() + 1);
     for (const QString &line : lines) {
-        const QString code = Piece(line, u'^', 2);
+        const QStringView code = PieceView(line, u'^', 2);
         if (!code.isEmpty() && (code == parameters.AutoPrimaryCode || code == parameters.AutoSecondaryCode))
             continue;
         list.items << line;

@@ -10,7 +10,7 @@
 
 bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, const QString &reportedText,
                           const QString &dateText) {
-    const QString key = dayText + u'\x1f' + numericText;
+    const std::pair key{dayText, numericText};
     if (const auto known = FRecordOf.constFind(key); known != FRecordOf.cend()) {
         tSeriesValues &record = SeriesValues[*known];
         if (record.SeriesValue != reportedText)

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <utility>
+
 // One point's bookkeeping.
 struct tSeriesValues {
     int SeriesIndex = 0;
@@ -46,7 +48,7 @@ private:
     QList<TInrPoint> FPoints;
     // Where in SeriesValues the record of a day number and value text is, so that a long history
     // is not searched for every report.
-    QHash<QString, qsizetype> FRecordOf;
+    QHash<std::pair<QString, QString>, qsizetype> FRecordOf;
 };
 
 // Days since 30 December 1899 as a moment, local time unless a zone is given (a chart of

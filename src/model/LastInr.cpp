@@ -31,7 +31,7 @@ TInrStanding LastInrStanding(const QString &value, const QString &goal) {
 
 std::optional<QDate> InrDate(const QString &text) {
     // The date ends where a time follows it, after "@" or a blank.
-    const QString date = text.trimmed();
+    const QStringView date = QStringView(text).trimmed();
     const auto cut = std::find_if(date.cbegin(), date.cend(), [](QChar c) { return c == u'@' || c == u' '; });
     return WorkstationFormats::parseShortDate(date.first(cut - date.cbegin()));
 }

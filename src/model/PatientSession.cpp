@@ -15,11 +15,11 @@ QString PatientArgument(const QStringList &arguments) {
 }
 
 bool NamesNoPatient(const QString &patientLine) {
-    const QString ien = Piece(patientLine, u'^', 1);
+    const QStringView ien = PieceView(patientLine, u'^', 1);
     return ien.isEmpty() || ien == QLatin1String("0");
 }
 
-int TimeoutSecondsOf(const QString &text) {
+int TimeoutSecondsOf(QStringView text) {
     bool ok = false;
     const int seconds = text.trimmed().toInt(&ok);
     // A time-out of zero or less would put the countdown up over and over at once.
@@ -31,10 +31,10 @@ void ApplyPatientLine(TPatientSession &session, const QString &line) {
     session.PatientName = Piece(line, u'^', 2);
     session.PatientSex = Piece(line, u'^', 3);
     session.PatientSSN = Piece(line, u'^', 6);
-    session.EntryDate = Piece(line, u'^', 7).left(8);
+    session.EntryDate = PieceView(line, u'^', 7).left(8).toString();
     session.ClinicKey = Piece(line, u'^', 8);
     session.StartClinicKey = session.ClinicKey;
-    session.TimeoutSeconds = TimeoutSecondsOf(Piece(line, u'^', 9));
+    session.TimeoutSeconds = TimeoutSecondsOf(PieceView(line, u'^', 9));
     session.EncounterDateTime = Piece(line, u'^', 10);
 }
 
@@ -60,7 +60,7 @@ QString FormattedSsn(const QString &ssn) {
 
 int PatientCheckValue(const QString &value) {
     bool ok = false;
-    const int check = value.trimmed().toInt(&ok);
+    const int check = QStringView(value).trimmed().toInt(&ok);
     return ok ? check : 999;
 }
 
@@ -116,7 +116,7 @@ QString LockedRecordPatient(const QString &item) {
 
 TLockAnswer ParseLockAnswer(const QString &value) {
     TLockAnswer answer;
-    answer.held = Piece(value, u'^', 1) == QLatin1String("1");
+    answer.held = PieceView(value, u'^', 1) == QLatin1String("1");
     if (!answer.held)
         answer.holder = Piece(value, u'^', 2);
     return answer;

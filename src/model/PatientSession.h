@@ -40,7 +40,7 @@ void ApplyPatientLine(TPatientSession &session, const QString &patientLine);
 bool ParsePatientAnswer(TPatientSession &session, const QString &patientLine);
 
 // The inactivity time-out in seconds from piece 9: 300 unless it is a positive whole number.
-int TimeoutSecondsOf(const QString &text);
+int TimeoutSecondsOf(QStringView text);
 
 // The session's entry date as a day; the fallback when the server's text is no short date.
 QDate EntryDay(const TPatientSession &session, QDate fallback);

@@ -8,11 +8,11 @@ QString TProfileRecord::piece(int n) const {
 }
 
 bool TProfileRecord::InUse() const {
-    return Piece(piece(19), u'|', 1) == QLatin1String("1");
+    return PieceView(PieceView(ProfileLine, u'^', 19), u'|', 1) == QLatin1String("1");
 }
 
 QString TProfileRecord::InUseBy() const {
-    return Piece(piece(19), u'|', 2);
+    return PieceView(PieceView(ProfileLine, u'^', 19), u'|', 2).toString();
 }
 
 QString TProfileRecord::IndicationName() const {
@@ -24,15 +24,17 @@ QString TProfileRecord::IndicationCode() const {
 }
 
 std::optional<QDate> TProfileRecord::NextDrawDate() const {
-    return WorkstationFormats::parseShortDate(Piece(NextDrawText(), u'@', 1));
+    return WorkstationFormats::parseShortDate(PieceView(PieceView(ProfileLine, u'^', 4), u'@', 1));
 }
 
 QTime TProfileRecord::NextDrawTime() const {
-    return QTime::fromString(Piece(NextDrawText(), u'@', 2), QStringLiteral("h:mm AP"));
+    const QStringView time = PieceView(PieceView(ProfileLine, u'^', 4), u'@', 2);
+    // Most draws are booked without a time; reading the format costs more than the rest of the line.
+    return time.isEmpty() ? QTime() : QTime::fromString(time, u"h:mm AP");
 }
 
 std::optional<QDate> TProfileRecord::ReminderDate() const {
-    return WorkstationFormats::parseShortDate(piece(18));
+    return WorkstationFormats::parseShortDate(PieceView(ProfileLine, u'^', 18));
 }
 
 void TProfileRecord::SetReminder(const std::optional<QDate> &date, const QStringList &lines) {
@@ -60,12 +62,15 @@ QString ReminderText(const QString &patientName, const QStringList &reminderLine
 
 QStringList ProfileListLine(const QString &line) {
     QStringList items;
-    for (int n = 2;; ++n) {
-        const QString item = Piece(line, u'^', n);
-        if (item.isEmpty())
-            return items;
-        items << item;
+    qsizetype n = 0;
+    for (const QStringView piece : PieceViews(line, u'^')) {
+        if (++n == 1)
+            continue; // the answer's own mark
+        if (piece.isEmpty())
+            break;
+        items << piece.toString();
     }
+    return items;
 }
 
 TProfileRecord ParseProfile(const QStringList &lines) {
@@ -75,7 +80,7 @@ TProfileRecord ParseProfile(const QStringList &lines) {
     profile.People = ProfileListLine(lines.value(2));
     profile.ProfileLine = lines.value(3);
     profile.ReminderLines = ProfileListLine(lines.value(4));
-    profile.BridgingEligible = Piece(lines.value(5), u'^', 1) == QLatin1String("1");
+    profile.BridgingEligible = PieceView(lines.value(5), u'^', 1) == QLatin1String("1");
     profile.BridgeComments = ProfileListLine(lines.value(5));
     return profile;
 }

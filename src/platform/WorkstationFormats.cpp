@@ -223,8 +223,12 @@ int WorkstationFormats::windowedYear(int twoDigitYear) {
 }
 
 std::optional<QDate> WorkstationFormats::parseShortDate(const QString &text) {
+    return parseShortDate(QStringView(text));
+}
+
+std::optional<QDate> WorkstationFormats::parseShortDate(QStringView text) {
     const ShortDateSetting &setting = shortDateSetting();
-    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView trimmed = text.trimmed();
     if (!setting.pattern) {
         const QDate date = english().toDate(trimmed.toString(), setting.format);
         return date.isValid() ? std::optional(date) : std::nullopt;

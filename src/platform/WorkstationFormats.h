@@ -33,6 +33,8 @@ QString longTime(QTime time);
 // two or four. A two-digit year is taken from the hundred years that run from 80 years before
 // today to 19 years after it.
 std::optional<QDate> parseShortDate(const QString &text);
+// The same for a piece of a longer text, read where it lies.
+std::optional<QDate> parseShortDate(QStringView text);
 
 // The year of a two-digit year in that window around today.
 int windowedYear(int twoDigitYear);

@@ -74,6 +74,9 @@ private slots:
                            "13/40/26 ? 2",          "",         "12/23/26 Wed -1",
                            "12/23/26  Wed  1"}
             << QList<TClinicLoadDay>{{first.addDays(1), 1}};
+        QTest::newRow("words apart by tabs and no-break spaces, blanks around the line")
+            << QStringList{"\t12/22/26\tTue\t3 ", QString::fromUtf8("12/23/26\u00a0Wed\u00a0\u00a02\r")}
+            << QList<TClinicLoadDay>{{first, 3}, {first.addDays(1), 2}};
         QTest::newRow("a four-digit year")
             << QStringList{"1/2/2027 Sat 2"} << QList<TClinicLoadDay>{{QDate(2027, 1, 2), 2}};
     }

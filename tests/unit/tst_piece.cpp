@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class TestPiece : public QObject {
     Q_OBJECT
 private slots:
@@ -46,6 +48,11 @@ void TestPiece::piece() {
     QFETCH(int, n);
     QFETCH(QString, expected);
     QCOMPARE(Piece(text, delimiter.at(0), n), expected);
+    // All fields in order hold the same one at its place.
+    QStringList fields;
+    for (const QStringView field : PieceViews(text, delimiter.at(0)))
+        fields << field.toString();
+    QCOMPARE(fields.value(std::max(n, 1) - 1), expected);
 }
 
 void TestPiece::pieceRange_data() {

@@ -28,6 +28,7 @@ void TestRecordRecords::listLine_data() {
     QTest::newRow("stops at the first empty piece") << "x^a^^c" << QStringList{"a"};
     QTest::newRow("none") << "x" << QStringList{};
     QTest::newRow("empty piece 2") << "x^^b" << QStringList{};
+    QTest::newRow("a NUL ends the line") << QString("x^a^b") + QChar(0) + "c^d" << QStringList{"a", "b"};
 }
 
 void TestRecordRecords::listLine() {

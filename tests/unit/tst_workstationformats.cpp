@@ -71,6 +71,10 @@ void TestWorkstationFormats::parseShortDate() {
     QFETCH(QString, text);
     QFETCH(QDate, expected);
     QCOMPARE(WorkstationFormats::parseShortDate(text).value_or(QDate()), expected);
+    // Read as a piece of a longer line, nothing beyond the piece counts.
+    const QString line = QStringLiteral("7^") + text + QStringLiteral("9^x");
+    QCOMPARE(WorkstationFormats::parseShortDate(QStringView(line).sliced(2, text.size())).value_or(QDate()),
+             expected);
 }
 
 void TestWorkstationFormats::storedShortDateFormat() {
