@@ -38,7 +38,7 @@ void ApplyClinicParameters(TClinicParameters &p, const QStringList &lines) {
     p.VisitTypePhoneComplex = p0(9).toString();
     p.VisitTypeOrientationClass = p0(10).toString();
     p.VisitTypeInitialOffice = p0(11).toString();
-    p.ConsultsEnabled = int(WorkstationFormats::parseNumber(p0(12)).value_or(999));
+    p.ConsultsEnabled = int(RecordNumbers::parse(p0(12)).value_or(999));
     p.FileEncounterData = p0(13) == QLatin1String("1");
     p.VisitTypeLetter = p0(14).toString();
     p.ClinicAddress1 = p0(16).toString();
@@ -51,7 +51,7 @@ void ApplyClinicParameters(TClinicParameters &p, const QStringList &lines) {
     p.ClinicPhone = part(p1(4), 1);
     p.ClinicFax = part(p1(4), 2);
     p.LetterHeading = p1(5).toString();
-    p.DefaultPillStrength = WorkstationFormats::parseNumber(p1(6)).value_or(5);
+    p.DefaultPillStrength = RecordNumbers::parse(p1(6)).value_or(5);
     p.AppointmentTimeSetting = p1(7).isEmpty() ? QStringLiteral("0") : p1(7).toString();
     p.UseAppointmentTime = p.AppointmentTimeSetting == QLatin1String("1");
     p.TollFreeNumber = p1(8).toString();

@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(w.PreferencesPage->cbxINRGoal->Text(), shown);
         QCOMPARE(w.PreferencesPage->Goal(), goal);
         QVERIFY(w.PreferencesPage->gbxOtherGoal->isHidden());
-        QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + goal + ")");
+        QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + shown + ")");
         QVERIFY(!w.DemographicsPage->lblPGoal->isEnabled());
         QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + shown);
         QCOMPARE(w.Banner->pnlLastINR->palette().color(QPalette::Window) == QColor(Qt::red), !lastInrInGoal);
