@@ -1,6 +1,7 @@
 // A completed-visit letter for a demo patient, as a new user would print it: the window started
 // against a live anticoag-server, the letter composed on the "Exit" page and saved as a PDF from the
 // report files the demo clinic's ReportFolder names.
+#include "DemoChartServer.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "LetterBoxes.h"
@@ -9,7 +10,6 @@
 #include "NewEntryPage.h"
 #include "QXNet.h"
 #include "Screenshot.h"
-#include "ServerProcess.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 
@@ -39,7 +39,7 @@ void ChooseOutput(const char *choice) {
 
 class TestLettersDemo : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
     QTemporaryDir home;
 
 private slots:
@@ -59,8 +59,7 @@ void TestLettersDemo::initTestCase() {
 
 void TestLettersDemo::holdTwoDaysLetter() {
     TfrmAnticoagulate w;
-    SharedBroker()->SetAccessVerifyCodes("DEMOPROV1;PROVIDER#1");
-    QVERIFY(w.FormCreate({"S=127.0.0.1", "P=" + QString::number(uint(server.port())), "D=1005"}));
+    QVERIFY(server.startWindow(w, QStringLiteral("1005"), QStringLiteral("DEMOPROV1;PROVIDER#1")));
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.ShowPage(w.ExitPage);
@@ -111,7 +110,7 @@ void TestLettersDemo::holdTwoDaysLetter() {
     QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf,
                                    QCoreApplication::applicationDirPath() + "/screenshots/letters_demo_pdf"});
     qInfo() << "tablets" << tablets;
-    SharedBroker()->SetConnected(false);
+    DemoChartServer::signOff();
 }
 
 QTEST_MAIN(TestLettersDemo)

@@ -2,6 +2,7 @@
 // of the tool restores: the profile's marker, the entry as the last flowsheet entry, and figures
 // that leave the unfinished entry out.
 #include "Clock.h"
+#include "DemoChartServer.h"
 #include "EnterInformationPage.h"
 #include "FlowsheetRecord.h"
 #include "MessageBoxResponder.h"
@@ -9,7 +10,6 @@
 #include "OutsideLabPage.h"
 #include "PatientBanner.h"
 #include "QXNet.h"
-#include "ServerProcess.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
@@ -71,7 +71,7 @@ QString fileVisit(ServerSession &session, const TVisitFiling &visit) {
 
 class TestMainWindowRestoresSavedVisit : public QObject {
     Q_OBJECT
-    ServerProcess server;
+    DemoChartServer server;
 
 private slots:
     void initTestCase() {
@@ -97,10 +97,7 @@ private slots:
 
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
-        SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
-        QVERIFY(w.FormCreate({QStringLiteral("S=127.0.0.1"),
-                              QStringLiteral("P=") + QString::number(uint(server.port())),
-                              QStringLiteral("D=1001")}));
+        QVERIFY(server.startWindow(w, QStringLiteral("1001"), QStringLiteral("DEMOPROV1;PROVIDER#1")));
         QCOMPARE(w.pcMain->currentWidget(), w.InformationPage);
         QVERIFY(!w.Banner->lblIncomplete->isHidden());
         TNewEntryPage *entry = w.InformationPage->tsNewFSEntry;
@@ -116,7 +113,7 @@ private slots:
         QCOMPARE(lab->dtpOLD->date(), savedVisit().OutsideLabDate);
         QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("37.9"));
         QCOMPARE(entry->edtPN->text(), QStringLiteral("Phone"));
-        SharedBroker()->SetConnected(false);
+        DemoChartServer::signOff();
     }
 };
 
