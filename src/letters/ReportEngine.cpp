@@ -82,8 +82,8 @@ bool TReportEngine::Execute(const QString &reportName, const QString &pdfName) {
     }
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString path =
-        QFileDialog::getSaveFileName(window, QStringLiteral("Save as PDF"),
-                                     QDir(folder).filePath(pdfName), QStringLiteral("PDF files (*.pdf)"));
+        QFileDialog::getSaveFileName(window, QStringLiteral("Save as PDF"), QDir(folder).filePath(pdfName),
+                                     QStringLiteral("PDF files (*.pdf)"));
     return !path.isEmpty() && WritePdf(reportName, path);
 }
 
