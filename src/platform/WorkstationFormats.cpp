@@ -113,6 +113,12 @@ bool matchFrom(const DatePattern &pattern, qsizetype part, QStringView text, qsi
     return false;
 }
 
+// A format the machine's settings store names, if any.
+std::optional<QString> storedFormat(const QString &name) {
+    return SettingsStore::readValue(SettingsStore::Store::Machine,
+                                    QStringLiteral("Software\\Tarsa\\Anticoag"), name);
+}
+
 // The stored format and its pattern, read again only when the settings change: a long history
 // formats and reads thousands of dates. One per thread, as the server's workers read dates too.
 struct ShortDateSetting {
@@ -126,46 +132,49 @@ const ShortDateSetting &shortDateSetting() {
     SettingsStore::Revision now = SettingsStore::revision();
     if (setting.revision == now)
         return setting;
-    const auto stored =
-        SettingsStore::readValue(SettingsStore::Store::Machine, QStringLiteral("Software\\Tarsa\\Anticoag"),
-                                 QStringLiteral("ShortDateFormat"));
+    const auto stored = storedFormat(QStringLiteral("ShortDateFormat"));
     setting.format = stored && !stored->trimmed().isEmpty() ? stored->trimmed() : QStringLiteral("MM/dd/yy");
     setting.pattern = patternFor(setting.format);
     setting.revision = std::move(now);
     return setting;
 }
 
-// The separators the machine's settings name, read again only when the settings change, as the
-// day boxes ask for them at every key.
-struct SeparatorSetting {
-    std::optional<SettingsStore::Revision> revision;
-    std::optional<QChar> decimal;
-    std::optional<QChar> thousands;
-};
-
 std::optional<QChar> storedSeparator(const QString &name) {
-    const auto stored = SettingsStore::readValue(SettingsStore::Store::Machine,
-                                                 QStringLiteral("Software\\Tarsa\\Anticoag"), name);
+    const auto stored = storedFormat(name);
     if (!stored || stored->size() != 1 || stored->at(0).isDigit() || stored->at(0) == u'-')
         return std::nullopt;
     return stored->at(0);
-}
-
-const SeparatorSetting &separatorSetting() {
-    thread_local SeparatorSetting setting;
-    SettingsStore::Revision now = SettingsStore::revision();
-    if (setting.revision == now)
-        return setting;
-    setting.decimal = storedSeparator(QStringLiteral("DecimalSeparator"));
-    setting.thousands = storedSeparator(QStringLiteral("ThousandSeparator"));
-    setting.revision = std::move(now);
-    return setting;
 }
 
 // A separator of the locale in force; the locale may name one of several characters, which the
 // boxes cannot take as one key.
 QChar localeSeparator(const QString &separator, QChar fallback) {
     return separator.size() == 1 ? separator.at(0) : fallback;
+}
+
+// The separators in force, worked out again only when the settings or the program's default
+// locale change: the day boxes ask at every key and the grid at every cell.
+struct SeparatorSetting {
+    std::optional<SettingsStore::Revision> revision;
+    QLocale locale;
+    QChar decimal;
+    QChar thousands;
+};
+
+const SeparatorSetting &separatorSetting() {
+    thread_local SeparatorSetting setting;
+    SettingsStore::Revision now = SettingsStore::revision();
+    const QLocale locale;
+    if (setting.revision == now && setting.locale == locale)
+        return setting;
+    setting.decimal = storedSeparator(QStringLiteral("DecimalSeparator"))
+                          .value_or(localeSeparator(locale.decimalPoint(), u'.'));
+    const QChar thousands = storedSeparator(QStringLiteral("ThousandSeparator"))
+                                .value_or(localeSeparator(locale.groupSeparator(), u','));
+    setting.thousands = thousands != setting.decimal ? thousands : setting.decimal == u',' ? u'.' : u',';
+    setting.locale = locale;
+    setting.revision = std::move(now);
+    return setting;
 }
 
 // Plain decimals ("2.5", "-0.75", "35"), which are nearly all a history holds, read without the
@@ -242,17 +251,11 @@ std::optional<QDate> WorkstationFormats::parseShortDate(QStringView text) {
 }
 
 QChar WorkstationFormats::decimalSeparator() {
-    // The locale is asked each time: it is the program's default, which may change while it runs.
-    return separatorSetting().decimal.value_or(localeSeparator(QLocale().decimalPoint(), u'.'));
+    return separatorSetting().decimal;
 }
 
 QChar WorkstationFormats::thousandsSeparator() {
-    const QChar decimal = decimalSeparator();
-    const QChar thousands =
-        separatorSetting().thousands.value_or(localeSeparator(QLocale().groupSeparator(), u','));
-    if (thousands != decimal)
-        return thousands;
-    return decimal == u',' ? u'.' : u',';
+    return separatorSetting().thousands;
 }
 
 std::optional<double> WorkstationFormats::parseTypedNumber(QStringView text) {
