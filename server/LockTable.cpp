@@ -40,11 +40,6 @@ void LockTable::releaseAll(int sessionId) {
     lost.removeIf([sessionId](const std::pair<QString, int> &entry) { return entry.second == sessionId; });
 }
 
-int LockTable::holder(const QString &name) const {
-    const QMutexLocker locked(&mutex);
-    return holders.value(name).sessionId;
-}
-
 std::optional<LockTable::Holder> LockTable::holding(const QString &name) const {
     const QMutexLocker locked(&mutex);
     const auto it = holders.constFind(name);

@@ -22,10 +22,6 @@ public:
     // the lock was free or already this session's. The check and the taking are one step, so of
     // two sessions asking at once exactly one gets the lock, and the other learns who did.
     Holder lock(const QString &name, int sessionId, qint64 duz = 0);
-    // True when the session now holds the lock (also when it already did).
-    bool tryLock(const QString &name, int sessionId, qint64 duz = 0) {
-        return lock(name, sessionId, duz).sessionId == sessionId;
-    }
     // True when the session held the lock.
     bool unlock(const QString &name, int sessionId);
     // Releases the lock whoever holds it; the holder it had, if any. That holder is remembered as
@@ -35,8 +31,6 @@ public:
     // next holder's by now, and the session closing it must not release their lock.
     bool takenOver(const QString &name, int sessionId);
     void releaseAll(int sessionId);
-    // The session holding the lock; 0 when it is free.
-    int holder(const QString &name) const;
     std::optional<Holder> holding(const QString &name) const;
     // The names of the locks held, with their holders.
     QList<std::pair<QString, Holder>> held() const;

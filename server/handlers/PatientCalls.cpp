@@ -44,10 +44,10 @@ std::optional<RpcAnswer> PatientCalls::chartLockRefusal(const RpcCall &call, qin
     // A patient not yet in the anticoagulation file has no chart the tool locked at start-up (it
     // takes no lock in new-patient mode), so the first filing for him takes it; another
     // workstation enrolling him at the same time is then refused.
-    if (!call.server.locks.holding(name) && Patients(call.store()).patient(patientIen) &&
+    std::optional<LockTable::Holder> holder = call.server.locks.holding(name);
+    if (!holder && Patients(call.store()).patient(patientIen) &&
         !AnticoagFile(call.store()).enrolled(patientIen))
-        call.server.locks.tryLock(name, call.session.id, call.session.duz);
-    const auto holder = call.server.locks.holding(name);
+        holder = call.server.locks.lock(name, call.session.id, call.session.duz);
     if (holder && holder->sessionId == call.session.id)
         return std::nullopt;
     if (holder)

@@ -164,10 +164,11 @@ private slots:
         a.connect();
         b.connect();
         LockTable &locks = harness.server().locks;
-        QVERIFY(locks.tryLock("PATIENT 7", a.session().session().id));
-        QVERIFY(!locks.tryLock("PATIENT 7", b.session().session().id));
+        const int first = a.session().session().id, second = b.session().session().id;
+        QCOMPARE(locks.lock("PATIENT 7", first).sessionId, first);
+        QCOMPARE(locks.lock("PATIENT 7", second).sessionId, first);
         a.drop(); // dropped without "#BYE#"
-        QVERIFY(locks.tryLock("PATIENT 7", b.session().session().id));
+        QCOMPARE(locks.lock("PATIENT 7", second).sessionId, second);
     }
 
     void theLogHasOneLinePerCallAndNoCodes() {
