@@ -111,12 +111,8 @@ Wire::Answer TRPCBroker::call(Wire::DataForm form) {
     std::optional<EBrokerError> error;
     try {
         QString security, application;
-        if (form == Wire::DataForm::Lines)
-            result.lines = FRLQWinsock->tCallLines(FSocket, FRemoteProcedure, FRPCTimeLimit, FParams,
-                                                   FRpcVersion, security, application);
-        else
-            result.data = FRLQWinsock->tCall(FSocket, FRemoteProcedure, FRPCTimeLimit, FParams, FRpcVersion,
-                                             security, application);
+        result = FRLQWinsock->call(FSocket, FRemoteProcedure, FRPCTimeLimit, FParams, FRpcVersion, security,
+                                   application, form);
         if (!security.isEmpty())
             error.emplace(security, QStringLiteral("Error Returned"), 0, QString());
     } catch (const EBrokerError &e) {

@@ -32,6 +32,10 @@ public:
     // The same call with its answer split into lines (see ResultLines) while it is received.
     QStringList tCallLines(int hSocket, const QString &api, int timeLimit, TParams &params,
                            const QString &rpcVersion, QString &security, QString &application);
+    // Either of the two, the answer kept in the form asked for.
+    Wire::Answer call(int hSocket, const QString &api, int timeLimit, TParams &params,
+                      const QString &rpcVersion, QString &security, QString &application,
+                      Wire::DataForm form);
     // Empty list values become the one-character marker, in params too.
     QByteArray BuildPar(const QString &api, TParams &params, const QString &rpcVersion);
     QString NetCall(int hSocket, const QByteArray &message);
@@ -41,9 +45,6 @@ public:
     [[noreturn]] void NetError(const QString &action, int code);
 
 private:
-    Wire::Answer call(int hSocket, const QString &api, int timeLimit, TParams &params,
-                      const QString &rpcVersion, QString &security, QString &application,
-                      Wire::DataForm form);
     Wire::Answer exchange(int hSocket, const QByteArray &message, Wire::DataForm form);
     // Reads until the current length-prefixed part of the answer is complete.
     void GetServerPacket(int hSocket);
