@@ -1,5 +1,6 @@
 #include "InrChartPoints.h"
 
+#include "LastInr.h"
 #include "WorkstationFormats.h"
 
 #include <QDateTime>
@@ -34,6 +35,18 @@ bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, co
     FRecordOf.insert(key, SeriesValues.size());
     SeriesValues.append({index, reportedText, dayText, numericText});
     return true;
+}
+
+void TInrChartPoints::AddReadings(const QList<TInrReading> &readings, bool outside) {
+    for (qsizetype i = readings.size() - 1; i >= 0; --i) {
+        const TInrReading &reading = readings[i];
+        if (outside && reading.reported.isEmpty())
+            continue;
+        const QString numeric = InrNumberText(reading.reported);
+        const auto value = RecordNumbers::parse(numeric);
+        if (value && *value >= 0)
+            Add(reading.day, numeric, reading.reported, reading.date);
+    }
 }
 
 void TInrChartPoints::Clear() {

@@ -2,6 +2,8 @@
 // its ">" or "<", or several reports of one day and value joined by " / ".
 #pragma once
 
+#include "LabResults.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -31,6 +33,10 @@ public:
     // when the day number or the value is no number.
     bool Add(const QString &dayText, const QString &numericText, const QString &reportedText,
              const QString &dateText);
+    // Adds the readings of an INR answer oldest first, as the server sends the newest first. A
+    // reading whose value is no number or below 0 gives no point, nor does an outside lab's
+    // reading without a value.
+    void AddReadings(const QList<TInrReading> &readings, bool outside);
     void Clear();
 
     // The points in ascending order of their day.

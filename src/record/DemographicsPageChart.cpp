@@ -4,7 +4,6 @@
 
 #include "Clock.h"
 #include "InrChartLayout.h"
-#include "LastInr.h"
 #include "ScreenReader.h"
 #include "WorkstationFormats.h"
 
@@ -130,15 +129,7 @@ void TDemographicsPage::ChartOutsideInrs(const QList<TInrReading> &readings) {
 }
 
 void TDemographicsPage::AddChartPoints(const QList<TInrReading> &readings, bool outside) {
-    for (qsizetype i = readings.size() - 1; i >= 0; --i) {
-        const TInrReading &reading = readings[i];
-        if (outside && reading.reported.isEmpty())
-            continue;
-        const QString numeric = InrNumberText(reading.reported);
-        const auto value = RecordNumbers::parse(numeric);
-        if (value && *value >= 0)
-            SeriesPoints.Add(reading.day, numeric, reading.reported, reading.date);
-    }
+    SeriesPoints.AddReadings(readings, outside);
     RefreshChart();
 }
 

@@ -13,6 +13,8 @@ private slots:
     void qualifiedValueIsPlottedAtItsNumber();
     void marksFollowPointsArrivingOutOfOrder();
     void notANumberIsNotPlotted();
+    void readingsAreAddedOldestFirst_data();
+    void readingsAreAddedOldestFirst();
     void dayNumbers();
     void chartMomentsAreTheZonesMoments_data();
     void chartMomentsAreTheZonesMoments();
@@ -74,6 +76,41 @@ void TestRecordChartPoints::notANumberIsNotPlotted() {
     QVERIFY(!points.Add("", "2", "2", "a"));
     QVERIFY(points.Points().isEmpty());
     QVERIFY(points.SeriesValues.isEmpty());
+}
+
+void TestRecordChartPoints::readingsAreAddedOldestFirst_data() {
+    QTest::addColumn<QStringList>("readings"); // reported|day|date, newest first as the server sends
+    QTest::addColumn<bool>("outside");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("newest first") << QStringList{"2.5|46000|b", "3.1|45990|a"} << false << QStringList{"a", "b"}
+                                  << QStringList{"3.1", "2.5"};
+    QTest::newRow("one day's reports joined oldest first")
+        << QStringList{">3|46000|b", "3|46000|a"} << false << QStringList{"a"} << QStringList{"3 / >3"};
+    QTest::newRow("no number, below 0, no value")
+        << QStringList{"abc|46003|w", "-1|46002|x", "|46001|y", "2|46000|z"} << false << QStringList{"z"}
+        << QStringList{"2"};
+    QTest::newRow("an outside lab without a value")
+        << QStringList{"|46001|y", "<1.2|46000|z"} << true << QStringList{"z"} << QStringList{"<1.2"};
+}
+
+void TestRecordChartPoints::readingsAreAddedOldestFirst() {
+    QFETCH(QStringList, readings);
+    QFETCH(bool, outside);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, marks);
+    QList<TInrReading> answer;
+    for (const QString &reading : readings) {
+        const QStringList fields = reading.split(u'|');
+        answer.append({fields[0], fields[1], fields[2]});
+    }
+    TInrChartPoints points;
+    points.AddReadings(answer, outside);
+    QStringList shownLabels;
+    for (const TInrPoint &point : points.Points())
+        shownLabels << point.label;
+    QCOMPARE(shownLabels, labels);
+    QCOMPARE(points.MarkTexts(), marks);
 }
 
 void TestRecordChartPoints::dayNumbers() {
