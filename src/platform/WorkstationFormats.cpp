@@ -287,6 +287,8 @@ QString RecordNumbers::fromTyped(QString typedText) {
 
 std::optional<double> RecordNumbers::parse(QStringView text) {
     const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
     if (const auto plain = plainDecimal(trimmed))
         return plain;
     static const QLocale c = [] {
