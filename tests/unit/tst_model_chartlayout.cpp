@@ -1,6 +1,7 @@
 // Where the INR chart puts its axis top, its date labels and its marks, and what it says to a
 // screen reader.
 #include "InrChartLayout.h"
+#include "WorkstationLocale.h"
 
 #include <QTest>
 
@@ -38,6 +39,7 @@ private slots:
     void markAvoidsALineThatOnlyGrazesItsPlace();
     void pointAboveTheAxisHasItsMarkBelow();
     void crowdedMarksAreLeftOut();
+    void speech_data();
     void speech();
 };
 
@@ -165,13 +167,23 @@ void TestChartLayout::crowdedMarksAreLeftOut() {
             QVERIFY(!shown[i].intersects(shown[j]));
 }
 
+void TestChartLayout::speech_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("decimal point") << QLocale::c() << "2.5";
+    QTest::newRow("decimal comma") << WorkstationLocale::decimalComma() << "2,5";
+}
+
 void TestChartLayout::speech() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, values);
+    const WorkstationLocale workstation(locale);
     QCOMPARE(
         ChartSpeech({}),
         QStringLiteral("This chart plots INR as a function of time. There are no INR values to report."));
     QCOMPARE(ChartSpeech({{46000, 2.5, "12/10/25"}, {46007, 10, "12/17/25"}}),
-             QStringLiteral("This chart plots INR as a function of time. The INR value was 2.5 on 12/10/25. "
-                            "The INR value was 10 on 12/17/25."));
+             QStringLiteral("This chart plots INR as a function of time. The INR value was ") + values +
+                 QStringLiteral(" on 12/10/25. The INR value was 10 on 12/17/25."));
 }
 
 QTEST_APPLESS_MAIN(TestChartLayout)
