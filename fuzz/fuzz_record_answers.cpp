@@ -28,8 +28,12 @@
 // them; the readers make several small copies a line, and recording those stacks took a tenth to
 // a fifth of the run time. Every access is still checked: a crash's input is kept, and running it
 // again with ASAN_OPTIONS=malloc_context_size=30 shows where its memory came from and went.
+// Freed memory is held back from reuse in a quarantine of 8 MB instead of 256: one input of 1 kB
+// allocates about half a megabyte at most, so memory freed while an input is read is still held
+// back when it is read again, and the memory in use stays in the cache (a sixth of the run time
+// went to touching fresh pages).
 extern "C" const char *__asan_default_options() {
-    return "malloc_context_size=0";
+    return "malloc_context_size=0:quarantine_size_mb=8";
 }
 
 // Inputs of at most 1 kB. A kilobyte holds a whole patient line, clinic parameters and profile
@@ -122,23 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (value.value < 0)
             __builtin_trap();
 
+    // The chart as the Demographics page fills it, and the banner's look at each INR and date.
     TInrChartPoints points;
-    for (const QString &line : lines) {
-        // The first three fields as a label's texts would give them, a NUL and all.
-        QString fields[3];
-        qsizetype n = 0;
-        for (const QStringView field : QStringView(line).tokenize(u'^')) {
-            fields[n] = field.toString();
-            if (++n == 3)
-                break;
-        }
-        const QString &day = fields[0], &inr = fields[1], &date = fields[2];
-        points.Add(day, InrNumberText(inr), inr, date);
-        LastInrStanding(inr, date);
-        InrDate(date);
+    points.AddReadings(inrs, false);
+    points.AddReadings(outside, true);
+    for (const TInrReading &reading : inrs) {
+        LastInrStanding(reading.reported, reading.date);
+        InrDate(reading.date);
     }
-    for (qsizetype i = 1; i < points.Points().size(); ++i)
-        if (points.Points()[i - 1].day > points.Points()[i].day)
+    // In day order, and no point below 0.
+    for (qsizetype i = 0; i < points.Points().size(); ++i)
+        if (points.Points()[i].inr < 0 || (i > 0 && points.Points()[i - 1].day > points.Points()[i].day))
             __builtin_trap();
     for (const tSeriesValues &record : points.SeriesValues)
         if (record.SeriesIndex < 0 || record.SeriesIndex >= points.Points().size())
