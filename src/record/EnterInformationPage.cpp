@@ -22,6 +22,8 @@ TEnterInformationPage::TEnterInformationPage(QWidget *parent) : QWidget(parent) 
     pcInfo->addTab(tsComplications = new TComplicationsPage, QStringLiteral("Complications"));
     const int hidden = pcInfo->addTab(tsHidden = CreateEntryCompletePage(), QString());
     pcInfo->setTabVisible(hidden, false);
+    // A screen reader still lists the tab among the others.
+    pcInfo->tabBar()->setAccessibleTabName(hidden, QStringLiteral("Flow Sheet Entry Complete"));
     // Ctrl+Tab passes over a disabled tab; only completing the entry shows this one.
     pcInfo->tabBar()->setTabEnabled(hidden, false);
     connect(tsNewFSEntry, &TNewEntryPage::commentsAccepted, this, [this] {

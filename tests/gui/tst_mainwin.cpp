@@ -102,6 +102,11 @@ void TestMainWindow::innerPagesOfEnterInformation() {
     QCOMPARE(pc->count(), 4);
     QCOMPARE(pc->widget(3)->objectName(), QStringLiteral("tsHidden"));
     QVERIFY(!pc->isTabVisible(3));
+    // A screen reader lists every tab, the hidden one too.
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(pc->tabBar());
+    QVERIFY(tabs && tabs->childCount() >= 4);
+    for (int i = 0; i < tabs->childCount(); ++i)
+        QVERIFY2(!tabs->child(i)->text(QAccessible::Name).isEmpty(), qPrintable(QString::number(i)));
     auto *done = pc->widget(3)->findChild<QLabel *>();
     QCOMPARE(done->text(), QStringLiteral("Flow Sheet Entry Complete!\r\n\r\nProceed to the "
                                           "Exit tab to complete your "
