@@ -108,7 +108,8 @@ QString ChartSpeech(const QList<TInrPoint> &points) {
     if (points.isEmpty())
         return speech + QStringLiteral(" There are no INR values to report.");
     for (const TInrPoint &point : points)
-        speech += QStringLiteral(" The INR value was ") + RecordNumbers::toWorkstation(QString::number(point.inr)) +
-                  QStringLiteral(" on ") + point.label + u'.';
+        speech += QStringLiteral(" The INR value was ") +
+                  RecordNumbers::toWorkstation(QString::number(point.inr)) + QStringLiteral(" on ") +
+                  point.label + u'.';
     return speech;
 }
