@@ -128,8 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // The chart as the Demographics page fills it, and the banner's look at each INR and date.
     TInrChartPoints points;
-    points.AddReadings(inrs, false);
-    points.AddReadings(outside, true);
+    points.AddReadings(inrs);
+    points.AddReadings(outside);
     for (const TInrReading &reading : inrs) {
         LastInrStanding(reading.reported, reading.date);
         InrDate(reading.date);

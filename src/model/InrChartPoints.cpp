@@ -37,11 +37,9 @@ bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, co
     return true;
 }
 
-void TInrChartPoints::AddReadings(const QList<TInrReading> &readings, bool outside) {
+void TInrChartPoints::AddReadings(const QList<TInrReading> &readings) {
     for (qsizetype i = readings.size() - 1; i >= 0; --i) {
         const TInrReading &reading = readings[i];
-        if (outside && reading.reported.isEmpty())
-            continue;
         const QString numeric = InrNumberText(reading.reported);
         const auto value = RecordNumbers::parse(numeric);
         if (value && *value >= 0)

@@ -33,10 +33,10 @@ public:
     // when the day number or the value is no number.
     bool Add(const QString &dayText, const QString &numericText, const QString &reportedText,
              const QString &dateText);
-    // Adds the readings of an INR answer oldest first, as the server sends the newest first. A
-    // reading whose value is no number or below 0 gives no point, nor does an outside lab's
-    // reading without a value.
-    void AddReadings(const QList<TInrReading> &readings, bool outside);
+    // Adds the readings of an INR answer, the clinic's or an outside lab's, oldest first, as the
+    // server sends the newest first. A reading without a value, or whose value is no number or
+    // below 0, gives no point.
+    void AddReadings(const QList<TInrReading> &readings);
     void Clear();
 
     // The points in ascending order of their day.

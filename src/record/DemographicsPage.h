@@ -93,7 +93,7 @@ protected:
 
 private:
     QChart *CreateChart();
-    void AddChartPoints(const QList<TInrReading> &readings, bool outside);
+    void AddChartPoints(const QList<TInrReading> &readings);
     void RefreshChart();
     // For the plot's width as laid out, or the width given.
     void PlaceDateAxis();

@@ -120,16 +120,16 @@ QChart *TDemographicsPage::CreateChart() {
 
 // Oldest first: the server sends the newest first, and points are added in the order taken.
 void TDemographicsPage::ChartLabInrs(const QList<TInrReading> &readings) {
-    AddChartPoints(readings, false);
+    AddChartPoints(readings);
 }
 
 void TDemographicsPage::ChartOutsideInrs(const QList<TInrReading> &readings) {
     FInrAxis->setMax(InrAxisMaximum(readings));
-    AddChartPoints(readings, true);
+    AddChartPoints(readings);
 }
 
-void TDemographicsPage::AddChartPoints(const QList<TInrReading> &readings, bool outside) {
-    SeriesPoints.AddReadings(readings, outside);
+void TDemographicsPage::AddChartPoints(const QList<TInrReading> &readings) {
+    SeriesPoints.AddReadings(readings);
     RefreshChart();
 }
 

@@ -80,23 +80,21 @@ void TestRecordChartPoints::notANumberIsNotPlotted() {
 
 void TestRecordChartPoints::readingsAreAddedOldestFirst_data() {
     QTest::addColumn<QStringList>("readings"); // reported|day|date, newest first as the server sends
-    QTest::addColumn<bool>("outside");
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QStringList>("marks");
-    QTest::newRow("newest first") << QStringList{"2.5|46000|b", "3.1|45990|a"} << false << QStringList{"a", "b"}
+    QTest::newRow("newest first") << QStringList{"2.5|46000|b", "3.1|45990|a"} << QStringList{"a", "b"}
                                   << QStringList{"3.1", "2.5"};
     QTest::newRow("one day's reports joined oldest first")
-        << QStringList{">3|46000|b", "3|46000|a"} << false << QStringList{"a"} << QStringList{"3 / >3"};
+        << QStringList{">3|46000|b", "3|46000|a"} << QStringList{"a"} << QStringList{"3 / >3"};
     QTest::newRow("no number, below 0, no value")
-        << QStringList{"abc|46003|w", "-1|46002|x", "|46001|y", "2|46000|z"} << false << QStringList{"z"}
+        << QStringList{"abc|46003|w", "-1|46002|x", "|46001|y", "2|46000|z"} << QStringList{"z"}
         << QStringList{"2"};
-    QTest::newRow("an outside lab without a value")
-        << QStringList{"|46001|y", "<1.2|46000|z"} << true << QStringList{"z"} << QStringList{"<1.2"};
+    QTest::newRow("an outside lab's qualified value, and one without a value")
+        << QStringList{"|46001|y", "<1.2|46000|z"} << QStringList{"z"} << QStringList{"<1.2"};
 }
 
 void TestRecordChartPoints::readingsAreAddedOldestFirst() {
     QFETCH(QStringList, readings);
-    QFETCH(bool, outside);
     QFETCH(QStringList, labels);
     QFETCH(QStringList, marks);
     QList<TInrReading> answer;
@@ -105,7 +103,7 @@ void TestRecordChartPoints::readingsAreAddedOldestFirst() {
         answer.append({fields[0], fields[1], fields[2]});
     }
     TInrChartPoints points;
-    points.AddReadings(answer, outside);
+    points.AddReadings(answer);
     QStringList shownLabels;
     for (const TInrPoint &point : points.Points())
         shownLabels << point.label;
