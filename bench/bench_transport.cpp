@@ -4,7 +4,9 @@
 //     the same answer bytes;
 // P2  a large answer received, converted from the code page and split into lines, beside a raw
 //     receive of the same bytes in the same blocks into a buffer that already exists, from 1 to
-//     64 MiB in powers of two.
+//     64 MiB in powers of two. The sizes are measured in several sweeps, each size on fresh
+//     connections every sweep: on a virtual machine a connection's threads land where they land,
+//     and one unlucky placement held for a whole size would decide its figure alone.
 // Every answer is checked whole on both sides; a wrong one is counted and fails the program.
 #include "AnswerMemory.h"
 #include "RawLoopback.h"
@@ -24,6 +26,8 @@ namespace {
 
 constexpr int Runs = 7;
 constexpr int CallsPerRun = 4000;
+constexpr int Sweeps = 5;
+constexpr int RunsPerSweep = 3;
 
 int failures = 0;
 
@@ -132,11 +136,12 @@ struct LargeAnswer {
     qsizetype fullLines = 0;
 };
 
-struct LargeFigures {
-    double brokerMs, rawMs;
+struct LargeSamples {
+    std::vector<double> brokerMs, rawMs;
 };
 
-LargeFigures p2At(int mib) {
+// One sweep's runs of one size, each side after a run that warms it up.
+void p2At(int mib, LargeSamples &samples) {
     const LargeAnswer large(qsizetype(mib) * 1024 * 1024);
     const QByteArray answer = QByteArray("\0\0", 2) + large.data + RawLoopback::EndByte;
     RawLoopback::CannedServer server(Accepted, answer);
@@ -145,8 +150,7 @@ LargeFigures p2At(int mib) {
     const QByteArray request = c.transport.BuildPar(QStringLiteral("X"), none, QStringLiteral("1.106"));
     std::vector<char> buffer(std::size_t(answer.size()), '\0');
 
-    std::vector<double> broker, raw;
-    for (int run = -1; run < Runs; ++run) {
+    for (int run = -1; run < RunsPerSweep; ++run) {
         QStringList lines;
         const double b = nsOf([&] { lines = c.lines(QStringLiteral("X")); });
         failures += !large.matches(lines);
@@ -157,11 +161,10 @@ LargeFigures p2At(int mib) {
         });
         failures += std::memcmp(buffer.data(), answer.constData(), buffer.size()) != 0;
         if (run >= 0) {
-            broker.push_back(b / 1e6);
-            raw.push_back(r / 1e6);
+            samples.brokerMs.push_back(b / 1e6);
+            samples.rawMs.push_back(r / 1e6);
         }
     }
-    return {median(broker), median(raw)};
 }
 
 } // namespace
@@ -171,16 +174,23 @@ int main() {
     KeepMemoryForLargeAnswers(); // as the tool does
     const double ratioP1 = p1();
 
+    constexpr int Sizes = 7; // 1 to 64 MiB
+    LargeSamples samples[Sizes];
+    for (int sweep = 0; sweep < Sweeps; ++sweep)
+        for (int k = 0; k < Sizes; ++k)
+            p2At(1 << k, samples[k]);
+
     double fastest = 1e18, slowest = 0, ratioP2 = 0;
-    for (int mib = 1; mib <= 64; mib *= 2) {
-        const LargeFigures f = p2At(mib);
-        const double perMib = f.brokerMs / mib;
+    for (int k = 0; k < Sizes; ++k) {
+        const int mib = 1 << k;
+        const double brokerMs = median(samples[k].brokerMs), rawMs = median(samples[k].rawMs);
+        const double perMib = brokerMs / mib;
         fastest = std::min(fastest, perMib);
         slowest = std::max(slowest, perMib);
-        ratioP2 = f.rawMs / f.brokerMs;
-        std::printf("%2d MiB answer, median of %d runs: broker with lines %.1f ms (%.2f ms per MiB), "
-                    "raw %.1f ms (%.2f ms per MiB), raw / broker %.2f\n",
-                    mib, Runs, f.brokerMs, perMib, f.rawMs, f.rawMs / mib, ratioP2);
+        ratioP2 = rawMs / brokerMs;
+        std::printf("%2d MiB answer, median of %d runs in %d sweeps: broker with lines %.1f ms (%.2f ms per "
+                    "MiB), raw %.1f ms (%.2f ms per MiB), raw / broker %.2f\n",
+                    mib, Sweeps * RunsPerSweep, Sweeps, brokerMs, perMib, rawMs, rawMs / mib, ratioP2);
     }
 
     std::printf("wrong or failed answers: %d\n", failures);
