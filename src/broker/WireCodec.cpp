@@ -103,9 +103,11 @@ void appendSection(QByteArray &out, const QList<Param> &params) {
         out += "4f";
 }
 
+} // namespace
+
 // Most bytes of an answer are below 128, which in the usual code pages are ASCII: those are
 // widened sixteen at a time, and only the bytes above 127 are looked up.
-void convertInto(char16_t *out, QByteArrayView bytes) {
+void fromWireInto(char16_t *out, QByteArrayView bytes) {
     const CharTable &table = charTable();
     const auto *in = reinterpret_cast<const uchar *>(bytes.data());
     const qsizetype n = bytes.size();
@@ -127,8 +129,6 @@ void convertInto(char16_t *out, QByteArrayView bytes) {
     for (; i < n; ++i)
         out[i] = table.chars[in[i]];
 }
-
-} // namespace
 
 QByteArray toWire(const QString &text) {
     if (charTable().asciiSame && isAscii(text))
@@ -156,9 +156,8 @@ QByteArray toWire(const QString &text) {
 QString fromWire(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return {};
-    // Allocated at its size: a large answer makes one of these for every line.
     QString text(bytes.size(), Qt::Uninitialized);
-    convertInto(reinterpret_cast<char16_t *>(text.data()), bytes);
+    fromWireInto(reinterpret_cast<char16_t *>(text.data()), bytes);
     return text;
 }
 
@@ -167,7 +166,7 @@ void appendFromWire(QString &text, QByteArrayView bytes) {
         return;
     const qsizetype start = text.size();
     text.resize(start + bytes.size()); // grows geometrically
-    convertInto(reinterpret_cast<char16_t *>(text.data()) + start, bytes);
+    fromWireInto(reinterpret_cast<char16_t *>(text.data()) + start, bytes);
 }
 
 bool setCodePage(const QByteArray &name) {

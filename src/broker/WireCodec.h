@@ -17,6 +17,8 @@ namespace Wire {
 QByteArray toWire(const QString &text);
 QString fromWire(QByteArrayView bytes);
 void appendFromWire(QString &text, QByteArrayView bytes);
+// Into room for bytes.size() characters.
+void fromWireInto(char16_t *out, QByteArrayView bytes);
 // Chooses the code page by name (for example "ISO-8859-15"); false, and no change, when the
 // name is not a known single-byte code page.
 bool setCodePage(const QByteArray &name);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <vector>
+
 namespace Wire {
 
 // View is QByteArrayView for bytes in the wire's code page, each line converted straight from
@@ -19,12 +21,21 @@ public:
     void reset();
 
 private:
-    void endLine(View rest);
+    qsizetype startOf(View piece);
+    qsizetype finishOpenLine(View piece, qsizetype start);
+    qsizetype afterBreak(View piece, qsizetype brk);
+    void addLine(QString &&line);
 
-    QStringList FLines;
+    static constexpr qsizetype LinesPerList = 64 * 1024;
+    std::vector<QStringList> FFullLists;
+    QStringList FLines;    // the lines since the last full list
     QString FOpen;         // the line the last piece ended in the middle of
     bool FAfterCr = false; // the last piece ended with CR, so a LF first in the next is its pair
 };
+
+// Bytes and text are cut alike; each makes its lines its own way.
+template <> void LineSplitter<QByteArrayView>::feed(QByteArrayView piece);
+template <> void LineSplitter<QStringView>::feed(QStringView piece);
 
 using WireLines = LineSplitter<QByteArrayView>;
 using TextLines = LineSplitter<QStringView>;

@@ -62,6 +62,8 @@ private slots:
     void answerLines_data();
     void answerLines();
     void answerLinesKeepAServerErrorWhole();
+    void answerLinesAreStringsOfTheirOwn();
+    void answerOfManyLines();
     void answerEncoderRefuses();
 
     void requestRoundTrip_data();
@@ -383,6 +385,48 @@ void TestWireCodec::answerLinesKeepAServerErrorWhole() {
                               "b"));
     QCOMPARE(decoder.take().lines, (QStringList{"a", "\x18"
                                                      "b"}));
+}
+
+// Lines cut from one piece of an answer share its memory; to their holders they must behave as
+// strings of their own: a change to one leaves the others as they were, each ends where a C
+// string reader expects, and a line outlives the list and the decoder it came from.
+void TestWireCodec::answerLinesAreStringsOfTheirOwn() {
+    AnswerDecoder decoder;
+    decoder.reset(DataForm::Lines);
+    decoder.feed(encodeAnswer({}, {}, "first\r\nsecond\nthird\r\nlast"));
+    QStringList lines = decoder.take().lines;
+    QCOMPARE(lines, (QStringList{"first", "second", "third", "last"}));
+    for (const QString &line : std::as_const(lines))
+        QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(line.utf16())), line);
+
+    lines[0].append(" and more");
+    lines[1][0] = u'S';
+    QCOMPARE(lines, (QStringList{"first and more", "Second", "third", "last"}));
+
+    QString kept = lines[2];
+    lines.clear();
+    decoder.feed(encodeAnswer({}, {}, "another answer"));
+    decoder.take();
+    kept.append(QString(100, u'x')); // the sole holder of the memory may grow in it
+    QCOMPARE(kept, "third" + QString(100, u'x'));
+}
+
+// More lines than one list of the cutter holds come out whole and in order.
+void TestWireCodec::answerOfManyLines() {
+    constexpr int count = 150'000;
+    QByteArray data;
+    for (int i = 0; i < count; ++i)
+        data += QByteArray::number(i) + "\r\n";
+    AnswerDecoder decoder;
+    decoder.reset(DataForm::Lines);
+    const QByteArray bytes = QByteArray(2, 0) + data + EndOfMessage;
+    for (qsizetype at = 0; at < bytes.size(); at += 32767)
+        decoder.feed(bytes.sliced(at, qMin<qsizetype>(32767, bytes.size() - at)));
+    const QStringList lines = decoder.take().lines;
+    QCOMPARE(lines.size(), count);
+    for (int i = 0; i < count; ++i)
+        if (lines[i] != QString::number(i))
+            QFAIL(qPrintable(QStringLiteral("line %1 is \"%2\"").arg(i).arg(lines[i])));
 }
 
 void TestWireCodec::answerEncoderRefuses() {
