@@ -12,8 +12,10 @@ void checkLines(QByteArrayView answerBytes, const Wire::Answer &answer) {
     Wire::AnswerDecoder whole(1 << 20);
     whole.feed(answerBytes);
     const Wire::Answer text = whole.take();
-    if (!answer.data.isEmpty() ? answer.data != text.data || !answer.lines.isEmpty()
-                               : answer.lines != ResultLines(text.data))
+    // An error from the server stays whole text, with no lines.
+    const bool same = answer.data.isEmpty() ? answer.lines == ResultLines(text.data)
+                                            : answer.data == text.data && answer.lines.isEmpty();
+    if (!same)
         __builtin_trap();
 }
 
