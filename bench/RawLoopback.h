@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -75,10 +76,13 @@ inline bool receiveExactly(int fd, const QByteArray &expected, std::vector<char>
 
 // Listens on 127.0.0.1 at a free port and gives every connection a thread that answers each
 // message, as soon as its end byte arrives, with canned bytes: `opened` for a command (the
-// broker's connect request, which its transport must see accepted), `answer` for a call.
+// broker's connect request, which its transport must see accepted), for a call the answer named
+// after its procedure in `named`, else `answer`.
 class CannedServer {
 public:
-    CannedServer(const QByteArray &opened, const QByteArray &answer) : FOpened(opened), FAnswer(answer) {
+    using Named = std::map<QByteArray, QByteArray>;
+    CannedServer(const QByteArray &opened, const QByteArray &answer, Named named = {})
+        : FOpened(opened), FAnswer(answer), FNamed(std::move(named)) {
         FListener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -123,19 +127,35 @@ private:
     void serve(int fd) {
         std::vector<char> block(BlockSize);
         bool atStart = true, command = false;
+        const QByteArray *reply = &FAnswer;
         while (true) {
             const ssize_t n = ::recv(fd, block.data(), block.size(), 0);
             if (n <= 0)
                 break;
-            if (atStart)
+            if (atStart) {
                 command = n > 7 && block[6] == '0'; // "[RLQ]10304" against "[RLQ]11302"
+                reply = command ? &FOpened : answerTo(block.data(), std::size_t(n));
+            }
             atStart = block[std::size_t(n) - 1] == EndByte;
-            if (atStart && !sendAll(fd, command ? FOpened : FAnswer))
+            if (atStart && !sendAll(fd, *reply))
                 break;
         }
     }
 
+    // A call's procedure name follows its version, each packed behind a length byte, in the
+    // first block of the call.
+    const QByteArray *answerTo(const char *call, std::size_t size) const {
+        if (FNamed.empty() || size < 12)
+            return &FAnswer;
+        const std::size_t nameAt = 12 + std::size_t(uchar(call[10]));
+        if (nameAt > size || nameAt + std::size_t(uchar(call[nameAt - 1])) > size)
+            return &FAnswer;
+        const auto named = FNamed.find(QByteArray(call + nameAt, qsizetype(uchar(call[nameAt - 1]))));
+        return named == FNamed.end() ? &FAnswer : &named->second;
+    }
+
     const QByteArray FOpened, FAnswer;
+    const Named FNamed;
     int FListener = -1;
     std::thread FAcceptor;
     std::mutex FMutex;

@@ -1,10 +1,12 @@
-// The main window's start-up figures with a long history. Part one: a patient with 500 flowsheet
-// entries and 500 laboratory INRs on the real anticoag-server; the start-up's figure calls are
-// made through the tool's call layer (the round trip: server and wire) and their answers are then
-// read and put on the pages (the tool's own time); the ratio of the two is printed, and beside it
-// for comparison the tool's time with the pages' first showing and drawing. Part two: the
-// grid and the chart filled from 5,000 entries and 5,000 INRs, laid out and drawn, with the
-// process's peak memory.
+// The main window's start-up figures with a long history, at 5,000 and then 50,000 flowsheet
+// entries and laboratory INRs of one patient on the real anticoag-server. The start-up's figure
+// calls are made through the tool's call layer (the round trip: server and wire), every answer
+// checked against the history stored, and their answers are then read and put on the pages (the
+// tool's own time): P4 is the ratio of the two with the window's first layout, P4-drawn the same
+// with the pages shown and drawn. P5-fill is the grid and the chart filled from the answers, laid
+// out and drawn; P5-memory the process's peak memory so far. The three calls that answer from a
+// part of the history ("QXAM HCT", "QXAM1 PCGOAL", "QXAM2 SHOWRATE") are timed apart: their time
+// should not grow with the older history. A wrong answer fails the program.
 #include "DemographicsPage.h"
 #include "FlowsheetPage.h"
 #include "FlowsheetRecord.h"
@@ -14,6 +16,7 @@
 #include "ServerProcess.h"
 #include "TimeInRange.h"
 #include "Trpcb.h"
+#include "handlers/FlowsheetFigures.h"
 #include "store/AnticoagFile.h"
 #include "store/ClinicalDates.h"
 #include "store/LabResults.h"
@@ -28,14 +31,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr qint64 Patient = 1005;
-constexpr int StoredEntries = 500;
-constexpr int FilledEntries = 5000;
+constexpr int Sizes[] = {5000, 50000};
 constexpr int Rounds = 5;
+// Every so many entries one carries a blood count, of its own INR date.
+constexpr int BloodCountEvery = 40;
+
+int failures = 0;
+
+void check(bool ok, const char *what) {
+    if (!ok) {
+        ++failures;
+        std::fprintf(stderr, "wrong answer: %s\n", what);
+    }
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -52,11 +66,20 @@ qint64 peakResidentKb() {
     return 0;
 }
 
-void addHistory(const QString &databasePath) {
+// What the store holds for the patient, read the long way round, for the answers' checks.
+struct Stored {
+    QList<FlowsheetEntry> flowsheet;
+    QList<LabResult> inrs;
+    QString hct; // value^short date^test name
+};
+
+// The patient's history added to the demonstration's: one entry a week up to today, each with a
+// laboratory INR of its day.
+Stored addHistory(const QString &databasePath, int entries) {
     auto store = Store::open(databasePath);
     Transaction transaction(store->db());
-    const QDate first = QDate::currentDate().addDays(-7 * StoredEntries);
-    for (int i = 0; i < StoredEntries; ++i) {
+    const QDate first = QDate::currentDate().addDays(-7 * (entries - 1));
+    for (int i = 0; i < entries; ++i) {
         FlowsheetEntry e;
         e.patientIen = Patient;
         e.inrDate = first.addDays(7 * i);
@@ -67,13 +90,30 @@ void addHistory(const QString &databasePath) {
         e.dailyDoses = QStringLiteral("5|5|5|5|5|5|5");
         e.patientNotice = QStringLiteral("Clinic");
         e.inrGoal = QStringLiteral("2.0-3.0");
+        e.showCode = i % 7 == 2 ? 3 : 1;
         e.comments = {QStringLiteral("Continue the same dose."), QStringLiteral("Next draw: in a week")};
         if (i % 25 == 0)
             e.complications = {QStringLiteral("MB:Bruising")};
+        if (i % BloodCountEvery == 1) {
+            e.hctValue = QString::number(38 + i % 9);
+            e.hctDate = e.inrDate;
+            e.hctLocation = QStringLiteral("QZMC");
+        }
         AnticoagFile(*store).addEntry(e);
         LabResults(*store).add(Patient, {QStringLiteral("INR"), e.inr, QDateTime(e.inrDate, QTime(8, 30))});
     }
     transaction.commit();
+    Stored stored{AnticoagFile(*store).flowsheet(Patient), LabResults(*store).results(Patient, "INR"), {}};
+    std::optional<LabResult> hct = LabResults(*store).latest(Patient, {"HCT", "HGB"});
+    for (const FlowsheetEntry &e : stored.flowsheet)
+        if (!e.inProgress && !e.hctValue.isEmpty() && e.hctDate &&
+            (!hct || *e.hctDate > hct->collected.date()))
+            hct = LabResult{"HCT", e.hctValue, QDateTime(*e.hctDate, QTime(0, 0))};
+    if (hct)
+        stored.hct =
+            QStringList{hct->value, WorkstationFormats::shortDate(hct->collected.date()), hct->test}.join(
+                u'^');
+    return stored;
 }
 
 // The answers of a start-up, as lines.
@@ -83,21 +123,56 @@ struct Answers {
     QString percentInGoal, showRate;
 };
 
-// The calls; the tool's reading of the flowsheet for the outside INRs it sends, made between two
-// of them, is timed apart into `ownMs`.
-Answers callFigures(const QString &ien, double &ownMs) {
+struct CallTimes {
+    double ownMs = 0;     // the tool's reading of the flowsheet for the outside INRs it sends
+    double figuresMs = 0; // the three calls that answer from a part of the history
+};
+
+double msOf(const std::function<void()> &work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The calls; what the tool does between two of them is timed apart.
+Answers callFigures(const QString &ien, CallTimes &times) {
     Answers a;
-    a.hct = CallRpcValue(QStringLiteral("QXAM HCT"), {ien});
+    times.figuresMs = msOf([&] { a.hct = CallRpcValue(QStringLiteral("QXAM HCT"), {ien}); });
     a.inrs = CallRpcLines(QStringLiteral("QXAM INR"), {ien});
     a.flowsheet = CallRpcLines(QStringLiteral("QXAM1 FLOWTT"), {ien});
-    QElapsedTimer own;
-    own.start();
-    const QString recent = RecentOutsideEntries(ParseFlowsheet(a.flowsheet), QDateTime::currentDateTime());
-    ownMs = double(own.nsecsElapsed()) / 1e6;
+    QString recent;
+    times.ownMs = msOf(
+        [&] { recent = RecentOutsideEntries(ParseFlowsheet(a.flowsheet), QDateTime::currentDateTime()); });
     a.outside = CallRpcLines(QStringLiteral("QXAM1 OUTINR"), {recent});
-    a.percentInGoal = CallRpcValue(QStringLiteral("QXAM1 PCGOAL"), {ien, QStringLiteral("1")});
-    a.showRate = CallRpcValue(QStringLiteral("QXAM2 SHOWRATE"), {ien});
+    times.figuresMs += msOf([&] {
+        a.percentInGoal = CallRpcValue(QStringLiteral("QXAM1 PCGOAL"), {ien, QStringLiteral("1")});
+        a.showRate = CallRpcValue(QStringLiteral("QXAM2 SHOWRATE"), {ien});
+    });
     return a;
+}
+
+// The answers against the history the server was given, read as the tool reads them.
+void checkAnswers(const Answers &a, const Stored &stored) {
+    qsizetype lines = 0;
+    for (const FlowsheetEntry &e : stored.flowsheet)
+        lines += 1 + e.comments.size() + e.complications.size();
+    check(!stored.hct.isEmpty() && a.hct == stored.hct, "QXAM HCT");
+    check(ParseInrAnswer(a.inrs).size() == stored.inrs.size() &&
+              a.inrs.value(0).startsWith(stored.inrs.first().value + u'^'),
+          "QXAM INR");
+    const TFlowsheetRecord flowsheet = ParseFlowsheet(a.flowsheet);
+    check(a.flowsheet.size() == lines && flowsheet.entries.size() == stored.flowsheet.size(), "QXAM1 FLOWTT");
+    const QString recent = RecentOutsideEntries(flowsheet, QDateTime::currentDateTime());
+    check(!a.outside.isEmpty() && ParseOutsideInrAnswer(a.outside).size() == recent.count(u'^') / 2,
+          "QXAM1 OUTINR");
+    const QDate since = QDate::currentDate().addYears(-1);
+    const FlowsheetFigures::Share inGoal =
+        FlowsheetFigures::percentInGoal(stored.flowsheet, QStringLiteral("2.0-3.0"), since, true);
+    check(a.percentInGoal == QStringLiteral("%1^%2").arg(inGoal.percent).arg(inGoal.count), "QXAM1 PCGOAL");
+    const auto shows = FlowsheetFigures::showRate(stored.flowsheet, since);
+    check(shows && a.showRate == QStringLiteral("%1^%2").arg(shows->percent).arg(shows->count),
+          "QXAM2 SHOWRATE");
 }
 
 // Reads the answers and puts them on the pages, as the start-up does.
@@ -169,77 +244,66 @@ double showFigures(const Answers &a) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-Answers syntheticAnswers(int entries) {
-    Answers a;
-    const QDate first = QDate(2026, 12, 22).addDays(-entries);
-    for (int i = 0; i < entries; ++i) {
-        const QDate day = first.addDays(i);
-        const QString inr = QString::number(1.6 + (i * 37 % 21) / 10.0, 'f', 1);
-        a.flowsheet << QStringLiteral("2,0|%1^%2^%3^QZMC^5^35^5|5|5|5|5|5|5^Clinic")
-                           .arg(WorkstationFormats::shortDate(day))
-                           .arg(i + 1)
-                           .arg(inr)
-                    << QStringLiteral("Continue the same dose.") << QStringLiteral("Next draw: tomorrow");
-        a.inrs.prepend(QStringLiteral("%1^^%2^%3")
-                           .arg(inr, WorkstationFormats::shortDate(day),
-                                ClinicalDates::chartDayNumber(QDateTime(day, QTime(8, 30)))));
-    }
-    a.percentInGoal = QStringLiteral("70^%1").arg(entries);
-    a.showRate = QStringLiteral("95^%1").arg(entries);
-    return a;
-}
-
-} // namespace
-
-int main(int argc, char **argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-
+// One history on a server of its own: the figures, printed with their ratios. False when the
+// server or the sign-on failed.
+bool measureAt(int entries) {
     ServerProcess server;
     if (!server.start()) {
         std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
-        return 1;
+        return false;
     }
     server.stop();
-    addHistory(server.databasePath());
+    const Stored stored = addHistory(server.databasePath(), entries);
     if (!server.start()) {
         std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
-        return 1;
+        return false;
     }
     SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
     if (!OpenServerSession(
             QStringLiteral("QXAM ANTICOAGULATION CONTEXT"),
             {QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(uint(server.port()))})) {
         std::fprintf(stderr, "sign-on failed\n");
-        return 1;
+        return false;
     }
 
-    std::vector<double> calls, own, drawn;
+    std::vector<double> calls, own, fill, drawn, figures;
     Answers answers;
     for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        double between = 0;
-        answers = callFigures(QString::number(Patient), between);
-        calls.push_back(double(timer.nsecsElapsed()) / 1e6 - between);
-        own.push_back(fillAndShowing(answers) + between);
-        drawn.push_back(showFigures(answers) + between);
+        CallTimes times;
+        const double ms = msOf([&] { answers = callFigures(QString::number(Patient), times); });
+        checkAnswers(answers, stored);
+        calls.push_back(ms - times.ownMs);
+        figures.push_back(times.figuresMs);
+        own.push_back(fillAndShowing(answers) + times.ownMs);
+        fill.push_back(showFigures(answers));
+        drawn.push_back(fill.back() + times.ownMs);
     }
-    std::printf("start-up figures, %d flowsheet lines and %d INRs:\n", int(answers.flowsheet.size()),
-                int(answers.inrs.size()));
+    SharedBroker()->SetConnected(false);
+    std::printf("start-up figures, %d flowsheet lines and %d INRs, medians of %d rounds:\n",
+                int(answers.flowsheet.size()), int(answers.inrs.size()), Rounds);
     std::printf("  calls (server and wire)              %8.2f ms\n", median(calls));
+    std::printf("  of which the three figure calls      %8.2f ms\n", median(figures));
     std::printf("  tool reading, filling and laying out %8.2f ms\n", median(own));
-    std::printf("  the same, shown and drawn            %8.2f ms (not in the ratio)\n", median(drawn));
-
-    const Answers large = syntheticAnswers(FilledEntries);
-    std::vector<double> fill;
-    for (int round = 0; round < Rounds; ++round) {
-        fill.push_back(showFigures(large));
-    }
-    std::printf("grid and chart of %d entries and INRs  %8.2f ms (goal <= 100 ms)\n", FilledEntries,
-                median(fill));
-    std::printf("peak memory                           %8.1f MiB (goal < 200 MiB)\n",
+    std::printf("  the same, shown and drawn            %8.2f ms\n", median(drawn));
+    std::printf("P4 at %d %.2f (tool / calls, goal <= 0.3)\n", entries, median(own) / median(calls));
+    std::printf("P4-drawn at %d %.2f (tool with the first drawing / calls, goal <= 0.5)\n", entries,
+                median(drawn) / median(calls));
+    std::printf("P5-fill at %d %.1f ms (grid and chart filled, laid out and drawn, goal <= 50 ms at 5000)\n",
+                entries, median(fill));
+    std::printf("P5-memory at %d %.1f MiB (peak, goal <= 150 MiB at 5000)\n", entries,
                 double(peakResidentKb()) / 1024);
-    std::printf("ratio tool / calls at start-up        %8.2f (goal <= 0.5)\n", median(own) / median(calls));
-    return 0;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (const int entries : Sizes)
+        if (!measureAt(entries))
+            return 1;
+    std::printf("wrong answers: %d\n", failures);
+    return failures == 0 ? 0 : 1;
 }

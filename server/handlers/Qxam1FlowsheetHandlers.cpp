@@ -93,9 +93,9 @@ RpcAnswer percentInGoal(RpcCall &call) {
     const auto profile = ien ? AnticoagFile(call.store()).profile(*ien) : std::nullopt;
     if (!profile)
         return RpcAnswer::value("0^0");
-    const auto share =
-        FlowsheetFigures::percentInGoal(AnticoagFile(call.store()).flowsheet(*ien), profile->inrGoal,
-                                        call.today().addYears(-1), call.text(1) == "1");
+    const QDate since = call.today().addYears(-1);
+    const auto share = FlowsheetFigures::percentInGoal(AnticoagFile(call.store()).completedSince(*ien, since),
+                                                       profile->inrGoal, since, call.text(1) == "1");
     return RpcAnswer::value(QStringLiteral("%1^%2").arg(share.percent).arg(share.count));
 }
 

@@ -12,9 +12,10 @@ namespace {
 // as a missed appointment; "^0" when there were none.
 RpcAnswer showRate(RpcCall &call) {
     const auto ien = PatientCalls::patientIen(call.text(0));
-    const auto rate = ien ? FlowsheetFigures::showRate(AnticoagFile(call.store()).flowsheet(*ien),
-                                                       call.today().addYears(-1))
-                          : std::nullopt;
+    const QDate since = call.today().addYears(-1);
+    const auto rate =
+        ien ? FlowsheetFigures::showRate(AnticoagFile(call.store()).completedSince(*ien, since), since)
+            : std::nullopt;
     if (!rate)
         return RpcAnswer::value("^0");
     return RpcAnswer::value(QStringLiteral("%1^%2").arg(rate->percent).arg(rate->count));

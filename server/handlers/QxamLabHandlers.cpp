@@ -19,14 +19,10 @@ RpcAnswer bloodCount(RpcCall &call) {
     if (!ien)
         return RpcAnswer::value({});
     std::optional<LabResult> latest = LabResults(call.store()).latest(*ien, {"HCT", "HGB"});
-    for (const FlowsheetEntry &e : AnticoagFile(call.store()).flowsheet(*ien)) {
-        if (e.hctValue.isEmpty() || !e.hctDate || e.inProgress)
-            continue;
-        const QDateTime when(*e.hctDate, QTime(0, 0));
-        // A laboratory result of the same day is the more precise one.
-        if (!latest || when.date() > latest->collected.date())
-            latest = LabResult{"HCT", e.hctValue, when};
-    }
+    // A laboratory result of the same day is the more precise one.
+    if (const auto entry = AnticoagFile(call.store()).newestBloodCount(*ien);
+        entry && (!latest || *entry->hctDate > latest->collected.date()))
+        latest = LabResult{"HCT", entry->hctValue, QDateTime(*entry->hctDate, QTime(0, 0))};
     if (!latest)
         return RpcAnswer::value({});
     return RpcAnswer::value(

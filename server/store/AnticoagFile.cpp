@@ -190,6 +190,46 @@ QList<FlowsheetEntry> AnticoagFile::flowsheet(qint64 patientIen) {
     return out;
 }
 
+QList<FlowsheetEntry> AnticoagFile::completedSince(qint64 patientIen, QDate since) {
+    QList<FlowsheetEntry> out;
+    Query q = store.db().query(
+        "SELECT entry_number, inr_date, inr, inr_goal, show_code, complex FROM flowsheet_entries e "
+        "WHERE patient_ien = ?1 AND inr_date >= ?2 AND in_progress = 0 AND NOT EXISTS "
+        "(SELECT 1 FROM entry_replacements r WHERE r.entry_number = e.entry_number) "
+        "ORDER BY inr_date, entry_number");
+    q.bind(1, patientIen).bind(2, since.toString(Qt::ISODate));
+    while (q.next()) {
+        FlowsheetEntry e;
+        e.entryNumber = q.integer(0);
+        e.patientIen = patientIen;
+        e.inrDate = QDate::fromString(q.text(1), Qt::ISODate);
+        e.inr = q.text(2);
+        e.inrGoal = q.text(3);
+        e.showCode = int(q.integer(4));
+        e.complex = q.integer(5) != 0;
+        out.append(e);
+    }
+    return out;
+}
+
+std::optional<FlowsheetEntry> AnticoagFile::newestBloodCount(qint64 patientIen) {
+    // The conditions are those of the blood counts' index, which holds only such entries.
+    Query q = store.db().query(
+        "SELECT entry_number, hct_value, hct_date, hct_location FROM flowsheet_entries e "
+        "WHERE patient_ien = ?1 AND hct_value <> '' AND hct_date IS NOT NULL AND in_progress = 0 "
+        "AND NOT EXISTS (SELECT 1 FROM entry_replacements r WHERE r.entry_number = e.entry_number) "
+        "ORDER BY hct_date DESC, inr_date, entry_number LIMIT 1");
+    if (!q.bind(1, patientIen).next())
+        return std::nullopt;
+    FlowsheetEntry e;
+    e.entryNumber = q.integer(0);
+    e.patientIen = patientIen;
+    e.hctValue = q.text(1);
+    e.hctDate = q.date(2);
+    e.hctLocation = q.text(3);
+    return e;
+}
+
 qint64 AnticoagFile::addEntry(const FlowsheetEntry &e) {
     Database &db = store.db();
     Query q = db.query(

@@ -87,6 +87,14 @@ public:
     // entry in progress last whatever its date, since the tool restores it from the last entry. An
     // entry in progress that a later filing replaced is kept but no longer shown.
     QList<FlowsheetEntry> flowsheet(qint64 patientIen);
+    // The completed entries the flowsheet shows dated from `since` on, oldest first, with only what
+    // the figures over a period read: the number, INR date, INR, goal, show code and complexity.
+    // Found by patient and date, so older history costs nothing.
+    QList<FlowsheetEntry> completedSince(qint64 patientIen, QDate since);
+    // The completed entry the flowsheet shows with the newest blood count (its value, date and
+    // location, and the entry's number); of two on one day the earlier in the flowsheet. None
+    // when no entry has one.
+    std::optional<FlowsheetEntry> newestBloodCount(qint64 patientIen);
     // The newest entry in progress the flowsheet shows; none when there is none.
     std::optional<qint64> entryInProgress(qint64 patientIen);
 

@@ -468,6 +468,12 @@ CREATE TABLE complication_reports (
     filed_at TEXT NOT NULL
 );
 )sql"},
+    // The figures read only the entries they answer from: the newest blood count is found through
+    // an index of the entries that have one, newest last, instead of reading the whole flowsheet.
+    {10, R"sql(
+CREATE INDEX flowsheet_blood_counts ON flowsheet_entries (patient_ien, hct_date)
+    WHERE hct_value <> '' AND hct_date IS NOT NULL AND in_progress = 0;
+)sql"},
 };
 
 } // namespace

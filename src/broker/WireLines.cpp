@@ -68,15 +68,24 @@ public:
         fromWireInto(text, piece.sliced(from));
         text[FEnd - from] = u'\0';
     }
-    // The piece's units from..to as a line; to is where its break is.
-    QString line(qsizetype from, qsizetype to) {
-        if (from == to)
-            return QString();
+    // The piece's lines at the end of lines, written in place. The references the lines hold on
+    // the allocation are taken at once, where one each was a locked instruction a line; an empty
+    // line holds none.
+    template <typename Cuts> void appendTo(QStringList &lines, const Cuts &cuts, qsizetype nonEmpty) {
         QString::DataPointer &owner = FOwner.data_ptr();
         char16_t *text = owner.data();
-        text[to - FFrom] = u'\0';
-        owner->ref();
-        return QString(QString::DataPointer(owner.d_ptr(), text + (from - FFrom), to - from));
+        const qsizetype first = lines.size();
+        lines.resize(first + qsizetype(cuts.size()));
+        owner.d_ptr()->ref_.fetchAndAddRelaxed(int(nonEmpty));
+        QString *out = lines.data() + first;
+        for (const auto &cut : cuts) {
+            if (cut.from != cut.to) {
+                text[cut.to - FFrom] = u'\0';
+                *out = QString(
+                    QString::DataPointer(owner.d_ptr(), text + (cut.from - FFrom), cut.to - cut.from));
+            }
+            ++out;
+        }
     }
     // The units from the given one to the end of the piece, as a string of their own that a
     // later piece will append to.
@@ -119,32 +128,37 @@ template <typename View> qsizetype LineSplitter<View>::finishOpenLine(View piece
     appendText(FOpen, piece.sliced(start, brk - start));
     if (brk == piece.size())
         return brk;
-    addLine(std::move(FOpen));
+    FLines.append(std::move(FOpen));
     FOpen = QString();
     return afterBreak(piece, brk);
 }
 
 template <> void LineSplitter<QByteArrayView>::feed(QByteArrayView piece) {
     const qsizetype end = piece.size();
-    qsizetype start = finishOpenLine(piece, startOf(piece));
+    const qsizetype start = finishOpenLine(piece, startOf(piece));
     if (start == end)
         return;
-    qsizetype brk = breakAt(piece, start);
-    if (brk == end) { // a line that goes on past the piece, and nothing else
+    // The piece's lines are found first, so that they go into the list together.
+    FCuts.clear();
+    qsizetype nonEmpty = 0, from = start;
+    for (;;) {
+        const qsizetype brk = breakAt(piece, from);
+        if (brk == end)
+            break;
+        FCuts.push_back({from, brk});
+        nonEmpty += brk != from;
+        from = afterBreak(piece, brk);
+        if (from == end)
+            break;
+    }
+    if (FCuts.empty()) { // a line that goes on past the piece, and nothing else
         FOpen = fromWire(piece.sliced(start));
         return;
     }
     PieceText text(piece, start);
-    for (;;) {
-        addLine(text.line(start, brk));
-        start = afterBreak(piece, brk);
-        if (start == end)
-            return;
-        brk = breakAt(piece, start);
-        if (brk == end)
-            break;
-    }
-    FOpen = text.rest(start);
+    text.appendTo(FLines, FCuts, nonEmpty);
+    if (from != end)
+        FOpen = text.rest(from);
 }
 
 template <> void LineSplitter<QStringView>::feed(QStringView piece) {
@@ -156,40 +170,22 @@ template <> void LineSplitter<QStringView>::feed(QStringView piece) {
             FOpen = piece.sliced(start).toString();
             return;
         }
-        addLine(piece.sliced(start, brk - start).toString());
+        FLines.append(piece.sliced(start, brk - start).toString());
         start = afterBreak(piece, brk);
     }
 }
 
-// A large answer's lines are kept in lists of a fixed length and put together once at the end,
-// where one list growing as they come would copy them over and over.
-template <typename View> void LineSplitter<View>::addLine(QString &&line) {
-    if (FLines.size() == LinesPerList) {
-        FFullLists.push_back(std::move(FLines));
-        FLines = QStringList();
-        FLines.reserve(LinesPerList);
-    }
-    FLines.append(std::move(line));
-}
-
+// One list that grows as the lines come: growing at its end moves its strings without touching
+// them, so it costs little beside the lines themselves.
 template <typename View> QStringList LineSplitter<View>::take() {
     if (!FOpen.isEmpty())
-        addLine(std::move(FOpen));
-    QStringList lines;
-    if (FFullLists.empty()) {
-        lines = std::move(FLines);
-    } else {
-        lines.reserve(qsizetype(FFullLists.size()) * LinesPerList + FLines.size());
-        for (QStringList &full : FFullLists)
-            lines.append(std::move(full));
-        lines.append(std::move(FLines));
-    }
+        FLines.append(std::move(FOpen));
+    QStringList lines = std::move(FLines);
     reset();
     return lines;
 }
 
 template <typename View> void LineSplitter<View>::reset() {
-    FFullLists.clear();
     FLines = QStringList();
     FOpen = QString();
     FAfterCr = false;

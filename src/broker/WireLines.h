@@ -24,13 +24,14 @@ private:
     qsizetype startOf(View piece);
     qsizetype finishOpenLine(View piece, qsizetype start);
     qsizetype afterBreak(View piece, qsizetype brk);
-    void addLine(QString &&line);
 
-    static constexpr qsizetype LinesPerList = 64 * 1024;
-    std::vector<QStringList> FFullLists;
-    QStringList FLines;    // the lines since the last full list
-    QString FOpen;         // the line the last piece ended in the middle of
-    bool FAfterCr = false; // the last piece ended with CR, so a LF first in the next is its pair
+    struct Cut {
+        qsizetype from, to; // a line's units in the piece, to being its break
+    };
+    QStringList FLines;
+    QString FOpen;          // the line the last piece ended in the middle of
+    bool FAfterCr = false;  // the last piece ended with CR, so a LF first in the next is its pair
+    std::vector<Cut> FCuts; // the lines of the piece being cut, kept for the next piece's use
 };
 
 // Bytes and text are cut alike; each makes its lines its own way.

@@ -235,7 +235,8 @@ void TRLQWinsock::receiveInto(int hSocket, bool lengthRetry) {
     block.resize(BlockSize);
     bool retried = false;
     for (;;) {
-        const long n = Sockets::Receive(hSocket, block.data(), std::size_t(BlockSize), waitBudgetMs());
+        const bool wait = waitBudgetMs() != 0;
+        const long n = Sockets::Receive(hSocket, block.data(), std::size_t(BlockSize), wait);
         SocketError = n < 0 ? Sockets::LastError() : 0;
         if (n > 0) {
             FAnswer.feed(QByteArrayView(block.constData(), n));
@@ -249,7 +250,17 @@ void TRLQWinsock::receiveInto(int hSocket, bool lengthRetry) {
             NetError(QStringLiteral("recv"), 0);
         retried = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        setReceiveWait(hSocket, waitBudgetMs()); // the second try waits only what is left
     }
+}
+
+// The receive wait is set once a call, to the whole of its time limit, instead of before every
+// block of a large answer; a receive once the limit has passed does not wait. A server that
+// stalls is so given up on within twice the limit at worst, and one that trickles its answer on
+// past the limit as soon as it pauses.
+void TRLQWinsock::setReceiveWait(int hSocket, int budgetMs) {
+    if (budgetMs != 0 && !Sockets::SetReceiveWait(hSocket, budgetMs))
+        NetError(QStringLiteral("recv"), 0);
 }
 
 void TRLQWinsock::GetServerPacket(int hSocket) {
@@ -265,14 +276,14 @@ void TRLQWinsock::drain(int hSocket) {
     const int saved = CallTimeLimit;
     CallTimeLimit = 0;
     Waiting = true;
-    const qint64 start = Clock::steadyMilliseconds();
+    const qint64 deadline = Clock::steadyMilliseconds() + qint64(saved) * 1000;
+    setReceiveWait(hSocket, saved > 0 ? saved * 1000 : -1);
     QByteArray &block = FBlock;
     block.resize(BlockSize);
     bool stalled = false;
     while (FAnswer.part() != Wire::AnswerDecoder::Part::Complete) {
-        const int budget =
-            saved > 0 ? int(qMax<qint64>(0, start + qint64(saved) * 1000 - Clock::steadyMilliseconds())) : -1;
-        const long n = Sockets::Receive(hSocket, block.data(), std::size_t(BlockSize), budget);
+        const bool wait = saved <= 0 || Clock::steadyMilliseconds() < deadline;
+        const long n = Sockets::Receive(hSocket, block.data(), std::size_t(BlockSize), wait);
         if (n <= 0) {
             stalled = n < 0 && Sockets::LastError() == 10060;
             break;
@@ -302,6 +313,7 @@ Wire::Answer TRLQWinsock::exchange(int hSocket, const QByteArray &message, Wire:
             SocketError = Sockets::LastError();
             NetError(QStringLiteral("send"), 0);
         }
+        setReceiveWait(hSocket, waitBudgetMs());
         GetServerPacket(hSocket); // security part
         GetServerPacket(hSocket); // application part
         while (FAnswer.part() == Wire::AnswerDecoder::Part::Data)

@@ -50,6 +50,7 @@ private:
     void GetServerPacket(int hSocket);
     void receiveInto(int hSocket, bool lengthRetry);
     void drain(int hSocket);
+    void setReceiveWait(int hSocket, int budgetMs);
     int waitBudgetMs() const;
 
     Wire::AnswerDecoder FAnswer;

@@ -351,18 +351,17 @@ bool SendAll(Handle socket, const char *data, std::size_t size, int timeoutMs) {
 }
 
 // The wait is the socket's own receive time-out rather than a poll before every receive: one
-// call that sleeps instead of two.
-long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs) {
-    const Deadline deadline(timeoutMs);
+// call that sleeps instead of two. It is set once for a whole answer, not before every block.
+bool SetReceiveWait(Handle socket, int timeoutMs) {
+    const timeval wait{timeoutMs > 0 ? timeoutMs / 1000 : 0, timeoutMs > 0    ? (timeoutMs % 1000) * 1000
+                                                             : timeoutMs == 0 ? 1
+                                                                              : 0};
+    return setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0 || failErrno();
+}
+
+long Receive(Handle socket, char *buffer, std::size_t size, bool wait) {
     for (;;) {
-        const int remaining = deadline.remaining();
-        const timeval wait{remaining > 0 ? remaining / 1000 : 0,
-                           remaining > 0 ? (remaining % 1000) * 1000 : 0};
-        if (remaining != 0 && setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) {
-            failErrno();
-            return -1;
-        }
-        const ssize_t n = recv(socket, buffer, size, remaining == 0 ? MSG_DONTWAIT : 0);
+        const ssize_t n = recv(socket, buffer, size, wait ? 0 : MSG_DONTWAIT);
         if (n >= 0)
             return long(n);
         if (errno == EAGAIN) { // the time-out ran out

@@ -47,11 +47,15 @@ std::string AddressText(const void *socketAddress);
 bool WorkstationName(const std::string &localAddress, std::string &name);
 std::string HostName();
 
-// Send the whole buffer / receive up to size bytes, waiting at most timeoutMs (negative: no
-// limit). Receive gives 0 at the end of the connection. On failure -1, with LastError() 10060
-// when the wait ran out.
+// Sends the whole buffer, waiting at most timeoutMs (negative: no limit). On failure false, with
+// LastError() 10060 when the wait ran out.
 bool SendAll(Handle socket, const char *data, std::size_t size, int timeoutMs);
-long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs);
+// How long each later Receive on the socket may wait for data: timeoutMs (negative: no limit).
+bool SetReceiveWait(Handle socket, int timeoutMs);
+// Receives up to size bytes, waiting as SetReceiveWait last said, or not at all when wait is
+// false. 0 at the end of the connection; on failure -1, with LastError() 10060 when there was
+// nothing to receive in time.
+long Receive(Handle socket, char *buffer, std::size_t size, bool wait = true);
 
 // Linger on with 0 seconds: closing drops the connection at once instead of lingering.
 bool SetLingerZero(Handle socket);

@@ -2,21 +2,27 @@
 
 #include "RpcSLogin.h"
 
+const QHash<QString, QString> &CannedSignOnServer::SignOnAnswers() {
+    static const QHash<QString, QString> answers = {
+        {"KNS SIGNON SETUP", "SRV\r\nVOL\r\nUCI\r\n127.0.0.1\r\n3\r\n0\r\nDOMAIN.X\r\n0"},
+        {"KNS AV CODE", "101\r\n0\r\n0\r\n\r\n0\r\n0"},
+        {"KNS DIVISION GET", "0"},
+        {"KNS DIVISION SET", "1"},
+        {"KNS GET USER INFO",
+         "101\r\nPROVIDER,DEMO\r\nDemo Provider\r\n1^MAIN^500\r\nPHYSICIAN\r\nMEDICINE\r\n"
+         "ENGLISH\r\n300\r\n1000000101"},
+        {"RLQ GET BROKER INFO", "180"},
+        {"RLQ CREATE CONTEXT", "1"},
+        {"KNS INTRO MSG", "Welcome to the scripted server.\r\nPolicies: https://clinic.example.org/policy."},
+        {"KNS AV HELP", "Codes are 8 to 20 characters with a digit."},
+        {"KNS CVC", "0"},
+        {"QXAM ECHO", "echo"},
+    };
+    return answers;
+}
+
 CannedSignOnServer::CannedSignOnServer()
-    : answers{
-          {"KNS SIGNON SETUP", "SRV\r\nVOL\r\nUCI\r\n127.0.0.1\r\n3\r\n0\r\nDOMAIN.X\r\n0"},
-          {"KNS AV CODE", "101\r\n0\r\n0\r\n\r\n0\r\n0"},
-          {"KNS DIVISION GET", "0"},
-          {"KNS DIVISION SET", "1"},
-          {"KNS GET USER INFO", "101\r\nPROVIDER,DEMO\r\nDemo Provider\r\n1^MAIN^500\r\nPHYSICIAN\r\nMEDICINE\r\n"
-                                "ENGLISH\r\n300\r\n1000000101"},
-          {"RLQ GET BROKER INFO", "180"},
-          {"RLQ CREATE CONTEXT", "1"},
-          {"KNS INTRO MSG", "Welcome to the scripted server.\r\nPolicies: https://clinic.example.org/policy."},
-          {"KNS AV HELP", "Codes are 8 to 20 characters with a digit."},
-          {"KNS CVC", "0"},
-          {"QXAM ECHO", "echo"},
-      },
+    : answers(SignOnAnswers()),
       server([this](const Wire::Request &request, int before) { return replyTo(request, before); }) {}
 
 std::optional<CannedSignOnServer::Reply> CannedSignOnServer::replyTo(const Wire::Request &request,

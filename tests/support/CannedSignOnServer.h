@@ -22,6 +22,10 @@ public:
 
     CannedSignOnServer();
 
+    // What the server answers before a test replaces anything: the calls of a silent sign-on and
+    // "QXAM ECHO", each by procedure name with its lines joined by CR LF.
+    static const QHash<QString, QString> &SignOnAnswers();
+
     void set(const QString &procedure, const QStringList &lines);
     // The call of that name that comes after `before` others (EveryCall: each call) gets this
     // reply instead of its answer.

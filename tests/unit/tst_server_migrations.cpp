@@ -150,6 +150,16 @@ INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr) VALUES 
       "ordered_at) VALUES (1, 101, '210', 4821, '2026-12-29', 101, '2026-12-22T08:00:00') RETURNING 1",
       "INSERT INTO complication_reports (entry_number, code, filed_by, filed_at) "
       "VALUES (7, 10, 101, '2026-12-22T08:00:00') RETURNING 1"}},
+    {10,
+     R"sql(
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO profiles (patient_ien, inr_goal) VALUES (1, '2.0-3.0');
+INSERT INTO flowsheet_entries (patient_ien, inr_date, inr, hct_value, hct_date)
+    VALUES (1, '2026-11-01', '2.4', '41.0', '2026-11-01'), (1, '2026-12-01', '2.6', '', NULL);
+)sql",
+     // The older server's blood counts are found through the new index.
+     {"SELECT count(*) = 1 FROM flowsheet_entries INDEXED BY flowsheet_blood_counts WHERE patient_ien = 1 "
+      "AND hct_value <> '' AND hct_date IS NOT NULL AND in_progress = 0"}},
 };
 
 QStringList tables(Database &db) {

@@ -326,6 +326,54 @@ private slots:
         QCOMPARE(q.integer(3), 3); // its comments are all still there
     }
 
+    // The figures answer from the completed entries the flowsheet shows: an entry in progress, one
+    // a later filing replaced and one older than a year count for none of them, and the newest
+    // blood count is an entry's only when it is newer than the laboratory's (six days old here).
+    void theFiguresCountOnlyTheCompletedEntriesShown() {
+        AnticoagFile file(*harness.store);
+        Transaction transaction(harness.store->db());
+        Profile profile;
+        profile.patientIen = 1003;
+        profile.inrGoal = QStringLiteral("2.0-3.0");
+        file.addProfile(profile);
+        const QDate today = Clock::today();
+        const auto add = [&](int daysAgo, const char *inr, int showCode, const char *hct,
+                             bool inProgress = false) {
+            FlowsheetEntry e;
+            e.patientIen = 1003;
+            e.inrDate = today.addDays(-daysAgo);
+            e.inr = QString::fromLatin1(inr);
+            e.showCode = showCode;
+            e.hctValue = QString::fromLatin1(hct);
+            if (!e.hctValue.isEmpty())
+                e.hctDate = e.inrDate;
+            e.inProgress = inProgress;
+            return file.addEntry(e);
+        };
+        add(400, "2.5", 1, "47.0");
+        add(30, "2.5", 1, "");
+        add(20, "4.0", 3, "40.0");
+        add(8, "2.4", 1, "41.0"); // older than the laboratory's
+        const qint64 replaced = add(4, "2.5", 1, "35.0");
+        file.replaceEntry(replaced, add(4, "1.2", 1, ""), 101, QDateTime::currentDateTime());
+        add(2, "2.5", 1, "30.0", true);
+        const qint64 newest = add(1, "2.5", 1, "39.0");
+        transaction.commit();
+
+        QCOMPARE(client
+                     ->call("QXAM1 PCGOAL",
+                            {{Wire::ParamKind::Literal, "1003", {}}, {Wire::ParamKind::Literal, "0", {}}})
+                     .data,
+                 QString("60^5"));
+        QCOMPARE(client->call("QXAM2 SHOWRATE", "1003").data, QString("80^5"));
+        QCOMPARE(client->call("QXAM HCT", "1003").data, "39.0^" + shortDate(today.addDays(-1)) + "^HCT");
+        // Without the newest, the laboratory's is newer than every entry still counted.
+        Transaction taking(harness.store->db());
+        file.replaceEntry(newest, replaced, 101, QDateTime::currentDateTime());
+        taking.commit();
+        QCOMPARE(client->call("QXAM HCT", "1003").data, "44.1^" + shortDate(today.addDays(-6)) + "^HCT");
+    }
+
     // The list as the tool would never send it: nothing is filed, and the answer says why.
     void aMalformedListIsRefused_data() {
         QTest::addColumn<QList<Wire::Entry>>("entries");
