@@ -1,5 +1,6 @@
 // The main window's start-up figures with a long history, at 5,000 and then 50,000 flowsheet
-// entries and laboratory INRs of one patient on the real anticoag-server. The start-up's figure
+// entries and laboratory INRs of one patient on the real anticoag-server, the last year's the
+// same in both. The start-up's figure
 // calls are made through the tool's call layer (the round trip: server and wire), every answer
 // checked against the history stored, and their answers are then read and put on the pages (the
 // tool's own time): P4 is the ratio of the two with the window's first layout, P4-drawn the same
@@ -73,18 +74,30 @@ struct Stored {
     QString hct; // value^short date^test name
 };
 
-// The patient's history added to the demonstration's: one entry a week up to today, each with a
-// laboratory INR of its day.
+// The patient's history added to the demonstration's, each entry with a laboratory INR of its
+// day: one entry a week over the last year, and the rest as older history, spread over the nine
+// years before it (within the century a short date can tell).
+constexpr int LastYearEntries = 52;
+QDate entryDate(int i, int entries) {
+    const QDate today = QDate::currentDate();
+    const int older = entries - LastYearEntries;
+    if (i >= older)
+        return today.addDays(-7 * (entries - 1 - i));
+    constexpr int OlderDays = 9 * 365;
+    return today.addDays(-7 * LastYearEntries - OlderDays + qint64(i) * OlderDays / older);
+}
+
 Stored addHistory(const QString &databasePath, int entries) {
     auto store = Store::open(databasePath);
     Transaction transaction(store->db());
-    const QDate first = QDate::currentDate().addDays(-7 * (entries - 1));
     for (int i = 0; i < entries; ++i) {
         FlowsheetEntry e;
         e.patientIen = Patient;
-        e.inrDate = first.addDays(7 * i);
+        e.inrDate = entryDate(i, entries);
         e.inr = QString::number(1.6 + (i * 37 % 21) / 10.0, 'f', 1);
-        e.labLocation = i % 10 == 3 ? QStringLiteral("ST. BRIGID COMMUNITY LAB") : QStringLiteral("QZMC");
+        const bool lastYear = i >= entries - LastYearEntries;
+        e.labLocation =
+            lastYear && i % 10 == 3 ? QStringLiteral("ST. BRIGID COMMUNITY LAB") : QStringLiteral("QZMC");
         e.pillStrength = QStringLiteral("5");
         e.weeklyDose = QStringLiteral("35");
         e.dailyDoses = QStringLiteral("5|5|5|5|5|5|5");
