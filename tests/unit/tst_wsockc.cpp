@@ -79,6 +79,7 @@ private slots:
     void serverError();
     void stallThenDrain();
     void stillStalledWhenDraining();
+    void trickledPastTheLimit();
     void peerClosesMidAnswer_data();
     void peerClosesMidAnswer();
     void disconnect();
@@ -364,6 +365,27 @@ void TestWsockc::stillStalledWhenDraining() {
     QCOMPARE(brokerError([&] { session.call("X"); }).Code, 10060);
     QVERIFY(session.transport.xFlush);
     QCOMPARE(server.count("X"), 1);
+    QCOMPARE(session.call("X"), "next");
+}
+
+// A server that keeps sending a little at a time, never pausing as long as the time limit, is
+// still given up on once the limit has passed.
+void TestWsockc::trickledPastTheLimit() {
+    ScriptedServer server(answering("X", [](int before) {
+        if (before == 0)
+            return Reply{ScriptedServer::send(QByteArray("\0\0a", 3)),
+                         ScriptedServer::stall(600),
+                         ScriptedServer::send("b"),
+                         ScriptedServer::stall(600),
+                         ScriptedServer::send("c"),
+                         ScriptedServer::stall(600),
+                         ScriptedServer::send("d\x04")};
+        return ScriptedServer::answer("next");
+    }));
+    Session session(server, 1);
+    const EBrokerError e = brokerError([&] { session.call("X"); });
+    QCOMPARE(e.Code, 10060);
+    QCOMPARE(e.Action, "recv");
     QCOMPARE(session.call("X"), "next");
 }
 
