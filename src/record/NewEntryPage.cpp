@@ -1,5 +1,6 @@
 #include "NewEntryPage.h"
 
+#include "FiledTextGuard.h"
 #include "PageControls.h"
 #include "QXCtrls.h"
 #include "ScreenReader.h"
@@ -35,6 +36,7 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
 
     auto *values = new QFormLayout;
     edtPN = edit("edtPN", this);
+    GuardFiledText(edtPN, TCaretRule::Refused);
     edtPN->setAccessibleName(QStringLiteral("Patient notice"));
     // Enter in the notice goes on to the comments, as the next thing written.
     connect(edtPN, &QLineEdit::returnPressed, this, [this] { memNewComments->setFocus(); });
