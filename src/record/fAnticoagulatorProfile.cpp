@@ -50,6 +50,7 @@ void TfrmAnticoagulate::ConnectProfileHandlers() {
     connect(PreferencesPage, &TPreferencesPage::bridgingCommentsWanted, this,
             &TfrmAnticoagulate::ckbViewBridgeClick);
     connect(PreferencesPage, &TPreferencesPage::dischargedToggled, this, &TfrmAnticoagulate::ckbDCClick);
+    connect(PreferencesPage->edtICD9, &QLineEdit::textChanged, ExitPage, &TExitPage::ShowDiagnosisCode);
     // Leaving the page applies what the user changed on it, as "&Apply" would; no page is worked
     // on without a clinic.
     connect(pcMain, &QTabWidget::currentChanged, this,
@@ -67,6 +68,7 @@ void TfrmAnticoagulate::ConnectProfileHandlers() {
 
 void TfrmAnticoagulate::btnCUpdateClick() {
     const TPreferencesPage &page = *PreferencesPage;
+    Banner->ShowIndication(page.cbxIndic->Text());
     const bool morning = page.ckbAMMeds->isChecked();
     Visit.AMMedsFlag = morning ? QStringLiteral("1") : QStringLiteral("0");
     Banner->ShowAMMeds(morning);

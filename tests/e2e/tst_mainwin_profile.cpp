@@ -440,6 +440,28 @@ private slots:
         QCOMPARE(again.PreferencesPage->edtICD9->text(), QStringLiteral("I48.91"));
     }
 
+    // "&Apply" shows the chosen indication on the banner, and the Exit page the code the encounter
+    // data will file, at once.
+    void theChosenIndicationShowsAtOnce() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        const QString bannerBefore = w.Banner->lblBannerIndic->text();
+        const QString codeBefore = page.edtICD9->text();
+        QCOMPARE(w.ExitPage->lblGVXDiag->text(), "Primary ICD-10: " + codeBefore);
+        page.cbxIndic->EditBox()->setFocus();
+        QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
+        QVERIFY(page.edtICD9->text() != codeBefore);
+        QCOMPARE(w.ExitPage->lblGVXDiag->text(), "Primary ICD-10: " + page.edtICD9->text());
+        page.btnCUpdate->click();
+        QVERIFY(w.Banner->lblBannerIndic->text() != bannerBefore);
+        QCOMPARE(w.Banner->lblBannerIndic->text(), "Indication: " + page.cbxIndic->Text());
+        w.show();
+        w.ShowPage(w.ExitPage);
+        QVERIFY(!saveScreenshot(&w, "exit_page_primary_code").isEmpty());
+    }
+
     void theGoalBoxTakesOnlyGoalKeys() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
