@@ -123,6 +123,7 @@ void TfrmAnticoagulate::btnSExitClick() {
             MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes)
         return;
     btnCUpdateClick();
+    KeepDueReminderIfWanted();
     if (!AddTop())
         return;
     if (PreferencesPage->ckbDC->isChecked()) {
@@ -134,6 +135,16 @@ void TfrmAnticoagulate::btnSExitClick() {
         }
     }
     close();
+}
+
+void TfrmAnticoagulate::KeepDueReminderIfWanted() {
+    if (!FilingClearsDueReminder(Profile, ReminderState))
+        return;
+    // Keeping it files it as it stands, and the next start shows it as due again.
+    if (ShowMessageBox(QStringLiteral("The reminder due today will be cleared.\r\nKeep it instead?"),
+                       QStringLiteral("Reminder Due Today"),
+                       MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes)
+        ReminderState = ReminderSet;
 }
 
 bool TfrmAnticoagulate::AddTop() {

@@ -44,6 +44,8 @@ const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
 const QString saveQuestion = QStringLiteral(
     "This will update heading information in the file and exit the program. No flow sheet entry will be "
     "made. OK?");
+const QString dueReminderQuestion =
+    QStringLiteral("The reminder due today will be cleared.\r\nKeep it instead?");
 
 } // namespace
 
@@ -547,8 +549,11 @@ private slots:
             w.ShowPage(w.PreferencesPage);
             QVERIFY(!saveScreenshot(&w, "profile_preferences_page").isEmpty());
             boxes.answer(MessageButton::Yes, saveQuestion);
+            // Her reminder is due today; it goes, as the user is told.
+            boxes.answer(MessageButton::No, dueReminderQuestion);
             page.btnSExit->click();
-            QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Update Preferences & Exit"));
+            QCOMPARE(boxes.boxes().value(boxes.boxes().size() - 2).caption,
+                     QStringLiteral("Update Preferences & Exit"));
             QVERIFY(!w.isVisible());
             QVERIFY(!w.LockHeld());
         }
