@@ -187,6 +187,13 @@ QByteArray codePage() {
     return codePageName();
 }
 
+bool inCodePage(char32_t character) {
+    const CharTable &table = charTable();
+    if (character < 0x80 && table.asciiSame)
+        return true;
+    return std::find(table.chars.begin(), table.chars.end(), character) != table.chars.end();
+}
+
 PackError::PackError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 QByteArray lPack(const QByteArray &bytes) {

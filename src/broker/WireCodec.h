@@ -23,6 +23,9 @@ void fromWireInto(char16_t *out, QByteArrayView bytes);
 // name is not a known single-byte code page.
 bool setCodePage(const QByteArray &name);
 QByteArray codePage();
+// Whether the code page has the character, so that it reaches the server as it was typed instead
+// of as "?".
+bool inCodePage(char32_t character);
 
 // --- message model ---------------------------------------------------------------------------
 // The kinds in their wire order; the position is the kind's code on the wire.

@@ -94,6 +94,10 @@ QString DiagnosisCaption(const TClinicParameters &p) {
     return p.FICD10Active ? QStringLiteral("Primary ICD-10:") : QStringLiteral("Primary ICD-9:");
 }
 
+QString DiagnosisText(const QString &caption, const QString &code) {
+    return caption + u' ' + (code.trimmed().isEmpty() ? QStringLiteral("none chosen") : code.trimmed());
+}
+
 QString ClinicNumber(const QString &clinicKey) {
     return Piece(clinicKey, u';', 1);
 }

@@ -72,3 +72,5 @@ bool ParseClinicParametersAnswer(TClinicParameters &parameters, const QStringLis
 QString IndicationCaption(const TClinicParameters &parameters);
 // The caption of the encounter data's diagnosis: the coding in use, or the additional indication.
 QString DiagnosisCaption(const TClinicParameters &parameters);
+// The diagnosis label with the code the encounter data files, so the user sees what goes.
+QString DiagnosisText(const QString &caption, const QString &code);

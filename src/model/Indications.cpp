@@ -22,6 +22,13 @@ TIndicationList ParseIndicationsAnswer(const QStringList &lines, const TClinicPa
     return list;
 }
 
+QString BannerIndicationText(const QString &indication) {
+    const QString text = indication.trimmed();
+    if (text.isEmpty() || text == QLatin1String("Other"))
+        return {};
+    return QStringLiteral("Indication: ") + text;
+}
+
 QStringList IndicationsWithChosen(const QStringList &items, const QString &text, const QString &code) {
     const QString chosen = text + u'^' + code;
     if (items.contains(chosen))

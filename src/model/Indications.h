@@ -24,6 +24,9 @@ struct TLookedUpIndication {
 };
 TLookedUpIndication ParseLookedUpIndication(const QString &answer);
 
+// The banner's indication: none for an empty box or "Other" without a diagnosis.
+QString BannerIndicationText(const QString &indication);
+
 // The list once the diagnosis lookup has given "Other" a diagnosis: the entries without "Other",
 // sorted, the new one, and "Other" last. A diagnosis already in the list leaves it as it was.
 QStringList IndicationsWithChosen(const QStringList &items, const QString &text, const QString &code);

@@ -19,8 +19,10 @@ TInrStanding LastInrStanding(const QString &value, const QString &goal) {
         return TInrStanding::Unchanged;
     if (value.contains(u'>') || value.contains(u'<'))
         return TInrStanding::OutOfGoal;
+    if (value.trimmed().isEmpty())
+        return TInrStanding::NoInr;
     const auto inr = RecordNumbers::parse(value);
-    if (value.isEmpty() || goal.isEmpty() || !inr)
+    if (goal.isEmpty() || !inr)
         return TInrStanding::Unchanged;
     const auto low = RecordNumbers::parse(PieceView(goal, u'-', 1));
     const auto high = RecordNumbers::parse(PieceView(goal, u'-', 2));

@@ -10,10 +10,12 @@ enum class TInrStanding {
     Unchanged, // leave the panel as it is
     InGoal,
     OutOfGoal,
+    NoInr, // cleared: the panel says nothing about the goal
 };
 
 // A value starting with two blanks is left alone; one with ">" or "<" is out of goal whatever the
-// goal; otherwise a number within the goal's bounds (bounds included) is in goal.
+// goal; otherwise a number within the goal's bounds (bounds included) is in goal. An empty value
+// claims neither, so a cleared INR never keeps the colour of the one it replaced.
 TInrStanding LastInrStanding(const QString &value, const QString &goal);
 
 // The numeric part of an INR text: what follows ">" and then "<" when the text has them.

@@ -53,6 +53,10 @@ TReminderState ReminderStateOn(const TProfileRecord &profile, QDate today) {
     return *date <= today ? ReminderDue : ReminderSet;
 }
 
+bool FilingClearsDueReminder(const TProfileRecord &profile, TReminderState state) {
+    return state == ReminderDue && profile.ReminderDate().has_value();
+}
+
 QString ReminderText(const QString &patientName, const QStringList &reminderLines) {
     QString text = QStringLiteral("Anticoagulation Reminder message for ") + patientName;
     if (!reminderLines.isEmpty())

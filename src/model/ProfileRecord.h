@@ -54,6 +54,9 @@ struct TProfileRecord {
 // The reminder: none set, set for a later day, or due (today or earlier) and shown once.
 enum TReminderState { ReminderNone = 0, ReminderSet = 1, ReminderDue = 2 };
 TReminderState ReminderStateOn(const TProfileRecord &profile, QDate today);
+// A due reminder that the user has not cleared is still on the profile; filing the profile in
+// that state deletes it, so the user is asked first.
+bool FilingClearsDueReminder(const TProfileRecord &profile, TReminderState state);
 QString ReminderText(const QString &patientName, const QStringList &reminderLines);
 
 // Pieces 2, 3, ... of a line up to the first empty one.

@@ -1,5 +1,6 @@
 #include "DischargePanel.h"
 
+#include "FiledTextGuard.h"
 #include "MemoLines.h"
 #include "WorkstationFormats.h"
 
@@ -31,11 +32,13 @@ TDischargePanel::TDischargePanel(QWidget *parent) : QWidget(parent) {
         named(new QCheckBox(QStringLiteral("Pt moved from service area; transferring management to:"), this),
               "ckbPMove");
     edtPMove = named(new QLineEdit(this), "edtPMove");
+    GuardFiledText(edtPMove);
     edtPMove->setAccessibleName(QStringLiteral("Where anticoagulation management is transferred to"));
     ckbPViol = named(new QCheckBox(QStringLiteral("Pt violated Anticoagulation Treatment Agreement"), this),
                      "ckbPViol");
     ckbPtDC = named(new QCheckBox(QStringLiteral("D/C'd by"), this), "ckbPtDC");
     edtPDC = named(new QLineEdit(this), "edtPDC");
+    GuardFiledText(edtPDC);
     edtPDC->setAccessibleName(QStringLiteral("Who discontinued anticoagulation"));
     lblDCOn = named(new QLabel(QStringLiteral("on"), this), "lblDCOn");
     dtpDC = named(new QDateEdit(this), "dtpDC");
@@ -45,6 +48,7 @@ TDischargePanel::TDischargePanel(QWidget *parent) : QWidget(parent) {
     lblDCOn->setBuddy(dtpDC);
     lblDCFor = named(new QLabel(forSpecify, this), "lblDCFor");
     memDC = named(new QPlainTextEdit(this), "memDC");
+    GuardFiledText(memDC);
     memDC->setAccessibleName(
         QStringLiteral("Enter text that will be appended to the body of the discharge note."));
     memDC->setTabChangesFocus(true);

@@ -1,6 +1,7 @@
 #include "NoteEditorGroup.h"
 
 #include "DischargePanel.h"
+#include "FiledTextGuard.h"
 #include "MessageBox.h"
 #include "NoteEditorRules.h"
 #include "ScreenReader.h"
@@ -56,6 +57,7 @@ TNoteEditorGroup::TNoteEditorGroup(QWidget *parent) : QGroupBox(parent) {
     lblEditHere->setObjectName(QStringLiteral("lblEditHere"));
     memDCnote = new QPlainTextEdit(pnlNote);
     memDCnote->setObjectName(QStringLiteral("memDCnote"));
+    GuardFiledText(memDCnote);
     memDCnote->setAccessibleName(QStringLiteral("Progress note text"));
     memDCnote->setFont(noteFont());
     memDCnote->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -1,6 +1,7 @@
 #include "ComplicationsPage.h"
 
 #include "Clock.h"
+#include "FiledTextGuard.h"
 #include "MessageBox.h"
 #include "PageControls.h"
 
@@ -51,6 +52,7 @@ TComplicationsPage::TComplicationsPage(QWidget *parent) : QWidget(parent) {
 
     ckbCC = named(new QCheckBox(QStringLiteral("Complication Comment:"), this), "ckbCC");
     memMCother = memo("memMCother", this);
+    GuardFiledText(memMCother, TCaretRule::Refused);
     memMCother->setAccessibleName(QStringLiteral("Complication comment"));
     memMCother->hide();
     connect(ckbCC, &QCheckBox::toggled, this, [this](bool checked) { ckbCCToggled(checked); });

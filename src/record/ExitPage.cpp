@@ -88,7 +88,8 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     gbxGVX = box(QStringLiteral("GVX Data"), "gbxGVX", this);
     auto *gvx = new QVBoxLayout(gbxGVX);
     ckbNoGVX = named(new QCheckBox(QStringLiteral("Do not file data for this visit"), gbxGVX), "ckbNoGVX");
-    lblGVXDiag = label(QStringLiteral("Primary ICD-9:"), "lblGVXDiag", gbxGVX);
+    FDiagnosisCaption = QStringLiteral("Primary ICD-9:");
+    lblGVXDiag = label(DiagnosisText(FDiagnosisCaption, FDiagnosisCode), "lblGVXDiag", gbxGVX);
     auto visitType = [this](const char *caption, const char *name) {
         return named(new QRadioButton(QString::fromLatin1(caption), gbxGVX), name);
     };
@@ -139,7 +140,13 @@ void TExitPage::ShowClinicParameters(const TClinicParameters &parameters, bool u
         gbxReturn->setFixedWidth(dtpNextDraw->sizeHint().width() + dtpNextTime->sizeHint().width() + 40);
     else
         gbxReturn->setFixedWidth(220);
-    lblGVXDiag->setText(DiagnosisCaption(parameters));
+    FDiagnosisCaption = DiagnosisCaption(parameters);
+    lblGVXDiag->setText(DiagnosisText(FDiagnosisCaption, FDiagnosisCode));
+}
+
+void TExitPage::ShowDiagnosisCode(const QString &code) {
+    FDiagnosisCode = code;
+    lblGVXDiag->setText(DiagnosisText(FDiagnosisCaption, FDiagnosisCode));
 }
 
 void TExitPage::ShowNextDraw(const TProfileRecord &profile, bool useAppointmentTime) {

@@ -28,6 +28,8 @@ public:
     explicit TExitPage(QWidget *parent = nullptr);
 
     void ShowClinicParameters(const TClinicParameters &parameters, bool useAppointmentTime);
+    // The indication code the encounter data files, shown under the visit type.
+    void ShowDiagnosisCode(const QString &code);
     // The draw booked at the last visit, with its time where the clinic books times.
     void ShowNextDraw(const TProfileRecord &profile, bool useAppointmentTime);
     // A missed appointment is filed only against a booked draw.
@@ -104,5 +106,7 @@ private:
     // to it rather than staying to be filed.
     QTime FAcceptedTime{0, 0};
     bool FDischarged = false;
+    QString FDiagnosisCaption;
+    QString FDiagnosisCode;
     QList<QWidget *> VisitControls() const;
 };

@@ -1,5 +1,6 @@
 #include "FlowsheetPageEditPanel.h"
 
+#include "FiledTextGuard.h"
 #include "PageControls.h"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@ TPastEntryPanel::TPastEntryPanel(QWidget *parent) : QGroupBox(QStringLiteral("ED
     edtEditINR = edit("edtEditINR", this);
     edtEditINR->setAccessibleName(QStringLiteral("INR of the entry"));
     edtPN = edit("edtPN", this);
+    GuardFiledText(edtPN, TCaretRule::Refused);
     edtPN->setAccessibleName(QStringLiteral("Patient notified"));
     // The weekly dose follows from the daily doses, which are not edited here.
     edtTWD = edit("edtTWD", this, true);
@@ -43,6 +45,7 @@ TPastEntryPanel::TPastEntryPanel(QWidget *parent) : QGroupBox(QStringLiteral("ED
     layout->addLayout(fields);
 
     memEDIT = memo("memEDIT", this);
+    GuardFiledText(memEDIT);
     memEDIT->setAccessibleName(QStringLiteral("Comments of the entry being edited"));
     layout->addWidget(buddyLabel(QStringLiteral("Comments:"), "lblEditComments", memEDIT, this));
     layout->addWidget(memEDIT, 1);

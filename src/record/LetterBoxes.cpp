@@ -1,6 +1,7 @@
 #include "LetterBoxes.h"
 
 #include "Clock.h"
+#include "FiledTextGuard.h"
 #include "MessageBox.h"
 #include "PageControls.h"
 #include "WorkstationFormats.h"
@@ -128,6 +129,7 @@ QGroupBox *TLetterBoxes::MakeCompletedVisitBox() {
 
     lblCL = label(QStringLiteral("Edit/Add Text"), "lblCL", group);
     memCL = memo("memCL", group);
+    GuardFiledText(memCL);
     memCL->setAccessibleName(QStringLiteral("Letter text"));
     lblCL->setBuddy(memCL);
     grid->addWidget(lblCL, 2, 0, 1, 2);
@@ -179,6 +181,7 @@ QGroupBox *TLetterBoxes::MakeMissedAppointmentBox() {
     grid->addWidget(label(QStringLiteral("New Appointment:"), "lblNewAppt", group), 1, 0);
     grid->addWidget(lblNewApptDate, 1, 1);
     memMA = memo("memMA", group);
+    GuardFiledText(memMA);
     memMA->setAccessibleName(QStringLiteral("Instructions for the missed appointment letter"));
     auto *instructionsLabel = label(QStringLiteral("Enter/Edit Instructions:"), "lblMA", group);
     instructionsLabel->setBuddy(memMA);

@@ -1,5 +1,6 @@
 #include "NewEntryPage.h"
 
+#include "FiledTextGuard.h"
 #include "PageControls.h"
 #include "QXCtrls.h"
 #include "ScreenReader.h"
@@ -35,6 +36,7 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
 
     auto *values = new QFormLayout;
     edtPN = edit("edtPN", this);
+    GuardFiledText(edtPN, TCaretRule::Refused);
     edtPN->setAccessibleName(QStringLiteral("Patient notice"));
     // Enter in the notice goes on to the comments, as the next thing written.
     connect(edtPN, &QLineEdit::returnPressed, this, [this] { memNewComments->setFocus(); });
@@ -63,6 +65,7 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     pnlNewComments = box(QStringLiteral("Comments"), "pnlNewComments", this);
     auto *comments = new QVBoxLayout(pnlNewComments);
     memNewComments = memo("memNewComments", pnlNewComments);
+    GuardFiledText(memNewComments);
     memNewComments->setAccessibleName(QStringLiteral("Comments"));
     btnUpdate = named(new QPushButton(QStringLiteral("&Update"), pnlNewComments), "btnUpdate");
     btnUpdate->hide();
@@ -82,6 +85,8 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     comments->addLayout(commentButtons);
     entry->addWidget(pnlNewComments, 2, 1);
     entry->setRowStretch(3, 1);
+    // The summary's weekly dose is the one the box holds, never an earlier schedule's.
+    connect(edtTotM, &QLineEdit::textChanged, lblSumTWD, &QLabel::setText);
 }
 
 void TNewEntryPage::RestoreTempSavedEntry(const TFlowEntry &saved) {

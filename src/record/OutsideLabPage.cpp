@@ -1,6 +1,7 @@
 #include "OutsideLabPage.h"
 
 #include "Clock.h"
+#include "FiledTextGuard.h"
 #include "MessageBox.h"
 #include "OutsideLabEntry.h"
 #include "PageControls.h"
@@ -41,6 +42,9 @@ TOutsideLabPage::TOutsideLabPage(QWidget *parent) : QWidget(parent) {
     edtOLDLoc = edit("edtOLDLoc", this);
     edtOLDPhone = edit("edtOLDPhone", this);
     edtOLDFax = edit("edtOLDFax", this);
+    GuardFiledText(edtOLDLoc, TCaretRule::Refused);
+    GuardFiledText(edtOLDPhone, TCaretRule::Refused);
+    GuardFiledText(edtOLDFax, TCaretRule::Refused);
     edtOLDHCT = edit("edtOLDHCT", this);
     edtOLDINR->setMaxLength(6);
     edtOLDHCT->setMaxLength(6);

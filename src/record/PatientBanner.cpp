@@ -1,5 +1,6 @@
 #include "PatientBanner.h"
 
+#include "Indications.h"
 #include "LastInr.h"
 #include "PageControls.h"
 #include "WorkstationFormats.h"
@@ -66,6 +67,7 @@ TPatientBanner::TPatientBanner(QWidget *parent) : QWidget(parent) {
 
     pnlLastINR = named(new QWidget(this), "pnlLastINR");
     pnlLastINR->setAutoFillBackground(true);
+    FPlainPalette = pnlLastINR->palette();
     auto *inr = new QVBoxLayout(pnlLastINR);
     lblLastINR = label(QStringLiteral("Last INR:"), "lblLastINR", pnlLastINR);
     lblINRval = label(QString(), "lblINRval", pnlLastINR);
@@ -107,12 +109,16 @@ void TPatientBanner::ShowProfile(const TProfileRecord &profile) {
     if (!profile.Goal().isEmpty())
         ShowGoal(profile.Goal());
     if (profile.HasIndication())
-        lblBannerIndic->setText(QStringLiteral("Indication: ") + profile.IndicationName());
+        ShowIndication(profile.IndicationName());
     if (profile.SignedAgreement() == QLatin1String("N"))
         lblAgreement->setText(QStringLiteral("NO signed agreement."));
     ShowComplexity(profile.Discharged() ? 2 : profile.Complexity().toInt());
     if (profile.TakesMedsInMorning())
         lblAMMeds->show();
+}
+
+void TPatientBanner::ShowIndication(const QString &indication) {
+    lblBannerIndic->setText(BannerIndicationText(indication));
 }
 
 void TPatientBanner::ShowGoal(const QString &goal) {
@@ -146,6 +152,8 @@ void TPatientBanner::ShowLastInr(const QString &value, const QString &date) {
     lblINRval->setText(RecordNumbers::toWorkstation(value));
     lblINRdate->setText(date);
     lblINRdate->setFocusPolicy(date.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    if (FColourGoal)
+        ColourLastInr(*FColourGoal);
 }
 
 QString TPatientBanner::LastInrDate() const {
@@ -153,13 +161,16 @@ QString TPatientBanner::LastInrDate() const {
 }
 
 void TPatientBanner::ColourLastInr(const QString &goal) {
+    FColourGoal = goal;
     const TInrStanding standing = LastInrStanding(FLastInrValue, goal);
     if (standing == TInrStanding::Unchanged)
         return;
     const bool inGoal = standing == TInrStanding::InGoal;
-    QPalette palette = pnlLastINR->palette();
-    palette.setColor(QPalette::Window, inGoal ? QColor(0xC0, 0xDC, 0xC0) : QColor(Qt::red));
-    palette.setColor(QPalette::WindowText, inGoal ? QColor(Qt::black) : QColor(Qt::white));
+    QPalette palette = FPlainPalette;
+    if (standing != TInrStanding::NoInr) {
+        palette.setColor(QPalette::Window, inGoal ? QColor(0xC0, 0xDC, 0xC0) : QColor(Qt::red));
+        palette.setColor(QPalette::WindowText, inGoal ? QColor(Qt::black) : QColor(Qt::white));
+    }
     pnlLastINR->setPalette(palette);
     for (QLabel *l : {lblLastINR, lblINRval, lblINRdate})
         l->setPalette(palette);

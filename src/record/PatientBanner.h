@@ -5,7 +5,10 @@
 #include "ContactInformation.h"
 #include "ProfileRecord.h"
 
+#include <QPalette>
 #include <QWidget>
+
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -19,6 +22,7 @@ public:
     void ShowClinic(const QString &clinicName);
     void ShowContact(const TPatientAddress &address, const TPatientPhones &phones);
     void ShowProfile(const TProfileRecord &profile);
+    void ShowIndication(const QString &indication);
     // The value in the record's form of numbers ("2.4"); the banner shows it in the workstation's.
     void ShowLastInr(const QString &value, const QString &date);
     QString LastInrValue() const { return FLastInrValue; }
@@ -59,4 +63,7 @@ public:
 
 private:
     QString FLastInrValue;
+    // The goal the panel was last coloured for: a new value is coloured for it at once.
+    std::optional<QString> FColourGoal;
+    QPalette FPlainPalette;
 };

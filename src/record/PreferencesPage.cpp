@@ -1,6 +1,7 @@
 #include "PreferencesPage.h"
 
 #include "Clock.h"
+#include "FiledTextGuard.h"
 #include "MessageBox.h"
 #include "PageControls.h"
 #include "PatientSession.h"
@@ -74,15 +75,19 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
 
     lblSDate = label(QStringLiteral("Start Date:"), "lblSDate", this);
     edtSDate = edit("edtSDate", this);
+    GuardFiledText(edtSDate, TCaretRule::Refused);
     form->addRow(lblSDate, edtSDate);
     lblStopDate = label(QStringLiteral("Stop Date:"), "lblStopDate", this);
     edtStopDate = edit("edtStopDate", this);
+    GuardFiledText(edtStopDate, TCaretRule::Refused);
     form->addRow(lblStopDate, edtStopDate);
     lblDuration = label(QStringLiteral("Duration:"), "lblDuration", this);
     edtDuration = edit("edtDuration", this);
+    GuardFiledText(edtDuration, TCaretRule::Refused);
     form->addRow(lblDuration, edtDuration);
     lblOrientDate = label(QStringLiteral("Orientation Date:"), "lblOrientDate", this);
     edtOrientDate = edit("edtOrientDate", this);
+    GuardFiledText(edtOrientDate, TCaretRule::Refused);
     form->addRow(lblOrientDate, edtOrientDate);
     // The stop date is longer only as "Indefinite", which the server sets and "d/c from clinic"
     // replaces.
@@ -124,6 +129,7 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
                   QStringLiteral("Pt has given permission to leave msg with person(s) listed below:"), this),
               "ckbPeople");
     memPeople = memo("memPeople", this, true);
+    GuardFiledText(memPeople, TCaretRule::Refused);
     memPeople->setMaximumHeight(60);
     memPeople->setAccessibleName(QStringLiteral("Persons who may take a message"));
     for (QWidget *w : {static_cast<QWidget *>(ckbDC), static_cast<QWidget *>(ckbSigned),
@@ -133,11 +139,13 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     auto *specialInstructions = new QLabel(QStringLiteral("Special  Instructions:"), this);
     right->addWidget(specialInstructions);
     memSpecInstr = memo("memSpecInstr", this);
+    GuardFiledText(memSpecInstr, TCaretRule::Refused);
     specialInstructions->setBuddy(memSpecInstr);
     right->addWidget(memSpecInstr);
     auto *risks = new QLabel(QStringLiteral("Secondary Indication(s) / Risks:"), this);
     right->addWidget(risks);
     memRisk = memo("memRisk", this);
+    GuardFiledText(memRisk, TCaretRule::Refused);
     risks->setBuddy(memRisk);
     right->addWidget(memRisk);
     ckbIncludeRisksInNote =

@@ -1,6 +1,7 @@
 #include "ReminderPanel.h"
 
 #include "Clock.h"
+#include "FiledTextGuard.h"
 #include "MemoLines.h"
 #include "MessageBox.h"
 #include "PageControls.h"
@@ -20,6 +21,7 @@ TReminderPanel::TReminderPanel(QWidget *page) : TFloatingPanel(QStringLiteral("R
     dtpRemind = datePicker("dtpRemind", this);
     dtpRemind->setAccessibleName(QStringLiteral("Reminder date"));
     memRemind = memo("memRemind", this);
+    GuardFiledText(memRemind, TCaretRule::Refused);
     memRemind->setAccessibleName(QStringLiteral("Reminder text"));
     memRemind->setMinimumSize(300, 90);
     btnRemOK = named(new QPushButton(QStringLiteral("&OK"), this), "btnRemOK");

@@ -165,6 +165,8 @@ public:
     void btnCUpdateClick();
     void btnSExitClick();
     bool AddTop();
+    // "&Save/Exit" on the day a reminder is due: told it goes, the user may keep it.
+    void KeepDueReminderIfWanted();
     TProfileFiling ProfileToFile() const;
 
     // Files a correction or deletion the "Flowsheet" page confirmed (fAnticoagulatorPastEntries.cpp);

@@ -50,6 +50,7 @@ void TfrmAnticoagulate::ConnectProfileHandlers() {
     connect(PreferencesPage, &TPreferencesPage::bridgingCommentsWanted, this,
             &TfrmAnticoagulate::ckbViewBridgeClick);
     connect(PreferencesPage, &TPreferencesPage::dischargedToggled, this, &TfrmAnticoagulate::ckbDCClick);
+    connect(PreferencesPage->edtICD9, &QLineEdit::textChanged, ExitPage, &TExitPage::ShowDiagnosisCode);
     // Leaving the page applies what the user changed on it, as "&Apply" would; no page is worked
     // on without a clinic.
     connect(pcMain, &QTabWidget::currentChanged, this,
@@ -67,6 +68,7 @@ void TfrmAnticoagulate::ConnectProfileHandlers() {
 
 void TfrmAnticoagulate::btnCUpdateClick() {
     const TPreferencesPage &page = *PreferencesPage;
+    Banner->ShowIndication(page.cbxIndic->Text());
     const bool morning = page.ckbAMMeds->isChecked();
     Visit.AMMedsFlag = morning ? QStringLiteral("1") : QStringLiteral("0");
     Banner->ShowAMMeds(morning);
@@ -121,6 +123,7 @@ void TfrmAnticoagulate::btnSExitClick() {
             MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes)
         return;
     btnCUpdateClick();
+    KeepDueReminderIfWanted();
     if (!AddTop())
         return;
     if (PreferencesPage->ckbDC->isChecked()) {
@@ -132,6 +135,16 @@ void TfrmAnticoagulate::btnSExitClick() {
         }
     }
     close();
+}
+
+void TfrmAnticoagulate::KeepDueReminderIfWanted() {
+    if (!FilingClearsDueReminder(Profile, ReminderState))
+        return;
+    // Keeping it files it as it stands, and the next start shows it as due again.
+    if (ShowMessageBox(QStringLiteral("The reminder due today will be cleared.\r\nKeep it instead?"),
+                       QStringLiteral("Reminder Due Today"),
+                       MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes)
+        ReminderState = ReminderSet;
 }
 
 bool TfrmAnticoagulate::AddTop() {

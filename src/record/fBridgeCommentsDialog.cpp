@@ -1,5 +1,7 @@
 #include "fBridgeCommentsDialog.h"
 
+#include "FiledTextGuard.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,6 +14,7 @@ TBridgeCommentDlg::TBridgeCommentDlg(QWidget *owner) : QDialog(owner) {
     setModal(true);
     memBridge = new QPlainTextEdit(this);
     memBridge->setObjectName(QStringLiteral("memBridge"));
+    GuardFiledText(memBridge, TCaretRule::Refused);
     // Tab goes on to the buttons, as in the window's memos; a keyboard user is not kept inside.
     memBridge->setTabChangesFocus(true);
     btnOK = new QPushButton(QStringLiteral("OK"), this);

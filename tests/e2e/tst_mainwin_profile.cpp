@@ -44,6 +44,8 @@ const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
 const QString saveQuestion = QStringLiteral(
     "This will update heading information in the file and exit the program. No flow sheet entry will be "
     "made. OK?");
+const QString dueReminderQuestion =
+    QStringLiteral("The reminder due today will be cleared.\r\nKeep it instead?");
 
 } // namespace
 
@@ -440,6 +442,28 @@ private slots:
         QCOMPARE(again.PreferencesPage->edtICD9->text(), QStringLiteral("I48.91"));
     }
 
+    // "&Apply" shows the chosen indication on the banner, and the Exit page the code the encounter
+    // data will file, at once.
+    void theChosenIndicationShowsAtOnce() {
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        TPreferencesPage &page = *w.PreferencesPage;
+        const QString bannerBefore = w.Banner->lblBannerIndic->text();
+        const QString codeBefore = page.edtICD9->text();
+        QCOMPARE(w.ExitPage->lblGVXDiag->text(), "Primary ICD-10: " + codeBefore);
+        page.cbxIndic->EditBox()->setFocus();
+        QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
+        QVERIFY(page.edtICD9->text() != codeBefore);
+        QCOMPARE(w.ExitPage->lblGVXDiag->text(), "Primary ICD-10: " + page.edtICD9->text());
+        page.btnCUpdate->click();
+        QVERIFY(w.Banner->lblBannerIndic->text() != bannerBefore);
+        QCOMPARE(w.Banner->lblBannerIndic->text(), "Indication: " + page.cbxIndic->Text());
+        w.show();
+        w.ShowPage(w.ExitPage);
+        QVERIFY(!saveScreenshot(&w, "exit_page_primary_code").isEmpty());
+    }
+
     void theGoalBoxTakesOnlyGoalKeys() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
@@ -525,8 +549,11 @@ private slots:
             w.ShowPage(w.PreferencesPage);
             QVERIFY(!saveScreenshot(&w, "profile_preferences_page").isEmpty());
             boxes.answer(MessageButton::Yes, saveQuestion);
+            // Her reminder is due today; it goes, as the user is told.
+            boxes.answer(MessageButton::No, dueReminderQuestion);
             page.btnSExit->click();
-            QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Update Preferences & Exit"));
+            QCOMPARE(boxes.boxes().value(boxes.boxes().size() - 2).caption,
+                     QStringLiteral("Update Preferences & Exit"));
             QVERIFY(!w.isVisible());
             QVERIFY(!w.LockHeld());
         }

@@ -495,7 +495,7 @@ void TestMainWindowStartUp::clinicParametersShape() {
             QVERIFY(Piece(w.PreferencesPage->cbxIndic->Items()[i], u'^', 2) != w.Params.AutoSecondaryCode);
     }
     QCOMPARE(w.PreferencesPage->lblIndic->text(), QStringLiteral("Primary Indication:"));
-    QCOMPARE(w.ExitPage->lblGVXDiag->text(), QStringLiteral("Primary ICD-10:"));
+    QCOMPARE(w.ExitPage->lblGVXDiag->text(), "Primary ICD-10: " + w.PreferencesPage->edtICD9->text());
     QCOMPARE(w.PreferencesPage->cbxIndic->Items()[w.PreferencesPage->cbxIndic->Items().Count() - 1],
              QStringLiteral("Other"));
     QVERIFY(w.ExitPage->gbxGVX->isEnabled());

@@ -80,6 +80,13 @@ class TestMainWindowVisitEntry : public QObject {
     }
     void sql(const QString &statement) { QCOMPARE(server.exec(statement), QString()); }
     TNewEntryPage *page() { return w->InformationPage->tsNewFSEntry; }
+    enum class TBannerColour { Plain, InGoal, OutOfGoal };
+    TBannerColour lastInrColour() const {
+        const QColor colour = w->Banner->pnlLastINR->palette().color(QPalette::Window);
+        if (colour == QColor(Qt::red))
+            return TBannerColour::OutOfGoal;
+        return colour == QColor(0xC0, 0xDC, 0xC0) ? TBannerColour::InGoal : TBannerColour::Plain;
+    }
     // An outside INR of that date from that lab, and "&OK" of the outside-lab page.
     void offerOutsideInr(const QString &inr, QDate date,
                          const QString &location = QStringLiteral("Lakeside Lab")) {
@@ -149,6 +156,7 @@ private slots:
 
     void entrySummary();
     void clearInrAndUndo();
+    void lastInrColourFollowsTheValue();
     void missedAppointmentClearsTheInr();
     void entryComments();
 };
@@ -1000,11 +1008,19 @@ void TestMainWindowVisitEntry::entrySummary() {
     QCOMPARE(p->lblSumINRDate->text(), w->Banner->LastInrDate());
     QCOMPARE(p->lblSumNoteDate->text(), w->Session.EntryDate);
     QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
-    // A changed schedule shows when the window is activated again ...
+    // A changed schedule's weekly dose shows at once, not only when the page is shown again.
+    const QString before = p->edtTotM->text();
     p->btnDD->click();
     type(p->edtCM[0], "9");
     p->btnDD->click();
-    QVERIFY(p->lblSumTWD->text() != p->edtTotM->text());
+    QVERIFY(p->edtTotM->text() != before);
+    QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
+    p->btnDD->click();
+    type(p->edtCM[0], "3");
+    p->btnCanDose->click();
+    QCOMPARE(p->edtTotM->text(), before);
+    QCOMPARE(p->lblSumTWD->text(), before);
+    // Activation and the page's selection show the same.
     QWidget elsewhere;
     elsewhere.show();
     QApplication::setActiveWindow(&elsewhere);
@@ -1012,14 +1028,6 @@ void TestMainWindowVisitEntry::entrySummary() {
     QApplication::setActiveWindow(&*w);
     QTRY_VERIFY(w->isActiveWindow());
     QCOMPARE(w->InformationPage->pcInfo->currentWidget(), p);
-    QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
-    // ... and when the page is selected again.
-    p->btnDD->click();
-    type(p->edtCM[0], "3");
-    p->btnDD->click();
-    QVERIFY(p->lblSumTWD->text() != p->edtTotM->text());
-    w->ShowInfoPage(w->InformationPage->tsComplications);
-    w->ShowInfoPage(p);
     QCOMPARE(p->lblSumTWD->text(), p->edtTotM->text());
 }
 
@@ -1043,6 +1051,20 @@ void TestMainWindowVisitEntry::clearInrAndUndo() {
     QVERIFY(boxes->boxes().isEmpty());
 }
 
+// The last INR panel's colour follows the value it shows: none for a cleared INR, the goal's
+// verdict again when it comes back.
+void TestMainWindowVisitEntry::lastInrColourFollowsTheValue() {
+    QVERIFY(open());
+    TNewEntryPage *p = page();
+    QCOMPARE(w->Banner->LastInrValue(), QStringLiteral("2.0"));
+    QCOMPARE(w->PreferencesPage->Goal(), QStringLiteral("2.0-3.0"));
+    QCOMPARE(lastInrColour(), TBannerColour::InGoal);
+    p->btnClearINR->click();
+    QCOMPARE(lastInrColour(), TBannerColour::Plain);
+    p->btnClearINR->click();
+    QCOMPARE(lastInrColour(), TBannerColour::InGoal);
+}
+
 void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
     QVERIFY(open());
     TNewEntryPage *p = page();
@@ -1054,6 +1076,8 @@ void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
     QCOMPARE(w->Visit.ShowCode, 3);
     QVERIFY(w->Banner->lblINRval->text().isEmpty());
     QCOMPARE(p->btnClearINR->text(), QStringLiteral("&Undo"));
+    // The panel claims nothing about a goal for an INR it no longer shows.
+    QCOMPARE(lastInrColour(), TBannerColour::Plain);
     // An outside INR after the cleared one is compared with the cleared one.
     offerOutsideInr("2.2", Clock::today());
     QCOMPARE(w->Visit.PriorINRValue, inr);

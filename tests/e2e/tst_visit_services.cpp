@@ -15,6 +15,7 @@
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "NoteEditorGroup.h"
+#include "PreferencesPage.h"
 #include "QXNet.h"
 #include "RecordCalls.h"
 #include "ReminderPanel.h"
@@ -180,6 +181,43 @@ private slots:
         QCOMPARE(server.rows("SELECT reminder_date IS NULL FROM profiles WHERE patient_ien = 1001"),
                  QStringList{"1"});
         w.close();
+    }
+
+    // "&Save/Exit" on the day a reminder is due files the profile without it, which deletes it: the
+    // user is told first and may keep it.
+    void saveExitTellsOfTheDueReminder_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("kept") << true;
+        QTest::newRow("cleared") << false;
+    }
+    void saveExitTellsOfTheDueReminder() {
+        QFETCH(bool, keep);
+        MessageBoxResponder boxes;
+        {
+            TfrmAnticoagulate w;
+            QVERIFY(start(w, "1001")); // her reminder is due today
+            QCOMPARE(int(w.ReminderState), int(ReminderDue));
+            boxes.answer(MessageButton::Yes);
+            boxes.answer(keep ? MessageButton::Yes : MessageButton::No,
+                         QStringLiteral("The reminder due today will be cleared.\r\nKeep it instead?"));
+            QTest::mouseClick(w.PreferencesPage->btnSExit, Qt::LeftButton);
+            QVERIFY(boxes.allAnswersUsed());
+            QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Reminder Due Today"));
+            QVERIFY(!w.isVisible());
+        }
+        QCOMPARE(
+            server.rows("SELECT count(*) FROM profile_lines WHERE patient_ien = 1001 AND kind = 'reminder'"),
+            QStringList{keep ? "2" : "0"});
+        QCOMPARE(server.rows("SELECT reminder_date IS NULL FROM profiles WHERE patient_ien = 1001"),
+                 QStringList{keep ? "0" : "1"});
+        if (!keep)
+            return;
+        // Kept, it is due again at the next start.
+        TfrmAnticoagulate again;
+        QVERIFY(start(again, "1001"));
+        QCOMPARE(int(again.ReminderState), int(ReminderDue));
+        QVERIFY(again.ReminderMessage.endsWith(QStringLiteral("may need a bridging plan.")));
+        again.close();
     }
 
     // A refused filing is shown with the server's reason and the window stays as the user left it.

@@ -43,6 +43,8 @@ private slots:
     void tabLeavesAMemo_data();
     void tabLeavesAMemo();
     void everyControlHasAnAccessibleName();
+    void everyFiledBoxKeepsOutWhatTheServerWouldChange_data();
+    void everyFiledBoxKeepsOutWhatTheServerWouldChange();
     void pressingInTheWindowPutsItAmongTheOthers_data();
     void pressingInTheWindowPutsItAmongTheOthers();
     void aboutBox();
@@ -291,6 +293,71 @@ void TestMainWindow::everyControlHasAnAccessibleName() {
             unnamed << control->objectName();
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+}
+
+void TestMainWindow::everyFiledBoxKeepsOutWhatTheServerWouldChange_data() {
+    QTest::addColumn<QString>("within"); // a box's panel, where two boxes share a name
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("caretRefused"); // the filing joins or cuts its text at "^"
+    const struct {
+        const char *within;
+        const char *box;
+        bool caret;
+    } boxes[] = {
+        {"pnlRemind", "memRemind", true},
+        {"tsUp", "memSpecInstr", true},
+        {"tsUp", "memRisk", true},
+        {"tsUp", "memPeople", true},
+        {"tsUp", "edtSDate", true},
+        {"tsUp", "edtStopDate", true},
+        {"tsUp", "edtDuration", true},
+        {"tsUp", "edtOrientDate", true},
+        {"tsNewFSEntry", "edtPN", true},
+        {"tsNewFSEntry", "memNewComments", false},
+        {"tsComplications", "memMCother", true},
+        {"tsOLD", "edtOLDLoc", true},
+        {"tsOLD", "edtOLDPhone", true},
+        {"tsOLD", "edtOLDFax", true},
+        {"gbxEdit", "edtPN", true},
+        {"gbxEdit", "memEDIT", false},
+        {"pnlLetterBoxes", "memCL", false},
+        {"pnlLetterBoxes", "memMA", false},
+        {"gbxDC", "memDCnote", false},
+        {"pnlDCTop", "edtPMove", false},
+        {"pnlDCTop", "edtPDC", false},
+        {"pnlDCTop", "memDC", false},
+    };
+    for (const auto &b : boxes)
+        QTest::addRow("%s %s", b.within, b.box)
+            << QString::fromLatin1(b.within) << QString::fromLatin1(b.box) << b.caret;
+}
+
+// Each box's text is filed, so what it takes in is refused as the user would put it in: inserted
+// at the caret, as typing and pasting do.
+void TestMainWindow::everyFiledBoxKeepsOutWhatTheServerWouldChange() {
+    QFETCH(QString, within);
+    QFETCH(QString, box);
+    QFETCH(bool, caretRefused);
+    TfrmAnticoagulate w;
+    REQUIRE_CHILD(panel, QWidget, &w, within);
+    REQUIRE_CHILD(control, QWidget, panel, box);
+    auto *line = qobject_cast<QLineEdit *>(control);
+    auto *memo = qobject_cast<QPlainTextEdit *>(control);
+    QVERIFY(line || memo);
+    const auto insert = [&](const QString &text) {
+        line ? line->insert(text) : memo->insertPlainText(text);
+        return line ? line->text() : memo->toPlainText();
+    };
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok);
+    QCOMPARE(insert(QString::fromUtf8("Łukasz")), QString());
+    QTRY_VERIFY(boxes.allAnswersUsed());
+    QVERIFY2(boxes.boxes().value(0).text.startsWith(QString::fromUtf8("\"Ł\" cannot be filed")),
+             qPrintable(boxes.boxes().value(0).text));
+    if (caretRefused)
+        boxes.answer(MessageButton::Ok);
+    QCOMPARE(insert(QStringLiteral("1^2")), caretRefused ? QString() : QStringLiteral("1^2"));
+    QTRY_COMPARE(boxes.boxes().size(), caretRefused ? 2 : 1);
 }
 
 void TestMainWindow::pressingInTheWindowPutsItAmongTheOthers_data() {

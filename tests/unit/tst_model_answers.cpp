@@ -1,6 +1,7 @@
 // The readers of the answers the main window shows that had no test of their own: the laboratory
 // figures, the indication list, the profile's fields and reminder, a flowsheet entry's fields and
 // the dosing a new visit starts from.
+#include "ClinicParameters.h"
 #include "DosingSeed.h"
 #include "Indications.h"
 #include "LabResults.h"
@@ -22,6 +23,10 @@ private slots:
     void indications();
     void chosenIndication_data();
     void chosenIndication();
+    void bannerIndication_data();
+    void bannerIndication();
+    void diagnosisText_data();
+    void diagnosisText();
     void profileFields();
     void reminder_data();
     void reminder();
@@ -145,6 +150,45 @@ void TestModelAnswers::chosenIndication() {
     QFETCH(QString, code);
     QFETCH(QStringList, list);
     QCOMPARE(IndicationsWithChosen(items, text, code), list);
+}
+
+void TestModelAnswers::bannerIndication_data() {
+    QTest::addColumn<QString>("indication");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("chosen") << "Atrial flutter"
+                            << "Indication: Atrial flutter";
+    QTest::newRow("none") << ""
+                          << "";
+    QTest::newRow("Other without a diagnosis") << "Other"
+                                               << "";
+}
+
+void TestModelAnswers::bannerIndication() {
+    QFETCH(QString, indication);
+    QFETCH(QString, shown);
+    QCOMPARE(BannerIndicationText(indication), shown);
+}
+
+void TestModelAnswers::diagnosisText_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ICD-10 code") << "Primary ICD-10:"
+                                 << "I48.92"
+                                 << "Primary ICD-10: I48.92";
+    QTest::newRow("no code yet") << "Primary ICD-9:"
+                                 << " "
+                                 << "Primary ICD-9: none chosen";
+    QTest::newRow("additional indication") << "Add'l Indication:"
+                                           << "I26.99"
+                                           << "Add'l Indication: I26.99";
+}
+
+void TestModelAnswers::diagnosisText() {
+    QFETCH(QString, caption);
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    QCOMPARE(DiagnosisText(caption, code), shown);
 }
 
 void TestModelAnswers::profileFields() {

@@ -52,6 +52,34 @@ private slots:
         QCOMPARE(ReminderStateOn(profile, QDate(2026, 12, 23)), ReminderNone);
     }
 
+    // Filing the profile drops a due reminder; only one the user has not cleared is still there
+    // to lose, so only then is the user asked.
+    void filingClearsADueReminder_data() {
+        QTest::addColumn<int>("daysFromToday");
+        QTest::addColumn<bool>("clearedByUser");
+        QTest::addColumn<bool>("clears");
+        QTest::newRow("due today") << 0 << false << true;
+        QTest::newRow("overdue") << -3 << false << true;
+        QTest::newRow("due today, cleared by the user") << 0 << true << false;
+        QTest::newRow("set for tomorrow") << 1 << false << false;
+    }
+    void filingClearsADueReminder() {
+        QFETCH(int, daysFromToday);
+        QFETCH(bool, clearedByUser);
+        QFETCH(bool, clears);
+        const QDate today(2026, 12, 23);
+        TProfileRecord profile;
+        profile.SetReminder(today.addDays(daysFromToday), {"Ask about the dentist"});
+        const TReminderState state = ReminderStateOn(profile, today);
+        if (clearedByUser)
+            profile.SetReminder(std::nullopt, {});
+        QCOMPARE(FilingClearsDueReminder(profile, state), clears);
+    }
+    void noReminderIsNotCleared() {
+        TProfileRecord profile;
+        QVERIFY(!FilingClearsDueReminder(profile, ReminderStateOn(profile, QDate(2026, 12, 23))));
+    }
+
     void pendingConsults_data() {
         QTest::addColumn<QStringList>("answer");
         QTest::addColumn<QStringList>("pending");

@@ -33,8 +33,11 @@ void TestRecordLastInr::standing_data() {
                                << "" << TInrStanding::OutOfGoal;
     QTest::newRow("two blanks leave it alone") << "  2.5"
                                                << "2.0-3.0" << TInrStanding::Unchanged;
+    // A cleared INR: the panel must not keep the colour of the value it replaced.
     QTest::newRow("no value") << ""
-                              << "2.0-3.0" << TInrStanding::Unchanged;
+                              << "2.0-3.0" << TInrStanding::NoInr;
+    QTest::newRow("no value, no goal") << ""
+                                       << "" << TInrStanding::NoInr;
     QTest::newRow("no goal") << "2.5"
                              << "" << TInrStanding::Unchanged;
     QTest::newRow("not a number") << "high"
