@@ -150,6 +150,16 @@ INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr) VALUES 
       "ordered_at) VALUES (1, 101, '210', 4821, '2026-12-29', 101, '2026-12-22T08:00:00') RETURNING 1",
       "INSERT INTO complication_reports (entry_number, code, filed_by, filed_at) "
       "VALUES (7, 10, 101, '2026-12-22T08:00:00') RETURNING 1"}},
+    {10,
+     R"sql(
+INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, level) VALUES
+    (1000001, 'ICD-10-CM', 'I48.91', 'I4891', 'Unspecified atrial fibrillation', 4),
+    (1000002, 'ICD-10-CM', 'I48.0', 'I480', 'Paroxysmal atrial fibrillation', 4);
+INSERT INTO lexicon_words (lexicon_words) VALUES ('rebuild');
+)sql",
+     // The vocabulary is filled from the index that was there.
+     {"SELECT terms = 2 FROM lexicon_vocabulary WHERE word = 'fibrillation'",
+      "SELECT terms = 1 FROM lexicon_vocabulary WHERE word = 'paroxysmal'"}},
 };
 
 QStringList tables(Database &db) {
