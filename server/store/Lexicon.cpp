@@ -415,7 +415,11 @@ QList<LexTerm> Lexicon::search(const QString &codeSys, const QString &text, LexM
     std::stable_sort(out.begin(), out.end(), [](const LexTerm &a, const LexTerm &b) {
         if (a.usedHere != b.usedHere)
             return a.usedHere > b.usedHere;
-        return !a.synonym.isEmpty() && b.synonym.isEmpty();
+        if (a.synonym.isEmpty() != b.synonym.isEmpty())
+            return !a.synonym.isEmpty();
+        // A synonym's terms by their text, as the window lists them, so that those named by
+        // the synonym's own words ("Cerebral infarction ...") come before the rest.
+        return !a.synonym.isEmpty() && a.text.compare(b.text, Qt::CaseInsensitive) < 0;
     });
     return out;
 }
