@@ -1,101 +1,142 @@
-// The lexicon search the lookup window makes: the server's time for "QXWLEX GETFREQ" plus
-// "QXWLEX GETI10DX" on a common word over the full code sets, beside a plain full-text query of
-// the same word on the same database, and what the lexicon adds to a database's size.
-#include "RpcRegistry.h"
-#include "ServerContext.h"
-#include "Session.h"
-#include "handlers/Handlers.h"
-#include "store/Lexicon.h"
-#include "store/Store.h"
+// The diagnosis search as the lookup window makes it: "QXWLEX GETFREQ" and then "QXWLEX GETI10DX"
+// through the tool's call layer against anticoag-server on the demo database (full code sets),
+// beside a plain SQLite full-text query of the same words joined to the terms for the same
+// ICD-10-CM rows, on the same database file. One-word, two-word and long searches; each checks
+// that both sides give the same codes. Prints P6 last: the median of the searches' ratios.
+#include "QXNet.h"
+#include "ServerProcess.h"
+#include "Trpcb.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QTextStream>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
 
-constexpr int rounds = 30;
+constexpr int Rounds = 31;
+const QString EncounterDate = QStringLiteral("3241222");
 
-qint64 databaseBytes(Store &store) {
-    Query pages = store.db().query("PRAGMA page_count");
-    Query size = store.db().query("PRAGMA page_size");
-    pages.next();
-    size.next();
-    return pages.integer(0) * size.integer(0);
+// None holds a word of the clinic's synonyms, so both sides look for the same words.
+const QStringList Searches = {
+    QStringLiteral("CHRONIC"),
+    QStringLiteral("EMBOLISM"),
+    QStringLiteral("ATRIAL FIBRILLATION"),
+    QStringLiteral("PULMONARY EMBOLISM"),
+    QStringLiteral("HEART FAILURE"),
+    QStringLiteral("ACUTE EMBOLISM AND THROMBOSIS OF DEEP VEINS OF LOWER EXTREMITY"),
+    QStringLiteral("TYPE 2 DIABETES MELLITUS WITH DIABETIC CHRONIC KIDNEY DISEASE"),
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-// The median of the rounds' times, in milliseconds.
-double medianMs(const std::function<void()> &work) {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+// Milliseconds of one run of the work.
+double timed(const std::function<void()> &work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Each word as a prefix, all required: the search the server makes of the words.
+QByteArray matchExpression(const QString &text) {
+    static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}]+"));
+    QStringList words;
+    for (const QString &word : text.toLower().split(separators, Qt::SkipEmptyParts))
+        words << u'"' + word + QStringLiteral("\"*");
+    return words.join(u' ').toUtf8();
+}
+
+QSet<QString> serverCodes(const QString &text) {
+    CallRpcValue(QStringLiteral("QXWLEX GETFREQ"), {text});
+    CallRpc(QStringLiteral("QXWLEX GETI10DX"), {text, EncounterDate});
+    QSet<QString> codes;
+    for (const QString &line : SharedBroker()->Results())
+        if (!line.startsWith(QLatin1String("-1^")))
+            codes.insert(line.section(u'^', 3, 3));
+    return codes;
+}
+
+// The match first, then each row's term by its number (CROSS JOIN keeps that order; left to
+// itself the planner walks the code set's terms and matches each).
+QSet<QString> plainCodes(sqlite3 *db, const QString &text) {
+    sqlite3_stmt *q = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT t.code, t.text FROM lexicon_words CROSS JOIN lexicon_terms AS t ON t.id = "
+                       "lexicon_words.rowid WHERE lexicon_words MATCH ?1 AND t.code_sys = 'ICD-10-CM'",
+                       -1, &q, nullptr);
+    const QByteArray expression = matchExpression(text);
+    sqlite3_bind_text(q, 1, expression.constData(), int(expression.size()), SQLITE_TRANSIENT);
+    QSet<QString> codes;
+    while (sqlite3_step(q) == SQLITE_ROW) {
+        codes.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, 0))));
+        sqlite3_column_text(q, 1);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    sqlite3_finalize(q);
+    return codes;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QString word = argc > 1 ? QString::fromLocal8Bit(argv[1]).toUpper() : QStringLiteral("CHRONIC");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QApplication app(argc, argv);
 
-    QTemporaryDir dir;
-    auto store = Store::create(dir.filePath("bench.db"));
-    const qint64 before = databaseBytes(*store);
-    const auto loadStart = std::chrono::steady_clock::now();
-    {
-        Transaction transaction(store->db());
-        Lexicon(*store).loadShipped();
-        transaction.commit();
+    ServerProcess server;
+    if (!server.start()) {
+        std::fprintf(stderr, "server: %s\n", qPrintable(server.error()));
+        return 1;
     }
-    const double loadMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
-    const qint64 added = databaseBytes(*store) - before;
+    SharedBroker()->SetAccessVerifyCodes(QStringLiteral("DEMOPROV1;PROVIDER#1"));
+    if (!OpenServerSession(
+            QStringLiteral("QXAM ANTICOAGULATION CONTEXT"),
+            {QStringLiteral("S=127.0.0.1"), QStringLiteral("P=") + QString::number(uint(server.port()))})) {
+        std::fprintf(stderr, "sign-on failed\n");
+        return 1;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(server.databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(server.databasePath()));
+        return 1;
+    }
 
-    const RpcRegistry registry = allHandlers();
-    ServerContext context(*store, registry);
-    Session session(1);
-    const auto call = [&](const char *name, const QList<Wire::Param> &params) {
-        RpcCall rpc{context, *store, session, params};
-        return registry.find(QString::fromLatin1(name))->handler(rpc).text().size();
-    };
-    const Wire::Param text{Wire::ParamKind::Literal, word, {}};
-    const Wire::Param date{Wire::ParamKind::Literal, QStringLiteral("3241222"), {}};
-
-    qsizetype answerBytes = 0;
-    const double serverMs = medianMs([&] {
-        call("QXWLEX GETFREQ", {text});
-        answerBytes = call("QXWLEX GETI10DX", {text, date});
-    });
-    int plainRows = 0;
-    const double plainMs = medianMs([&] {
-        Query q = store->db().query("SELECT rowid, text FROM lexicon_words WHERE lexicon_words MATCH ?1");
-        q.bind(1, QStringLiteral("\"%1\"*").arg(word));
-        plainRows = 0;
-        while (q.next()) {
-            q.text(1);
-            ++plainRows;
+    int failures = 0;
+    std::vector<double> ratios;
+    // The searches take turns, so that each is a new search for the server, as when a user types:
+    // the session keeps a match only for the next call of the same search.
+    const qsizetype count = Searches.size();
+    std::vector<std::vector<double>> serverMs(count), plainMs(count);
+    std::vector<QSet<QString>> fromServer(count), fromPlain(count);
+    for (int round = 0; round < Rounds; ++round)
+        for (qsizetype s = 0; s < count; ++s) {
+            serverMs[s].push_back(timed([&] { fromServer[s] = serverCodes(Searches[s]); }));
+            plainMs[s].push_back(timed([&] { fromPlain[s] = plainCodes(db, Searches[s]); }));
         }
-    });
-
-    out << "lexicon load at init: " << QString::number(loadMs, 'f', 0) << " ms\n";
-    out << "database size added by the lexicon: " << QString::number(double(added) / (1 << 20), 'f', 1)
-        << " MiB\n";
-    out << "word: " << word << ", " << plainRows << " rows over every code set\n";
-    out << "QXWLEX GETFREQ + QXWLEX GETI10DX (median of " << rounds
-        << "): " << QString::number(serverMs, 'f', 2) << " ms, answer " << answerBytes << " characters\n";
-    out << "plain FTS5 query of the same word, rows and text: " << QString::number(plainMs, 'f', 2)
-        << " ms\n";
-    out << "server / plain FTS5 (goal <= 2): " << QString::number(serverMs / plainMs, 'f', 2) << "\n";
-    return 0;
+    for (qsizetype s = 0; s < count; ++s) {
+        const bool same = fromServer[s] == fromPlain[s] && !fromServer[s].isEmpty();
+        failures += !same;
+        const double ratio = median(serverMs[s]) / median(plainMs[s]);
+        ratios.push_back(ratio);
+        std::printf("%-64s %5lld codes%s: server over the wire %.2f ms, plain FTS5 %.2f ms, ratio %.2f\n",
+                    qPrintable(Searches[s]), fromServer[s].size(), same ? "" : " (NOT THE SAME CODES)",
+                    median(serverMs[s]), median(plainMs[s]), ratio);
+    }
+    sqlite3_close(db);
+    std::printf("searches whose codes differ: %d\n", failures);
+    std::printf(
+        "P6 %.2f (server GETFREQ + GETI10DX / plain FTS5 query, median of the searches, goal <= 1.5)\n",
+        median(ratios));
+    return failures == 0 ? 0 : 1;
 }

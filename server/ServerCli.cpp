@@ -45,12 +45,13 @@ Commands:
       terms). --demo fills it with a demonstration clinic and prints the demo users' codes. An
       existing file is kept unless --force is given.
   serve --db FILE [--listen ADDR] [--port N] [--max-sessions N] [--idle-timeout SECONDS]
-        [--workers N] [--scramble-table FILE] [--today YYYY-MM-DD]
+        [--workers N] [--scramble-table FILE] [--today YYYY-MM-DD] [--synonyms FILE]
       Serve the database. Defaults: --listen 127.0.0.1, --port 9200, --max-sessions 200, idle
       time-out from the site's broker time-out, one worker thread per processor core (--workers:
       the threads that serve the sessions, each with its own connection to the database). --today
       fixes the day the server takes as today (the time of day stays real), for training and
-      tests. Stops cleanly on SIGINT or SIGTERM.
+      tests. --synonyms adds a site's own lexicon synonyms to the built-in ones (lines of "words =
+      the words they stand for"; a malformed line is refused). Stops cleanly on SIGINT or SIGTERM.
   select --db FILE --user U --patient P
       Make patient P (a patient number) the one user U (a user number or name) is working on, as
       the record application does when its user selects a patient.
@@ -186,6 +187,7 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     parser.addOption({"workers", "Threads serving the sessions.", "N"});
     parser.addOption({"scramble-table", "File with the site's scramble table.", "FILE"});
     parser.addOption({"today", "The day the server takes as today.", "YYYY-MM-DD"});
+    parser.addOption({"synonyms", "File with the site's own lexicon synonyms.", "FILE"});
     if (!parser.parse(arguments)) {
         err << "anticoag-server serve: " << parser.errorText() << "\n";
         return 2;
@@ -230,6 +232,18 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     ServerContext context(*store, registry, limits);
     if (today)
         context.clock.pinToday(*today);
+    if (parser.isSet("synonyms")) {
+        QFile file(parser.value("synonyms"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << "anticoag-server serve: cannot read " << file.fileName() << ": " << file.errorString()
+                << "\n";
+            return 1;
+        }
+        if (const auto problem = context.synonyms.add(file.readAll())) {
+            err << "anticoag-server serve: " << file.fileName() << " " << *problem << "\n";
+            return 1;
+        }
+    }
     // Lines are flushed a few times a second rather than one write per call, which would cost a
     // busy server a good part of its time.
     QTimer flusher;

@@ -5,6 +5,7 @@
 
 #include "LockTable.h"
 #include "ServerClock.h"
+#include "store/LexiconSynonyms.h"
 
 #include <QMutex>
 #include <QString>
@@ -67,6 +68,8 @@ struct ServerContext {
     // it but procedure names and the workstation's own description of itself.
     LogSink log;
     LockTable locks;
+    // The clinic's words the lexicon searches also search for; a site's own are added before it serves.
+    LexiconSynonyms synonyms = LexiconSynonyms::shipped();
     std::atomic<int> openSessions = 0;
     std::atomic<int> lastSessionId = 0;
 };

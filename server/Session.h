@@ -2,6 +2,7 @@
 // application context. It lives exactly as long as the connection.
 #pragma once
 
+#include "store/Lexicon.h"
 #include "store/Users.h"
 
 #include <QString>
@@ -31,6 +32,9 @@ public:
     // this session may bind once its user has signed on with codes.
     QString unboundTokenIdentity;
     QString unboundTokenUpn;
+
+    // The last lexicon search's full-text match, which the next call of the same search reuses.
+    LexMatch lexiconMatch;
 
     bool signedOn() const { return duz > 0; }
 };

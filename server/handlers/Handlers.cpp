@@ -19,6 +19,7 @@ RpcRegistry allHandlers() {
              registerQxam3ComplicationHandlers, registerQxam1PastEntryHandlers,
              registerQxam2WorkloadHandlers,     registerQxam1VisitHandlers,
              registerQxamxEncounterHandlers,    registerQxwgvxServiceConnectionHandlers,
+             registerQxamlexHintHandlers,
          })
         registerHandlers(registry);
     return registry;

@@ -25,6 +25,7 @@ void registerQxam3DemographicsHandlers(RpcRegistry &registry);
 void registerQxamsetClinicHandlers(RpcRegistry &registry);
 void registerQxwlexLexiconHandlers(RpcRegistry &registry);
 void registerQxwgvxLexiconHandlers(RpcRegistry &registry);
+void registerQxamlexHintHandlers(RpcRegistry &registry);
 void registerQxam2ReminderHandlers(RpcRegistry &registry);
 void registerQxamConsultHandlers(RpcRegistry &registry);
 void registerQxamOrderHandlers(RpcRegistry &registry);

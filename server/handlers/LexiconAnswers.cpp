@@ -1,5 +1,9 @@
 #include "LexiconAnswers.h"
 
+#include "RpcRegistry.h"
+#include "ServerContext.h"
+#include "Session.h"
+
 QStringList lexiconLines(const QList<LexTerm> &terms) {
     if (terms.isEmpty())
         return {QStringLiteral("-1^No matches found.")};
@@ -10,6 +14,8 @@ QStringList lexiconLines(const QList<LexTerm> &terms) {
         const QString identifier = term.codeSys == LexiconSources::snomedCt ? term.code : number;
         QString text = term.text;
         text.replace(u'^', u' ');
+        QString synonym = term.synonym;
+        synonym.replace(u'^', u' ');
         lines << QStringList{term.hasChildren ? QStringLiteral("+") : number,
                              text,
                              term.codeSys,
@@ -18,8 +24,18 @@ QStringList lexiconLines(const QList<LexTerm> &terms) {
                              term.targetCode,
                              {},
                              {},
-                             identifier}
+                             identifier,
+                             term.usedHere > 0 ? QString::number(term.usedHere) : QString(),
+                             synonym}
                      .join(u'^');
     }
     return lines;
+}
+
+Lexicon callLexicon(RpcCall &call) {
+    return Lexicon(call.store(), &call.server.synonyms);
+}
+
+QList<LexTerm> sessionSearch(RpcCall &call, const QString &codeSys, const QString &text) {
+    return callLexicon(call).search(codeSys, text, &call.session.lexiconMatch, call.today().addYears(-1));
 }

@@ -17,7 +17,7 @@ RpcAnswer lexiconSearch(RpcCall &call) {
     const bool extended = call.text(3) == "1";
     const QString &codeSys =
         application == "ICD" && extended ? LexiconSources::icd9cm : LexiconSources::snomedCt;
-    return RpcAnswer::lines(lexiconLines(Lexicon(call.store()).search(codeSys, call.text(0))));
+    return RpcAnswer::lines(lexiconLines(sessionSearch(call, codeSys, call.text(0))));
 }
 
 // Parameter 1 is the term's number; the answer is code^text, or "-1^..." for no such term.

@@ -2,10 +2,12 @@
 
 #include "Store.h"
 
+#include "LexiconSynonyms.h"
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 using namespace LexiconSources;
 
@@ -50,16 +52,52 @@ void insertTerm(Database &db, const QString &codeSys, const NewTerm &term) {
 }
 
 LexTerm termFrom(const Query &q) {
-    return {q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4), q.integer(5) != 0};
+    return {q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4), q.integer(5) != 0, 0, {}};
 }
 
 // Every word of the search as a prefix, all of them required: "fib atr" finds "Atrial fibrillation".
-QString matchExpression(const QString &text) {
-    static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}]+"));
-    QStringList words;
-    for (const QString &word : text.split(separators, Qt::SkipEmptyParts))
-        words << u'"' + word + QStringLiteral("\"*");
-    return words.join(u' ');
+// A word marked whole matches only itself, so that "PE" does not find every "pelvis".
+QString matchExpression(const QStringList &words, const QList<bool> &whole = {}) {
+    QStringList parts;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        parts << u'"' + words[i] + (whole.value(i) ? QStringLiteral("\"") : QStringLiteral("\"*"));
+    return parts.join(u' ');
+}
+
+// A session keeps the rows of a match up to this many, the count of three full code sets'
+// worth of the lookup's limit; a bigger match is counted, not kept.
+constexpr qsizetype mostRowsKept = 15000;
+
+// The codes filed at least this often are the clinic's usual ones, at most this many a search.
+constexpr int leastUsualFilings = 2;
+constexpr qsizetype mostUsualShown = 5;
+
+// A search that finds fewer terms than this is worth a spelling suggestion.
+constexpr qint64 aHandful = 5;
+
+// Edits (insertions, deletions, changes, swaps of neighbours) from one word to another, or
+// more than most when that is exceeded.
+int editsBetween(const QString &a, const QString &b, int most) {
+    if (std::abs(a.size() - b.size()) > most)
+        return most + 1;
+    std::vector<std::vector<int>> d(a.size() + 1, std::vector<int>(b.size() + 1));
+    for (qsizetype i = 0; i <= a.size(); ++i)
+        d[i][0] = int(i);
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        d[0][j] = int(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        int rowBest = most + 1;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const int change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+            rowBest = std::min(rowBest, d[i][j]);
+        }
+        if (rowBest > most)
+            return most + 1;
+    }
+    return d[a.size()][b.size()];
 }
 
 // A chapter or sub-chapter as a heading: its title and the range of categories it holds.
@@ -222,8 +260,14 @@ void Lexicon::markParents(const QString &codeSys) {
 
 void Lexicon::rebuildIndex() {
     // The index holds no text of its own, so rebuilding it from the terms is what keeps it right
-    // after any change. It is rebuilt whole, so once after all the changes.
+    // after any change. It is rebuilt whole, so once after all the changes, and the vocabulary
+    // the spelling suggestions read is taken from it afresh.
     store.db().execScript("INSERT INTO lexicon_words (lexicon_words) VALUES ('rebuild')");
+    store.db().execScript(
+        "DELETE FROM lexicon_vocabulary;"
+        "CREATE VIRTUAL TABLE temp.lexicon_word_counts USING fts5vocab(main, lexicon_words, row);"
+        "INSERT INTO lexicon_vocabulary (word, terms) SELECT term, doc FROM temp.lexicon_word_counts;"
+        "DROP TABLE temp.lexicon_word_counts;");
 }
 
 std::optional<LexTerm> Lexicon::byCode(const QString &codeSys, const QString &text) {
@@ -255,42 +299,213 @@ int Lexicon::childCount(qint64 id) {
     return int(q.integer(0));
 }
 
-QList<LexTerm> Lexicon::search(const QString &codeSys, const QString &text) {
-    if (const auto term = byCode(codeSys, text))
-        return term->hasChildren ? children(term->id) : QList<LexTerm>{*term};
-    const QString match = matchExpression(text);
-    if (match.isEmpty())
-        return {};
+LexMatch Lexicon::match(const QString &text) {
+    LexMatch out;
+    out.text = text;
+    const QStringList words = lexiconWords(text);
+    if (words.isEmpty()) {
+        out.complete = true;
+        return out;
+    }
+    QList<LexiconSynonyms::Expansion> expansions;
+    QList<bool> whole;
+    if (synonyms) {
+        expansions = synonyms->expansionsOf(words);
+        whole = synonyms->synonymWords(words);
+    }
+    // The search's own words first, so a term they find is not marked as a synonym's.
+    QHash<qint64, qsizetype> found;
+    const auto collect = [&](const QString &expression, qsizetype synonym) {
+        Query q = store.db().query("SELECT rowid FROM lexicon_words WHERE lexicon_words MATCH ?1");
+        q.bind(1, expression);
+        while (q.next())
+            found.insert(q.integer(0), found.value(q.integer(0), synonym));
+    };
+    collect(matchExpression(words, whole), -1);
+    for (const LexiconSynonyms::Expansion &expansion : std::as_const(expansions))
+        collect(matchExpression(expansion.words), expansion.synonym);
+    out.rows.reserve(found.size());
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        out.rows.append({it.key(), it.value()});
+        if (const qint64 set = it.key() / blockSize - 1; set >= 0 && set < qint64(std::size(codeSets)))
+            ++out.counts[set];
+    }
+    std::sort(out.rows.begin(), out.rows.end(),
+              [](const LexMatch::Row &a, const LexMatch::Row &b) { return a.id < b.id; });
+    out.complete = true;
+    return out;
+}
+
+const LexMatch &Lexicon::matchOf(const QString &text, LexMatch *kept, LexMatch &own) {
+    if (kept && kept->complete && kept->text == text)
+        return *kept;
+    own = match(text);
+    if (!kept)
+        return own;
+    *kept = own;
+    if (kept->rows.size() > mostRowsKept) {
+        kept->rows.clear();
+        kept->complete = false;
+    }
+    return own;
+}
+
+QList<LexTerm> Lexicon::termsOf(const QList<LexMatch::Row> &rows) {
+    // The terms by their numbers in one statement: the numbers go as one JSON array.
+    QString numbers = QStringLiteral("[");
+    for (const LexMatch::Row &row : rows)
+        numbers += QString::number(row.id) + u',';
+    numbers[numbers.size() - 1] = u']';
     QList<LexTerm> out;
+    out.reserve(rows.size());
     Query q = store.db().query(
-        "SELECT t.id, t.code_sys, t.code, t.text, t.target_code, t.has_children FROM lexicon_words "
-        "JOIN lexicon_terms AS t ON t.id = lexicon_words.rowid "
-        "WHERE lexicon_words MATCH ?1 AND lexicon_words.rowid BETWEEN ?2 AND ?3 ORDER BY t.id");
-    q.bind(1, match).bind(2, firstIdOf(codeSys)).bind(3, firstIdOf(codeSys) + blockSize - 1);
+        "SELECT t.id, t.code_sys, t.code, t.text, t.target_code, t.has_children FROM json_each(?1) AS j "
+        "JOIN lexicon_terms AS t ON t.id = j.value ORDER BY j.key");
+    q.bind(1, numbers);
     while (q.next())
         out.append(termFrom(q));
     return out;
 }
 
-int Lexicon::mostMatches(const QString &text) {
-    // One pass over the index counts the word matches of every code set at once.
-    qint64 wordMatches[std::size(codeSets)] = {};
-    const QString match = matchExpression(text);
-    if (!match.isEmpty()) {
-        Query q =
-            store.db().query("SELECT rowid / ?2, count(*) FROM lexicon_words WHERE lexicon_words MATCH ?1 "
-                             "GROUP BY 1");
-        q.bind(1, match).bind(2, blockSize);
-        while (q.next())
-            if (const qint64 set = q.integer(0) - 1; set >= 0 && set < qint64(std::size(codeSets)))
-                wordMatches[set] = q.integer(1);
+QHash<QString, int> Lexicon::usageSince(const QDate &since) {
+    // Each completed visit files its indication as the encounter's diagnosis, beside the clinic's
+    // automatic primary and secondary indications; a visit filed again counts once.
+    QHash<QString, int> out;
+    Query q = store.db().query(
+        "SELECT code, count(*) FROM (SELECT diagnosis_code AS code FROM encounters "
+        "WHERE filed_at >= ?1 AND replaced_at IS NULL UNION ALL SELECT primary_code FROM encounters "
+        "WHERE filed_at >= ?1 AND replaced_at IS NULL UNION ALL SELECT secondary_code FROM encounters "
+        "WHERE filed_at >= ?1 AND replaced_at IS NULL) WHERE code <> '' GROUP BY code");
+    q.bind(1, since.toString(Qt::ISODate));
+    while (q.next())
+        out[codeKey(q.text(0))] += int(q.integer(1));
+    return out;
+}
+
+QList<LexTerm> Lexicon::search(const QString &codeSys, const QString &text, LexMatch *kept,
+                               std::optional<QDate> usedSince) {
+    if (const auto term = byCode(codeSys, text))
+        return term->hasChildren ? children(term->id) : QList<LexTerm>{*term};
+    LexMatch own;
+    const LexMatch &found = matchOf(text, kept, own);
+    const qint64 first = firstIdOf(codeSys), last = first + blockSize - 1;
+    const auto from = std::lower_bound(found.rows.begin(), found.rows.end(), first,
+                                       [](const LexMatch::Row &row, qint64 id) { return row.id < id; });
+    const auto to = std::upper_bound(from, found.rows.end(), last,
+                                     [](qint64 id, const LexMatch::Row &row) { return id < row.id; });
+    const QList<LexMatch::Row> rows(from, to);
+    if (rows.isEmpty())
+        return {};
+    QList<LexTerm> out = termsOf(rows);
+    for (qsizetype i = 0; i < out.size() && i < rows.size(); ++i)
+        if (rows[i].synonym >= 0)
+            out[i].synonym = synonyms->synonyms()[rows[i].synonym].shown;
+    if (usedSince) {
+        const QHash<QString, int> usage = usageSince(*usedSince);
+        QList<LexTerm *> usual;
+        for (LexTerm &term : out)
+            if (!term.hasChildren && usage.value(codeKey(term.code)) >= leastUsualFilings)
+                usual.append(&term);
+        std::stable_sort(usual.begin(), usual.end(), [&](const LexTerm *a, const LexTerm *b) {
+            return usage.value(codeKey(a->code)) > usage.value(codeKey(b->code));
+        });
+        for (qsizetype i = 0; i < usual.size() && i < mostUsualShown; ++i)
+            usual[i]->usedHere = usage.value(codeKey(usual[i]->code));
     }
+    std::stable_sort(out.begin(), out.end(), [](const LexTerm &a, const LexTerm &b) {
+        if (a.usedHere != b.usedHere)
+            return a.usedHere > b.usedHere;
+        if (a.synonym.isEmpty() != b.synonym.isEmpty())
+            return !a.synonym.isEmpty();
+        // A synonym's terms by their text, as the window lists them, so that those named by
+        // the synonym's own words ("Cerebral infarction ...") come before the rest.
+        return !a.synonym.isEmpty() && a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+int Lexicon::mostMatches(const QString &text, LexMatch *kept) {
+    LexMatch own;
+    const LexMatch &found = matchOf(text, kept, own);
     qint64 most = 0;
     for (size_t set = 0; set < std::size(codeSets); ++set) {
         const auto term = byCode(codeSets[set], text);
-        most = std::max(most, term ? (term->hasChildren ? childCount(term->id) : 1) : wordMatches[set]);
+        most = std::max(most, term ? (term->hasChildren ? childCount(term->id) : 1) : found.counts[set]);
     }
     return int(most);
+}
+
+int Lexicon::wordTerms(const QString &word) {
+    // The words that begin with it: from the word up to the next word of its length.
+    QString end = word;
+    end[end.size() - 1] = QChar(char16_t(end.back().unicode() + 1));
+    Query q = store.db().query("SELECT total(terms) FROM lexicon_vocabulary WHERE word >= ?1 AND word < ?2");
+    q.bind(1, word).bind(2, end).next();
+    return int(q.integer(0));
+}
+
+std::optional<QString> Lexicon::spellingSuggestion(const QString &codeSys, const QString &text,
+                                                   LexMatch *kept) {
+    if (byCode(codeSys, text))
+        return std::nullopt;
+    const qsizetype found = search(codeSys, text, kept).size();
+    if (found >= aHandful)
+        return std::nullopt;
+    const QStringList words = lexiconWords(text);
+    QStringList corrected = words;
+    bool changed = false;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &word = words[i];
+        // Short words and numbers have too many neighbours to guess from.
+        if (word.size() < 4 || word.front().isDigit())
+            continue;
+        const int most = word.size() < 6 ? 1 : 2;
+        const int own = wordTerms(word);
+        Query q = store.db().query(
+            "SELECT word, terms FROM lexicon_vocabulary WHERE length(word) BETWEEN ?1 AND ?2 AND terms > ?3");
+        q.bind(1, int(word.size()) - most).bind(2, int(word.size()) + most).bind(3, own);
+        QString best;
+        int bestEdits = most + 1;
+        qint64 bestTerms = 0;
+        while (q.next()) {
+            const QString candidate = q.text(0);
+            const int edits = editsBetween(word, candidate, most);
+            if (edits == 0 || edits > most)
+                continue;
+            if (edits < bestEdits || (edits == bestEdits && q.integer(1) > bestTerms)) {
+                best = candidate;
+                bestEdits = edits;
+                bestTerms = q.integer(1);
+            }
+        }
+        // A word that finds terms of its own is taken as meant unless a near word is far commoner.
+        if (!best.isEmpty() && (own == 0 || bestTerms >= 10 * qint64(own))) {
+            corrected[i] = best;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return std::nullopt;
+    const QString suggestion = corrected.join(u' ');
+    if (search(codeSys, suggestion).size() <= found)
+        return std::nullopt;
+    return suggestion;
+}
+
+std::optional<LexTerm> Lexicon::otherCodeSetTerm(const QString &codeSys, const QString &text) {
+    if (byCode(codeSys, text))
+        return std::nullopt;
+    return byCode(codeSys == icd10cm ? icd9cm : icd10cm, text);
+}
+
+QString Lexicon::wordsFoundIn(const QString &codeSys, const QString &text) {
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype first = 0; first < words.size(); ++first) {
+        const QString part = words.mid(first).join(u' ');
+        if (!search(codeSys, part).isEmpty())
+            return part;
+    }
+    return {};
 }
 
 std::optional<LexTerm> Lexicon::term(qint64 id) {

@@ -129,6 +129,12 @@ ParsedCodes shippedIcd9cm() {
     return shipped(QStringLiteral(":/lexicon/icd9cm-v32.tsv.gz"));
 }
 
+QByteArray shippedSynonyms() {
+    registerLexiconResource();
+    QFile file(QStringLiteral(":/lexicon/synonyms.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QList<ClinicalTerm> demoClinicalTerms() {
     // Demonstration only: enough concepts to try the clinical-term search of an anticoagulation
     // clinic, worded by us and mapped to the ICD-9-CM code a clinic would file.

@@ -48,6 +48,9 @@ struct ClinicalTerm {
 };
 QList<ClinicalTerm> demoClinicalTerms();
 
+// The synonym table shipped with the server (the clinic's words for what the code sets name).
+QByteArray shippedSynonyms();
+
 // "I48.91" for I4891 and "427.31" for 42731; ICD-9-CM external causes keep four characters
 // before the dot ("E880.9").
 QString dottedCode(const QString &codeSys, const QString &code);

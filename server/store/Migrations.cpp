@@ -474,6 +474,17 @@ CREATE TABLE complication_reports (
 CREATE INDEX flowsheet_blood_counts ON flowsheet_entries (patient_ien, hct_date)
     WHERE hct_value <> '' AND hct_date IS NOT NULL AND in_progress = 0;
 )sql"},
+    // The words of the lexicon's full-text index with the number of terms each is in, for the
+    // spelling suggestions of a search that finds little; filled from the index as it stands.
+    {11, R"sql(
+CREATE TABLE lexicon_vocabulary (
+    word TEXT PRIMARY KEY,
+    terms INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE VIRTUAL TABLE temp.lexicon_word_counts USING fts5vocab(main, lexicon_words, row);
+INSERT INTO lexicon_vocabulary (word, terms) SELECT term, doc FROM temp.lexicon_word_counts;
+DROP TABLE temp.lexicon_word_counts;
+)sql"},
 };
 
 } // namespace

@@ -22,8 +22,19 @@ LexTermFields LexTermFromLine(const QString &line) {
     term.TargetCode = piece(line, 6);
     term.ParentIndex = piece(line, 8).toInt();
     term.CodeIEN = term.CodeSys == QLatin1String("SNOMED CT") ? term.Code : piece(line, 9);
+    term.UsedHere = std::max(0, piece(line, 10).toInt());
+    term.Synonym = piece(line, 11);
     term.ResultLine = line;
     return term;
+}
+
+QString LexTermShownText(const LexTermFields &term) {
+    QStringList marks;
+    if (term.UsedHere > 0)
+        marks << QStringLiteral("often used here");
+    if (!term.Synonym.isEmpty())
+        marks << QStringLiteral("synonym for ") + term.Synonym;
+    return marks.isEmpty() ? term.Text : term.Text + QStringLiteral(" * ") + marks.join(QStringLiteral("; "));
 }
 
 bool IsNoLexMatch(const QStringList &lines) {
@@ -38,7 +49,15 @@ LexTermFields SearchingPlaceholder() {
 }
 
 void SortLexTree(QList<LexTreeEntry> &entries) {
-    std::stable_sort(entries.begin(), entries.end(), [](const LexTreeEntry &a, const LexTreeEntry &b) {
+    // The groups in their order: usual codes (the most filed first), synonyms' terms, the rest.
+    const auto group = [](const LexTermFields &term) {
+        return term.UsedHere > 0 ? 0 : term.Synonym.isEmpty() ? 2 : 1;
+    };
+    std::stable_sort(entries.begin(), entries.end(), [&](const LexTreeEntry &a, const LexTreeEntry &b) {
+        if (group(a.term) != group(b.term))
+            return group(a.term) < group(b.term);
+        if (a.term.UsedHere != b.term.UsedHere)
+            return a.term.UsedHere > b.term.UsedHere;
         return a.term.Text.compare(b.term.Text, Qt::CaseInsensitive) < 0;
     });
     for (LexTreeEntry &entry : entries)
@@ -91,4 +110,29 @@ QString LexCodeValue(const QString &lexCodeLine, const LexTermFields &term) {
 
 bool isNumeric(const QString &text) {
     return WorkstationFormats::parseTypedNumber(text).has_value();
+}
+
+bool IsDeviceComplicationCode(const QString &codeSys, const QString &code) {
+    if (codeSys == QLatin1String("ICD-10-CM"))
+        return code.size() >= 3 && code.at(0) == u'T' && code.mid(1, 2) >= QLatin1String("82") &&
+               code.mid(1, 2) <= QLatin1String("85");
+    if (codeSys == QLatin1String("ICD-9-CM"))
+        return code.startsWith(QLatin1String("996.")) && code.size() >= 5 && code.at(4) >= u'0' &&
+               code.at(4) <= u'7';
+    return false;
+}
+
+LexSearchHint LexHintFromLines(const QStringList &lines) {
+    LexSearchHint hint;
+    for (const QString &line : lines) {
+        if (piece(line, 1) == QLatin1String("CODE")) {
+            hint.otherCodeSys = piece(line, 2);
+            hint.otherCode = piece(line, 3);
+            hint.otherText = piece(line, 4);
+            hint.wordsHere = piece(line, 5);
+        } else if (piece(line, 1) == QLatin1String("SPELL")) {
+            hint.spelling = piece(line, 2);
+        }
+    }
+    return hint;
 }

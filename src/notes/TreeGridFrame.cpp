@@ -64,13 +64,13 @@ TLexTreeNode::TLexTreeNode(const LexTermFields &fields)
     : KUID(fields.KUID), Code(fields.Code), CodeSys(fields.CodeSys), CodeIEN(fields.CodeIEN),
       CodeDescription(fields.Text), TargetCode(fields.TargetCode), ParentIndex(fields.ParentIndex),
       ResultLine(fields.ResultLine) {
-    setText(0, fields.Text);
+    setText(0, LexTermShownText(fields));
 }
 
 LexTermFields TLexTreeNode::fields() const {
     LexTermFields out;
     out.KUID = KUID;
-    out.Text = text(0);
+    out.Text = CodeDescription;
     out.CodeSys = CodeSys;
     out.Code = Code;
     out.CodeIEN = CodeIEN;

@@ -10,7 +10,7 @@
 class QLabel;
 class QTreeWidget;
 
-// One term of the tree; its displayed text is column 0.
+// One term of the tree; its displayed text, with its marks, is column 0.
 class TLexTreeNode : public QTreeWidgetItem {
 public:
     explicit TLexTreeNode(const LexTermFields &fields);

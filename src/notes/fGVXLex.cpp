@@ -25,6 +25,8 @@ namespace {
 constexpr int tooManyMatches = 5000;
 constexpr int leastWidth = 640;
 constexpr int leastHeight = 480;
+// A search that finds fewer terms than this asks the server what else it could mean.
+constexpr qsizetype aHandful = 5;
 
 QPushButton *button(QWidget *parent, const QString &caption, const char *name) {
     auto *b = new QPushButton(caption, parent);
@@ -80,6 +82,8 @@ TfrmGVXLex::TfrmGVXLex(QWidget *owner, int lexApp, bool extend, bool i10Active, 
                                   QStringLiteral(" Diagnoses..."));
     cmdExtendedSearch->hide();
     cmdExtendedSearch->setEnabled(false);
+    cmdSuggestion = button(this, QString(), "cmdSuggestion");
+    cmdSuggestion->hide();
     cmdOK = button(this, QStringLiteral("&OK"), "cmdOK");
     cmdOK->setEnabled(false);
     cmdCancel = button(this, QStringLiteral("&Cancel"), "cmdCancel");
@@ -102,6 +106,7 @@ TfrmGVXLex::TfrmGVXLex(QWidget *owner, int lexApp, bool extend, bool i10Active, 
     layout->addWidget(tgfLex, 1);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(lblStatus, 1);
+    bottom->addWidget(cmdSuggestion);
     bottom->addWidget(cmdExtendedSearch);
     bottom->addWidget(cmdOK);
     bottom->addWidget(cmdCancel);
@@ -112,6 +117,7 @@ TfrmGVXLex::TfrmGVXLex(QWidget *owner, int lexApp, bool extend, bool i10Active, 
     connect(txtSearch, &QLineEdit::textChanged, this, &TfrmGVXLex::txtSearchChange);
     connect(cmdSearch, &QPushButton::clicked, this, &TfrmGVXLex::cmdSearchClick);
     connect(cmdExtendedSearch, &QPushButton::clicked, this, &TfrmGVXLex::cmdExtendedSearchClick);
+    connect(cmdSuggestion, &QPushButton::clicked, this, &TfrmGVXLex::cmdSuggestionClick);
     connect(cmdOK, &QPushButton::clicked, this, &TfrmGVXLex::cmdOKClick);
     connect(cmdCancel, &QPushButton::clicked, this, &TfrmGVXLex::cmdCancelClick);
     connect(tgfLex->tv, &QTreeWidget::itemExpanded, this, &TfrmGVXLex::tvExpanding);
@@ -134,7 +140,7 @@ bool TfrmGVXLex::ResultsShown() const {
 }
 
 void TfrmGVXLex::SetDefault(QPushButton *button) {
-    for (QPushButton *b : {cmdSearch, cmdOK})
+    for (QPushButton *b : {cmdSearch, cmdOK, cmdSuggestion})
         b->setDefault(b == button);
 }
 
@@ -142,6 +148,8 @@ void TfrmGVXLex::txtSearchChange() {
     SetDefault(cmdSearch);
     cmdExtendedSearch->hide();
     cmdExtendedSearch->setEnabled(false);
+    cmdSuggestion->hide();
+    cmdSuggestion->setEnabled(false);
     if (!FI10Active)
         FExtend = false;
     if (ResultsShown()) {
@@ -195,6 +203,8 @@ void TfrmGVXLex::Search() {
     }
     const QString kind = SearchKind();
     std::optional<THourglass> hourglass(std::in_place);
+    cmdSuggestion->hide();
+    cmdSuggestion->setEnabled(false);
     lblStatus->setText(QStringLiteral("Searching ") + kind + QStringLiteral("..."));
     lblStatus->repaint();
     const int count = CallRpcValue(QStringLiteral("QXWLEX GETFREQ"), {text.toUpper()}).toInt();
@@ -210,13 +220,44 @@ void TfrmGVXLex::Search() {
         return;
     }
     const QStringList lines = FetchTerms(text.toUpper());
-    if (IsNoLexMatch(lines))
-        ShowNoMatch(kind);
-    else
-        ShowMatches(lines, kind);
+    const bool wentOn = IsNoLexMatch(lines) ? ShowNoMatch(kind) : (ShowMatches(lines, kind), false);
     // Only clinical terms carry a target code; the diagnoses of an extended search have none.
     if (FExtend)
         tgfLex->SetShowTargetCode(false);
+    if (!wentOn)
+        ShowHints(text, IsNoLexMatch(lines) ? 0 : lines.size());
+}
+
+void TfrmGVXLex::ShowHints(const QString &text, qsizetype found) {
+    if (found >= aHandful || FLexApp == LexApp::Procedure)
+        return;
+    const QString codeSys =
+        FLexApp == LexApp::Diagnosis && FExtend ? VersionName() : QStringLiteral("SNOMED CT");
+    CallRpc(QStringLiteral("QXAMLEX HINTS"), {text.toUpper(), codeSys});
+    const LexSearchHint hint = LexHintFromLines(SharedBroker()->Results());
+    if (!hint.otherCode.isEmpty()) {
+        lblStatus->setText(hint.otherCode + QStringLiteral(" is an ") + hint.otherCodeSys +
+                           QStringLiteral(" code: ") + hint.otherText);
+        if (!hint.wordsHere.isEmpty())
+            OfferSearch(hint.wordsHere, QStringLiteral("Search &words: ") + hint.wordsHere);
+    } else if (!hint.spelling.isEmpty()) {
+        OfferSearch(hint.spelling, QStringLiteral("Did you &mean: ") + hint.spelling + u'?');
+    }
+}
+
+void TfrmGVXLex::OfferSearch(const QString &text, const QString &caption) {
+    FSuggestedSearch = text;
+    cmdSuggestion->setText(caption);
+    cmdSuggestion->show();
+    cmdSuggestion->setEnabled(true);
+    // Enter takes the offer, unless a term found is already chosen.
+    if (!cmdOK->isDefault())
+        SetDefault(cmdSuggestion);
+}
+
+void TfrmGVXLex::cmdSuggestionClick() {
+    txtSearch->setText(FSuggestedSearch);
+    cmdSearchClick();
 }
 
 void TfrmGVXLex::ShowMatches(const QStringList &lines, const QString &kind) {
@@ -238,7 +279,7 @@ void TfrmGVXLex::ShowMatches(const QStringList &lines, const QString &kind) {
     cmdSearch->setDefault(false);
 }
 
-void TfrmGVXLex::ShowNoMatch(const QString &kind) {
+bool TfrmGVXLex::ShowNoMatch(const QString &kind) {
     const QString ending =
         FExtend ? QStringLiteral(" by ") + kind + QStringLiteral(" Search.") : QStringLiteral(".");
     lblStatus->setText(QStringLiteral("0 matches found") + ending);
@@ -249,8 +290,10 @@ void TfrmGVXLex::ShowNoMatch(const QString &kind) {
     tgfLex->tv->setEnabled(false);
     tgfLex->Clear();
     SetDefault(cmdSearch);
-    if (FLexApp == LexApp::Diagnosis && !FExtend)
-        cmdExtendedSearchClick();
+    if (FLexApp != LexApp::Diagnosis || FExtend)
+        return false;
+    cmdExtendedSearchClick();
+    return true;
 }
 
 void TfrmGVXLex::WidenToTerms() {
@@ -309,6 +352,13 @@ void TfrmGVXLex::cmdOKClick() {
     if (!node || node->hasSubTerms())
         return;
     const LexTermFields term = node->fields();
+    // A complication of a device is seldom why a patient takes an anticoagulant, and its words
+    // come up in the searches for the valve itself.
+    if (FLexApp == LexApp::Diagnosis && IsDeviceComplicationCode(term.CodeSys, term.Code) &&
+        ShowMessageBox(QStringLiteral("This is a complication code. File it as the indication?"),
+                       QStringLiteral("Complication Code"),
+                       MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes)
+        return;
     FCode = LexTermValue(term, FLexApp);
     if (FCode.isEmpty())
         FCode = LexCodeValue(CallRpcValue(QStringLiteral("QXWGVX LEXCODE"),

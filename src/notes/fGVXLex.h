@@ -31,6 +31,9 @@ public:
     TTreeGridFrame *tgfLex;
     QLabel *lblStatus;
     QPushButton *cmdExtendedSearch;
+    // Offers the search again, spelt as the code sets spell it or with the words of the other
+    // code set's term; hidden until a search that found little has something to offer.
+    QPushButton *cmdSuggestion;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
@@ -40,6 +43,7 @@ public:
     QString FICDVersion;
     bool FExtend;
     QString FCode; // the returned value; empty when cancelled
+    QString FSuggestedSearch;
 
     // The version name: "ICD-10-CM" or "ICD-9-CM".
     QString VersionName() const;
@@ -57,7 +61,11 @@ private:
     QString SearchKind() const;
     QStringList FetchTerms(const QString &text);
     void ShowMatches(const QStringList &lines, const QString &kind);
-    void ShowNoMatch(const QString &kind);
+    // True when it went on to the extended search, which then told its own outcome.
+    bool ShowNoMatch(const QString &kind);
+    void ShowHints(const QString &text, qsizetype found);
+    void OfferSearch(const QString &text, const QString &caption);
+    void cmdSuggestionClick();
     void WidenToTerms();
     void tvExpanding(QTreeWidgetItem *item);
     void tvSelect(TLexTreeNode *node);

@@ -235,9 +235,99 @@ private slots:
             QVERIFY(nodeWithCode(dialog->tgfLex->tv, "427.31"));
         else
             QCOMPARE(dialog->lblStatus->text(),
-                     QStringLiteral("0 matches found by ICD-10-CM Diagnoses Search."));
+                     QStringLiteral("427.31 is an ICD-9-CM code: Atrial fibrillation"));
     }
 
+    // As a new user would: each search leads to the right code in at most one more step.
+    void eachSearchLeadsToTheIndication_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");   // the start of the code of the first term shown
+        QTest::addColumn<QString>("status"); // the start of the status after the search
+        QTest::addColumn<QString>("offer");  // the caption of the further step; "" none
+        QTest::newRow("mechanical heart valve") << "mechanical heart valve"
+                                                << "Z95.2"
+                                                << ""
+                                                << "";
+        QTest::newRow("MVR") << "MVR"
+                             << "Z95.2"
+                             << ""
+                             << "";
+        QTest::newRow("AF") << "AF"
+                            << "I48"
+                            << ""
+                            << "";
+        QTest::newRow("fibrilation") << "fibrilation"
+                                     << "I48"
+                                     << "0 matches found"
+                                     << "Did you &mean: fibrillation?";
+        QTest::newRow("427.31") << "427.31"
+                                << "I48"
+                                << "427.31 is an ICD-9-CM code: Atrial fibrillation"
+                                << "Search &words: Atrial fibrillation";
+    }
+
+    void eachSearchLeadsToTheIndication() {
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        QFETCH(QString, status);
+        QFETCH(QString, offer);
+        auto dialog = open(true);
+        search(*dialog, text);
+        const QString shot = QStringLiteral("lookup_diagnosis_") + text.simplified().replace(u' ', u'_');
+        if (!offer.isEmpty()) {
+            QVERIFY2(dialog->lblStatus->text().startsWith(status), qPrintable(dialog->lblStatus->text()));
+            QVERIFY(dialog->cmdSuggestion->isVisible() && dialog->cmdSuggestion->isDefault());
+            QCOMPARE(dialog->cmdSuggestion->text(), offer);
+            saveScreenshot(dialog.get(), shot + "_offer");
+            QTest::keyClick(dialog->txtSearch, Qt::Key_Return); // Enter takes the offer
+            QVERIFY(!dialog->cmdSuggestion->isVisible());
+        }
+        QTreeWidget *tree = dialog->tgfLex->tv;
+        QVERIFY(tree->topLevelItemCount() > 0);
+        auto *first = static_cast<TLexTreeNode *>(tree->topLevelItem(0));
+        QVERIFY2(first->Code.startsWith(code), qPrintable(first->Code + u' ' + first->text(0)));
+        saveScreenshot(dialog.get(), shot);
+    }
+
+    void aSynonymsTermIsMarkedAndGivesBackItsOwnText() {
+        auto dialog = open(true);
+        search(*dialog, "MVR");
+        TLexTreeNode *valve = nodeWithCode(dialog->tgfLex->tv, "Z95.2");
+        QVERIFY(valve);
+        QCOMPARE(valve->text(0), QStringLiteral("Presence of prosthetic heart valve * synonym for MVR"));
+        dialog->tgfLex->SetSelectedNode(valve);
+        QCOMPARE(dialog->tgfLex->DescText->text(), QStringLiteral("Presence of prosthetic heart valve"));
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QVERIFY2(dialog->FCode.startsWith("Z95.2^Presence of prosthetic heart valve^"),
+                 qPrintable(dialog->FCode));
+    }
+
+    void aComplicationCodeAsksOnce_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("filed") << int(MessageButton::Yes);
+        QTest::newRow("not filed") << int(MessageButton::No);
+    }
+
+    void aComplicationCodeAsksOnce() {
+        QFETCH(int, answer);
+        auto dialog = open(true);
+        search(*dialog, "T82.01");
+        TLexTreeNode *complication = nodeWithCode(dialog->tgfLex->tv, "T82.01XA");
+        QVERIFY(complication);
+        dialog->tgfLex->SetSelectedNode(complication);
+        MessageBoxResponder responder;
+        responder.answer(answer, "This is a complication code. File it as the indication?");
+        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QCOMPARE(responder.boxes().size(), 1);
+        QCOMPARE(responder.boxes()[0].caption, QStringLiteral("Complication Code"));
+        if (answer == MessageButton::Yes) {
+            QCOMPARE(dialog->result(), int(QDialog::Accepted));
+            QVERIFY(dialog->FCode.startsWith("T82.01XA^"));
+        } else {
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->FCode, QString());
+        }
+    }
     void aPlusTermOpensAndCannotBeAccepted() {
         auto dialog = open(true);
         search(*dialog, "pulmonary embolism");

@@ -4,6 +4,7 @@
 #include "ServerSession.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -145,6 +146,105 @@ private slots:
         QCOMPARE(piece(provider.value("QXWGVX LEXCODE", {clinical, "KRZW", date}), 1),
                  QStringLiteral("410.90"));
         QVERIFY(provider.value("QXWGVX LEXCODE", {"42", "ICD", date}).startsWith("-1^"));
+    }
+
+    // What a clinic types, against the full code sets: each must bring its code among the first
+    // results, found through the clinic's words, within the window's limit.
+    void theClinicsWordsFindTheIndication_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("icd9");
+        QTest::addColumn<QString>("code"); // the start of a code among the first ten lines
+        QTest::newRow("mechanical heart valve") << "MECHANICAL HEART VALVE" << false << "Z95.2";
+        QTest::newRow("MVR") << "MVR" << false << "Z95.2";
+        QTest::newRow("AVR, ICD-9-CM") << "AVR" << true << "V43.3";
+        QTest::newRow("AF") << "AF" << false << "I48.";
+        QTest::newRow("afib") << "AFIB" << false << "I48.";
+        QTest::newRow("AF, ICD-9-CM") << "AF" << true << "427.31";
+        QTest::newRow("DVT") << "DVT" << false << "I82.4";
+        QTest::newRow("PE") << "PE" << false << "I26";
+        QTest::newRow("VTE") << "VTE" << false << "I82";
+        QTest::newRow("CVA") << "CVA" << false << "I63";
+        QTest::newRow("TIA") << "TIA" << false << "G45.9";
+        QTest::newRow("LV thrombus") << "LV THROMBUS" << false << "I51.3";
+        QTest::newRow("APS") << "APS" << false << "D68.61";
+    }
+
+    void theClinicsWordsFindTheIndication() {
+        QFETCH(QString, text);
+        QFETCH(bool, icd9);
+        QFETCH(QString, code);
+        const int matches = count(text);
+        const QStringList lines = icd9 ? general(text, "ICD", true) : icd10(text);
+        QVERIFY2(matches > 0 && matches <= 5000 && matches >= lines.size(),
+                 qPrintable(QString::number(matches)));
+        const auto first = std::find_if(lines.begin(), lines.begin() + std::min<qsizetype>(10, lines.size()),
+                                        [&](const QString &line) { return piece(line, 4).startsWith(code); });
+        QVERIFY2(first != lines.begin() + std::min<qsizetype>(10, lines.size()),
+                 qPrintable(lines.mid(0, 10).join(u'\n')));
+        QVERIFY2(!piece(*first, 11).isEmpty(), qPrintable(*first)); // marked as found through a synonym
+    }
+
+    void whatASearchThatFindsLittleIsOffered_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("codeSys");
+        QTest::addColumn<QStringList>("hints");
+        QTest::newRow("a misspelt word") << "FIBRILATION"
+                                         << "ICD-10-CM" << QStringList{"SPELL^fibrillation"};
+        QTest::newRow("two misspelt words") << "ATRAIL FIBRILATION"
+                                            << "ICD-10-CM" << QStringList{"SPELL^atrial fibrillation"};
+        QTest::newRow("an ICD-9-CM code in ICD-10-CM")
+            << "427.31"
+            << "ICD-10-CM" << QStringList{"CODE^ICD-9-CM^427.31^Atrial fibrillation^Atrial fibrillation"};
+        QTest::newRow("an ICD-10-CM code in ICD-9-CM")
+            << "I48.91"
+            << "ICD-9-CM"
+            << QStringList{"CODE^ICD-10-CM^I48.91^Unspecified atrial fibrillation^atrial fibrillation"};
+        QTest::newRow("a code of the set searched") << "427.31"
+                                                    << "ICD-9-CM" << QStringList{};
+        QTest::newRow("words that find plenty") << "ATRIAL FIBRILLATION"
+                                                << "ICD-10-CM" << QStringList{};
+        QTest::newRow("nothing near") << "QQQQZZZ"
+                                      << "ICD-10-CM" << QStringList{};
+    }
+
+    void whatASearchThatFindsLittleIsOffered() {
+        QFETCH(QString, text);
+        QFETCH(QString, codeSys);
+        QFETCH(QStringList, hints);
+        count(text);
+        QCOMPARE(provider.call("QXAMLEX HINTS", {text, codeSys}), hints);
+        // A suggested spelling finds the terms the misspelling missed.
+        if (!hints.isEmpty() && hints[0].startsWith("SPELL^"))
+            QVERIFY(
+                codesOf(icd10(piece(hints[0], 2).toUpper())).filter(QRegularExpression("^I48\\.")).size() >
+                1);
+    }
+
+    void aSitesOwnSynonymsAreAddedOrRefused() {
+        ServerProcess site;
+        const QString path = site.folder() + "/synonyms.txt";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# our words\ncoumadin clinic = long term use of anticoagulants\n");
+        file.close();
+        QVERIFY2(site.start({"--synonyms", path}), qPrintable(site.error()));
+        ServerSession session;
+        QVERIFY2(session.open(site.port(), "DEMOPROV1", "PROVIDER#1"), qPrintable(session.error()));
+        const QStringList lines = session.call("QXWLEX GETI10DX", {"COUMADIN CLINIC", date});
+        QVERIFY2(codesOf(lines).contains("Z79.01"), qPrintable(lines.join(u'\n')));
+        QVERIFY(codesOf(session.call("QXWLEX GETI10DX", {"MVR", date}))
+                    .contains("Z95.2")); // the shipped ones stay
+        session.close();
+        site.stop();
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "coumadin clinic = long term use of anticoagulants\nINR -> international normalized ratio\n");
+        file.close();
+        QCOMPARE(site.run({"serve", "--db", site.databasePath(), "--port", "0", "--synonyms", path}), 1);
+        QVERIFY2(site.lastOutput.contains(
+                     "synonyms.txt line 2: \"INR -> international normalized ratio\" is not of the form"),
+                 qPrintable(site.lastOutput));
     }
 
     void aSitesOrderFileReplacesTheRelease() {

@@ -38,6 +38,11 @@ private slots:
         QTest::newRow("a + term gets the searching child beside its own children")
             << QStringList{"+^Category^ICD-10-CM^I48", "2^Unspecified^ICD-10-CM^I48.91^^^^1"}
             << "Category[Searching...,Unspecified]";
+        QTest::newRow("the clinic's usual codes first, the most filed first, then a synonym's terms")
+            << QStringList{"1^Alpha^ICD-10-CM^A1", "2^Zeta^ICD-10-CM^Z1^^^^^^2",
+                           "3^Omega^ICD-10-CM^O1^^^^^^^MVR", "4^Kappa^ICD-10-CM^K1^^^^^^^MVR",
+                           "5^Theta^ICD-10-CM^T1^^^^^^9"}
+            << "Theta,Zeta,Kappa,Omega,Alpha";
         QTest::newRow("no lines") << QStringList{} << "";
     }
 
@@ -65,6 +70,48 @@ private slots:
         QVERIFY(IsNoLexMatch({"-1^No matches found."}));
         QVERIFY(IsNoLexMatch({}));
         QVERIFY(!IsNoLexMatch({"+^Atrial fibrillation and flutter^ICD-10-CM^I48"}));
+    }
+
+    void aTermShowsWhatItIsMarkedWith() {
+        const LexTermFields usual =
+            LexTermFromLine("1000001^Presence of prosthetic heart "
+                            "valve^ICD-10-CM^Z95.2^^^^^1000001^10^mechanical heart valve");
+        QCOMPARE(usual.UsedHere, 10);
+        QCOMPARE(usual.Synonym, QStringLiteral("mechanical heart valve"));
+        QCOMPARE(LexTermShownText(usual),
+                 QStringLiteral("Presence of prosthetic heart valve * often used here; "
+                                "synonym for mechanical heart valve"));
+        QCOMPARE(LexTermMatchText(LexTermShownText(usual)), usual.Text);
+        const LexTermFields plain =
+            LexTermFromLine("1000002^Chronic atrial fibrillation^ICD-10-CM^I48.2^^^^^1000002");
+        QCOMPARE(LexTermShownText(plain), QStringLiteral("Chronic atrial fibrillation"));
+    }
+
+    void aDeviceComplicationCode_data() {
+        QTest::addColumn<QString>("codeSys");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("complication");
+        QTest::newRow("heart valve prosthesis breakdown") << "ICD-10-CM"
+                                                          << "T82.01XA" << true;
+        QTest::newRow("the last device category") << "ICD-10-CM"
+                                                  << "T85.9XXA" << true;
+        QTest::newRow("a complication of surgery, no device") << "ICD-10-CM"
+                                                              << "T81.4XXA" << false;
+        QTest::newRow("presence of a prosthetic valve") << "ICD-10-CM"
+                                                        << "Z95.2" << false;
+        QTest::newRow("ICD-9-CM heart valve prosthesis") << "ICD-9-CM"
+                                                         << "996.02" << true;
+        QTest::newRow("ICD-9-CM transplant complication") << "ICD-9-CM"
+                                                          << "996.80" << false;
+        QTest::newRow("an ICD-9-CM code read as ICD-10-CM") << "ICD-10-CM"
+                                                            << "996.02" << false;
+    }
+
+    void aDeviceComplicationCode() {
+        QFETCH(QString, codeSys);
+        QFETCH(QString, code);
+        QFETCH(bool, complication);
+        QCOMPARE(IsDeviceComplicationCode(codeSys, code), complication);
     }
 
     void theReturnedValue_data() {

@@ -3,6 +3,7 @@
 #include "handlers/LexiconAnswers.h"
 #include "store/Lexicon.h"
 #include "store/LexiconSources.h"
+#include "store/LexiconSynonyms.h"
 #include "store/Store.h"
 
 #include <QFile>
@@ -182,7 +183,7 @@ private slots:
         const QStringList icd = lexiconLines(lexicon().search(icd10cm, "I48.91"));
         QCOMPARE(icd.size(), 1);
         const QStringList pieces = icd[0].split(u'^');
-        QCOMPARE(pieces.size(), 9);
+        QCOMPARE(pieces.size(), 11);
         QCOMPARE(pieces.mid(1, 3), (QStringList{"Unspecified atrial fibrillation", icd10cm, "I48.91"}));
         QCOMPARE(pieces[7], QString()); // no parent
         QCOMPARE(pieces[8], pieces[0]); // the code's identifier is its term number
@@ -240,6 +241,106 @@ private slots:
             QVERIFY2(parsed.error.startsWith(error), qPrintable(parsed.error));
             QVERIFY(parsed.rows.isEmpty());
         }
+    }
+
+    void aSynonymTableIsReadOrRefusedWithItsLine_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error"); // empty: read
+        QTest::newRow("mappings, comments and empty lines")
+            << QByteArray("# ours\n\nAF = atrial fibrillation\r\nmechanical  heart valve=presence of "
+                          "prosthetic heart valve\n")
+            << "";
+        QTest::newRow("an arrow instead of =") << QByteArray("AF = atrial fibrillation\nDVT -> deep vein\n")
+                                               << "line 2: \"DVT -> deep vein\" is not of the form";
+        QTest::newRow("nothing on the left") << QByteArray("= atrial fibrillation\n") << "line 1: ";
+        QTest::newRow("nothing on the right") << QByteArray("AF = ,\n") << "line 1: ";
+        QTest::newRow("two mappings on a line")
+            << QByteArray("AF = afib = atrial fibrillation\n") << "line 1: ";
+        QTest::newRow("a word for itself")
+            << QByteArray("# x\nAF = af\n") << "line 2: \"AF = af\" stands for itself";
+    }
+
+    void aSynonymTableIsReadOrRefusedWithItsLine() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        LexiconSynonyms table;
+        QCOMPARE(table.add("PE = pulmonary embolism"), std::nullopt);
+        const auto problem = table.add(text);
+        if (error.isEmpty()) {
+            QCOMPARE(problem, std::nullopt);
+            QCOMPARE(table.synonyms().size(), 3);
+            QCOMPARE(table.synonyms()[2].words, (QStringList{"mechanical", "heart", "valve"}));
+            QCOMPARE(table.synonyms()[2].standsFor,
+                     (QStringList{"presence", "of", "prosthetic", "heart", "valve"}));
+        } else {
+            QVERIFY(problem);
+            QVERIFY2(problem->startsWith(error), qPrintable(*problem));
+            QCOMPARE(table.synonyms().size(), 1); // nothing of a refused table is taken
+        }
+    }
+
+    void theShippedSynonymsRead() {
+        LexiconSynonyms table;
+        QCOMPARE(table.add(shippedSynonyms()), std::nullopt);
+        QCOMPARE(LexiconSynonyms::shipped().synonyms().size(), table.synonyms().size());
+        QVERIFY(table.synonyms().size() > 20);
+    }
+
+    void theCountAndTheTermsOfASearchShareOneMatch() {
+        const LexiconSynonyms synonyms = LexiconSynonyms::shipped();
+        Lexicon withSynonyms(*store, &synonyms);
+        LexMatch kept;
+        const int count = withSynonyms.mostMatches("MVR", &kept);
+        QCOMPARE(kept.text, QStringLiteral("MVR"));
+        QVERIFY(kept.complete);
+        QCOMPARE(count, int(withSynonyms.search(icd9cm, "MVR").size()));
+        // The search of the same text takes the kept rows instead of matching again.
+        const qsizetype icd10Rows = withSynonyms.search(icd10cm, "MVR", &kept).size();
+        QVERIFY(icd10Rows > 0);
+        kept.rows.removeIf([](const LexMatch::Row &row) { return row.id < 2'000'000; });
+        QCOMPARE(withSynonyms.search(icd10cm, "MVR", &kept).size(), 0);
+        QCOMPARE(withSynonyms.search(icd10cm, "AVR", &kept).size(), icd10Rows);
+        QCOMPARE(kept.text, QStringLiteral("AVR"));
+    }
+
+    void theClinicsUsualCodesComeFirst() {
+        Transaction transaction(store->db());
+        store->db().execScript(
+            "INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'PROVIDER', x'01', '');"
+            "INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'PATIENT', 'F', '1950-01-01', "
+            "'');");
+        const auto file = [&](const QString &code, const QString &filedAt, bool replaced) {
+            store->db()
+                .query("INSERT INTO encounters (patient_ien, provider_duz, encounter_code, visit_type, "
+                       "diagnosis_code, location, encounter_datetime, encounter_type, indication_text, "
+                       "filed_by, filed_at, replaced_at) VALUES (1, 101, '', '', ?1, '', '', 'A', '', 101, "
+                       "?2, ?3)")
+                .bind(1, code)
+                .bind(2, filedAt)
+                .bind(3, replaced ? std::optional<QString>(filedAt) : std::nullopt)
+                .exec();
+        };
+        for (int i = 0; i < 10; ++i)
+            file("Z95.2", QStringLiteral("2026-%1-01T09:00:00").arg(i + 2, 2, 10, QChar(u'0')), false);
+        for (int i = 0; i < 3; ++i)
+            file("T82.01XA", "2026-06-01T09:00:00", true); // filed again as something else: not counted
+        for (int i = 0; i < 4; ++i)
+            file("T82.09XA", "2025-06-01T09:00:00", false); // more than a year ago
+        file("T82.02XA", "2026-06-01T09:00:00", false);     // once is not usual
+        for (int i = 0; i < 2; ++i)
+            file("Z95.4", "2026-06-01T09:00:00", false);
+        transaction.commit();
+
+        const QList<LexTerm> found = lexicon().search(icd10cm, "heart valve", nullptr, QDate(2026, 1, 2));
+        QVERIFY(found.size() > 10);
+        QCOMPARE(found[0].code, QStringLiteral("Z95.2"));
+        QCOMPARE(found[0].usedHere, 10);
+        QCOMPARE(found[1].code, QStringLiteral("Z95.4"));
+        QCOMPARE(found[1].usedHere, 2);
+        for (const LexTerm &term : found.mid(2))
+            QCOMPARE(term.usedHere, 0);
+        // Without the clinic's usage the order is the code set's.
+        QVERIFY(lexicon().search(icd10cm, "heart valve")[0].code != QStringLiteral("Z95.2"));
     }
 
     void anOrderFileReplacesTheCodesUnderTheSameChapters() {

@@ -160,6 +160,16 @@ INSERT INTO flowsheet_entries (patient_ien, inr_date, inr, hct_value, hct_date)
      // The older server's blood counts are found through the new index.
      {"SELECT count(*) = 1 FROM flowsheet_entries INDEXED BY flowsheet_blood_counts WHERE patient_ien = 1 "
       "AND hct_value <> '' AND hct_date IS NOT NULL AND in_progress = 0"}},
+    {11,
+     R"sql(
+INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, level) VALUES
+    (1000001, 'ICD-10-CM', 'I48.91', 'I4891', 'Unspecified atrial fibrillation', 4),
+    (1000002, 'ICD-10-CM', 'I48.0', 'I480', 'Paroxysmal atrial fibrillation', 4);
+INSERT INTO lexicon_words (lexicon_words) VALUES ('rebuild');
+)sql",
+     // The vocabulary is filled from the index that was there.
+     {"SELECT terms = 2 FROM lexicon_vocabulary WHERE word = 'fibrillation'",
+      "SELECT terms = 1 FROM lexicon_vocabulary WHERE word = 'paroxysmal'"}},
 };
 
 QStringList tables(Database &db) {
