@@ -28,7 +28,8 @@ QString printableLine(QStringView line) {
 } // namespace
 
 QString PrintableErrorText(const QString &message) {
-    const QStringList lines = message.split(QStringLiteral("\r\n"));
+    const QStringList lines =
+        QString(message).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n');
     QStringList shown;
     for (qsizetype i = 0; i < lines.size() && i < MostShownLines; ++i)
         shown << printableLine(lines[i]);

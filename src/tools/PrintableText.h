@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The lines of a broker error's message (broken at "\r\n"), each with its control characters
+// The lines of a broker error's message (broken at "\r\n" or "\n"), each with its control characters
 // shown as "\xNN" and cut after MostShownPerLine characters, at most MostShownLines of them; a
 // cut is marked with "...". The lines are joined with "\n".
 QString PrintableErrorText(const QString &message);
