@@ -17,7 +17,6 @@
 #include "PatientBanner.h"
 #include "PatientCalls.h"
 #include "PreferencesPage.h"
-#include "QXFn.h"
 #include "QXNet.h"
 #include "RecordCalls.h"
 #include "ScreenReader.h"
