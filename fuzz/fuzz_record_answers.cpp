@@ -134,10 +134,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         LastInrStanding(reading.reported, reading.date);
         InrDate(reading.date);
     }
-    // In day order, and no point below 0.
-    for (qsizetype i = 0; i < points.Points().size(); ++i)
+    // In day order, and no point below 0; each one a moment the chart can draw.
+    TChartMoments moments(QTimeZone::utc());
+    for (qsizetype i = 0; i < points.Points().size(); ++i) {
         if (points.Points()[i].inr < 0 || (i > 0 && points.Points()[i - 1].day > points.Points()[i].day))
             __builtin_trap();
+        moments.MSecsOf(points.Points()[i].day);
+    }
+    TimeInTherapeuticRange(InrValuesOf(inrs + outside), {2.0, 3.0});
     for (const tSeriesValues &record : points.SeriesValues)
         if (record.SeriesIndex < 0 || record.SeriesIndex >= points.Points().size())
             __builtin_trap();

@@ -80,8 +80,8 @@ QStringList FlowsheetFigures::outsideInrLines(const QString &recentEntries) {
     };
     QList<Value> values;
     const QStringList pieces = recentEntries.split(u'^');
-    // Piece 1 is empty; then value and date by pairs.
-    for (qsizetype i = 1; i + 1 < pieces.size(); i += 2) {
+    // The list's own "^" leaves pieces 1 and 2 empty; each value and its date follow as a pair.
+    for (qsizetype i = 2; i + 1 < pieces.size(); i += 2) {
         const QString value = pieces[i].trimmed();
         const auto date = WorkstationFormats::parseShortDate(pieces[i + 1]);
         if (value.isEmpty() || !date)

@@ -33,9 +33,10 @@ Share percentInGoal(const QList<FlowsheetEntry> &entries, const QString &current
 // appointments (show code 3). None when there were no visits.
 std::optional<Share> showRate(const QList<FlowsheetEntry> &entries, QDate since);
 
-// The lines for outside INR values sent as "^value^date^value^date...", dates in the short date
-// form: "value^day number^date", newest first, one line per value and day; pairs that do not read
-// are left out.
+// The lines for the outside INR values of a recent-entry list as the tool builds it: "^", then
+// "^value^date" for each value ("^^2.1^08/03/26^2.4^09/01/26"), dates in the short date form.
+// Answers "value^day number^date", newest first, one line per value and day; pairs that do not
+// read are left out.
 QStringList outsideInrLines(const QString &recentEntries);
 
 } // namespace FlowsheetFigures

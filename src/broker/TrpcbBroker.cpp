@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "ErrorDisplay.h"
 #include "MFunStr.h"
+#include "WireCodec.h"
 #include "WireCodecDecode.h"
 #include "Wsockc.h"
 
@@ -115,6 +116,14 @@ Wire::Answer TRPCBroker::call(Wire::DataForm form) {
                                    application, form);
         if (!security.isEmpty())
             error.emplace(security, QStringLiteral("Error Returned"), 0, QString());
+    } catch (const Wire::PackError &) {
+        // Nothing was sent: the session is as it was, its keep-alive too, and the parameters go as
+        // after any call.
+        if (FClearParameters)
+            FParams.Clear();
+        if (restartPulse)
+            FPulse.start();
+        throw;
     } catch (const EBrokerError &e) {
         error = e;
         result = {};

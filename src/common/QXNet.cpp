@@ -10,6 +10,7 @@
 #include "SiteScrambleTable.h"
 #include "SshTunnel.h"
 #include "Trpcb.h"
+#include "WireCodec.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -211,6 +212,10 @@ QString CallRpcValue(const QString &rpcName, const TRpcArgs &args) {
     return results.isEmpty() ? QString() : results.first();
 }
 
+ECallNotSent::ECallNotSent(const QString &rpcName, const QString &refusal)
+    : EBrokerError(QStringLiteral("%1 was not sent to the server.\r\n").arg(rpcName) + refusal, refusal, 0,
+                   QString()) {}
+
 void CallBroker(QStringList *results) {
     CallLayer &state = layer();
     TRPCBroker *broker = SharedBroker();
@@ -232,6 +237,8 @@ void CallBroker(QStringList *results) {
             broker->lstCall(*results);
         else
             broker->Call();
+    } catch (const Wire::PackError &refusal) {
+        throw ECallNotSent(call.rpcName, refusal.message());
     } catch (const EBrokerError &) {
         if (broker->Connected())
             throw;

@@ -4,6 +4,7 @@
 
 #include "QXNetArgs.h"
 #include "QXNetLog.h"
+#include "Trpcb.h"
 
 #include <QEvent>
 #include <QString>
@@ -47,8 +48,17 @@ QString CallRpcValue(const QString &rpcName, const TRpcArgs &args = {});
 // Name"; so do arguments the broker cannot take (see SetRpcParams).
 void SetParam(const QString &rpcName, const TRpcArgs &args);
 // Makes the call SharedBroker holds and logs it; the result lines go into results when given,
-// else into Results. Nothing happens while the broker is not connected.
+// else into Results. Nothing happens while the broker is not connected. A call the broker refuses
+// to send throws ECallNotSent.
 void CallBroker(QStringList *results = nullptr);
+
+// A call the wire format cannot carry, such as a parameter of 1000 characters or more: nothing was
+// sent and the session goes on. A broker error, so that whoever tells the user of a refused call
+// tells of this one too, and what was typed is kept as for any refusal.
+class ECallNotSent : public EBrokerError {
+public:
+    ECallNotSent(const QString &rpcName, const QString &refusal);
+};
 
 int LoggedCallCount();
 // Replaces lines by the entry (0 = the oldest); nothing happens for an index outside the log.

@@ -38,7 +38,7 @@ void ApplyClinicParameters(TClinicParameters &p, const QStringList &lines) {
     p.VisitTypePhoneComplex = p0(9).toString();
     p.VisitTypeOrientationClass = p0(10).toString();
     p.VisitTypeInitialOffice = p0(11).toString();
-    p.ConsultsEnabled = int(RecordNumbers::parse(p0(12)).value_or(999));
+    p.ConsultsEnabled = RecordNumbers::wholePart(RecordNumbers::parse(p0(12))).value_or(999);
     p.FileEncounterData = p0(13) == QLatin1String("1");
     p.VisitTypeLetter = p0(14).toString();
     p.ClinicAddress1 = p0(16).toString();

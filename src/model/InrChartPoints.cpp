@@ -18,7 +18,7 @@ bool TInrChartPoints::Add(const QString &dayText, const QString &numericText, co
             record.SeriesValue += QStringLiteral(" / ") + reportedText;
         return true;
     }
-    const auto day = RecordNumbers::parse(dayText);
+    const auto day = DayNumberOf(dayText);
     const auto inr = RecordNumbers::parse(numericText);
     if (!day || !inr)
         return false;
@@ -76,6 +76,15 @@ QDateTime DayNumberToDateTime(double day, const QTimeZone &zone) {
 
 QDate DayNumberToDate(double day) {
     return QDate(1899, 12, 30).addDays(qint64(std::floor(day)));
+}
+
+std::optional<double> DayNumberOf(QStringView text) {
+    // 1 January 1 and 31 December 9999.
+    constexpr double first = -693593, last = 2958465;
+    const auto day = RecordNumbers::parse(text);
+    if (!day || !(*day >= first && *day < last + 1))
+        return std::nullopt;
+    return day;
 }
 
 namespace {

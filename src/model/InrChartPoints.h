@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <optional>
 #include <utility>
 
 // One point's bookkeeping.
@@ -63,6 +64,10 @@ private:
 QDateTime DayNumberToDateTime(double day, const QTimeZone &zone = QTimeZone::systemTimeZone());
 // The calendar day of a day number.
 QDate DayNumberToDate(double day);
+// A day number as the server answers it, from the first day of the year 1 to the last of 9999; a
+// day beyond those years counts as no number, as text that holds none does, so that no point or
+// day of the time in range lies where no date is.
+std::optional<double> DayNumberOf(QStringView text);
 
 // Day numbers as milliseconds since the epoch, the same moments DayNumberToDateTime gives, for a
 // chart's thousands of points: the zone's offset is looked up once for each stretch between its

@@ -88,7 +88,7 @@ QList<TInrValue> InrValuesOf(const QList<TInrReading> &readings) {
     values.reserve(readings.size());
     for (const TInrReading &reading : readings) {
         const auto value = RecordNumbers::parse(InrNumberText(reading.reported));
-        const auto day = RecordNumbers::parse(reading.day);
+        const auto day = DayNumberOf(reading.day);
         if (value && *value >= 0 && day)
             values.append({DayNumberToDate(*day), *value});
     }

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -283,6 +284,16 @@ QString RecordNumbers::fromWorkstation(QString shownText) {
 
 QString RecordNumbers::fromTyped(QString typedText) {
     return typedText.replace(WorkstationFormats::decimalSeparator(), decimalPoint);
+}
+
+std::optional<int> RecordNumbers::wholePart(std::optional<double> value) {
+    if (!value)
+        return std::nullopt;
+    const double whole = std::trunc(*value);
+    if (!(whole >= double(std::numeric_limits<int>::min()) &&
+          whole <= double(std::numeric_limits<int>::max())))
+        return std::nullopt;
+    return int(whole);
 }
 
 std::optional<double> RecordNumbers::parse(QStringView text) {

@@ -55,6 +55,9 @@ inline constexpr QChar decimalPoint = u'.';
 
 // A decimal number in the record's form, blanks around it allowed, no thousands separators.
 std::optional<double> parse(QStringView text);
+// The whole part of such a number, for a field the record keeps as an int; a number beyond an
+// int's range counts as no number, as text that holds none does.
+std::optional<int> wholePart(std::optional<double> value);
 
 // A number the record holds as the workstation shows it ("2.5" is "2,5" with a decimal comma);
 // text that holds no decimal point stays as it is.

@@ -17,11 +17,11 @@
 #include "PatientBanner.h"
 #include "PatientCalls.h"
 #include "PreferencesPage.h"
-#include "QXFn.h"
 #include "QXNet.h"
 #include "RecordCalls.h"
 #include "ScreenReader.h"
 #include "Trpcb.h"
+#include "WorkstationFormats.h"
 
 #include <QLabel>
 
@@ -123,7 +123,7 @@ void TfrmAnticoagulate::RestoreTempSavedEntry() {
     InformationPage->RestoreTempSavedEntry(*saved, *last);
     Banner->ShowIncompleteEntry();
     if (!last->showCode().isEmpty())
-        Visit.ShowCode = int(TextToNumberDef(last->showCode(), 0));
+        Visit.ShowCode = RecordNumbers::wholePart(RecordNumbers::parse(last->showCode())).value_or(0);
 }
 
 void TfrmAnticoagulate::PrepareNewPatientMode() {
@@ -159,6 +159,10 @@ void TfrmAnticoagulate::FinishStartUp() {
 void TfrmAnticoagulate::LoadOutsideInrs() {
     try {
         OutsideInrs = FetchOutsideInrs(Flowsheet, Clock::now());
+    } catch (const ECallNotSent &refusal) {
+        // The server was never asked: the user learns why, rather than of a server fault.
+        ShowMessageBox(refusal.Message, QStringLiteral("Error"), MessageFlags::IconError);
+        return;
     } catch (const EBrokerError &) {
         ShowMessageBox(QStringLiteral("A problem was encountered communicating with the servers."),
                        QStringLiteral("Connection Error"), MessageFlags::Ok);

@@ -5,6 +5,7 @@
 #include "SignOnCalls.h"
 #include "SignonBoxes.h"
 #include "Trpcb.h"
+#include "WireCodec.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -150,6 +151,9 @@ template <typename F> void TfrmVCEdit::guarded(F &&step) {
         // An exception must not pass through the window's event loop; the change reports it.
         failure = error;
         done(QDialog::Rejected);
+    } catch (const Wire::PackError &refusal) {
+        // Codes too long to send: nothing reached the server, and the user may shorten them.
+        notChanged(refusal.message());
     }
 }
 

@@ -1,6 +1,7 @@
 // anticoag-rpc: one remote procedure call from the command line, for site administrators and
 // scripted checks.
 #include "MessageBox.h"
+#include "PrintableText.h"
 #include "QXNet.h"
 #include "RLQSSOi.h"
 #include "RpcArguments.h"
@@ -18,11 +19,10 @@ namespace {
 
 constexpr int CallTimeLimit = 30;
 
+// An error's text may quote whatever the server sent.
 void printError(const QString &message, int code, const QString &mnemonic) {
-    QString text = message;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    std::fprintf(stderr, "anticoag-rpc: %s\nCode: %d\nMnemonic: %s\n", qPrintable(text), code,
-                 qPrintable(mnemonic));
+    std::fprintf(stderr, "anticoag-rpc: %s\nCode: %d\nMnemonic: %s\n",
+                 qPrintable(PrintableErrorText(message)), code, qPrintable(PrintableErrorText(mnemonic)));
 }
 
 int usageError(const QString &error) {
@@ -77,7 +77,7 @@ int callSignedOn(const RpcInvocation &invocation, const TParams &params, const Q
     auto outcome = std::make_shared<CallOutcome>();
     // A command line has no message boxes: the call layer's messages go to standard error.
     SetMessageBoxHandler([](const QString &text, const QString &, int) {
-        std::fprintf(stderr, "anticoag-rpc: %s\n", qPrintable(text));
+        std::fprintf(stderr, "anticoag-rpc: %s\n", qPrintable(PrintableErrorText(text)));
         return MessageButton::Ok;
     });
     SetApplicationQuitHandler([outcome] { outcome->connectionLost = true; });
@@ -112,11 +112,13 @@ int callSignedOn(const RpcInvocation &invocation, const TParams &params, const Q
             std::fprintf(stderr, "%s\n", qPrintable(entry.join(u'\n')));
         }
         if (outcome->connectionLost) {
-            std::fprintf(stderr, "anticoag-rpc: %s\n", qPrintable(broker.RPCBError()));
+            std::fprintf(stderr, "anticoag-rpc: %s\n", qPrintable(PrintableErrorText(broker.RPCBError())));
             return 1;
         }
         printData(outcome->resultText);
         return 0;
+    } catch (const ECallNotSent &e) {
+        return usageError(PrintableErrorText(e.Message));
     } catch (const EBrokerError &e) {
         // The broker's error text carries the reason a sign-on was refused on its last line.
         printError(broker.RPCBError().isEmpty() ? e.Message : broker.RPCBError(), e.Code, e.Mnemonic);

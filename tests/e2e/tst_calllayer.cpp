@@ -48,6 +48,7 @@ class TestCallLayer : public QObject {
 private slots:
     void initTestCase();
     void sessionCallsAndShowCalls();
+    void callTooLongToSendIsRefused();
     void rltWithTheKeyIsLogged();
     void rpcLogPrintsTheEntry();
     void rpcLogNeedsASignOn();
@@ -93,6 +94,24 @@ void TestCallLayer::sessionCallsAndShowCalls() {
     QCOMPARE(entry.first(), "QXWU HASKEY");
     QVERIFY(entry.contains("literal\tQXES"));
     QCOMPARE(entry.last(), "0");
+}
+
+// A parameter of 1000 characters cannot be packed: the call is refused with the broker's reason
+// before anything is sent, and the session carries on.
+void TestCallLayer::callTooLongToSendIsRefused() {
+    const int logged = LoggedCallCount();
+    try {
+        CallRpc("QXWU HASKEY", {QString(1000, u'K')});
+        QFAIL("the call was made");
+    } catch (const ECallNotSent &refusal) {
+        QCOMPARE(refusal.Message,
+                 "QXWU HASKEY was not sent to the server.\r\nIn generation of message to server, call to "
+                 "LPack where Length of string of 4 chars exceeds number of chars for output length (3)");
+    }
+    QCOMPARE(LoggedCallCount(), logged);
+    QVERIFY(SharedBroker()->Connected());
+    QCOMPARE(SharedBroker()->Param().Count(), 0);
+    QVERIFY(UserHasKey("KNPROGMODE"));
 }
 
 void TestCallLayer::rltWithTheKeyIsLogged() {

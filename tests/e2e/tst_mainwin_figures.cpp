@@ -4,10 +4,13 @@
 #include "DemoChartServer.h"
 #include "DemographicsPage.h"
 #include "FlowsheetPage.h"
+#include "MessageBox.h"
 #include "MessageBoxResponder.h"
+#include "PatientBanner.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "Trpcb.h"
+#include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
 
 #include <QAreaSeries>
@@ -36,12 +39,14 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
-        QVERIFY2(server.start(), qPrintable(server.error()));
+        QVERIFY2(server.keepPristineCopy() && server.start(), qPrintable(server.error()));
     }
     void cleanup() { DemoChartServer::signOff(); }
 
     void demographicsPage();
     void flowsheetPage();
+    void outsideInrReachesBannerChartAndTimeInRange();
+    void outsideInrsTooManyToSend();
 };
 
 void TestMainWindowFigures::demographicsPage() {
@@ -108,6 +113,75 @@ void TestMainWindowFigures::flowsheetPage() {
     QVERIFY(!w.FlowsheetPage->memFlowComments->toPlainText().isEmpty());
     QVERIFY(!saveScreenshot(&w, "figures_flowsheet").isEmpty());
     QVERIFY(boxes.boxes().isEmpty());
+}
+
+// An outside-lab value filed after the last laboratory INR is the patient's last INR: the tool
+// sends it back to the server in its list of recent outside values, and the answer puts it in the
+// banner, on the chart and at the end of the time in range.
+void TestMainWindowFigures::outsideInrReachesBannerChartAndTimeInRange() {
+    QVERIFY(server.restorePristineCopy());
+    const QDate drawn = QDate::currentDate().addDays(-1);
+    QCOMPARE(
+        server.exec(
+            QStringLiteral(
+                "INSERT INTO flowsheet_entries (patient_ien, inr_date, inr, lab_location, pill_strength, "
+                "weekly_dose, daily_doses, encounter_datetime, entered_by, indication, inr_goal) "
+                "SELECT patient_ien, '%1', '9.5', 'ST. BRIGID COMMUNITY LAB', pill_strength, weekly_dose, "
+                "daily_doses, encounter_datetime, entered_by, indication, inr_goal FROM flowsheet_entries "
+                "WHERE patient_ien = 1005 AND in_progress = 0 ORDER BY inr_date DESC LIMIT 1")
+                .arg(drawn.toString(Qt::ISODate))),
+        QString());
+    const QString date = WorkstationFormats::shortDate(drawn);
+
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, "1005"));
+    QStringList sent;
+    for (int i = LoggedCallCount() - 1; i >= 0 && sent.isEmpty(); --i) {
+        QStringList call;
+        LoadLoggedCall(i, call);
+        if (call.value(0) == QLatin1String("QXAM1 OUTINR"))
+            sent = call;
+    }
+    QVERIFY2(sent.contains("literal\t^^9.5^" + date), qPrintable(sent.join(u'\n')));
+
+    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("9.5"));
+    QCOMPARE(w.Banner->lblINRdate->text(), date);
+    TDemographicsPage *page = w.DemographicsPage;
+    const QList<QPointF> points = page->serINR->points();
+    QVERIFY(!points.isEmpty());
+    QCOMPARE(points.last().y(), 9.5);
+    QVERIFY(page->lblTTRPeriod->text().contains(QStringLiteral(" to ") + date + u','));
+    QVERIFY(boxes.boxes().isEmpty());
+}
+
+// Months of daily outside values make a list longer than a call can carry: the user is told why
+// they are missing and the window opens with the rest of the record.
+void TestMainWindowFigures::outsideInrsTooManyToSend() {
+    QVERIFY(server.restorePristineCopy());
+    QCOMPARE(server.exec(QStringLiteral(
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90) "
+                 "INSERT INTO flowsheet_entries (patient_ien, inr_date, inr, lab_location, pill_strength, "
+                 "weekly_dose, daily_doses, encounter_datetime, entered_by, indication, inr_goal) "
+                 "SELECT e.patient_ien, date('now', '-' || n.i || ' days'), '2.5', 'HOME MONITOR', "
+                 "e.pill_strength, e.weekly_dose, e.daily_doses, e.encounter_datetime, e.entered_by, "
+                 "e.indication, e.inr_goal FROM n, (SELECT * FROM flowsheet_entries WHERE patient_ien = 1005 "
+                 "AND in_progress = 0 ORDER BY inr_date DESC LIMIT 1) e")),
+             QString());
+
+    MessageBoxResponder boxes;
+    boxes.answer(MessageButton::Ok);
+    TfrmAnticoagulate w;
+    QVERIFY(start(w, "1005"));
+    QCOMPARE(boxes.boxes().size(), 1);
+    QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("Error"));
+    QVERIFY2(
+        boxes.boxes()[0].text.startsWith(
+            "QXAM1 OUTINR was not sent to the server.\r\nIn generation of message to server, call to LPack"),
+        qPrintable(boxes.boxes()[0].text));
+    QVERIFY(w.OutsideInrs.isEmpty());
+    QCOMPARE(w.DemographicsPage->serINR->points().size(), w.Inrs.size());
+    QVERIFY(SharedBroker()->Connected());
 }
 
 QTEST_MAIN(TestMainWindowFigures)

@@ -312,7 +312,7 @@ private slots:
         const QString older = WorkstationFormats::shortDate(d.addDays(-40));
         const QString newer = WorkstationFormats::shortDate(d.addDays(-10));
         const QStringList lines =
-            call("QXAM1 OUTINR", {"^2.6^" + older + "^3.4^" + newer + "^2.6^" + older + "^x^"});
+            call("QXAM1 OUTINR", {"^^2.6^" + older + "^3.4^" + newer + "^2.6^" + older + "^x^"});
         QCOMPARE(lines, QStringList({"3.4^" + dayNumber(d.addDays(-10)) + "^" + newer,
                                      "2.6^" + dayNumber(d.addDays(-40)) + "^" + older}));
         QCOMPARE(call("QXAM1 OUTINR", {"^"}), QStringList());

@@ -95,6 +95,17 @@ void TestRpcCli::brokerErrors_data() {
         << QByteArray("anticoag-rpc: Error encountered.\nFunction was: undefined variable\n"
                       "Error was: M Error - Use ^JVER\nCode: 20002\n"
                       "Mnemonic: M Error - Use ^JVER\n");
+    // What a broken or hostile server puts in its error reaches the terminal printable and cut.
+    QTest::newRow("server error of control bytes and a long line")
+        << Reply{ScriptedServer::send(QByteArray("\0\0\x18"
+                                                 "bad\x1b[2J\rline\x7f",
+                                                 16) +
+                                      QByteArray(300, 'x') + "\r\n" + QByteArray(30, 'y') +
+                                      QByteArray(40, '\r') + "\x04")}
+        << QByteArray("anticoag-rpc: Error encountered.\nFunction was: bad\\x1B[2J\\x0Dline\\x7F") +
+               QByteArray(228, 'x') + "...\n" + QByteArray(30, 'y') + QByteArray("\\x0D").repeated(40) +
+               "\nError was: M Error - Use ^JVER\nCode: 20002\n"
+               "Mnemonic: M Error - Use ^JVER\n";
     QTest::newRow("security text") << ScriptedServer::answer("", "Not signed on")
                                    << QByteArray("anticoag-rpc: Not signed on\nCode: 0\nMnemonic: \n");
     QTest::newRow("connection lost")

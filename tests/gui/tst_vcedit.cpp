@@ -53,6 +53,7 @@ private slots:
     void helpIsFetchedOnce();
     void okIsTheDefaultButtonOnlyWithAllThreeFields();
     void aBrokerErrorEndsTheChange();
+    void codesTooLongToSendAreRefusedHere();
 };
 
 void TestVCEdit::oldCodeIsLockedFromEightCharacters_data() {
@@ -255,6 +256,29 @@ void TestVCEdit::aBrokerErrorEndsTheChange() {
     QVERIFY(closed);
     QVERIFY(raised);
     QVERIFY(!broker->RPCBError().isEmpty());
+}
+
+// New codes of 600 characters make a call the wire format cannot carry: the window says so
+// and stays, with what was typed, for a shorter code.
+void TestVCEdit::codesTooLongToSendAreRefusedHere() {
+    TVCEdit change;
+    change.SetRPCBroker(broker.get());
+    BoxRecorder boxes;
+    const QString code(600, u'N');
+    answerWindow<TfrmVCEdit>([&](TfrmVCEdit *window) {
+        window->edtNewVC->setText(code);
+        window->edtConfirmVC->setText(code);
+        boxes.answerNext();
+        QTest::mouseClick(window->btnOK, Qt::LeftButton);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->edtNewVC->text(), code);
+        cancelChange(window, boxes);
+    });
+    QVERIFY(!change.ChangeVCKnowOldVC("CURRENT#1"));
+    QVERIFY2(boxes.texts.first().startsWith(NotChanged + "In generation of message to server, call to LPack"),
+             qPrintable(boxes.texts.first()));
+    QVERIFY(broker->Connected());
+    QVERIFY(server->sent("KNS CVC").isEmpty());
 }
 
 QTEST_MAIN(TestVCEdit)

@@ -84,12 +84,14 @@ private slots:
     void outsideInrLines_data() {
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QStringList>("lines");
+        // As the tool builds the list: its own "^", then "^value^date" for each value.
+        QTest::newRow("one value") << "^^2.1^08/03/26" << QStringList{"2.1^46237^08/03/26"};
         QTest::newRow("newest first")
-            << "^2.6^03/01/24^3.4^03/15/24" << QStringList{"3.4^45366^03/15/24", "2.6^45352^03/01/24"};
+            << "^^2.6^03/01/24^3.4^03/15/24" << QStringList{"3.4^45366^03/15/24", "2.6^45352^03/01/24"};
         QTest::newRow("the same value on the same day once")
-            << "^2.6^03/01/24^2.6^3/1/2024" << QStringList{"2.6^45352^03/01/24"};
+            << "^^2.6^03/01/24^2.6^3/1/2024" << QStringList{"2.6^45352^03/01/24"};
         QTest::newRow("pairs that do not read are left out")
-            << "^^03/01/24^2.2^yesterday^2.9" << QStringList{};
+            << "^^^03/01/24^2.2^yesterday^2.9^^x^" << QStringList{};
         QTest::newRow("nothing") << "^" << QStringList{};
     }
     void outsideInrLines() {
@@ -134,7 +136,7 @@ private slots:
             if (line.section(u'^', 3, 3).startsWith("ST. BRIGID"))
                 stored = line.section(u'^', 2, 2) + u'^' + line.section(u'^', 0, 0).section(u'|', 1, 1);
         QVERIFY(!stored.isEmpty());
-        const QString sent = "^3.1^" + WorkstationFormats::shortDate(QDate(2000, 1, 3));
+        const QString sent = "^^3.1^" + WorkstationFormats::shortDate(QDate(2000, 1, 3));
 
         QCOMPARE(client.call("QXAM1 OUTINR", sent).lines().size(), 1);
         QCOMPARE(client.call("QXAM1 LOCK", "1001^101").data, QStringLiteral("1"));
@@ -143,7 +145,7 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("3.1^36528^01/03/00"));
         QCOMPARE(lines[0].section(u'^', 0, 0) + u'^' + lines[0].section(u'^', 2, 2), stored);
         // Sent and stored alike: one line.
-        QCOMPARE(client.call("QXAM1 OUTINR", u'^' + stored).lines(), QStringList{lines[0]});
+        QCOMPARE(client.call("QXAM1 OUTINR", "^^" + stored).lines(), QStringList{lines[0]});
     }
 
     // A site where no clinic has its parameters yet cannot take a new patient; a user who has no
