@@ -214,7 +214,18 @@ bool TfrmAnticoagulate::CheckVisit() {
         if (!place.EncounterType.isEmpty())
             Session.EncounterType = place.EncounterType;
     }
-    return true;
+    return ConfirmRepeatedInr();
+}
+
+// An old INR left in the banner, or a visit entered again the same day, would be filed a second
+// time and count twice in the percent in goal.
+bool TfrmAnticoagulate::ConfirmRepeatedInr() {
+    const TFiledInr inr = FiledInr(VisitToFile());
+    const int entryInProgress = Profile.TempSaveMarker() == TempSave ? Flowsheet.LatestEntryIndex : -1;
+    if (!InrAlreadyOnFlowsheet(Flowsheet, inr, entryInProgress))
+        return true;
+    return ShowMessageBox(RepeatedInrQuestion(inr), QStringLiteral("INR Already Filed"),
+                          MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes;
 }
 
 TfrmGVX *TfrmAnticoagulate::ServiceConnectionDialog() {
