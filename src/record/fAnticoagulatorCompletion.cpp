@@ -19,6 +19,7 @@
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "ProfileCalls.h"
+#include "ProfileChecks.h"
 #include "QXCtrls.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
@@ -188,6 +189,15 @@ bool TfrmAnticoagulate::CheckVisit() {
         ShowPage(PreferencesPage);
         PreferencesPage->cbxSite->EditBox()->setFocus();
         return false;
+    }
+    // The goal box refuses such a goal as it is left, but another page can be chosen meanwhile.
+    if (const QString goal = PreferencesPage->cbxINRGoal->Text(); !goal.isEmpty()) {
+        if (const auto problem = GoalRangeProblem(goal)) {
+            ShowMessageBox(problem->text, problem->caption, MessageFlags::IconWarning);
+            ShowPage(PreferencesPage);
+            PreferencesPage->cbxINRGoal->EditBox()->setFocus();
+            return false;
+        }
     }
     if (PreferencesPage->edtICD9->text().isEmpty() && !noData) {
         ShowMessageBox(QStringLiteral("Please choose a valid ") +

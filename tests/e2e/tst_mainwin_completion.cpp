@@ -180,6 +180,7 @@ private slots:
     void encounterInformationIsRequired_data();
     void encounterInformationIsRequired();
     void noCommentsAreConfirmed();
+    void aGoalThatIsNoGoalIsNotFiled();
     void anInrAlreadyOnTheFlowsheetIsAskedAbout_data();
     void anInrAlreadyOnTheFlowsheetIsAskedAbout();
 
@@ -351,6 +352,24 @@ void TestMainWindowCompletion::noCommentsAreConfirmed() {
     QCOMPARE(captions(boxes), QStringList{QStringLiteral("No Comments Listed")});
     QCOMPARE(filingCallsFrom(before), QStringList());
     QVERIFY(w.isVisible());
+}
+
+void TestMainWindowCompletion::aGoalThatIsNoGoalIsNotFiled() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    w.ExitPage->ckbNoGVX->setChecked(true);
+    // Typed, and another page chosen before the goal box was left.
+    w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("25"));
+    const int before = LoggedCallCount();
+    boxes.answer(MessageButton::Ok);
+    complete(w);
+    QCOMPARE(captions(boxes), QStringList{QStringLiteral("Invalid INR Goal")});
+    QVERIFY(boxes.boxes().value(0).text.startsWith("INR Goal 25 is not a goal range."));
+    QCOMPARE(filingCallsFrom(before), QStringList());
+    QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
+    QCOMPARE(w.PreferencesPage->cbxINRGoal->Text(), QStringLiteral("25"));
 }
 
 // Without this morning's INR, Raymond Holloway's last laboratory INR is his last entry's:
