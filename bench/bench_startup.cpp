@@ -197,7 +197,8 @@ void fillPages(const Answers &a, TDemographicsPage &demographics, TFlowsheetPage
     const QList<TInrReading> outside = ParseOutsideInrAnswer(a.outside);
     demographics.ChartOutsideInrs(outside);
     demographics.SetChartGoal(QStringLiteral("2.0-3.0"));
-    demographics.ShowTimeInRange(TimeInTherapeuticRange(InrValuesOf(inrs + outside), {2.0, 3.0}));
+    demographics.ShowTimeInRange(QStringLiteral("2.0-3.0"),
+                                 TimeInTherapeuticRange(InrValuesOf(inrs + outside), {2.0, 3.0}));
     demographics.ShowFigures(ParsePercentInGoalAnswer(a.percentInGoal), ParseShowRateAnswer(a.showRate));
 }
 

@@ -84,6 +84,25 @@ bool IsExcessiveDose(float milligrams) {
     return double(milligrams) > MaxDailyDose;
 }
 
+std::optional<QString> ExcessiveScheduleQuestion(const TWeekDoses &milligrams) {
+    static const QStringList dayNames{QStringLiteral("Sunday"),   QStringLiteral("Monday"),
+                                      QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"),
+                                      QStringLiteral("Thursday"), QStringLiteral("Friday"),
+                                      QStringLiteral("Saturday")};
+    QStringList days;
+    for (size_t d = 0; d < milligrams.size(); ++d)
+        if (IsExcessiveDose(milligrams[d]))
+            days << dayNames[qsizetype(d)] + QStringLiteral(" (") + TotalText(milligrams[d]) +
+                        QStringLiteral(" mg)");
+    if (days.isEmpty())
+        return std::nullopt;
+    const QString last = days.takeLast();
+    const QString named =
+        days.isEmpty() ? last : days.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral("The dose on ") + named + QStringLiteral(" is above the daily maximum of ") +
+           FloatText(float(MaxDailyDose)) + QStringLiteral(" mg.\r\nAccept this dosing?");
+}
+
 QStringList SeedMilligrams(const QString &lastDailyDoses) {
     QStringList days = lastDailyDoses.split(u'|');
     days.resize(7);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 using TWeekDoses = std::array<float, 7>; // Sunday to Saturday
 
@@ -43,6 +44,10 @@ QString TotalText(float sum);
 // fraction, are neither 0 nor 0.5.
 bool IsPartialTablet(const QString &tabletsText);
 bool IsExcessiveDose(float milligrams);
+// The question the "&OK" of a changed schedule asks before it accepts a week with days above the
+// daily maximum, naming each such day and its dose; none when no day is above it. A warning given
+// while typing is easily answered and forgotten; the schedule as a whole is confirmed once more.
+std::optional<QString> ExcessiveScheduleQuestion(const TWeekDoses &milligrams);
 
 // The last entry's daily milligrams ("a|b|...", Sunday first, as the record holds them) as the
 // milligrams boxes show them: a part that sorts before "0" as text (empty, or a minus sign) becomes

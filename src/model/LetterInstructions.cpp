@@ -94,6 +94,8 @@ TLetterSentences NoMedChangeSentences() {
 TComposedInstructions ComposeLetterInstructions(const TLetterInstructionChoice &choice) {
     const QString today = WorkstationFormats::longDate(choice.today);
     switch (choice.instruction) {
+    case TLetterInstruction::None:
+        return {};
     case TLetterInstruction::HoldDose:
         return ComposeHold(choice, today);
     case TLetterInstruction::TakeTablets:

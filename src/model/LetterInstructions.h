@@ -30,6 +30,7 @@ std::optional<TLetterWarning> InstructionLineLimitWarning(int lineCount);
 TLetterSentences NoMedChangeSentences();
 
 enum class TLetterInstruction {
+    None,          // no option of the panel chosen yet
     HoldDose,      // "&Hold dose for" n "days"
     TakeTablets,   // "&Take" n "tablets today"
     JustSeeWeekly, // "&Just see weekly dose schedule"
@@ -37,7 +38,7 @@ enum class TLetterInstruction {
 
 // What the "&OK" of the medication-change panel reads from the Exit page.
 struct TLetterInstructionChoice {
-    TLetterInstruction instruction = TLetterInstruction::JustSeeWeekly;
+    TLetterInstruction instruction = TLetterInstruction::None;
     QString holdDays;       // the one-character days box
     QString tablets;        // the three-character tablets box
     QString tabletStrength; // cboPS as shown
@@ -51,7 +52,8 @@ struct TComposedInstructions {
     TLetterSentences sentences;
 };
 
-// The "&OK" of the medication-change panel. Hold days that are not a whole number of days ask for
-// the interval and stop. Tablets that are not a number above 0 are asked for, and the letter goes
-// on with an empty dosing sentence rather than one left from an earlier composition.
+// The "&OK" of the medication-change panel. Without a chosen option nothing is composed: a letter
+// must not announce a change of dosing that nobody entered. Hold days that are not a whole number of days ask
+// for the interval and stop. Tablets that are not a number above 0 are asked for, and the letter goes on with
+// an empty dosing sentence rather than one left from an earlier composition.
 TComposedInstructions ComposeLetterInstructions(const TLetterInstructionChoice &choice);

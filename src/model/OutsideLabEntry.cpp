@@ -15,6 +15,29 @@ bool IsLabValueText(const QString &text, int decimals) {
            (point < 0 || decimals > 0);
 }
 
+namespace {
+
+constexpr double LowestUsualInr = 0.8;
+constexpr double HighestUsualInr = 10;
+
+} // namespace
+
+TInrPlausibility InrPlausibility(const QString &typedInr) {
+    if (typedInr.isEmpty())
+        return TInrPlausibility::Plausible;
+    const auto value = WorkstationFormats::parseTypedNumber(typedInr);
+    if (!value || *value <= 0)
+        return TInrPlausibility::Refused;
+    return *value < LowestUsualInr || *value > HighestUsualInr ? TInrPlausibility::Unusual
+                                                               : TInrPlausibility::Plausible;
+}
+
+QString UnusualInrQuestion(const QString &typedInr) {
+    return QStringLiteral("INR ") + typedInr + QStringLiteral(" is outside ") +
+           RecordNumbers::toWorkstation(QString::number(LowestUsualInr)) + u'-' +
+           QString::number(HighestUsualInr) + QStringLiteral(". Is it right?");
+}
+
 bool IsLocationChar(QChar c) {
     return c == u' ' || c == u',' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
            (c >= u'a' && c <= u'z');

@@ -11,6 +11,14 @@
 // "", "2" and "2." are on the way to one.
 bool IsLabValueText(const QString &text, int decimals);
 
+// An INR as typed for the visit (the workstation's form). One that is no number above 0 is no
+// result and is refused; one below 0.8 or above 10 is possible but far more often a slip of the
+// keyboard, so the user is asked; an empty box is no INR at all and passes.
+enum class TInrPlausibility { Plausible, Unusual, Refused };
+TInrPlausibility InrPlausibility(const QString &typedInr);
+// "INR 25 is outside 0.8-10. Is it right?"
+QString UnusualInrQuestion(const QString &typedInr);
+
 // What a typed character does to a location: blanks, commas, digits and letters only.
 bool IsLocationChar(QChar c);
 // A pasted line break becomes a blank, a carriage return goes.

@@ -1,5 +1,8 @@
 #include "ProfileChecks.h"
 
+#include "TimeInRange.h"
+#include "WorkstationFormats.h"
+
 namespace {
 
 std::optional<TFieldProblem> indicationProblem(const QString &text, const TProfileCheckContext &c) {
@@ -26,14 +29,31 @@ std::optional<TFieldProblem> goalProblem(const QString &text, const TProfileChec
         return TFieldProblem{
             QStringLiteral("INR Goal Range is required for New Patients.\r\nPlease choose a valid range..."),
             caption};
-    if (!c.newPatient && !c.otherGoalShown && text == QLatin1String("Other"))
-        return TFieldProblem{
-            QStringLiteral("No specific INR Goal Range entered.\r\nPlease specify a valid range..."),
-            caption};
-    return std::nullopt;
+    if (text == QLatin1String("Other")) {
+        if (!c.newPatient && !c.otherGoalShown)
+            return TFieldProblem{
+                QStringLiteral("No specific INR Goal Range entered.\r\nPlease specify a valid range..."),
+                caption};
+        return std::nullopt;
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    return GoalRangeProblem(text);
 }
 
 } // namespace
+
+std::optional<TFieldProblem> GoalRangeProblem(const QString &typedGoal) {
+    if (ValidGoalRange(RecordNumbers::fromWorkstation(typedGoal)))
+        return std::nullopt;
+    return TFieldProblem{QStringLiteral("INR Goal ") + typedGoal +
+                             QStringLiteral(" is not a goal range.\r\nPlease enter it as low-high, from ") +
+                             RecordNumbers::toWorkstation(QStringLiteral("1.0")) + QStringLiteral(" to ") +
+                             RecordNumbers::toWorkstation(QStringLiteral("5.0")) +
+                             QStringLiteral(", the low value first (for example ") +
+                             RecordNumbers::toWorkstation(QStringLiteral("2.0-3.0")) + QStringLiteral(")."),
+                         QStringLiteral("Invalid INR Goal")};
+}
 
 std::optional<TFieldProblem> ProfileFieldProblem(TProfileField field, const QString &text,
                                                  const TProfileCheckContext &context) {

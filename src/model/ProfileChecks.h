@@ -21,6 +21,11 @@ struct TFieldProblem {
     QString caption;
 };
 
+// A goal typed in the workstation's form, in the goal box or as "Set Other Goal Range" makes it:
+// none when it is a goal the clinic can work to (ValidGoalRange), else the message that keeps the
+// user on it with the typed text.
+std::optional<TFieldProblem> GoalRangeProblem(const QString &typedGoal);
+
 // None when the field may be left with this text.
 std::optional<TFieldProblem> ProfileFieldProblem(TProfileField field, const QString &text,
                                                  const TProfileCheckContext &context);

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int LongestInterpolatedGap = 56;
 constexpr double HighestCountedInr = 10;
+constexpr double LowestGoalBound = 1.0;
+constexpr double HighestGoalBound = 5.0;
 // Interpolated values land on a bound only up to rounding; a bound is in range.
 constexpr double BoundTolerance = 1e-9;
 
@@ -47,6 +49,17 @@ std::optional<TGoalRange> GoalRangeOf(const QString &goal) {
     if (!first || !second)
         return std::nullopt;
     return TGoalRange{std::min(*first, *second), std::max(*first, *second)};
+}
+
+std::optional<TGoalRange> ValidGoalRange(const QString &goal) {
+    const qsizetype dash = goal.indexOf(u'-');
+    if (dash < 0)
+        return std::nullopt;
+    const auto low = RecordNumbers::parse(goal.left(dash));
+    const auto high = RecordNumbers::parse(goal.mid(dash + 1));
+    if (!low || !high || *low < LowestGoalBound || *high > HighestGoalBound || *low >= *high)
+        return std::nullopt;
+    return TGoalRange{*low, *high};
 }
 
 std::optional<TTimeInRange> TimeInTherapeuticRange(const QList<TInrValue> &values, TGoalRange goal) {

@@ -22,6 +22,9 @@ struct TGoalRange {
 };
 // "2.0-3.0" (either order); none for a text that is not two numbers.
 std::optional<TGoalRange> GoalRangeOf(const QString &goal);
+// A goal the clinic can work to: "low-high" (the record's form) with 1.0 <= low < high <= 5.0.
+// Anything else ("25", "3.0-2.0", "0.5-9") is no goal, and nothing is counted against it.
+std::optional<TGoalRange> ValidGoalRange(const QString &goal);
 
 struct TTimeInRange {
     double percent = 0;

@@ -4,6 +4,7 @@
 #include "QXFn.h"
 #include "WorkstationFormats.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -32,6 +33,44 @@ TFiledInr FiledInr(const TVisitFiling &visit) {
     if (visit.ShowCode == 3 && !visit.ClearedINRDate.isEmpty())
         filed.EntryDate = visit.ClearedINRDate;
     return filed;
+}
+
+namespace {
+
+bool SameInrValue(const QString &a, const QString &b) {
+    const auto first = RecordNumbers::parse(a.trimmed());
+    const auto second = RecordNumbers::parse(b.trimmed());
+    if (first && second)
+        return std::abs(*first - *second) < 1e-9;
+    // A qualified report such as ">10" is the same only as written.
+    return a.trimmed() == b.trimmed();
+}
+
+bool SameInrDate(const QString &a, const QString &b) {
+    const auto first = WorkstationFormats::parseShortDate(a);
+    const auto second = WorkstationFormats::parseShortDate(b);
+    if (first && second)
+        return *first == *second;
+    return a.trimmed() == b.trimmed();
+}
+
+} // namespace
+
+bool InrAlreadyOnFlowsheet(const TFlowsheetRecord &flowsheet, const TFiledInr &inr, int entryInProgress) {
+    if (inr.InrValue.trimmed().isEmpty())
+        return false;
+    for (qsizetype i = 0; i < flowsheet.entries.size(); ++i) {
+        const TFlowEntry &entry = flowsheet.entries[i];
+        if (i != entryInProgress && !entry.inr().trimmed().isEmpty() &&
+            SameInrValue(entry.inr(), inr.InrValue) && SameInrDate(entry.inrDate(), inr.EntryDate))
+            return true;
+    }
+    return false;
+}
+
+QString RepeatedInrQuestion(const TFiledInr &inr) {
+    return QStringLiteral("This INR of ") + inr.EntryDate +
+           QStringLiteral(" is already on the flowsheet. File it again?");
 }
 
 std::optional<int> ShowCodeOfDraw(QDate storedNextDraw, QDate inrDate) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ComplicationText.h"
+#include "FlowsheetRecord.h"
 
 #include <QDate>
 #include <QList>
@@ -73,6 +74,14 @@ struct TFiledInr {
     QString Lab;
 };
 TFiledInr FiledInr(const TVisitFiling &visit);
+
+// Whether the INR the entry would be filed with is on the flowsheet already: an entry with the same
+// value (2.7 and 2.70 are one) and the same INR date. Filed again it would count twice in the
+// percent in goal. `entryInProgress` is the index of a temporarily saved entry that the filing
+// replaces (-1 for none); it is no second filing of its INR.
+bool InrAlreadyOnFlowsheet(const TFlowsheetRecord &flowsheet, const TFiledInr &inr, int entryInProgress);
+// "This INR of 12/18/26 is already on the flowsheet. File it again?"
+QString RepeatedInrQuestion(const TFiledInr &inr);
 
 // 0 when the INR was drawn on the scheduled day, 1 when one day off it, 2 when more; none when
 // either date is unknown, so a first visit, which had no scheduled day, keeps its show code.

@@ -119,13 +119,20 @@ void TDemographicsPage::btnSwitchClick() {
         ScreenReader::speak(gbxPGoal->title() + u' ' + lblPGoalCount->text() + u' ' + lblPGoal->text());
 }
 
-void TDemographicsPage::ShowTimeInRange(const std::optional<TTimeInRange> &ttr) {
-    if (!ttr) {
-        lblTTR->setText(QStringLiteral("not enough INR values"));
+void TDemographicsPage::ShowTimeInRange(const QString &goal, const std::optional<TTimeInRange> &ttr) {
+    // A figure counted against another goal than the one in force would mislead, so it says which.
+    if (goal.isEmpty()) {
+        lblTTR->setText(QStringLiteral("no valid INR goal"));
         lblTTRPeriod->clear();
         return;
     }
-    lblTTR->setText(QString::number(ttr->percent, 'f', 0) + u'%');
+    const QString counted = QStringLiteral(" (goal ") + RecordNumbers::toWorkstation(goal) + u')';
+    if (!ttr) {
+        lblTTR->setText(QStringLiteral("not enough INR values") + counted);
+        lblTTRPeriod->clear();
+        return;
+    }
+    lblTTR->setText(QString::number(ttr->percent, 'f', 0) + u'%' + counted);
     lblTTRPeriod->setText(
         WorkstationFormats::shortDate(ttr->from) + QStringLiteral(" to ") +
         WorkstationFormats::shortDate(ttr->to) + QStringLiteral(", ") + QString::number(ttr->daysCounted) +

@@ -38,7 +38,8 @@ public:
     void ShowFigures(const TRateFigure &percentInGoal, const TRateFigure &showRate);
     void ShowPercentInGoal(const TRateFigure &percentInGoal);
     // None: fewer than two INR values in the period, or no goal.
-    void ShowTimeInRange(const std::optional<TTimeInRange> &ttr);
+    // `goal` is the goal counted against, empty when no valid goal is known.
+    void ShowTimeInRange(const QString &goal, const std::optional<TTimeInRange> &ttr);
     void ShowReminderSet();
     // The percent in goal was counted against the goal before the user changed it.
     void GreyPercentInGoal();

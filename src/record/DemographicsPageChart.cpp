@@ -185,7 +185,8 @@ void TDemographicsPage::PlaceDateAxis(double width) {
 
 void TDemographicsPage::SetChartGoal(const QString &goal) {
     serINR->chart()->setTitle(QStringLiteral("INR  (Goal: ") + RecordNumbers::toWorkstation(goal) + u')');
-    FGoal = GoalRangeOf(goal);
+    // A goal that is no goal draws no band to be read as one.
+    FGoal = ValidGoalRange(goal);
     PlaceGoalBand();
     PlaceChartMarks();
 }

@@ -148,6 +148,8 @@ QGroupBox *TLetterBoxes::MakeCompletedVisitBox() {
     pnlMC->hide();
     ShowLetterText(false);
     SetActionButton(false);
+    // Until an option is chosen there is nothing the letter could truthfully say.
+    btnCVL->setEnabled(false);
 
     connect(rbMC, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
@@ -284,6 +286,8 @@ void TLetterBoxes::ComposeSentence() {
         choice.instruction = TLetterInstruction::HoldDose;
     else if (ckbTake->isChecked())
         choice.instruction = TLetterInstruction::TakeTablets;
+    else if (ckbJustSee->isChecked())
+        choice.instruction = TLetterInstruction::JustSeeWeekly;
     choice.holdDays = edtHold->text();
     choice.tablets = edtTake->text();
     choice.tabletStrength = CurrentTabletStrength ? CurrentTabletStrength() : QString();
@@ -323,7 +327,8 @@ void TLetterBoxes::CloseCompletedVisit() {
         ShowLetterText(false);
         FSentences = {};
         SetActionButton(false);
-        btnCVL->setEnabled(true);
+        // With the option unselected the letter has nothing to say until one is chosen again.
+        btnCVL->setEnabled(false);
     }
     if (FNoteEditorEmpty)
         ckbCAInclInst->setEnabled(true);

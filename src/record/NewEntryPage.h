@@ -92,6 +92,8 @@ private:
     void SetDosingTabOrder();
     bool IsTabletsBox(QObject *box) const;
     bool IsMilligramsBox(QObject *box) const;
+    // The weekday (0 = Sunday) of a day box, or -1.
+    int DayOfBox(QObject *box) const;
 
     // The day boxes' rules (NewEntryPageDosing.cpp).
     void DayBoxChanged(QLineEdit *box);
@@ -103,6 +105,7 @@ private:
     void ShowPillStrength();
     void SetDayBoxesEnabled(bool enabled);
     void btnDDClick();
+    bool ConfirmExcessiveSchedule();
     void btnCanDoseClick();
     void cboPSExit();
     void btnNewOKClick();
@@ -114,6 +117,8 @@ private:
     float FSavedPillStrength = 0;
     bool FWarningsOn = false;
     bool FTabCutWarn = false;
-    bool FDosageWarn = false;
+    // Per day: its milligrams have been warned about, until one of that day's boxes is left. One
+    // flag for the week let a second day's dose pass unwarned.
+    std::array<bool, 7> FDosageWarn{};
     bool FEntryCommentsAccepted = false;
 };

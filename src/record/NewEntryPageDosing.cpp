@@ -63,6 +63,13 @@ bool TNewEntryPage::IsMilligramsBox(QObject *box) const {
     return std::find(std::begin(edtCM), std::end(edtCM), box) != std::end(edtCM);
 }
 
+int TNewEntryPage::DayOfBox(QObject *box) const {
+    for (int d = 0; d < 7; ++d)
+        if (edtCT[d] == box || edtCM[d] == box)
+            return d;
+    return -1;
+}
+
 bool TNewEntryPage::eventFilter(QObject *watched, QEvent *event) {
     if (watched == cboPS->EditBox()) {
         if (event->type() == QEvent::FocusOut && LeftByUser(event))
@@ -80,8 +87,12 @@ bool TNewEntryPage::eventFilter(QObject *watched, QEvent *event) {
         tablets ? RecomputeFromTablets() : RecomputeFromMilligrams();
         break;
     case QEvent::FocusOut:
-        if (LeftByUser(event))
-            (tablets ? FTabCutWarn : FDosageWarn) = false;
+        if (LeftByUser(event)) {
+            if (tablets)
+                FTabCutWarn = false;
+            // Either box of a day sets its milligrams, so leaving either re-arms that day.
+            FDosageWarn[size_t(DayOfBox(box))] = false;
+        }
         break;
     default:
         break;
@@ -104,7 +115,8 @@ void TNewEntryPage::DayBoxChanged(QLineEdit *box) {
         return;
     if (IsTabletsBox(box) && box->hasFocus() && !FTabCutWarn && IsPartialTablet(box->text()))
         WarnPartialTablet(box);
-    else if (IsMilligramsBox(box) && !FDosageWarn && IsExcessiveDose(DayValue(box->text())))
+    else if (IsMilligramsBox(box) && !FDosageWarn[size_t(DayOfBox(box))] &&
+             IsExcessiveDose(DayValue(box->text())))
         WarnExcessiveDose(box);
 }
 
@@ -118,7 +130,7 @@ void TNewEntryPage::WarnPartialTablet(QLineEdit *box) {
 }
 
 void TNewEntryPage::WarnExcessiveDose(QLineEdit *box) {
-    FDosageWarn = true;
+    FDosageWarn[size_t(DayOfBox(box))] = true;
     ShowMessageBox(QStringLiteral("Dosage excedes daily maximum of ") + FloatText(float(MaxDailyDose)) +
                        QStringLiteral(" mg.\r\n") + reconsider,
                    QStringLiteral("Excessive Dosage Entered"), MessageFlags::Ok);
@@ -212,12 +224,31 @@ bool TNewEntryPage::DosingBeingChanged() const {
 
 void TNewEntryPage::btnDDClick() {
     if (DosingBeingChanged()) {
-        SetDayBoxesEnabled(false);
+        if (ConfirmExcessiveSchedule())
+            SetDayBoxesEnabled(false);
         return;
     }
     SetDayBoxesEnabled(true);
     edtCT[0]->setFocus();
     gbxDosing->setTitle(QStringLiteral("New Daily Dosing"));
+}
+
+bool TNewEntryPage::ConfirmExcessiveSchedule() {
+    const TWeekDoses milligrams = DayValues(edtCM);
+    const auto question = ExcessiveScheduleQuestion(milligrams);
+    if (!question)
+        return true;
+    if (ShowMessageBox(*question, QStringLiteral("Excessive Dosage Entered"),
+                       MessageFlags::YesNo | MessageFlags::IconWarning) == MessageButton::Yes)
+        return true;
+    // Still being changed: the first day above the maximum is the one to look at.
+    for (int d = 0; d < 7; ++d)
+        if (IsExcessiveDose(milligrams[size_t(d)])) {
+            edtCM[d]->setFocus();
+            edtCM[d]->selectAll();
+            break;
+        }
+    return false;
 }
 
 void TNewEntryPage::btnCanDoseClick() {

@@ -178,6 +178,8 @@ void TOutsideLabPage::btnOLDOKClick() {
         edtOLDINR->setFocus();
         return;
     }
+    if (!InrLooksRight())
+        return;
     if (dtpOLD->date() > Clock::today()) {
         ShowMessageBox(QStringLiteral("Future dates are not acceptable"),
                        QStringLiteral("Future Date Entered"), MessageFlags::Ok);
@@ -186,6 +188,28 @@ void TOutsideLabPage::btnOLDOKClick() {
     }
     FOutsideLabEntered = true;
     emit outsideLabAccepted(dtpOLD->date(), Inr(), Hct());
+}
+
+// An accepted INR replaces the day's lab INR in the banner and is filed: a slip of the keyboard
+// must not get that far unnoticed.
+bool TOutsideLabPage::InrLooksRight() {
+    const QString typed = edtOLDINR->text();
+    switch (InrPlausibility(typed)) {
+    case TInrPlausibility::Plausible:
+        return true;
+    case TInrPlausibility::Refused:
+        ShowMessageBox(QStringLiteral("An INR of ") + typed +
+                           QStringLiteral(" is not a result.\r\nPlease enter the INR the lab reported."),
+                       QStringLiteral("Invalid INR"), MessageFlags::IconWarning);
+        break;
+    case TInrPlausibility::Unusual:
+        if (ShowMessageBox(UnusualInrQuestion(typed), QStringLiteral("Unusual INR"),
+                           MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes)
+            return true;
+        break;
+    }
+    edtOLDINR->setFocus();
+    return false;
 }
 
 QString TOutsideLabPage::Inr() const {

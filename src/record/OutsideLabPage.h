@@ -61,6 +61,7 @@ protected:
 private:
     void ShowLabContact(const TFlowEntry &entry);
     void btnOLDOKClick();
+    bool InrLooksRight();
     void btnOLDCancelClick();
     void btnHistYesClick();
     void btnHistNoClick();

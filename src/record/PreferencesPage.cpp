@@ -347,7 +347,13 @@ void TPreferencesPage::btnGoalOKClick() {
     if (WorkstationFormats::parseTypedNumber(minimum).value_or(0) >
         WorkstationFormats::parseTypedNumber(maximum).value_or(0))
         std::swap(minimum, maximum);
-    cbxINRGoal->setText(minimum + u'-' + maximum);
+    const QString goal = minimum + u'-' + maximum;
+    if (const auto problem = GoalRangeProblem(goal)) {
+        ShowMessageBox(problem->text, problem->caption, MessageFlags::Ok);
+        edtGoalMin->setFocus();
+        return;
+    }
+    cbxINRGoal->setText(goal);
     CloseOtherGoalBox();
     emit goalChanged(Goal());
 }

@@ -273,6 +273,7 @@ private:
     // The steps in their order; CompleteVisit puts the encounter's location back when they stop.
     bool FileVisit();
     bool CheckVisit();
+    bool ConfirmRepeatedInr();
     bool FileEncounterData();
     void TakeOffTeamList();
     bool RefuseFiling(const QString &reason);

@@ -19,6 +19,7 @@
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "ProfileCalls.h"
+#include "ProfileChecks.h"
 #include "QXCtrls.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
@@ -189,6 +190,15 @@ bool TfrmAnticoagulate::CheckVisit() {
         PreferencesPage->cbxSite->EditBox()->setFocus();
         return false;
     }
+    // The goal box refuses such a goal as it is left, but another page can be chosen meanwhile.
+    if (const QString goal = PreferencesPage->cbxINRGoal->Text(); !goal.isEmpty()) {
+        if (const auto problem = GoalRangeProblem(goal)) {
+            ShowMessageBox(problem->text, problem->caption, MessageFlags::IconWarning);
+            ShowPage(PreferencesPage);
+            PreferencesPage->cbxINRGoal->EditBox()->setFocus();
+            return false;
+        }
+    }
     if (PreferencesPage->edtICD9->text().isEmpty() && !noData) {
         ShowMessageBox(QStringLiteral("Please choose a valid ") +
                            (Params.FICD10Active ? QStringLiteral("ICD-10-CM") : QStringLiteral("ICD-9-CM")) +
@@ -214,7 +224,18 @@ bool TfrmAnticoagulate::CheckVisit() {
         if (!place.EncounterType.isEmpty())
             Session.EncounterType = place.EncounterType;
     }
-    return true;
+    return ConfirmRepeatedInr();
+}
+
+// An old INR left in the banner, or a visit entered again the same day, would be filed a second
+// time and count twice in the percent in goal.
+bool TfrmAnticoagulate::ConfirmRepeatedInr() {
+    const TFiledInr inr = FiledInr(VisitToFile());
+    const int entryInProgress = Profile.TempSaveMarker() == TempSave ? Flowsheet.LatestEntryIndex : -1;
+    if (!InrAlreadyOnFlowsheet(Flowsheet, inr, entryInProgress))
+        return true;
+    return ShowMessageBox(RepeatedInrQuestion(inr), QStringLiteral("INR Already Filed"),
+                          MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes;
 }
 
 TfrmGVX *TfrmAnticoagulate::ServiceConnectionDialog() {

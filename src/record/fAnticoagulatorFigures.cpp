@@ -13,12 +13,12 @@ void TfrmAnticoagulate::ShowGoalOnFigures(const QString &goal) {
 }
 
 void TfrmAnticoagulate::ShowTimeInRange(const QString &goal) {
-    const auto range = GoalRangeOf(goal);
+    const auto range = ValidGoalRange(goal);
     if (!range) {
-        DemographicsPage->ShowTimeInRange(std::nullopt);
+        DemographicsPage->ShowTimeInRange(QString(), std::nullopt);
         return;
     }
-    DemographicsPage->ShowTimeInRange(TimeInTherapeuticRange(InrValuesOf(Inrs + OutsideInrs), *range));
+    DemographicsPage->ShowTimeInRange(goal, TimeInTherapeuticRange(InrValuesOf(Inrs + OutsideInrs), *range));
 }
 
 void TfrmAnticoagulate::SwitchPercentInGoal(bool stableOnly) {

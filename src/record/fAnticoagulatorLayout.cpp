@@ -11,7 +11,6 @@
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
-#include "TimeInRange.h"
 #include "UtilitiesPage.h"
 #include "uInit.h"
 
@@ -52,11 +51,10 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     ConnectCompletion();
     connect(DemographicsPage, &TDemographicsPage::percentInGoalWanted, this,
             [this](bool stableOnly) { SwitchPercentInGoal(stableOnly); });
-    // A goal being typed is shown once it reads as a range.
-    connect(PreferencesPage->cbxINRGoal, &TQXComboBox::OnChange, this, [this] {
-        if (GoalRangeOf(PreferencesPage->Goal()))
-            ShowGoalOnFigures(PreferencesPage->Goal());
-    });
+    // The time in range follows the goal as it is typed: a goal that is none says so, rather than
+    // the figure of the goal before it staying up.
+    connect(PreferencesPage->cbxINRGoal, &TQXComboBox::OnChange, this,
+            [this] { ShowTimeInRange(PreferencesPage->Goal()); });
     connect(InformationPage->tsOLD, &TOutsideLabPage::outsideLabAccepted, this,
             [this](QDate date, const QString &inr, const QString &hct) { AcceptOutsideLab(date, inr, hct); });
     connect(InformationPage->tsOLD, &TOutsideLabPage::pastInrChosen, this,

@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +60,10 @@ const QString NoTeamList =
 
 const QStringList FilingCalls{"QXAM ORDER",    "QXAMX GVXSET", "QXAM1 TERASE",
                               "QXAM1 PTENTER", "QXAM1 ADDTOP", "QXAM1 COMPTEST"};
+
+QString thisMorning() {
+    return QDateTime(Clock::today(), QTime(8, 5)).toString(Qt::ISODate);
+}
 
 QStringList captions(const MessageBoxResponder &boxes) {
     QStringList shown;
@@ -175,6 +180,9 @@ private slots:
     void encounterInformationIsRequired_data();
     void encounterInformationIsRequired();
     void noCommentsAreConfirmed();
+    void aGoalThatIsNoGoalIsNotFiled();
+    void anInrAlreadyOnTheFlowsheetIsAskedAbout_data();
+    void anInrAlreadyOnTheFlowsheetIsAskedAbout();
 
     void completedVisitIsTheNewestEntryAtTheNextStart();
     void temporarySaveIsRestoredAtTheNextStart();
@@ -206,6 +214,12 @@ void TestMainWindowCompletion::initTestCase() {
 
 void TestMainWindowCompletion::init() {
     QVERIFY2(server.restorePristineCopy(), qPrintable(server.error()));
+    // A clinic day: the visit's own INR was drawn this morning. (The demo's last INR is on the
+    // flowsheet already, and filing it again is asked about.)
+    QCOMPARE(server.exec("INSERT INTO lab_results (patient_ien, test, value, collected) VALUES (1005, 'INR', "
+                         "'2.3', '" +
+                         thisMorning() + "')"),
+             QString());
     CallLog().Clear();
 }
 
@@ -338,6 +352,64 @@ void TestMainWindowCompletion::noCommentsAreConfirmed() {
     QCOMPARE(captions(boxes), QStringList{QStringLiteral("No Comments Listed")});
     QCOMPARE(filingCallsFrom(before), QStringList());
     QVERIFY(w.isVisible());
+}
+
+void TestMainWindowCompletion::aGoalThatIsNoGoalIsNotFiled() {
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    enterVisit(w);
+    w.ExitPage->ckbNoGVX->setChecked(true);
+    // Typed, and another page chosen before the goal box was left.
+    w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("25"));
+    const int before = LoggedCallCount();
+    boxes.answer(MessageButton::Ok);
+    complete(w);
+    QCOMPARE(captions(boxes), QStringList{QStringLiteral("Invalid INR Goal")});
+    QVERIFY(boxes.boxes().value(0).text.startsWith("INR Goal 25 is not a goal range."));
+    QCOMPARE(filingCallsFrom(before), QStringList());
+    QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
+    QCOMPARE(w.PreferencesPage->cbxINRGoal->Text(), QStringLiteral("25"));
+}
+
+// Without this morning's INR, Raymond Holloway's last laboratory INR is his last entry's:
+// completing the visit would file it a second time.
+void TestMainWindowCompletion::anInrAlreadyOnTheFlowsheetIsAskedAbout_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("filed again") << int(MessageButton::Yes);
+    QTest::newRow("not filed") << int(MessageButton::No);
+}
+
+void TestMainWindowCompletion::anInrAlreadyOnTheFlowsheetIsAskedAbout() {
+    QFETCH(int, answer);
+    QCOMPARE(server.exec("DELETE FROM lab_results WHERE patient_ien = 1005 AND collected = '" +
+                         thisMorning() + "'"),
+             QString());
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    QVERIFY(open(w));
+    const TFlowEntry *last = w.Flowsheet.last();
+    QVERIFY(last);
+    QCOMPARE(w.Banner->LastInrValue(), last->inr());
+    QCOMPARE(w.Banner->LastInrDate(), last->inrDate());
+    enterVisit(w);
+    w.ExitPage->ckbNoGVX->setChecked(true);
+    const int entries = entryCount();
+    const int before = LoggedCallCount();
+    boxes.answer(answer, "This INR of " + last->inrDate() + " is already on the flowsheet. File it again?");
+    if (answer == MessageButton::Yes)
+        boxes.answer(MessageButton::Ok, NoTeamList);
+    complete(w);
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("INR Already Filed"));
+    QCOMPARE(boxes.boxes().value(0).flags, MessageFlags::YesNo | MessageFlags::IconQuestion);
+    if (answer == MessageButton::No) {
+        QCOMPARE(filingCallsFrom(before), QStringList());
+        QCOMPARE(entryCount(), entries);
+        QVERIFY(w.isVisible());
+        return;
+    }
+    QCOMPARE(entryCount(), entries + 1);
+    QVERIFY(!w.isVisible());
 }
 
 void TestMainWindowCompletion::completedVisitIsTheNewestEntryAtTheNextStart() {

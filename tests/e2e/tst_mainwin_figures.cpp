@@ -72,7 +72,7 @@ void TestMainWindowFigures::demographicsPage() {
     for (int i = 0; i < shown.size(); ++i)
         for (int j = 0; j < i; ++j)
             QVERIFY(!shown[i].intersects(shown[j]));
-    QVERIFY(page->lblTTR->text().endsWith(u'%'));
+    QVERIFY2(page->lblTTR->text().endsWith("% (goal 2.0-3.0)"), qPrintable(page->lblTTR->text()));
     QVERIFY(page->lblTTRPeriod->text().contains("days counted"));
     QVERIFY(!saveScreenshot(&w, "figures_demographics").isEmpty());
 

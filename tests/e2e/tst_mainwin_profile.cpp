@@ -23,6 +23,7 @@
 #include "fGVXLex.h"
 
 #include <QApplication>
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -222,6 +223,85 @@ private slots:
         QTRY_COMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("INR Goal Range Required"));
         QTRY_VERIFY(page.cbxINRGoal->EditBox()->hasFocus());
+    }
+
+    // A goal that is no goal range is refused as the user leaves the box, with what was typed kept;
+    // meanwhile the time in range says that no valid goal is known instead of the old goal's figure.
+    void aGoalThatIsNoGoalIsRefused_data() {
+        QTest::addColumn<bool>("otherBox"); // typed in "Set Other Goal Range", not the goal box
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("25 in the goal box") << false << ""
+                                            << ""
+                                            << "25";
+        QTest::newRow("a range beyond 5.0") << false << ""
+                                            << ""
+                                            << "2.0-6.0";
+        QTest::newRow("low equal to high") << false << ""
+                                           << ""
+                                           << "2.0-2.0";
+        QTest::newRow("high before low") << false << ""
+                                         << ""
+                                         << "3.0-2.0";
+        QTest::newRow("other range below 1.0") << true << "0.5"
+                                               << "2"
+                                               << "0.5-2";
+        QTest::newRow("other range of one value") << true << "2"
+                                                  << "2"
+                                                  << "2-2";
+    }
+    void aGoalThatIsNoGoalIsRefused() {
+        QFETCH(bool, otherBox);
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(QString, typed);
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w, "1005"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.isActiveWindow());
+        TPreferencesPage &page = *w.PreferencesPage;
+        QLabel *ttr = w.DemographicsPage->lblTTR;
+        QVERIFY2(ttr->text().endsWith("% (goal 2.0-3.0)"), qPrintable(ttr->text()));
+        w.ShowPage(w.PreferencesPage);
+        const QString refusal = "INR Goal " + typed +
+                                " is not a goal range.\r\nPlease enter it as low-high, from 1.0 to 5.0, the "
+                                "low value first (for example 2.0-3.0).";
+        boxes.answer(MessageButton::Ok, refusal);
+        if (otherBox) {
+            page.cbxINRGoal->EditBox()->setFocus(Qt::TabFocusReason);
+            setOtherGoal(w, minimum, maximum);
+            QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Invalid INR Goal"));
+            // The box stays open on what was typed, and the refused range is not the goal.
+            QVERIFY(!page.gbxOtherGoal->isHidden());
+            QCOMPARE(page.edtGoalMin->text(), minimum);
+            QCOMPARE(page.edtGoalMax->text(), maximum);
+            QTRY_VERIFY(page.edtGoalMin->hasFocus());
+            QCOMPARE(page.cbxINRGoal->Text(), QStringLiteral("Other"));
+            return;
+        }
+        QLineEdit *goal = page.cbxINRGoal->EditBox();
+        goal->setFocus(Qt::TabFocusReason);
+        goal->selectAll();
+        QTest::keyClicks(goal, typed);
+        QCOMPARE(ttr->text(), QStringLiteral("no valid INR goal"));
+        QVERIFY(!w.DemographicsPage->serGoalBand->isVisible());
+        page.edtSDate->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(boxes.boxes().size(), 1);
+        QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("Invalid INR Goal"));
+        QTRY_VERIFY(goal->hasFocus());
+        QCOMPARE(page.cbxINRGoal->Text(), typed);
+        // Put right, the figure is counted for the goal it names.
+        goal->selectAll();
+        QTest::keyClicks(goal, "2.5-3.5");
+        QVERIFY2(ttr->text().endsWith("% (goal 2.5-3.5)"), qPrintable(ttr->text()));
+        page.edtSDate->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(page.edtSDate->hasFocus());
+        QCOMPARE(boxes.boxes().size(), 1);
     }
 
     // Moving through the open goal list changes the goal as it goes; Esc puts back the goal the

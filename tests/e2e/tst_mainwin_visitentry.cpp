@@ -119,6 +119,7 @@ private slots:
     void partialTabletWarnedOnceUntilTheBoxIsLeft();
     void excessiveDose_data();
     void excessiveDose();
+    void acceptingDaysAboveTheMaximumIsConfirmed();
     void noWarningWhileTheStartUpSeeds();
     void cancelPutsTheLastEntryBack();
     void keysOfADayBox();
@@ -143,6 +144,8 @@ private slots:
 
     void outsideLabChecks_data();
     void outsideLabChecks();
+    void anUnusualOutsideInrConfirmedIsTaken_data();
+    void anUnusualOutsideInrConfirmedIsTaken();
     void outsideInrAsNewAsTheBannerReplacesIt_data();
     void outsideInrAsNewAsTheBannerReplacesIt();
     void olderOutsideInrAsAPastEntry();
@@ -319,9 +322,49 @@ void TestMainWindowVisitEntry::excessiveDose() {
     if (!warned)
         return;
     QCOMPARE(p->edtCM[1]->selectedText(), p->edtCM[1]->text());
-    // Pending until a milligrams box is left: another day over the maximum says nothing more.
-    type(intoTablets ? p->edtCT[2] : p->edtCM[1], typed);
+    // Given once for the day while its box is being typed in.
+    type(intoTablets ? p->edtCT[1] : p->edtCM[1], typed);
     QCOMPARE(captions(*boxes).size(), 1);
+    // Another day over the maximum is warned about in its own right.
+    boxes->answer(MessageButton::Ok);
+    type(intoTablets ? p->edtCT[3] : p->edtCM[3], typed);
+    QCOMPARE(captions(*boxes), (QStringList{excessiveDoseCaption, excessiveDoseCaption}));
+    QCOMPARE(p->edtCM[3]->selectedText(), p->edtCM[3]->text());
+}
+
+void TestMainWindowVisitEntry::acceptingDaysAboveTheMaximumIsConfirmed() {
+    QVERIFY(open());
+    TNewEntryPage *p = page();
+    chooseStrength(p, QStringLiteral("5"));
+    p->btnDD->click();
+    boxes->answer(MessageButton::Ok);
+    type(p->edtCM[1], QStringLiteral("35"));
+    // 1000 tablets of 5 mg on Wednesday.
+    boxes->answer(MessageButton::Ok);
+    type(p->edtCT[3], QStringLiteral("1000"));
+    const QString question =
+        QStringLiteral("The dose on Monday (35 mg) and Wednesday (5,000 mg) is above the "
+                       "daily maximum of 30 mg.\r\nAccept this dosing?");
+    boxes->answer(MessageButton::No, question);
+    p->btnDD->click();
+    QCOMPARE(boxes->boxes().last().caption, excessiveDoseCaption);
+    QCOMPARE(boxes->boxes().last().flags, MessageFlags::YesNo | MessageFlags::IconWarning);
+    // Not accepted: still being changed, on the first day above the maximum.
+    QCOMPARE(p->btnDD->text(), QStringLiteral("&OK"));
+    QVERIFY(p->edtCM[1]->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), p->edtCM[1]);
+    boxes->answer(MessageButton::Yes, question);
+    p->btnDD->click();
+    QCOMPARE(p->btnDD->text(), QStringLiteral("Change &daily dosing"));
+    QVERIFY(!p->edtCM[1]->isEnabled());
+    // A week within the maximum is accepted without a question.
+    const qsizetype asked = boxes->boxes().size();
+    p->btnDD->click();
+    type(p->edtCM[1], QStringLiteral("5"));
+    type(p->edtCT[3], QStringLiteral("1"));
+    p->btnDD->click();
+    QCOMPARE(boxes->boxes().size(), asked);
+    QCOMPARE(p->btnDD->text(), QStringLiteral("Change &daily dosing"));
 }
 
 void TestMainWindowVisitEntry::noWarningWhileTheStartUpSeeds() {
@@ -730,16 +773,26 @@ void TestMainWindowVisitEntry::outsideLabChecks_data() {
     QTest::addColumn<int>("daysFromToday");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("focused");
+    const int ok = MessageButton::Ok;
     // In this order: the location first, then the value, then the date.
     QTest::newRow("no location") << ""
                                  << "" << 1 << "A lab draw location MUST be entered."
-                                 << "Location Required";
+                                 << "Location Required" << ok << "edtOLDLoc";
     QTest::newRow("no value") << "Lakeside Lab"
                               << "" << 1 << "Please enter an outside lab value or cancel."
-                              << "Lab Value Needed";
+                              << "Lab Value Needed" << ok << "edtOLDINR";
+    QTest::newRow("an INR of 0") << "Lakeside Lab"
+                                 << "0" << 0
+                                 << "An INR of 0 is not a result.\r\nPlease enter the INR the lab reported."
+                                 << "Invalid INR" << ok << "edtOLDINR";
+    QTest::newRow("INR 25 said not to be right") << "Lakeside Lab"
+                                                 << "25" << 0 << "INR 25 is outside 0.8-10. Is it right?"
+                                                 << "Unusual INR" << int(MessageButton::No) << "edtOLDINR";
     QTest::newRow("tomorrow") << "Lakeside Lab"
                               << "2.4" << 1 << "Future dates are not acceptable"
-                              << "Future Date Entered";
+                              << "Future Date Entered" << ok << "dtpOLD";
 }
 
 void TestMainWindowVisitEntry::outsideLabChecks() {
@@ -748,11 +801,13 @@ void TestMainWindowVisitEntry::outsideLabChecks() {
     QFETCH(int, daysFromToday);
     QFETCH(QString, text);
     QFETCH(QString, caption);
+    QFETCH(int, answer);
+    QFETCH(QString, focused);
     QVERIFY(open());
     TOutsideLabPage *lab = w->InformationPage->tsOLD;
     w->ShowInfoPage(lab);
     const QString bannerInr = w->Banner->lblINRval->text();
-    boxes->answer(MessageButton::Ok, text);
+    boxes->answer(answer, text);
     offerOutsideInr(inr, Clock::today().addDays(daysFromToday), location);
     QCOMPARE(captions(*boxes), QStringList{caption});
     // Nothing typed is lost and nothing moved.
@@ -761,6 +816,33 @@ void TestMainWindowVisitEntry::outsideLabChecks() {
     QCOMPARE(w->Banner->lblINRval->text(), bannerInr);
     QCOMPARE(w->InformationPage->pcInfo->currentWidget(), lab);
     QVERIFY(!lab->OutsideLabEntered());
+    // The user is on the box in question.
+    auto *box = lab->findChild<QWidget *>(focused);
+    QVERIFY(box);
+    QTRY_VERIFY(QApplication::focusWidget() == box || box->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TestMainWindowVisitEntry::anUnusualOutsideInrConfirmedIsTaken_data() {
+    QTest::addColumn<QString>("inr");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("0.7 asked") << "0.7" << true;
+    QTest::newRow("0.8 taken as it is") << "0.8" << false;
+    QTest::newRow("10 taken as it is") << "10" << false;
+    QTest::newRow("25 asked") << "25" << true;
+}
+
+void TestMainWindowVisitEntry::anUnusualOutsideInrConfirmedIsTaken() {
+    QFETCH(QString, inr);
+    QFETCH(bool, asked);
+    QVERIFY(open());
+    TOutsideLabPage *lab = w->InformationPage->tsOLD;
+    w->ShowInfoPage(lab);
+    if (asked)
+        boxes->answer(MessageButton::Yes, "INR " + inr + " is outside 0.8-10. Is it right?");
+    offerOutsideInr(inr, Clock::today());
+    QCOMPARE(captions(*boxes), asked ? QStringList{"Unusual INR"} : QStringList());
+    QVERIFY(lab->OutsideLabEntered());
+    QCOMPARE(w->Banner->lblINRval->text(), inr);
 }
 
 void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt_data() {

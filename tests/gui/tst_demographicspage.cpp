@@ -237,11 +237,16 @@ void TestDemographicsPage::timeInRange() {
     REQUIRE_CHILD(box, QGroupBox, &page, "gbxTTR");
     QCOMPARE(box->title(), QStringLiteral("TTR (Rosendaal):"));
     QVERIFY(box->toolTip().contains("percent in goal"));
-    page.ShowTimeInRange(TTimeInRange{62.5, QDate(2025, 12, 22), QDate(2026, 12, 10), 353});
-    QCOMPARE(page.lblTTR->text(), QStringLiteral("63%"));
+    page.ShowTimeInRange("2.0-3.0", TTimeInRange{62.5, QDate(2025, 12, 22), QDate(2026, 12, 10), 353});
+    QCOMPARE(page.lblTTR->text(), QStringLiteral("63% (goal 2.0-3.0)"));
     QCOMPARE(page.lblTTRPeriod->text(), QStringLiteral("12/22/25 to 12/10/26, 353 days counted"));
-    page.ShowTimeInRange(std::nullopt);
-    QCOMPARE(page.lblTTR->text(), QStringLiteral("not enough INR values"));
+    page.ShowTimeInRange("2.5-3.5", std::nullopt);
+    QCOMPARE(page.lblTTR->text(), QStringLiteral("not enough INR values (goal 2.5-3.5)"));
+    QCOMPARE(page.lblTTRPeriod->text(), QString());
+    // Without a goal to count against there is no figure, and no old one stays up.
+    page.ShowTimeInRange("2.0-3.0", TTimeInRange{62.5, QDate(2025, 12, 22), QDate(2026, 12, 10), 353});
+    page.ShowTimeInRange(QString(), std::nullopt);
+    QCOMPARE(page.lblTTR->text(), QStringLiteral("no valid INR goal"));
     QCOMPARE(page.lblTTRPeriod->text(), QString());
 }
 

@@ -135,6 +135,7 @@ private slots:
     void completedVisitLetterAsPdf();
     void noMedChangeInThePreview();
     void holdWithoutDaysStops();
+    void theActionWaitsForAnOption();
     void panelBoxesExcludeOneAnother();
     void includeInNoteWaitsForAnEmptyNote();
     void closingResetsTheLetter_data();
@@ -294,6 +295,24 @@ void TestLetters::holdWithoutDaysStops() {
     QVERIFY(letters->memCL->isHidden());
 }
 
+// A letter composed before any option is chosen would announce a change of dosing nobody entered.
+void TestLetters::theActionWaitsForAnOption() {
+    TfrmAnticoagulate w;
+    QVERIFY(ShowVisit(w));
+    TLetterBoxes *letters = w.ExitPage->Letters;
+    letters->btnCV->click();
+    QVERIFY(!letters->rbMC->isChecked());
+    QVERIFY(!letters->rbNoMC->isChecked());
+    QCOMPARE(letters->btnCVL->text(), "&OK");
+    QVERIFY(!letters->btnCVL->isEnabled());
+    letters->btnCVL->click();
+    QVERIFY(letters->memCL->isHidden());
+    QVERIFY(letters->memCL->toPlainText().isEmpty());
+    // "&Meds Changed" alone chooses no instruction yet.
+    letters->rbMC->click();
+    QVERIFY(!letters->btnCVL->isEnabled());
+}
+
 void TestLetters::panelBoxesExcludeOneAnother() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
@@ -371,7 +390,8 @@ void TestLetters::closingResetsTheLetter() {
     QVERIFY(!letters->ckbTake->isChecked());
     QCOMPARE(letters->edtTake->text(), "");
     QCOMPARE(letters->btnCVL->text(), "&OK");
-    QCOMPARE(letters->btnCVL->isEnabled(), !medsChanged);
+    // No option is in force again: the letter waits for one.
+    QVERIFY(!letters->btnCVL->isEnabled());
     QVERIFY(letters->ckbCAInclInst->isEnabled());
 }
 

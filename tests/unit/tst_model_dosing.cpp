@@ -28,6 +28,8 @@ private slots:
     void totals();
     void doseChecks_data();
     void doseChecks();
+    void excessiveScheduleQuestion_data();
+    void excessiveScheduleQuestion();
     void seedMilligrams_data();
     void seedMilligrams();
     void pillStrengthEntry_data();
@@ -195,6 +197,25 @@ void TestDosing::doseChecks() {
     QFETCH(bool, excessive);
     QCOMPARE(IsPartialTablet(tablets), partial);
     QCOMPARE(IsExcessiveDose(DayValue(milligrams)), excessive);
+}
+
+void TestDosing::excessiveScheduleQuestion_data() {
+    QTest::addColumn<TWeekDoses>("milligrams");
+    QTest::addColumn<QString>("days");
+    const QString max = " is above the daily maximum of 30 mg.\r\nAccept this dosing?";
+    QTest::newRow("every day at the maximum") << TWeekDoses{30, 30, 30, 30, 30, 30, 30} << QString();
+    QTest::newRow("one day above") << TWeekDoses{5, 35, 5, 5, 5, 5, 5} << "The dose on Monday (35 mg)" + max;
+    QTest::newRow("the 5000 mg of 1000 tablets on another day")
+        << TWeekDoses{5, 35, 5, 5000, 5, 5, 5} << "The dose on Monday (35 mg) and Wednesday (5,000 mg)" + max;
+    QTest::newRow("three days, Sunday and Saturday at the ends")
+        << TWeekDoses{30.5f, 5, 5, 5, 40, 5, 37.5f}
+        << "The dose on Sunday (30.5 mg), Thursday (40 mg) and Saturday (37.5 mg)" + max;
+}
+
+void TestDosing::excessiveScheduleQuestion() {
+    QFETCH(TWeekDoses, milligrams);
+    QFETCH(QString, days);
+    QCOMPARE(ExcessiveScheduleQuestion(milligrams).value_or(QString()), days);
 }
 
 void TestDosing::seedMilligrams_data() {

@@ -93,6 +93,9 @@ void TestModelLetterInstructions::compose_data() {
     QTest::newRow("take tablets that are not a number")
         << take << "a1" << TabletsAsked << true << QString() << ChangeClosing;
 
+    QTest::newRow("no option chosen composes nothing")
+        << TLetterInstruction::None << "2" << QString() << false << QString() << QString();
+
     QTest::newRow("just see the weekly schedule, numbers ignored")
         << TLetterInstruction::JustSeeWeekly << "x" << QString() << true
         << "There is a ***CHANGE*** to your weekly Warfarin (Coumadin) dosing, please see the weekly dosing "

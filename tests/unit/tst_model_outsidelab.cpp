@@ -5,11 +5,15 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(TInrPlausibility)
+
 class TestOutsideLab : public QObject {
     Q_OBJECT
 private slots:
     void labValues_data();
     void labValues();
+    void inrPlausibility_data();
+    void inrPlausibility();
     void locationText_data();
     void locationText();
     void characters();
@@ -50,6 +54,43 @@ void TestOutsideLab::labValues() {
     QFETCH(int, decimals);
     QFETCH(bool, accepted);
     QCOMPARE(IsLabValueText(text, decimals), accepted);
+}
+
+void TestOutsideLab::inrPlausibility_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<TInrPlausibility>("plausibility");
+    QTest::addColumn<QString>("question");
+    const QLocale point = QLocale::c();
+    const QLocale comma = WorkstationLocale::decimalComma();
+    const auto plausible = TInrPlausibility::Plausible;
+    const auto unusual = TInrPlausibility::Unusual;
+    const auto refused = TInrPlausibility::Refused;
+    QTest::newRow("no INR, only an HCT") << point << "" << plausible << QString();
+    QTest::newRow("0 is no result") << point << "0" << refused << QString();
+    QTest::newRow("0.00 is no result either") << point << "0.00" << refused << QString();
+    QTest::newRow("a lone separator") << point << "." << refused << QString();
+    QTest::newRow("0.79 asked") << point << "0.79" << unusual << "INR 0.79 is outside 0.8-10. Is it right?";
+    QTest::newRow("0.8 at the low end") << point << "0.8" << plausible << QString();
+    QTest::newRow("2.4") << point << "2.4" << plausible << QString();
+    QTest::newRow("10 at the high end") << point << "10" << plausible << QString();
+    QTest::newRow("10.01 asked") << point << "10.01" << unusual
+                                 << "INR 10.01 is outside 0.8-10. Is it right?";
+    QTest::newRow("25 asked") << point << "25" << unusual << "INR 25 is outside 0.8-10. Is it right?";
+    QTest::newRow("decimal comma: 0,5 asked")
+        << comma << "0,5" << unusual << "INR 0,5 is outside 0,8-10. Is it right?";
+    QTest::newRow("decimal comma: 0,8 at the low end") << comma << "0,8" << plausible << QString();
+}
+
+void TestOutsideLab::inrPlausibility() {
+    QFETCH(QLocale, locale);
+    const WorkstationLocale workstation(locale);
+    QFETCH(QString, typed);
+    QFETCH(TInrPlausibility, plausibility);
+    QFETCH(QString, question);
+    QCOMPARE(InrPlausibility(typed), plausibility);
+    if (plausibility == TInrPlausibility::Unusual)
+        QCOMPARE(UnusualInrQuestion(typed), question);
 }
 
 void TestOutsideLab::locationText_data() {

@@ -38,6 +38,15 @@ private slots:
         QTest::newRow("goal range passes") << goal << "2.0-3.0" << true << false << ""
                                            << ""
                                            << "";
+        QTest::newRow("a number that is no range") << goal << "25" << false << false << ""
+                                                   << "Invalid INR Goal"
+                                                   << "INR Goal 25 is not a goal range.";
+        QTest::newRow("new patient, a range beyond 5.0") << goal << "2.0-6.0" << true << false << ""
+                                                         << "Invalid INR Goal"
+                                                         << "INR Goal 2.0-6.0 is not a goal range.";
+        QTest::newRow("new patient, Other is no number to check") << goal << "Other" << true << false << ""
+                                                                  << ""
+                                                                  << "";
         QTest::newRow("new patient, empty indication") << indication << "" << true << false << ""
                                                        << "Indication Required"
                                                        << "Indication is required for New Patients.";

@@ -17,6 +17,8 @@ class TestTimeInRange : public QObject {
 private slots:
     void goalRange_data();
     void goalRange();
+    void validGoalRange_data();
+    void validGoalRange();
     void figures_data();
     void figures();
     void notEnoughValues_data();
@@ -47,6 +49,29 @@ void TestTimeInRange::goalRange() {
         QCOMPARE(range->low, low);
         QCOMPARE(range->high, high);
     }
+}
+
+void TestTimeInRange::validGoalRange_data() {
+    QTest::addColumn<QString>("goal");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("2.0-3.0") << "2.0-3.0" << true;
+    QTest::newRow("whole numbers") << "2-3" << true;
+    QTest::newRow("1.0 and 5.0 are the widest") << "1.0-5.0" << true;
+    QTest::newRow("a single number") << "25" << false;
+    QTest::newRow("Other") << "Other" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("half a range") << "2.5-" << false;
+    QTest::newRow("below 1.0") << "0.9-2.0" << false;
+    QTest::newRow("above 5.0") << "2.0-5.1" << false;
+    QTest::newRow("high before low") << "3.0-2.0" << false;
+    QTest::newRow("one value") << "2.0-2.0" << false;
+    QTest::newRow("three parts") << "1.5-2.5-3.5" << false;
+}
+
+void TestTimeInRange::validGoalRange() {
+    QFETCH(QString, goal);
+    QFETCH(bool, valid);
+    QCOMPARE(ValidGoalRange(goal).has_value(), valid);
 }
 
 void TestTimeInRange::figures_data() {

@@ -56,6 +56,8 @@ private slots:
     void drawDayClinicHctLine();
     void subscriptsCountCommentsAndInstructions();
     void statusLineBreaksBecomeCommentLines();
+    void inrAlreadyOnFlowsheet_data();
+    void inrAlreadyOnFlowsheet();
 };
 
 void TestModelVisitFiling::entryLine_data() {
@@ -242,6 +244,53 @@ void TestModelVisitFiling::statusLineBreaksBecomeCommentLines() {
         {"10", "0"},
     };
     QCOMPARE(CompletionSubscripts(visit).mid(5), expected);
+}
+
+void TestModelVisitFiling::inrAlreadyOnFlowsheet_data() {
+    QTest::addColumn<QString>("inr");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("entryInProgress");
+    QTest::addColumn<bool>("filed");
+    QTest::newRow("the same INR on the same day") << "2.7"
+                                                  << "12/18/26" << -1 << true;
+    QTest::newRow("written with another zero") << "2.70"
+                                               << "12/18/26" << -1 << true;
+    QTest::newRow("an outside lab's INR of an earlier entry") << "2.1"
+                                                              << "08/03/26" << -1 << true;
+    QTest::newRow("the same INR on another day") << "2.7"
+                                                 << "12/19/26" << -1 << false;
+    QTest::newRow("another INR on the same day") << "2.8"
+                                                 << "12/18/26" << -1 << false;
+    QTest::newRow("no INR, as after a missed appointment") << ""
+                                                           << "12/18/26" << -1 << false;
+    QTest::newRow("a qualified report as written") << ">10"
+                                                   << "11/02/26" << -1 << true;
+    QTest::newRow("a qualified report is not its number") << "10"
+                                                          << "11/02/26" << -1 << false;
+    // The temporarily saved entry is the one the filing replaces.
+    QTest::newRow("the entry in progress") << "2.4"
+                                           << "01/02/27" << 3 << false;
+    QTest::newRow("an entry before the one in progress") << "2.7"
+                                                         << "12/18/26" << 3 << true;
+}
+
+void TestModelVisitFiling::inrAlreadyOnFlowsheet() {
+    QFETCH(QString, inr);
+    QFETCH(QString, date);
+    QFETCH(int, entryInProgress);
+    QFETCH(bool, filed);
+    const TFlowsheetRecord flowsheet = ParseFlowsheet({
+        "0,0|08/03/26^1^2.1^Lakeside Lab|||^5^35^5|5|5|5|5|5|5^^^DEMO",
+        "1,0|11/02/26^2^>10^QZMC^5^35^5|5|5|5|5|5|5^^^DEMO",
+        "Held two days",
+        "0,0|12/18/26^3^2.7^QZMC^5^35^5|5|5|5|5|5|5^^^DEMO",
+        "0,0|01/02/27^4^2.4^QZMC^5^35^5|5|5|5|5|5|5^^^DEMO",
+    });
+    QCOMPARE(flowsheet.entries.size(), 4);
+    const TFiledInr filing{date, inr, QStringLiteral("QZMC")};
+    QCOMPARE(InrAlreadyOnFlowsheet(flowsheet, filing, entryInProgress), filed);
+    QCOMPARE(RepeatedInrQuestion(filing),
+             "This INR of " + date + " is already on the flowsheet. File it again?");
 }
 
 QTEST_APPLESS_MAIN(TestModelVisitFiling)
