@@ -28,20 +28,22 @@ QMessageBox::Icon iconFor(int flags) {
 struct ButtonSet {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton first; // the default button, as the platform's box has it
+    QMessageBox::StandardButton second;
     QMessageBox::StandardButton escape;
 };
 
 ButtonSet buttonsFor(int flags) {
     switch (flags & 0x0F) {
     case MessageFlags::OkCancel:
-        return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel};
+        return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, QMessageBox::Cancel,
+                QMessageBox::Cancel};
     case MessageFlags::YesNoCancel:
-        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::No,
                 QMessageBox::Cancel};
     case MessageFlags::YesNo:
-        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No};
+        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::No, QMessageBox::No};
     default:
-        return {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
+        return {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
     }
 }
 
@@ -68,7 +70,7 @@ int ShowMessageBox(const QString &text, const QString &caption, int flags) {
     QMessageBox box(iconFor(flags), caption, text, set.buttons);
     box.setWindowModality(Qt::ApplicationModal);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setDefaultButton(set.first);
+    box.setDefaultButton(flags & MessageFlags::DefaultSecond ? set.second : set.first);
     box.setEscapeButton(set.escape);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();

@@ -15,6 +15,8 @@ constexpr int IconError = 16;
 constexpr int IconQuestion = 32;
 constexpr int IconWarning = 48;
 constexpr int IconInformation = 64;
+// The second button is the default, for questions whose careless Enter should not go ahead.
+constexpr int DefaultSecond = 256;
 } // namespace MessageFlags
 
 namespace MessageButton {

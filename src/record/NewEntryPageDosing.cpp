@@ -239,7 +239,8 @@ bool TNewEntryPage::ConfirmExcessiveSchedule() {
     if (!question)
         return true;
     if (ShowMessageBox(*question, QStringLiteral("Excessive Dosage Entered"),
-                       MessageFlags::YesNo | MessageFlags::IconWarning) == MessageButton::Yes)
+                       MessageFlags::YesNo | MessageFlags::IconWarning | MessageFlags::DefaultSecond) ==
+        MessageButton::Yes)
         return true;
     // Still being changed: the first day above the maximum is the one to look at.
     for (int d = 0; d < 7; ++d)

@@ -204,7 +204,8 @@ bool TOutsideLabPage::InrLooksRight() {
         break;
     case TInrPlausibility::Unusual:
         if (ShowMessageBox(UnusualInrQuestion(typed), QStringLiteral("Unusual INR"),
-                           MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes)
+                           MessageFlags::YesNo | MessageFlags::IconQuestion | MessageFlags::DefaultSecond) ==
+            MessageButton::Yes)
             return true;
         break;
     }

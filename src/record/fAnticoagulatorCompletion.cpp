@@ -235,7 +235,8 @@ bool TfrmAnticoagulate::ConfirmRepeatedInr() {
     if (!InrAlreadyOnFlowsheet(Flowsheet, inr, entryInProgress))
         return true;
     return ShowMessageBox(RepeatedInrQuestion(inr), QStringLiteral("INR Already Filed"),
-                          MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes;
+                          MessageFlags::YesNo | MessageFlags::IconQuestion | MessageFlags::DefaultSecond) ==
+           MessageButton::Yes;
 }
 
 TfrmGVX *TfrmAnticoagulate::ServiceConnectionDialog() {

@@ -401,7 +401,8 @@ void TestMainWindowCompletion::anInrAlreadyOnTheFlowsheetIsAskedAbout() {
         boxes.answer(MessageButton::Ok, NoTeamList);
     complete(w);
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("INR Already Filed"));
-    QCOMPARE(boxes.boxes().value(0).flags, MessageFlags::YesNo | MessageFlags::IconQuestion);
+    QCOMPARE(boxes.boxes().value(0).flags,
+             MessageFlags::YesNo | MessageFlags::IconQuestion | MessageFlags::DefaultSecond);
     if (answer == MessageButton::No) {
         QCOMPARE(filingCallsFrom(before), QStringList());
         QCOMPARE(entryCount(), entries);

@@ -348,7 +348,8 @@ void TestMainWindowVisitEntry::acceptingDaysAboveTheMaximumIsConfirmed() {
     boxes->answer(MessageButton::No, question);
     p->btnDD->click();
     QCOMPARE(boxes->boxes().last().caption, excessiveDoseCaption);
-    QCOMPARE(boxes->boxes().last().flags, MessageFlags::YesNo | MessageFlags::IconWarning);
+    QCOMPARE(boxes->boxes().last().flags,
+             MessageFlags::YesNo | MessageFlags::IconWarning | MessageFlags::DefaultSecond);
     // Not accepted: still being changed, on the first day above the maximum.
     QCOMPARE(p->btnDD->text(), QStringLiteral("&OK"));
     QVERIFY(p->edtCM[1]->isEnabled());

@@ -36,6 +36,8 @@ void TestMessageBox::realBox_data() {
                                      << 6;
     QTest::newRow("36 question No") << 36 << icon(QMessageBox::Question) << QStringList{"Yes", "No"} << "No"
                                     << 7;
+    QTest::newRow("292 question, No the default")
+        << 292 << icon(QMessageBox::Question) << QStringList{"No", "Yes"} << "No" << 7;
     QTest::newRow("48 warning OK") << 48 << icon(QMessageBox::Warning) << QStringList{"OK"} << "OK" << 1;
     QTest::newRow("64 information OK")
         << 64 << icon(QMessageBox::Information) << QStringList{"OK"} << "OK" << 1;
