@@ -468,6 +468,14 @@ CREATE TABLE complication_reports (
     filed_at TEXT NOT NULL
 );
 )sql"},
+    // Sign-on guessing over fresh connections: the window wrong codes are counted over, and how
+    // many it may hold per access code and per workstation address.
+    {10, R"sql(
+INSERT INTO site_values (name, value) VALUES
+    ('throttle_window_seconds', '900'),
+    ('throttle_code_limit', '5'),
+    ('throttle_address_limit', '20');
+)sql"},
 };
 
 } // namespace
