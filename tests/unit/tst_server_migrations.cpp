@@ -150,6 +150,15 @@ INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr) VALUES 
       "ordered_at) VALUES (1, 101, '210', 4821, '2026-12-29', 101, '2026-12-22T08:00:00') RETURNING 1",
       "INSERT INTO complication_reports (entry_number, code, filed_by, filed_at) "
       "VALUES (7, 10, 101, '2026-12-22T08:00:00') RETURNING 1"}},
+    {10,
+     R"sql(
+UPDATE site_values SET value = '5' WHERE name = 'attempt_limit';
+)sql",
+     // The sign-on throttle comes with its defaults; the site's own values stay as they were.
+     {"SELECT value = '900' FROM site_values WHERE name = 'throttle_window_seconds'",
+      "SELECT value = '5' FROM site_values WHERE name = 'throttle_code_limit'",
+      "SELECT value = '20' FROM site_values WHERE name = 'throttle_address_limit'",
+      "SELECT value = '5' FROM site_values WHERE name = 'attempt_limit'"}},
 };
 
 QStringList tables(Database &db) {
