@@ -473,8 +473,8 @@ CREATE TABLE complication_reports (
     {10, R"sql(
 INSERT INTO site_values (name, value) VALUES
     ('throttle_window_seconds', '900'),
-    ('throttle_code_limit', '5'),
-    ('throttle_address_limit', '20');
+    ('throttle_code_limit', '10'),
+    ('throttle_address_limit', '50');
 )sql"},
 };
 

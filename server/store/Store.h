@@ -28,8 +28,8 @@ struct SiteValues {
     // Wrong sign-on codes over fresh connections: past a limit within the window (per access code,
     // per workstation address) attempts are refused unjudged until the window has passed.
     int throttleWindowSeconds = 900;
-    int throttleCodeLimit = 5;
-    int throttleAddressLimit = 20;
+    int throttleCodeLimit = 10;
+    int throttleAddressLimit = 50;
 };
 
 class Store {

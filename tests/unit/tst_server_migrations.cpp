@@ -156,8 +156,8 @@ UPDATE site_values SET value = '5' WHERE name = 'attempt_limit';
 )sql",
      // The sign-on throttle comes with its defaults; the site's own values stay as they were.
      {"SELECT value = '900' FROM site_values WHERE name = 'throttle_window_seconds'",
-      "SELECT value = '5' FROM site_values WHERE name = 'throttle_code_limit'",
-      "SELECT value = '20' FROM site_values WHERE name = 'throttle_address_limit'",
+      "SELECT value = '10' FROM site_values WHERE name = 'throttle_code_limit'",
+      "SELECT value = '50' FROM site_values WHERE name = 'throttle_address_limit'",
       "SELECT value = '5' FROM site_values WHERE name = 'attempt_limit'"}},
 };
 
