@@ -82,7 +82,9 @@ std::optional<QStringList> completeSignOn(RpcCall &call, const UserRecord &user)
 }
 
 RpcAnswer signOnAnswer(RpcCall &call, const UserRecord &user) {
-    Transaction transaction(call.store().db());
+    // The codes are checked; what is left takes no time, so another filing is waited for however
+    // long it lasts rather than turning a right sign-on into a failure.
+    Transaction transaction(call.store().db(), Transaction::BusyWait::UntilFree);
     const std::optional<QStringList> greetingLines = completeSignOn(call, user);
     if (!greetingLines)
         return avCodeAnswer(0, true, false, noPlace);

@@ -200,15 +200,13 @@ std::optional<QDate> Query::date(int column) const {
     return QDate::fromString(text(column), Qt::ISODate);
 }
 
-Transaction::Transaction(Database &db) : db(db) {
-    // Every filing holds the lock only as long as its rows take, so a busy store is waited for
-    // again and again rather than reported as a failure.
+Transaction::Transaction(Database &db, BusyWait wait) : db(db) {
     for (;;) {
         try {
             db.query("BEGIN IMMEDIATE").exec();
             return;
         } catch (const StoreError &e) {
-            if (!e.busy())
+            if (wait == BusyWait::Limited || !e.busy())
                 throw;
         }
     }

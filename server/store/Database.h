@@ -101,13 +101,16 @@ private:
     QHash<QByteArray, sqlite3_stmt *> cache;
 };
 
-// BEGIN IMMEDIATE on construction, waiting as long as another connection's transaction lasts;
-// rolls back unless commit() ran, so a filing is all or nothing.
+// BEGIN IMMEDIATE on construction; rolls back unless commit() ran, so a filing is all or nothing.
+// Another connection's transaction is waited for a while (the connection's busy wait), and then
+// the start fails; one that must never fail for that (signing on, whose rows take no time)
+// waits as long as it lasts.
 // The one who starts the work opens it (the dispatcher for a filing call, the command line for its
 // commands); store methods only write inside it, and a second one inside the first is an error.
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    enum class BusyWait { Limited, UntilFree };
+    explicit Transaction(Database &db, BusyWait wait = BusyWait::Limited);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -186,8 +186,15 @@ private slots:
     // backlog limit of the server's memory, and another session on the same worker is answered
     // meanwhile.
     void unreadAnswersHoldLittleMemoryAndDelayNoOne() {
+        // Under the address sanitizer freed memory would stay resident in its quarantine and be
+        // counted as held.
+        const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS",
+                sanitizerOptions + (sanitizerOptions.isEmpty() ? "" : ":") + "quarantine_size_mb=0");
         ServerProcess server;
-        QVERIFY2(server.start({"--workers", "1"}), qPrintable(server.error()));
+        const bool started = server.start({"--workers", "1"});
+        qputenv("ASAN_OPTIONS", sanitizerOptions);
+        QVERIFY2(started, qPrintable(server.error()));
         RawClient greedy(server.port());
         QVERIFY(greedy.signOnInContext());
         const qint64 before = residentKiB(server.processId());
