@@ -46,6 +46,22 @@ void checkAnswers(const QByteArray &out) {
     }
 }
 
+// Names the wire cannot carry back as they are (the end byte, a NUL, 0xFF) once stopped the
+// server with the error that quoted them; each stage must answer them with a whole answer and
+// go on serving.
+void checkUncarriableNames(ServerContext &context) {
+    for (const QString &name : {QStringLiteral("QXAM\x04X"), QStringLiteral("QXAM") + QChar(0) + u'X',
+                                QStringLiteral("QXAM") + QChar(0xff) + u'X'}) {
+        for (int stage = 0; stage < 2; ++stage) {
+            SessionEngine engine(context);
+            if (stage == 1)
+                checkAnswers(engine.feed(Wire::encodeConnect("127.0.0.1", name)));
+            checkAnswers(engine.feed(Wire::encodeCall("0", name, {literal(name)})));
+            checkAnswers(engine.feed(Wire::encodeCommand(name, {})));
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -57,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     limits.maxParams = 64;
     limits.maxEntries = 512;
     ServerContext context(*server.store, server.registry, limits);
+    static const bool namesChecked = (checkUncarriableNames(context), true);
+    Q_UNUSED(namesChecked);
     SessionEngine engine(context);
 
     // The first byte chooses how far the session gets before the fuzzed bytes (not connected,

@@ -12,7 +12,7 @@
 
 namespace {
 
-// Connections beyond the session limit are still read, so that they get their "(connection lost)"
+// Connections beyond the session limits are still read, so that they get their "(connection lost)"
 // answer; past this many more they are dropped at once.
 constexpr int extraConnections = 32;
 // Connections the system may hold for the listener before it accepts them; a burst of clients
@@ -83,8 +83,12 @@ BrokerServer::~BrokerServer() {
 
 bool BrokerServer::listen(const QHostAddress &address, quint16 port, QString *error) {
     try {
-        for (int i = int(workers.size()); i < workerCount; ++i)
-            workers.push_back(std::make_unique<BrokerWorker>(context, Store::open(context.store.path())));
+        for (int i = int(workers.size()); i < workerCount; ++i) {
+            std::unique_ptr<Store> store = Store::open(context.store.path());
+            if (context.limits.storeLimitMiB > 0)
+                store->db().setSizeLimit(qint64(context.limits.storeLimitMiB) << 20);
+            workers.push_back(std::make_unique<BrokerWorker>(context, std::move(store)));
+        }
     } catch (const StoreError &e) {
         *error = QString::fromStdString(e.what());
         workers.clear();
@@ -105,7 +109,7 @@ void BrokerServer::place(qintptr descriptor) {
     int open = 0;
     for (const auto &worker : workers)
         open += worker->load;
-    if (open >= context.limits.maxSessions + extraConnections) {
+    if (open >= context.limits.maxSessions + context.limits.maxUnsignedConnections + extraConnections) {
         ::close(int(descriptor));
         return;
     }

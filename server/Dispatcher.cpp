@@ -40,12 +40,13 @@ RpcAnswer run(const QString &name, const RpcRegistry::Entry &entry, RpcCall &cal
         std::optional<Transaction> filing;
         if (entry.rule.effect == RpcEffect::Files)
             filing.emplace(call.store().db());
+        const bool files = entry.rule.effect != RpcEffect::Reads;
         RpcAnswer result = entry.handler(call);
         if (result.isError()) {
             outcome = QStringLiteral("error: ") + faultName(result.fault());
             return result;
         }
-        if (filing && result.isRefusal()) {
+        if (files && result.isRefusal()) {
             outcome = QStringLiteral("not filed");
             return result;
         }
@@ -54,6 +55,12 @@ RpcAnswer run(const QString &name, const RpcRegistry::Entry &entry, RpcCall &cal
         outcome = QStringLiteral("ok");
         return result;
     } catch (const StoreError &e) {
+        if (e.full() && entry.rule.effect != RpcEffect::Reads) {
+            // Rolled back whole; reads go on, and so do filings once there is room again.
+            outcome = QStringLiteral("not filed (store full)");
+            return RpcAnswer::notFiled(
+                QStringLiteral("The server's store is full, so nothing was filed; try again later."));
+        }
         outcome = QStringLiteral("error: store failure");
         if (const QString category = e.category(); !category.isEmpty())
             outcome += QStringLiteral(" (%1)").arg(category);
@@ -75,6 +82,22 @@ QString loggable(const QString &text) {
     return out;
 }
 
+QString quotable(const QString &text) {
+    constexpr qsizetype longest = 64;
+    QString out;
+    for (const QChar c : QStringView(text).left(longest)) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            out += c;
+        else if (c.unicode() <= 0xff)
+            out += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\x{%1}").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+    }
+    if (text.size() > longest)
+        out += QStringLiteral("...");
+    return out;
+}
+
 RpcAnswer dispatchCall(ServerContext &server, Store &store, Session &session, const Wire::Request &request) {
     QElapsedTimer timer;
     timer.start();
@@ -87,7 +110,7 @@ RpcAnswer dispatchCall(ServerContext &server, Store &store, Session &session, co
             outcome = QStringLiteral("unknown");
             return RpcAnswer::error(
                 RpcFault::NoSuchRecord,
-                QStringLiteral("Remote procedure %1 does not exist on this server.").arg(name));
+                QStringLiteral("Remote procedure %1 does not exist on this server.").arg(quotable(name)));
         }
         const QString refused = refusal(*entry, session, name);
         if (!refused.isEmpty()) {
@@ -99,9 +122,14 @@ RpcAnswer dispatchCall(ServerContext &server, Store &store, Session &session, co
     }();
 
     // One pass over the pattern: a name holding "%3" is not filled in again.
-    if (server.log)
-        server.log(QStringLiteral("session %1 call \"%2\" %3 ms %4")
-                       .arg(QString::number(session.id), loggable(name),
-                            QString::number(double(timer.nsecsElapsed()) / 1e6, 'f', 2), outcome));
+    if (server.log) {
+        const QString line = QStringLiteral("session %1 call \"%2\" %3 ms %4")
+                                 .arg(QString::number(session.id), loggable(name),
+                                      QString::number(double(timer.nsecsElapsed()) / 1e6, 'f', 2), outcome);
+        if (entry && entry->rule.effect != RpcEffect::Reads)
+            server.log.durable(line);
+        else
+            server.log(line);
+    }
     return answer;
 }

@@ -15,3 +15,6 @@ RpcAnswer dispatchCall(ServerContext &server, Store &store, Session &session, co
 // A name or text from a client made safe for one log line: control characters become "?" and
 // it is cut at 80 characters.
 QString loggable(const QString &text);
+// A name from a client made safe to quote in an answer: every character but printable ASCII is
+// shown as \xNN (or \x{NNNN}), and it is cut at 64 characters, so the wire can always carry it.
+QString quotable(const QString &text);

@@ -100,6 +100,9 @@ enum class RpcEffect {
     // Writes the store: the whole call is one transaction, kept only when the answer is neither
     // an error nor a "0^reason" refusal.
     Files,
+    // Writes the store in transactions of its own, each as short as the rows it writes, after
+    // checks that take long (code hashes) and must not hold other filings up: signing on.
+    FilesBriefly,
 };
 
 struct RpcRule {

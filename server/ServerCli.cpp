@@ -44,11 +44,17 @@ Commands:
       Create a new database with the built-in lexicon (ICD-10-CM, ICD-9-CM and a few demo clinical
       terms). --demo fills it with a demonstration clinic and prints the demo users' codes. An
       existing file is kept unless --force is given.
-  serve --db FILE [--listen ADDR] [--port N] [--max-sessions N] [--idle-timeout SECONDS]
-        [--workers N] [--scramble-table FILE] [--today YYYY-MM-DD] [--synonyms FILE]
-      Serve the database. Defaults: --listen 127.0.0.1, --port 9200, --max-sessions 200, idle
-      time-out from the site's broker time-out, one worker thread per processor core (--workers:
-      the threads that serve the sessions, each with its own connection to the database). --today
+  serve --db FILE [--listen ADDR] [--port N] [--max-sessions N] [--max-unsigned N]
+        [--idle-timeout SECONDS] [--connect-timeout SECONDS] [--request-timeout SECONDS]
+        [--store-limit MIB] [--workers N] [--scramble-table FILE] [--today YYYY-MM-DD]
+        [--synonyms FILE]
+      Serve the database. Defaults: --listen 127.0.0.1, --port 9200, --max-sessions 200 (signed-on
+      sessions), --max-unsigned 400 (connections not signed on yet, counted apart so they cannot
+      take signed-on places), idle time-out from the site's broker time-out, --connect-timeout 5
+      (for a new connection's connect request), --request-timeout 20 (for a request once begun),
+      no store limit (--store-limit: the most the database may grow to; a filing past it is
+      refused, and nothing of it kept), one worker thread per processor core (--workers: the
+      threads that serve the sessions, each with its own connection to the database). --today
       fixes the day the server takes as today (the time of day stays real), for training and
       tests. --synonyms adds a site's own lexicon synonyms to the built-in ones (lines of "words =
       the words they stand for"; a malformed line is refused). Stops cleanly on SIGINT or SIGTERM.
@@ -57,7 +63,8 @@ Commands:
       the record application does when its user selects a patient.
   site --db FILE [--set NAME=VALUE]...
       Show the site's values (server name, broker time-out, attempt limit, verify-code rules,
-      code hashing cost and the rest), or change them; a value that does not fit is refused.
+      code hashing cost, sign-on throttle and the rest), or change them; a value that does not fit
+      is refused. The context manager's secrets are shown only as set or not.
   notes --db FILE --patient P
       Print patient P's progress notes, oldest first: number, title, status (unsigned, signed or
       deleted, which is kept), author, cosigner, signing time, visit and location, then the text.
@@ -183,7 +190,11 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     parser.addOption({"listen", "Address to listen on.", "ADDR", "127.0.0.1"});
     parser.addOption({"port", "Port to listen on (0: any free port).", "N"});
     parser.addOption({"max-sessions", "Most sessions at once.", "N"});
+    parser.addOption({"max-unsigned", "Most connections not signed on at once.", "N"});
     parser.addOption({"idle-timeout", "Seconds a connection may stay silent.", "SECONDS"});
+    parser.addOption({"connect-timeout", "Seconds a new connection has for its connect request.", "SECONDS"});
+    parser.addOption({"request-timeout", "Seconds a request once begun has to arrive whole.", "SECONDS"});
+    parser.addOption({"store-limit", "Most mebibytes the database may grow to.", "MIB"});
     parser.addOption({"workers", "Threads serving the sessions.", "N"});
     parser.addOption({"scramble-table", "File with the site's scramble table.", "FILE"});
     parser.addOption({"today", "The day the server takes as today.", "YYYY-MM-DD"});
@@ -201,15 +212,27 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     const auto port = wholeNumberOption(parser, "port", 0, 65535, 9200, err);
     ServerLimits limits;
     const auto maxSessions = wholeNumberOption(parser, "max-sessions", 1, 100000, limits.maxSessions, err);
+    const auto maxUnsigned =
+        wholeNumberOption(parser, "max-unsigned", 1, 100000, limits.maxUnsignedConnections, err);
     const auto idleSeconds = wholeNumberOption(parser, "idle-timeout", 1, 86400, 0, err);
+    const auto connectSeconds =
+        wholeNumberOption(parser, "connect-timeout", 1, 3600, limits.connectSeconds, err);
+    const auto requestSeconds =
+        wholeNumberOption(parser, "request-timeout", 1, 3600, limits.requestSeconds, err);
+    const auto storeLimit = wholeNumberOption(parser, "store-limit", 1, 1 << 30, 0, err);
     const auto workers =
         wholeNumberOption(parser, "workers", 1, maxWorkers, QThread::idealThreadCount(), err);
     const std::optional<QDate> today =
         parser.isSet("today") ? dayOption(parser.value("today"), err) : std::optional<QDate>();
-    if (!address || !port || !maxSessions || !idleSeconds || !workers || (parser.isSet("today") && !today))
+    if (!address || !port || !maxSessions || !maxUnsigned || !idleSeconds || !connectSeconds ||
+        !requestSeconds || !storeLimit || !workers || (parser.isSet("today") && !today))
         return 2;
     limits.maxSessions = *maxSessions;
+    limits.maxUnsignedConnections = *maxUnsigned;
     limits.idleSeconds = *idleSeconds;
+    limits.connectSeconds = *connectSeconds;
+    limits.requestSeconds = *requestSeconds;
+    limits.storeLimitMiB = *storeLimit;
 
     if (parser.isSet("scramble-table")) {
         QString error;
@@ -245,13 +268,14 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         }
     }
     // Lines are flushed a few times a second rather than one write per call, which would cost a
-    // busy server a good part of its time.
+    // busy server a good part of its time; a filing's line is flushed before its answer goes.
     QTimer flusher;
     QObject::connect(&flusher, &QTimer::timeout, [&] { context.log.whileQuiet([&out] { out.flush(); }); });
     flusher.start(200);
     context.log = [&out](const QString &line) {
         out << logStamp(QDateTime::currentMSecsSinceEpoch()) << " " << line << "\n";
     };
+    context.log.flushWith([&out] { out.flush(); });
 
     BrokerServer server(context, *workers);
     QString error;
@@ -332,9 +356,16 @@ int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
                                                                                  : value);
         }
         transaction.commit();
+        // The context manager's values open sessions to whoever reads them: shown only as set.
+        static const QStringList secrets{"ccow_token", "ccow_vault_first", "ccow_vault_second"};
         Query values = store->db().query("SELECT name, value FROM site_values ORDER BY name");
-        while (values.next())
-            out << values.text(0) << "=" << values.text(1).replace(u'\n', QStringLiteral("\\n")) << "\n";
+        while (values.next()) {
+            const QString name = values.text(0);
+            QString value = values.text(1);
+            if (secrets.contains(name) && !value.isEmpty())
+                value = QStringLiteral("(set)");
+            out << name << "=" << value.replace(u'\n', QStringLiteral("\\n")) << "\n";
+        }
         return 0;
     } catch (const StoreError &e) {
         err << "anticoag-server site: " << e.what() << "\n";

@@ -19,6 +19,12 @@ public:
     QString workstationAddress;
     QString workstationName;
     QString workstationIdentity;
+    // The address the connection really comes from, as the socket tells it; empty for a session
+    // that came through no socket.
+    QString peerAddress;
+    // Set by a call whose answer is to be held back this long (a throttled sign-on); the
+    // connection takes it when it sends the answer.
+    int answerDelayMs = 0;
 
     qint64 duz = 0; // the signed-on user; 0 before sign-on
     std::optional<Division> division;

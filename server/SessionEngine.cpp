@@ -33,17 +33,18 @@ SessionEngine::~SessionEngine() {
     server.locks.releaseAll(FSession.id);
     if (counted) {
         --server.openSessions;
+        if (FSession.signedOn())
+            --server.signedOnSessions;
         log(QStringLiteral("session %1 ended").arg(FSession.id));
     }
 }
 
 bool SessionEngine::takeSessionPlace() {
-    int open = server.openSessions.load();
-    do {
-        if (open >= server.limits.maxSessions)
-            return false;
-    } while (!server.openSessions.compare_exchange_weak(open, open + 1));
-    return true;
+    // A server whose signed-on places are all taken has no use for one more connection either.
+    if (server.signedOnSessions.load() >= server.limits.maxSessions)
+        return false;
+    const int limit = server.limits.maxUnsignedConnections + server.signedOnSessions.load();
+    return ServerContext::takePlace(server.openSessions, limit);
 }
 
 void SessionEngine::log(const QString &line) {
@@ -51,24 +52,38 @@ void SessionEngine::log(const QString &line) {
         server.log(line);
 }
 
-QByteArray SessionEngine::feed(QByteArrayView bytes) {
-    QByteArray out;
-    if (state == State::Finished)
-        return out;
-    decoder.feed(bytes);
-    while (state != State::Finished) {
-        if (decoder.status() == Wire::DecodeStatus::Complete) {
-            out += handle(decoder.take());
-        } else if (decoder.status() == Wire::DecodeStatus::Error) {
-            log(QStringLiteral("session %1 unreadable request: %2")
-                    .arg(FSession.id)
-                    .arg(decoder.error().text));
-            out += closeWithError(
-                QStringLiteral("The server could not read the request: %1").arg(decoder.error().text));
-        } else {
-            break;
-        }
+void SessionEngine::receive(QByteArrayView bytes) {
+    if (state != State::Finished)
+        decoder.feed(bytes);
+}
+
+bool SessionEngine::hasRequest() const {
+    return state != State::Finished && decoder.status() != Wire::DecodeStatus::NeedMore;
+}
+
+QByteArray SessionEngine::answerNext() {
+    if (!hasRequest())
+        return {};
+    try {
+        if (decoder.status() == Wire::DecodeStatus::Complete)
+            return handle(decoder.take());
+        log(QStringLiteral("session %1 unreadable request: %2").arg(FSession.id).arg(decoder.error().text));
+        return closeWithError(
+            QStringLiteral("The server could not read the request: %1").arg(decoder.error().text));
+    } catch (...) {
+        // Nothing a client sends may stop the server: this session ends, every other goes on.
+        // The line is fixed, since whatever failed may be about what the client sent.
+        log(QStringLiteral("session %1 dropped: the server failed while answering it").arg(FSession.id));
+        state = State::Finished;
+        return {};
     }
+}
+
+QByteArray SessionEngine::feed(QByteArrayView bytes) {
+    receive(bytes);
+    QByteArray out;
+    while (hasRequest())
+        out += answerNext();
     return out;
 }
 
@@ -88,7 +103,8 @@ QByteArray SessionEngine::handle(const Wire::Request &request) {
     } catch (const Wire::PackError &) {
         // Data the wire cannot carry (the end byte inside it); the client gets an error instead.
         return Wire::encodeServerError(
-            QStringLiteral("The answer of %1 cannot be sent over the broker connection.").arg(request.name));
+            QStringLiteral("The answer of %1 cannot be sent over the broker connection.")
+                .arg(quotable(request.name)));
     }
 }
 
@@ -108,14 +124,13 @@ QByteArray SessionEngine::handleCommand(const Wire::Request &request) {
         auto text = [&](int i) { return i < request.params.size() ? request.params[i].value : QString(); };
         FSession.workstationAddress = text(0);
         FSession.workstationName = text(2);
-        log(QStringLiteral("session %1 started from %2 (%3)")
-                .arg(FSession.id)
-                .arg(loggable(FSession.workstationAddress), loggable(FSession.workstationName)));
+        // What the workstation says of itself stays out of the log: the session's id stands for it.
+        log(QStringLiteral("session %1 started").arg(FSession.id));
         return Wire::encodeAnswer({}, {}, QStringLiteral("accept"));
     }
     if (request.name == byeCommand) {
         state = State::Finished;
         return Wire::encodeAnswer({}, {}, byeCommand);
     }
-    return closeWithError(QStringLiteral("Unknown command %1.").arg(loggable(request.name)));
+    return closeWithError(QStringLiteral("Unknown command %1.").arg(quotable(request.name)));
 }

@@ -23,6 +23,17 @@ public:
     SessionEngine(const SessionEngine &) = delete;
     SessionEngine &operator=(const SessionEngine &) = delete;
 
+    // Takes bytes from the client; the requests they complete wait for answerNext().
+    void receive(QByteArrayView bytes);
+    // Whether a request (or bytes that cannot be read as one) waits for its answer.
+    bool hasRequest() const;
+    // Whether part of a request has arrived and the rest is awaited.
+    bool midRequest() const { return state != State::Finished && decoder.midRequest(); }
+    // Whether the connect request has been taken; the first thing a client must send.
+    bool connected() const { return state != State::AwaitingConnect; }
+    // The answer to the oldest waiting request; empty when none waits. Whatever goes wrong while
+    // answering ends this session only.
+    QByteArray answerNext();
     // Answers to every request the bytes complete, in order.
     QByteArray feed(QByteArrayView bytes);
     // After this, the connection is to be closed once the last answer is sent.

@@ -14,6 +14,9 @@
 namespace {
 
 const QString invalidPair = QStringLiteral("Not a valid ACCESS CODE/VERIFY CODE pair.");
+const QString noPlace = QStringLiteral("The server has no room for another session now; try again later.");
+// How long the answer to a throttled attempt is held back.
+constexpr int throttleDelayMs = 1000;
 
 QString flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -57,9 +60,12 @@ RpcAnswer avCodeAnswer(qint64 duz, bool refused, bool expired, const QString &me
                             greetingLines);
 }
 
-QStringList completeSignOn(RpcCall &call, const UserRecord &user) {
+std::optional<QStringList> completeSignOn(RpcCall &call, const UserRecord &user) {
     Users users(call.store());
     Session &session = call.session;
+    if (!session.signedOn() &&
+        !ServerContext::takePlace(call.server.signedOnSessions, call.server.limits.maxSessions))
+        return std::nullopt;
     session.duz = user.duz;
     session.awaitingVerifyChange = 0;
     session.failedSignOns = 0;
@@ -73,6 +79,36 @@ QStringList completeSignOn(RpcCall &call, const UserRecord &user) {
     const QStringList lines = greeting(user, now);
     users.recordSignOn(user.duz, now);
     return lines;
+}
+
+RpcAnswer signOnAnswer(RpcCall &call, const UserRecord &user) {
+    // The codes are checked; what is left takes no time, so another filing is waited for however
+    // long it lasts rather than turning a right sign-on into a failure.
+    Transaction transaction(call.store().db(), Transaction::BusyWait::UntilFree);
+    const std::optional<QStringList> greetingLines = completeSignOn(call, user);
+    if (!greetingLines)
+        return avCodeAnswer(0, true, false, noPlace);
+    transaction.commit();
+    return avCodeAnswer(user.duz, false, false, {}, *greetingLines);
+}
+
+SignOnThrottle::Rules throttleRules(RpcCall &call) {
+    const SiteValues &site = call.store().site();
+    return {qint64(site.throttleWindowSeconds) * 1000, site.throttleCodeLimit, site.throttleAddressLimit};
+}
+
+RpcAnswer throttledAnswer(RpcCall &call, qint64 waitMs) {
+    constexpr qint64 minuteMs = 60 * 1000;
+    const qint64 minutes = qMax<qint64>(1, (waitMs + minuteMs - 1) / minuteMs);
+    // Held back, so even the refusals come slowly; the code itself is never looked at.
+    call.session.answerDelayMs = throttleDelayMs;
+    if (call.server.log)
+        call.server.log(
+            QStringLiteral("session %1 sign-on throttled: too many wrong codes").arg(call.session.id));
+    return avCodeAnswer(0, false, false,
+                        QStringLiteral("Too many sign-on attempts; try again in %1 %2.")
+                            .arg(minutes)
+                            .arg(minutes == 1 ? QStringLiteral("minute") : QStringLiteral("minutes")));
 }
 
 namespace {
@@ -107,10 +143,17 @@ RpcAnswer avCode(RpcCall &call) {
     const QString access = normalizedCode(pair.left(separator));
     const QString verify = normalizedCode(separator < 0 ? QString() : pair.mid(separator + 1));
 
+    const SignOnThrottle::Rules rules = throttleRules(call);
+    const SignOnThrottle::Keys keys{access.isEmpty() ? QByteArray() : call.store().hasher().lookup(access),
+                                    session.peerAddress};
+    if (const qint64 wait = call.server.throttle.waitMs(keys, rules); wait > 0)
+        return throttledAnswer(call, wait);
+
     Users users(call.store());
     const std::optional<qint64> duz = access.isEmpty() ? std::nullopt : users.findByAccessCode(access);
     const std::optional<UserRecord> user = duz ? users.user(*duz) : std::nullopt;
     if (!user || !users.verifyCodeMatches(user->duz, verify)) {
+        call.server.throttle.recordFailure(keys, rules);
         ++session.failedSignOns;
         if (session.failedSignOns >= site.attemptLimit)
             return avCodeAnswer(0, true, false,
@@ -122,7 +165,7 @@ RpcAnswer avCode(RpcCall &call) {
         return avCodeAnswer(0, false, true,
                             QStringLiteral("VERIFY CODE must be changed before continued use."));
     }
-    return avCodeAnswer(user->duz, false, false, {}, completeSignOn(call, *user));
+    return signOnAnswer(call, *user);
 }
 
 RpcAnswer changeRefused(const QString &reason) {
@@ -170,7 +213,8 @@ RpcAnswer changeVerifyCode(RpcCall &call) {
         const std::optional<UserRecord> user = users.user(duz);
         if (!user)
             return changeRefused(QStringLiteral("The user is no longer on this server."));
-        completeSignOn(call, *user);
+        if (!completeSignOn(call, *user))
+            return changeRefused(noPlace);
     }
     return RpcAnswer::lines({"0"});
 }
@@ -214,12 +258,14 @@ RpcAnswer userInfo(RpcCall &call) {
 
 void registerKnsSignOnHandlers(RpcRegistry &registry) {
     const RpcRule open{.access = RpcAccess::Open};
-    // Signing on records the moment; a verify-code change writes the code and its history.
+    // Signing on records the moment, in a transaction of its own after the code check; a
+    // verify-code change writes the code and its history.
     const RpcRule openFiling{.access = RpcAccess::Open, .effect = RpcEffect::Files};
+    const RpcRule signOn{.access = RpcAccess::Open, .effect = RpcEffect::FilesBriefly};
     const RpcRule signedOn{.access = RpcAccess::SignedOn};
     registry.add("KNS SIGNON SETUP", signOnSetup, open);
     registry.add("KNS INTRO MSG", introMessage, open);
-    registry.add("KNS AV CODE", avCode, openFiling);
+    registry.add("KNS AV CODE", avCode, signOn);
     registry.add("KNS CVC", changeVerifyCode, openFiling);
     registry.add("KNS AV HELP", verifyCodeHelp, open);
     registry.add("KNS DIVISION GET", divisionGet, signedOn);

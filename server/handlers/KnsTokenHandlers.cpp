@@ -3,6 +3,7 @@
 #include "Handlers.h"
 
 #include "KnsSignOn.h"
+#include "ServerContext.h"
 #include "Session.h"
 #include "SsoTokenCheck.h"
 #include "store/Store.h"
@@ -24,12 +25,19 @@ RpcAnswer validateToken(RpcCall &call) {
     Session &session = call.session;
     if (session.signedOn())
         return avCodeAnswer(0, false, false, QStringLiteral("This connection is already signed on."));
+    // A token has no access code: refused ones count against the workstation's address.
+    const SignOnThrottle::Rules rules = throttleRules(call);
+    const SignOnThrottle::Keys keys{{}, session.peerAddress};
+    if (const qint64 wait = call.server.throttle.waitMs(keys, rules); wait > 0)
+        return throttledAnswer(call, wait);
     TokenIssuers issuers(call.store());
     const CheckedToken token =
         // Expiry is judged by the real clock, whatever day a training server is pinned to.
         CheckSsoToken(joinedPieces(call), issuers.issuerKeys(), issuers.secIdAttribute(), Clock::now());
-    if (token.secId.isEmpty())
+    if (token.secId.isEmpty()) {
+        call.server.throttle.recordFailure(keys, rules);
         return avCodeAnswer(0, false, false, QStringLiteral("The token was refused: ") + token.reason + u'.');
+    }
     const std::optional<qint64> duz = issuers.boundUser(token.secId);
     const std::optional<UserRecord> user = duz ? Users(call.store()).user(*duz) : std::nullopt;
     if (!user) {
@@ -38,7 +46,7 @@ RpcAnswer validateToken(RpcCall &call) {
         session.unboundTokenUpn = token.upn;
         return avCodeAnswer(0, false, false, QStringLiteral("The token names no user of this server."));
     }
-    return avCodeAnswer(user->duz, false, false, {}, completeSignOn(call, *user));
+    return signOnAnswer(call, *user);
 }
 
 RpcAnswer bindUser(RpcCall &call) {
@@ -74,11 +82,11 @@ RpcAnswer vaultParameter(RpcCall &call) {
 } // namespace
 
 void registerKnsTokenHandlers(RpcRegistry &registry) {
-    // Signing on by token files what signing on with codes files.
-    const RpcRule openFiling{.access = RpcAccess::Open, .effect = RpcEffect::Files};
+    // Signing on by token files what signing on with codes files, as briefly.
+    const RpcRule signOn{.access = RpcAccess::Open, .effect = RpcEffect::FilesBriefly};
     const RpcRule signedOn{.access = RpcAccess::SignedOn};
     const RpcRule signedOnFiling{.access = RpcAccess::SignedOn, .effect = RpcEffect::Files};
-    registry.add("KNS ESSO VALIDATE", validateToken, openFiling);
+    registry.add("KNS ESSO VALIDATE", validateToken, signOn);
     registry.add("KNS IAM BIND USER", bindUser, signedOnFiling);
     registry.add("KNS GET CCOW TOKEN", ccowToken, signedOn);
     registry.add("KNS CCOW VAULT PARAM", vaultParameter, signedOn);

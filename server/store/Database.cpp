@@ -44,6 +44,24 @@ QString StoreError::category() const {
     return sqliteCode ? QString::fromUtf8(sqlite3_errstr(sqliteCode)) : QString();
 }
 
+bool StoreError::busy() const {
+    return (sqliteCode & 0xff) == SQLITE_BUSY;
+}
+
+bool StoreError::full() const {
+    return (sqliteCode & 0xff) == SQLITE_FULL;
+}
+
+void Database::setSizeLimit(qint64 bytes) {
+    Query size = query("PRAGMA page_size");
+    const qint64 pageSize = size.next() ? qMax<qint64>(1, size.integer(0)) : 4096;
+    // PRAGMA takes no bound parameters; the number is this program's own.
+    execScript(QStringLiteral("PRAGMA max_page_count = %1")
+                   .arg(qMax<qint64>(1, bytes / pageSize))
+                   .toUtf8()
+                   .constData());
+}
+
 void Database::fail(const QString &what) const {
     throw StoreError(
         QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(handle))).toStdString(),
@@ -182,8 +200,16 @@ std::optional<QDate> Query::date(int column) const {
     return QDate::fromString(text(column), Qt::ISODate);
 }
 
-Transaction::Transaction(Database &db) : db(db) {
-    db.query("BEGIN IMMEDIATE").exec();
+Transaction::Transaction(Database &db, BusyWait wait) : db(db) {
+    for (;;) {
+        try {
+            db.query("BEGIN IMMEDIATE").exec();
+            return;
+        } catch (const StoreError &e) {
+            if (wait == BusyWait::Limited || !e.busy())
+                throw;
+        }
+    }
 }
 
 Transaction::~Transaction() {

@@ -21,6 +21,10 @@ public:
     // SQLite's own words for what failed ("database is locked"), which quote nothing stored or
     // sent; empty for the store's own refusals.
     QString category() const;
+    // Another connection holds the write lock.
+    bool busy() const;
+    // The database cannot grow: the disk is full, or the store has reached its size limit.
+    bool full() const;
 
 private:
     int sqliteCode;
@@ -84,6 +88,8 @@ public:
     void execScript(const char *sql);
     qint64 lastInsertId() const;
     int userVersion();
+    // The most the database may grow to; it never shrinks below its size now.
+    void setSizeLimit(qint64 bytes);
 
     [[noreturn]] void fail(const QString &what) const;
 
@@ -96,11 +102,15 @@ private:
 };
 
 // BEGIN IMMEDIATE on construction; rolls back unless commit() ran, so a filing is all or nothing.
+// Another connection's transaction is waited for a while (the connection's busy wait), and then
+// the start fails; one that must never fail for that (signing on, whose rows take no time)
+// waits as long as it lasts.
 // The one who starts the work opens it (the dispatcher for a filing call, the command line for its
 // commands); store methods only write inside it, and a second one inside the first is an error.
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    enum class BusyWait { Limited, UntilFree };
+    explicit Transaction(Database &db, BusyWait wait = BusyWait::Limited);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -485,6 +485,14 @@ CREATE VIRTUAL TABLE temp.lexicon_word_counts USING fts5vocab(main, lexicon_word
 INSERT INTO lexicon_vocabulary (word, terms) SELECT term, doc FROM temp.lexicon_word_counts;
 DROP TABLE temp.lexicon_word_counts;
 )sql"},
+    // Sign-on guessing over fresh connections: the window wrong codes are counted over, and how
+    // many it may hold per access code and per workstation address.
+    {12, R"sql(
+INSERT INTO site_values (name, value) VALUES
+    ('throttle_window_seconds', '900'),
+    ('throttle_code_limit', '10'),
+    ('throttle_address_limit', '50');
+)sql"},
 };
 
 } // namespace

@@ -70,6 +70,9 @@ SiteValues Store::parseSiteValues(const QHash<QString, QString> &raw) {
     site.verifyMaxLength = wholeNumber(raw, "verify_max_length", site.verifyMinLength);
     site.verifyHistory = wholeNumber(raw, "verify_history", 0);
     site.verifyLifetimeDays = wholeNumber(raw, "verify_lifetime_days", 0);
+    site.throttleWindowSeconds = wholeNumber(raw, "throttle_window_seconds", 1);
+    site.throttleCodeLimit = wholeNumber(raw, "throttle_code_limit", 1);
+    site.throttleAddressLimit = wholeNumber(raw, "throttle_address_limit", 1);
     site.hashCost = {quint64(wholeNumber(raw, "hash_opslimit", 1)),
                      quint64(wholeNumber(raw, "hash_memlimit", 1))};
     return site;

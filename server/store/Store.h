@@ -25,6 +25,11 @@ struct SiteValues {
     int verifyHistory = 5;
     int verifyLifetimeDays = 90; // 0: verify codes never expire
     HashCost hashCost{2, 16u << 20};
+    // Wrong sign-on codes over fresh connections: past a limit within the window (per access code,
+    // per workstation address) attempts are refused unjudged until the window has passed.
+    int throttleWindowSeconds = 900;
+    int throttleCodeLimit = 10;
+    int throttleAddressLimit = 50;
 };
 
 class Store {

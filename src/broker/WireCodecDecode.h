@@ -107,6 +107,10 @@ public:
     // The complete request; decoding goes on with any buffered bytes.
     Request take();
     void reset();
+    // Whether some bytes of a request that is not complete yet have arrived.
+    bool midRequest() const {
+        return FStatus == DecodeStatus::NeedMore && (FStage != Stage::Header || FPos < FBuffer.size());
+    }
 
 private:
     enum class Stage {

@@ -171,6 +171,9 @@ private slots:
         RawClient first, second, third;
         QVERIFY(first.open(server.port()));
         QCOMPARE(first.connectAnswer(), QStringLiteral("accept"));
+        // The places are those of signed-on sessions.
+        QVERIFY(
+            first.call("KNS AV CODE", {literal(ScrambleText("DEMOPROV1;PROVIDER#1"))}).startsWith("101\r\n"));
         QVERIFY(second.open(server.port()));
         QCOMPARE(second.connectAnswer(), QStringLiteral("(connection lost)"));
         QVERIFY(second.closedByServer(5000));
@@ -178,6 +181,21 @@ private slots:
         QVERIFY(third.open(server.port()));
         QTRY_COMPARE_WITH_TIMEOUT(server.log().count("ended"), 1, 5000);
         QCOMPARE(third.connectAnswer(), QStringLiteral("accept"));
+    }
+
+    void theContextManagersValuesAreMaskedAndTheThrottleShown() {
+        ServerProcess server;
+        const QString db = server.databasePath();
+        QCOMPARE(server.run({"init", "--db", db}), 0);
+        QCOMPARE(server.run({"site", "--db", db, "--set", "ccow_token=TOKEN-SECRET", "--set",
+                             "ccow_vault_first=VAULT-ONE", "--set", "throttle_window_seconds=120"}),
+                 0);
+        const QString shown = server.lastOutput;
+        QVERIFY2(shown.contains("ccow_token=(set)\n") && shown.contains("ccow_vault_first=(set)\n") &&
+                     shown.contains("ccow_vault_second=\n") &&
+                     shown.contains("throttle_window_seconds=120\n"),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains("TOKEN-SECRET") && !shown.contains("VAULT-ONE"));
     }
 
     void idleConnectionsAreClosed() {

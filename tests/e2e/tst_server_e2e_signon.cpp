@@ -168,6 +168,8 @@ private slots:
         QVERIFY2(full.start({"--max-sessions", "1"}), qPrintable(full.error()));
         Workstation first(full.port());
         QVERIFY(first.transport.IsConnected);
+        // The places are those of signed-on sessions.
+        first.signOn("DEMOPROV1", "PROVIDER#1");
         Workstation second(full.port());
         QCOMPARE(second.socket, 0);
         QVERIFY(!second.transport.IsConnected);

@@ -170,6 +170,15 @@ INSERT INTO lexicon_words (lexicon_words) VALUES ('rebuild');
      // The vocabulary is filled from the index that was there.
      {"SELECT terms = 2 FROM lexicon_vocabulary WHERE word = 'fibrillation'",
       "SELECT terms = 1 FROM lexicon_vocabulary WHERE word = 'paroxysmal'"}},
+    {12,
+     R"sql(
+UPDATE site_values SET value = '5' WHERE name = 'attempt_limit';
+)sql",
+     // The sign-on throttle comes with its defaults; the site's own values stay as they were.
+     {"SELECT value = '900' FROM site_values WHERE name = 'throttle_window_seconds'",
+      "SELECT value = '10' FROM site_values WHERE name = 'throttle_code_limit'",
+      "SELECT value = '50' FROM site_values WHERE name = 'throttle_address_limit'",
+      "SELECT value = '5' FROM site_values WHERE name = 'attempt_limit'"}},
 };
 
 QStringList tables(Database &db) {

@@ -31,6 +31,9 @@ private slots:
         TestClient first(harness.server()), second(harness.server()), third(harness.server());
         QCOMPARE(first.connect().data, QStringLiteral("accept"));
         QCOMPARE(second.connect().data, QStringLiteral("accept"));
+        // The places are those of signed-on sessions.
+        first.signOn(Demo::providerAccess, Demo::providerVerify);
+        second.signOn(Demo::twoDivAccess, Demo::twoDivVerify);
         QCOMPARE(third.connect().data, QStringLiteral("(connection lost)"));
         QVERIFY(third.session().finished());
         first.drop();
