@@ -86,8 +86,9 @@ ClinicIens addClinics(Store &store) {
     north.insert("auto_secondary_code", "Z79.01");
     north.insert("auto_secondary_text", "Long term (current) use of anticoagulants");
     clinics.setParameters(iens.north, north);
-    // The main clinic calls its patients back from a team list; the north clinic keeps none.
+    // Both clinics call their patients back from a team list.
     ClinicSchedules(store).setUpTeamList(iens.main);
+    ClinicSchedules(store).setUpTeamList(iens.north);
 
     for (const Indication &i : QList<Indication>{
              {"Atrial fibrillation", "427.31", "I48.91"},
@@ -197,11 +198,22 @@ Made makeHistory(const History &h) {
             ClinicalDates::serverDateTime(QDateTime(day, QTime(9, 0).addSecs(60 * (i * 13 % 120))));
         e.showCode = event.missed ? 3 : event.lateDays == 0 ? 0 : event.lateDays == 1 ? 1 : 2;
 
+        QStringList comments;
         if (event.newStrength > 0) {
+            // The new tablets may not make the old weekly dose in halves: the entry says what the
+            // schedule became, so that its dose change is read from the dose the patient now takes.
+            const QString was = number(weeklyTablets * strength);
             weeklyTablets = std::round(weeklyTablets * strength / event.newStrength * 2) / 2;
             strength = event.newStrength;
+            const QString now = number(weeklyTablets * strength);
+            comments << (now == was
+                             ? QStringLiteral("New supply is %1 mg tablets; same weekly dose of %2 mg.")
+                                   .arg(number(strength), now)
+                             : QStringLiteral("New supply is %1 mg tablets; the weekly dose of %2 mg is "
+                                              "rounded to %3 mg, which they make in whole and half "
+                                              "tablets.")
+                                   .arg(number(strength), was, now));
         }
-        QStringList comments;
         QDate next;
         if (event.missed) {
             e.patientNotice = "Letter";
@@ -386,7 +398,6 @@ void addPatientDemoData(Store &store) {
                        0,
                        false};
         h.events[6].newStrength = 5;
-        h.events[6].note = "New supply is 5 mg tablets; same weekly dose, half tablets on most days.";
         h.events[9].missed = true;
         h.events[10].lateDays = 1;
         h.events[13] = {"",
@@ -536,11 +547,12 @@ void addPatientDemoData(Store &store) {
         LabResults(store).add(1005, {"HCT", "39.4", QDateTime(today.addDays(-45), QTime(8, 50))});
     }
 
-    // Margaret Brennan is on the main clinic's team list, and booked in the north clinic this
-    // morning, so moving her there counts the visit against that appointment.
+    // Margaret Brennan is on the main clinic's team list and booked there this morning, so her
+    // visit counts against that appointment; Raymond Holloway is on the north clinic's.
     ClinicSchedules schedules(store);
     schedules.addToTeamList(clinic.main, 1001, QDateTime(today.addDays(-7), QTime(9, 0)));
-    schedules.addAppointment(1001, clinic.north, QDateTime(today, QTime(10, 30)));
+    schedules.addAppointment(1001, clinic.main, QDateTime(today, QTime(10, 30)));
+    schedules.addToTeamList(clinic.north, 1005, QDateTime(today.addDays(-30), QTime(9, 0)));
 
     patients.select(provider.duz, 1001);
     patients.select(pharmacist.duz, 1002);

@@ -252,6 +252,12 @@ public:
     // when OnPulseError is not set.
     void KeepAlive();
 
+signals:
+    // The keep-alive timer found the session gone (the broker has disconnected). Without a
+    // receiver the error goes to the general error display like any other.
+    void PulseLostConnection();
+
+public:
     // Context manager (none unless attached), tunnel and token values of the other sign-on routes.
     std::shared_ptr<IContextor> Contextor() const { return FContextor; }
     void SetContextor(std::shared_ptr<IContextor> contextor) { FContextor = std::move(contextor); }

@@ -9,6 +9,7 @@
 #include "Wsockc.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 
 #include <optional>
 #include <stdexcept>
@@ -47,6 +48,11 @@ TRPCBroker::TRPCBroker(QObject *owner)
         try {
             KeepAlive();
         } catch (const EBrokerError &error) {
+            if (!Connected() &&
+                isSignalConnected(QMetaMethod::fromSignal(&TRPCBroker::PulseLostConnection))) {
+                emit PulseLostConnection();
+                return;
+            }
             ErrorDisplay::show(error.Message);
         }
     });

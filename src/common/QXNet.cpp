@@ -30,6 +30,8 @@ struct CallLayer {
     bool showCalls = false;
     TCallLog log;
     ApplicationQuitHandler quit;
+    ConnectionLostHandler lostHandler;
+    bool lost = false;
     std::shared_ptr<ISignOnWindows> signOnWindows;
     std::shared_ptr<ITokenRoute> tokenRoute = std::make_shared<TSSOiTokenRoute>();
 };
@@ -83,6 +85,20 @@ void endApplication() {
         QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
 }
 
+// The session is gone: the user is told, the program's own handler saves what it can, and the
+// application ends. Once only, whichever call or keep-alive finds it first.
+void loseConnection() {
+    CallLayer &state = layer();
+    if (state.lost)
+        return;
+    state.lost = true;
+    ShowMessageBox("Application must shutdown due to lost Tarsa Connection.", "Server Error",
+                   MessageFlags::Ok);
+    if (state.lostHandler)
+        state.lostHandler();
+    endApplication();
+}
+
 } // namespace
 
 TRPCBroker *SharedBroker() {
@@ -95,6 +111,7 @@ TRPCBroker *SharedBroker() {
         broker->SetClearResults(true);
         broker->SetDebugMode(false);
         broker->SetSignOnLayer(std::make_shared<TSignOnSequence>(state.signOnWindows, state.tokenRoute));
+        QObject::connect(broker, &TRPCBroker::PulseLostConnection, broker, [] { loseConnection(); });
         state.broker = broker;
     }
     return state.broker;
@@ -223,6 +240,8 @@ void CallBroker(QStringList *results) {
         broker->SetResults({});
         return;
     }
+    // Connected again (a new session): nothing of it has been lost.
+    state.lost = false;
     TLoggedCall call;
     call.rpcName = broker->RemoteProcedure();
     ShowingCall showing(call.rpcName);
@@ -243,9 +262,7 @@ void CallBroker(QStringList *results) {
         if (broker->Connected())
             throw;
         // The broker has let the session go: nothing can be done without the server.
-        ShowMessageBox("Application must shutdown due to lost Tarsa Connection.", "Server Error",
-                       MessageFlags::Ok);
-        endApplication();
+        loseConnection();
         if (results)
             results->clear();
         else
@@ -279,4 +296,12 @@ TCallLog &CallLog() {
 
 void SetApplicationQuitHandler(ApplicationQuitHandler handler) {
     layer().quit = std::move(handler);
+}
+
+void SetConnectionLostHandler(ConnectionLostHandler handler) {
+    layer().lostHandler = std::move(handler);
+}
+
+bool ConnectionLost() {
+    return layer().lost;
 }

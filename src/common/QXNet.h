@@ -83,3 +83,12 @@ public:
 // default.
 using ApplicationQuitHandler = std::function<void()>;
 void SetApplicationQuitHandler(ApplicationQuitHandler handler);
+
+// A lost connection, found by a call or by the keep-alive, is told once ("Application must
+// shutdown due to lost Tarsa Connection."); then the handler runs (the main window tells what was
+// not filed and offers to save what was typed), and the application ends. Calls made after it get
+// no answer.
+using ConnectionLostHandler = std::function<void()>;
+void SetConnectionLostHandler(ConnectionLostHandler handler);
+// True from a lost connection until a call is made on a new one.
+bool ConnectionLost();

@@ -16,6 +16,13 @@ namespace {
 
 const QString PrintJobTitle = QStringLiteral("ReportPrinter Report");
 
+// Names where the output was to go: the file when the printer writes one, else the printer.
+QString OutputFailure(const QPrinter &printer) {
+    if (!printer.outputFileName().isEmpty())
+        return QStringLiteral("The report could not be written to ") + printer.outputFileName() + u'.';
+    return QStringLiteral("The report could not be printed on ") + printer.printerName() + u'.';
+}
+
 } // namespace
 
 TReportEngine::TReportEngine(QWidget *window) : window(window) {}
@@ -75,8 +82,7 @@ bool TReportEngine::Execute(const QString &reportName, const QString &pdfName) {
     case TReportDestination::Printer:
         return Print(*report);
     case TReportDestination::Preview:
-        Preview(*report);
-        return true;
+        return Preview(*report);
     case TReportDestination::PdfFile:
         break;
     }
@@ -97,9 +103,9 @@ bool TReportEngine::WritePdf(const QString &reportName, const QString &path) {
     printer.setDocName(PrintJobTitle);
     SetUpPrinterForReport(*report, &printer);
     TReportStatusWindow status(QStringLiteral("Generating page %p"), window);
-    PaintReport(*report, fields, &printer, [&status](int page) { status.ShowPage(page); });
-    if (printer.printerState() == QPrinter::Error) {
-        ShowError(QStringLiteral("The report could not be written to ") + path + u'.');
+    if (!PaintReport(*report, fields, &printer, [&status](int page) { status.ShowPage(page); })) {
+        status.close();
+        ShowError(OutputFailure(printer));
         return false;
     }
     return true;
@@ -113,19 +119,29 @@ bool TReportEngine::Print(const TReport &report) const {
     if (dialog.exec() != QDialog::Accepted)
         return false;
     TReportStatusWindow status(QStringLiteral("Printing page %p"), window);
-    PaintReport(report, fields, &printer, [&status](int page) { status.ShowPage(page); });
+    if (!PaintReport(report, fields, &printer, [&status](int page) { status.ShowPage(page); })) {
+        status.close();
+        ShowError(OutputFailure(printer));
+        return false;
+    }
     return true;
 }
 
-void TReportEngine::Preview(const TReport &report) const {
+bool TReportEngine::Preview(const TReport &report) const {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(PrintJobTitle);
     SetUpPrinterForReport(report, &printer);
     QPrintPreviewDialog preview(&printer, window);
     preview.setWindowTitle(QStringLiteral("Report Preview"));
+    // The preview paints on screen and, when its own print button is used, on the printer.
+    bool painted = true;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *target) {
         TReportStatusWindow status(QStringLiteral("Generating page %p"), &preview);
-        PaintReport(report, fields, target, [&status](int page) { status.ShowPage(page); });
+        painted = PaintReport(report, fields, target, [&status](int page) { status.ShowPage(page); });
     });
     preview.exec();
+    if (painted && printer.printerState() != QPrinter::Error)
+        return true;
+    ShowError(OutputFailure(printer));
+    return false;
 }

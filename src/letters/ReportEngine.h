@@ -26,7 +26,8 @@ public:
     // A field the report does not place is kept and never printed, as a report engine does.
     void SetField(const QString &name, const QString &text);
     // Asks where to ("Output Options") and runs the report there; false when the report could not
-    // run or the user cancelled. `pdfName` is the file name a PDF is proposed under.
+    // run or reach its printer or file (after a message naming it) or the user cancelled. `pdfName` is the
+    // file name a PDF is proposed under.
     bool Execute(const QString &reportName, const QString &pdfName);
     // Runs the report to a PDF file without asking.
     bool WritePdf(const QString &reportName, const QString &path);
@@ -37,7 +38,7 @@ private:
     std::optional<TReport> ReportNamed(const QString &reportName) const;
     void ShowError(const QString &text) const;
     bool Print(const TReport &report) const;
-    void Preview(const TReport &report) const;
+    bool Preview(const TReport &report) const;
 
     QWidget *window;
     QString projectFile;

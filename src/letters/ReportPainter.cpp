@@ -140,12 +140,14 @@ void SetUpPrinterForReport(const TReport &report, QPrinter *printer) {
     printer->setFullPage(true);
 }
 
-void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer,
+bool PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer,
                  const std::function<void(int page)> &pageStarted) {
     int page = 1;
     if (pageStarted)
         pageStarted(page);
-    QPainter painter(printer);
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
     const double perMm = printer->resolution() / 25.4;
     const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Millimeter);
     const double pageTop = report.margins.top * perMm;
@@ -194,4 +196,5 @@ void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QP
                 newPage();
         }
     }
+    return painter.end() && printer->printerState() != QPrinter::Error;
 }

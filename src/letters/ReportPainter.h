@@ -12,6 +12,7 @@ class QPrinter;
 // (where a window envelope's window is).
 void SetUpPrinterForReport(const TReport &report, QPrinter *printer);
 
-// `pageStarted` hears the number of every page as its painting begins.
-void PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer,
+// `pageStarted` hears the number of every page as its painting begins. False when the printer or
+// file could not be painted on.
+bool PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer,
                  const std::function<void(int page)> &pageStarted = {});

@@ -304,8 +304,9 @@ void TLetterBoxes::ComposeSentence() {
 }
 
 void TLetterBoxes::PrintCompletedVisit() {
-    emit completedVisitLetterRequested(WithLineBreaks(memCL->toPlainText()), FSentences.closingSentence);
-    CloseLetter(btnCV);
+    if (PrintCompletedVisitLetter &&
+        PrintCompletedVisitLetter(WithLineBreaks(memCL->toPlainText()), FSentences.closingSentence))
+        CloseLetter(btnCV);
 }
 
 void TLetterBoxes::CloseCompletedVisit() {
@@ -336,8 +337,9 @@ void TLetterBoxes::CloseCompletedVisit() {
 }
 
 void TLetterBoxes::PrintMissedAppointment() {
-    emit missedAppointmentLetterRequested(dtpMA->date(), WithLineBreaks(memMA->toPlainText()));
-    CloseLetter(btnMA);
+    if (PrintMissedAppointmentLetter &&
+        PrintMissedAppointmentLetter(dtpMA->date(), WithLineBreaks(memMA->toPlainText())))
+        CloseLetter(btnMA);
 }
 
 void TLetterBoxes::SetActionButton(bool preview) {

@@ -61,11 +61,10 @@ public:
 
     // The tablet strength as the dosing shows it, for the "&Take" sentence; the window gives it.
     std::function<QString()> CurrentTabletStrength;
-
-signals:
-    // `letterText` is the text box's whole text; the window prints and keeps it.
-    void completedVisitLetterRequested(const QString &letterText, const QString &closingSentence);
-    void missedAppointmentLetterRequested(QDate missedDate, const QString &instructions);
+    // The window prints the letters and keeps their text (`letterText` is the text box's whole
+    // text). False when nothing went out: the letter then stays open to be tried again.
+    std::function<bool(const QString &letterText, const QString &closingSentence)> PrintCompletedVisitLetter;
+    std::function<bool(QDate missedDate, const QString &instructions)> PrintMissedAppointmentLetter;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -211,7 +211,8 @@ QWidget *TUtilitiesPage::CreateResults(QWidget *parent) {
 }
 
 TWorkloadResult TUtilitiesPage::ShownResult() const {
-    if (!pnlPercent->isHidden())
+    // Beside the lost-to-follow-up list the percent panel shows empty: the list is the result.
+    if (!pnlPercent->isHidden() && !lblPercentHeading->text().isEmpty())
         return {lblPercentHeading->text(),
                 QStringLiteral("Patients not at goal at last visit (or no last INR):"),
                 memNotAtGoal->toPlainText().split(u'\n', Qt::SkipEmptyParts)};
@@ -301,6 +302,11 @@ void TUtilitiesPage::btnLostClick() {
         return;
     const TWorkloadClinic clinic = AskedClinic();
     ShowListPanel(LostToFollowUpHeading(clinic.ClinicName), false);
+    // Both panels show; the percent one is emptied, so that no figure of an earlier query stands
+    // beside this list as if it belonged to it.
+    setHeading(lblPercentHeading, QString());
+    memNotAtGoal->clear();
+    pnlPercent->show();
     QStringList lines;
     try {
         lines = FetchLostToFollowUp(*days, clinic.ClinicKey);

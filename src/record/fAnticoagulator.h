@@ -16,6 +16,7 @@
 #include "ProfileFiling.h"
 #include "ProfileRecord.h"
 #include "ServiceConnection.h"
+#include "UnfiledWork.h"
 #include "VisitEntry.h"
 
 #include <QMainWindow>
@@ -129,9 +130,10 @@ public:
     void ShowPage(QWidget *page);
     void ShowInfoPage(QWidget *innerPage);
 
-    // The letters of the "Exit" page (fAnticoagulatorLetters.cpp).
-    void PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence);
-    void PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions);
+    // The letters of the "Exit" page (fAnticoagulatorLetters.cpp); false when the letter did not
+    // go out (a failure told, or cancelled).
+    bool PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence);
+    bool PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions);
     TLetterSnapshot LetterSnapshot() const;
     // The clinic workload result the "Utilities" page shows (fAnticoagulatorUtilities.cpp).
     void PrintWorkloadResult();
@@ -265,6 +267,13 @@ private:
     void FocusCurrentPage();
     // The closing steps; run once.
     void CloseSession();
+    // Closes the tool's other windows and the connection to the server.
+    void EndSession();
+    // The connection was lost (fAnticoagulatorLostConnection.cpp): what was not filed is told,
+    // what was typed may be saved to a file, and the window closes.
+    void ConnectionLostAction();
+    TVisitValues TypedVisitValues() const;
+    void SaveTypedWork(const QString &text);
 
     void ConnectCompletion();
     // True when the visit was filed and the program is ending; false when it stopped, its reason

@@ -1,13 +1,17 @@
 // The main window's life after start-up: activation, the inactivity hooks and closing, which
-// gives the patient's record lock back and then files or deletes a note still pending.
+// gives the patient's record lock back, files or deletes a note still pending, and ends the
+// session with every other window of the tool.
 #include "fAnticoagulator.h"
 
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
 #include "MessageBox.h"
+#include "QXNet.h"
 #include "RecordCalls.h"
+#include "Trpcb.h"
 #include "uInit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -54,11 +58,26 @@ void TfrmAnticoagulate::CloseSession() {
     // A closed window has nothing left to time out.
     StopInactivityTimer();
     DemographicsPage->ClearChart();
-    if (Session.IsNewPatient == 0 && FLockHeld) {
-        FLockHeld = false;
-        ReleaseRecordLock(Session.PatientIEN);
+    // Without the server neither the lock nor the note can be handled; the lock ended with the
+    // session and the user was told of the note.
+    if (!ConnectionLost()) {
+        if (Session.IsNewPatient == 0 && FLockHeld) {
+            FLockHeld = false;
+            ReleaseRecordLock(Session.PatientIEN);
+        }
+        FileOrDeleteNoteOnClosing();
     }
-    FileOrDeleteNoteOnClosing();
+    EndSession();
+}
+
+void TfrmAnticoagulate::EndSession() {
+    // The tool is one window: whatever it opened beside (help, the call log) goes with it, or the
+    // program would stay running with nothing of the patient left to show.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->close();
+    // The server hears at once that this workstation is done, rather than when the process ends.
+    SharedBroker()->SetConnected(false);
 }
 
 void TfrmAnticoagulate::changeEvent(QEvent *event) {

@@ -21,6 +21,7 @@
 #include "ProfileCalls.h"
 #include "ProfileChecks.h"
 #include "QXCtrls.h"
+#include "QXNet.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
 #include "WorkstationFormats.h"
@@ -286,6 +287,9 @@ void TfrmAnticoagulate::TakeOffTeamList() {
 }
 
 bool TfrmAnticoagulate::RefuseFiling(const QString &reason) {
+    // A lost connection has told what was not filed already, and the window is closing.
+    if (ConnectionLost())
+        return false;
     ShowMessageBox(reason.isEmpty() ? QStringLiteral("The server did not file the visit.") : reason,
                    QStringLiteral("Visit Not Filed"), MessageFlags::IconError);
     return false;

@@ -11,6 +11,7 @@
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
+#include "QXNet.h"
 #include "UtilitiesPage.h"
 #include "uInit.h"
 
@@ -84,6 +85,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
 }
 
 TfrmAnticoagulate::~TfrmAnticoagulate() {
-    // The timer's hooks call into this window.
+    // The timer's hooks call into this window, and so does the call layer on a lost connection.
     StopInactivityTimer();
+    SetConnectionLostHandler({});
 }

@@ -26,10 +26,12 @@ void TfrmAnticoagulate::ConnectLetters() {
     QPlainTextEdit *note = ExitPage->gbxDC->memDCnote;
     connect(note, &QPlainTextEdit::textChanged, letters,
             [letters, note] { letters->SetNoteEditorEmpty(note->toPlainText().isEmpty()); });
-    connect(letters, &TLetterBoxes::completedVisitLetterRequested, this,
-            &TfrmAnticoagulate::PrintCompletedVisitLetter);
-    connect(letters, &TLetterBoxes::missedAppointmentLetterRequested, this,
-            &TfrmAnticoagulate::PrintMissedAppointmentLetter);
+    letters->PrintCompletedVisitLetter = [this](const QString &letterText, const QString &closingSentence) {
+        return PrintCompletedVisitLetter(letterText, closingSentence);
+    };
+    letters->PrintMissedAppointmentLetter = [this](QDate missedDate, const QString &instructions) {
+        return PrintMissedAppointmentLetter(missedDate, instructions);
+    };
 }
 
 TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
@@ -52,18 +54,18 @@ TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
     return shown;
 }
 
-void TfrmAnticoagulate::PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence) {
+bool TfrmAnticoagulate::PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence) {
     Visit.PatientInstructions = {letterText};
     TLetterSnapshot shown = LetterSnapshot();
     shown.letterText = letterText;
     shown.closingSentence = closingSentence;
     // A new engine for every letter: no field of an earlier letter (or clinic) can reach this one.
     TReportEngine engine(this);
-    RunLetterReport(engine, CompletedVisitLetter(shown),
-                    LetterPdfName(QStringLiteral("Visit letter"), Session.PatientName, shown.today));
+    return RunLetterReport(engine, CompletedVisitLetter(shown),
+                           LetterPdfName(QStringLiteral("Visit letter"), Session.PatientName, shown.today));
 }
 
-void TfrmAnticoagulate::PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions) {
+bool TfrmAnticoagulate::PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions) {
     // The visit is a missed appointment from here on, whether or not the letter is printed.
     Visit.ShowCode = 3;
     Visit.PatientInstructions = {instructions};
@@ -71,7 +73,7 @@ void TfrmAnticoagulate::PrintMissedAppointmentLetter(QDate missedDate, const QSt
     shown.missedDate = missedDate;
     shown.instructionLines = instructions.split(QStringLiteral("\r\n"));
     TReportEngine engine(this);
-    RunLetterReport(
+    return RunLetterReport(
         engine, MissedAppointmentLetter(shown),
         LetterPdfName(QStringLiteral("Missed appointment letter"), Session.PatientName, shown.today));
 }

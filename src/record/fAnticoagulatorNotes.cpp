@@ -19,6 +19,7 @@
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
+#include "QXNet.h"
 #include "RLQHash.h"
 #include "Trpcb.h"
 #include "fCosign.h"
@@ -178,7 +179,12 @@ void TfrmAnticoagulate::SubmitNote() {
         editor->edtSigDC->clear();
         editor->edtSigDC->setFocus();
     };
-    if (!SignatureCodeValid(code) && !code.isEmpty()) {
+    const bool valid = SignatureCodeValid(code);
+    // Without the server no code can be checked: the session has ended and the typed work was
+    // offered for saving.
+    if (ConnectionLost())
+        return;
+    if (!valid && !code.isEmpty()) {
         ShowMessageBox(QStringLiteral("Please retype your signature code"),
                        QStringLiteral("Invalid Signature Code"), MessageFlags::IconWarning);
         retype();
@@ -221,6 +227,8 @@ void TfrmAnticoagulate::SubmitNote() {
         answer = error.Message;
     }
     const auto ien = CreatedNoteIen(answer);
+    if (ConnectionLost())
+        return;
     if (!ien) {
         // Nothing exists on the server: the user keeps the note to try again or to copy out, and
         // the next try is placed by the visit type chosen by then.

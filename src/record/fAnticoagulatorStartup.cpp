@@ -51,6 +51,7 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
             ShowMessageBox(SharedBroker()->RPCBError(), QStringLiteral("Error"), MessageFlags::IconError);
         return false;
     }
+    SetConnectionLostHandler([this] { ConnectionLostAction(); });
 
     Session.PatientIEN = PatientArgument(arguments);
     // Over the record application until the user first comes to the window.

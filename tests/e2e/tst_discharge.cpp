@@ -161,15 +161,13 @@ private slots:
             QVERIFY(!w.ExitPage->btnDCstart->isEnabled());
             QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
 
-            // North has no team list to take the patient off; the user is told, the exit goes on.
+            // The exit takes the patient off the north clinic's team list without a word.
             boxes.answer(MessageButton::Yes, saveQuestion);
-            boxes.answer(MessageButton::Ok);
             boxes.answer(MessageButton::Yes,
                          QStringLiteral("You have a progress note, do you want to file it?"));
             w.ShowPage(w.PreferencesPage);
             QTest::mouseClick(page.btnSExit, Qt::LeftButton);
             QVERIFY(boxes.allAnswersUsed());
-            QCOMPARE(boxes.boxes().value(2).caption, QStringLiteral("Clinic Parameter Undefined"));
             QVERIFY(!w.isVisible());
         }
         QVERIFY2(notes().contains("ANTICOAGULATION DISCHARGE NOTE  signed"), qPrintable(notes()));

@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,6 +47,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -54,10 +56,6 @@
 namespace {
 
 // The calls that would put anything of the visit on the server.
-// The north clinic keeps no team list, which completing a visit there is told.
-const QString NoTeamList =
-    QStringLiteral("No team list is set up for clinic ANTICOAGULATION NORTH.\r\nPlease notify your CAC.");
-
 const QStringList FilingCalls{"QXAM ORDER",    "QXAMX GVXSET", "QXAM1 TERASE",
                               "QXAM1 PTENTER", "QXAM1 ADDTOP", "QXAM1 COMPTEST"};
 
@@ -199,7 +197,8 @@ private slots:
     void reminderIsFiledAsTheUserLeftIt_data();
     void reminderIsFiledAsTheUserLeftIt();
     void newPatientIsEnrolledWithTheFirstVisit();
-    void lostServerIsNotTakenForAFiling();
+    void lostConnectionTellsWhatWasNotFiled_data();
+    void lostConnectionTellsWhatWasNotFiled();
     void visitTypeGivesTheEncounterLocation_data();
     void visitTypeGivesTheEncounterLocation();
     void dischargedPatientLeavesTheTeamList();
@@ -425,9 +424,8 @@ void TestMainWindowCompletion::completedVisitIsTheNewestEntryAtTheNextStart() {
         w.ExitPage->ckbNoGVX->setChecked(true);
         saveScreenshot(&w, QStringLiteral("exit_page_completing"));
         const int before = LoggedCallCount();
-        boxes.answer(MessageButton::Ok, NoTeamList);
         complete(w);
-        QCOMPARE(captions(boxes), QStringList{QStringLiteral("Clinic Parameter Undefined")});
+        QCOMPARE(captions(boxes), QStringList());
         QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 TERASE", "QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
         QVERIFY(!w.isVisible());
     }
@@ -482,7 +480,6 @@ void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
     QVERIFY(!again.Banner->lblIncomplete->isHidden());
 
     // Completing it files the entry in place of the one in progress.
-    boxes.answer(MessageButton::Ok, NoTeamList);
     again.ExitPage->ckbNoGVX->setChecked(true);
     again.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(7));
     complete(again);
@@ -514,12 +511,11 @@ void TestMainWindowCompletion::refusedEntryKeepsTheWindowOpen() {
     const int entries = entryCount();
     enterVisit(w);
     w.ExitPage->ckbNoGVX->setChecked(true);
-    boxes.answer(MessageButton::Ok, NoTeamList);
     boxes.answer(MessageButton::Ok,
                  QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
                                 "was filed."));
     complete(w);
-    QCOMPARE(captions(boxes), (QStringList{"Clinic Parameter Undefined", "Visit Not Filed"}));
+    QCOMPARE(captions(boxes), QStringList{"Visit Not Filed"});
     QCOMPARE(boxes.boxes().last().flags, MessageFlags::IconError);
     QVERIFY(w.isVisible());
     QCOMPARE(entryCount(), entries);
@@ -624,7 +620,6 @@ void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
     const QString note = w.NoteIEN;
     QCOMPARE(server.rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"unsigned"});
 
-    boxes.answer(MessageButton::Ok, NoTeamList);
     complete(w);
     QVERIFY(boxes.allAnswersUsed());
     QVERIFY(!w.isVisible());
@@ -665,7 +660,6 @@ void TestMainWindowCompletion::localOrdersArePlacedWithTheVisit() {
     chooseDemoProvider();
     if (bloodCountRefused)
         boxes.answer(MessageButton::Ok, QStringLiteral("The laboratory has no orderable item 9999."));
-    boxes.answer(MessageButton::Ok, NoTeamList);
     const int before = LoggedCallCount();
     complete(w);
     QVERIFY(boxes.allAnswersUsed());
@@ -707,7 +701,6 @@ void TestMainWindowCompletion::retryAfterARefusedEntryOrdersNothingAgain() {
     enterVisit(w);
     w.ExitPage->ckbINROrder->setChecked(true);
     chooseDemoProvider();
-    boxes.answer(MessageButton::Ok, NoTeamList);
     boxes.answer(MessageButton::Ok,
                  QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
                                 "was filed."));
@@ -720,7 +713,6 @@ void TestMainWindowCompletion::retryAfterARefusedEntryOrdersNothingAgain() {
     other.value("QXAM1 UNLOCK", {"1005"});
     QVERIFY(TakeRecordLock(w.Session.PatientIEN, w.Session.ProviderIEN).held);
     const ProviderDialogWatch providerDialog;
-    boxes.answer(MessageButton::Ok, NoTeamList);
     const int before = LoggedCallCount();
     complete(w);
     QVERIFY(boxes.allAnswersUsed());
@@ -747,7 +739,6 @@ void TestMainWindowCompletion::nursesVisitNamesTheProviderEverywhere() {
     QVERIFY(!note.isEmpty());
     w.ExitPage->ckbINROrder->setChecked(true);
     chooseDemoProvider();
-    boxes.answer(MessageButton::Ok, NoTeamList);
     complete(w);
     QVERIFY(boxes.allAnswersUsed());
     QVERIFY(!w.isVisible());
@@ -779,7 +770,6 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     QTest::mouseClick(w.ExitPage->btnIntakeNote, Qt::LeftButton);
     submitNote(w);
     const QString note = w.NoteIEN;
-    boxes.answer(MessageButton::Ok, NoTeamList);
     boxes.answer(answer,
                  QStringLiteral("There are pending anticoagulation consults.\r\nDo you want to resolve "
                                 "with the same note?"));
@@ -811,7 +801,7 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     QCOMPARE(filingCallsFrom(before), QStringList());
     QCOMPARE(entryCount(), entries + 1);
     QCOMPARE(server.rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
-    QCOMPARE(boxes.boxes().size(), 2);
+    QCOMPARE(boxes.boxes().size(), 1);
 
     boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
     QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
@@ -852,7 +842,6 @@ void TestMainWindowCompletion::reminderIsFiledAsTheUserLeftIt() {
             // Staying to complete the visit, which files the reminder with the profile.
             boxes.answer(MessageButton::No, QStringLiteral("Do you want to EXIT the program at this time?"));
             QTest::mouseClick(w.ReminderPanel->btnRemOK, Qt::LeftButton);
-            boxes.answer(MessageButton::Ok, NoTeamList);
         }
         enterVisit(w);
         w.ExitPage->ckbNoGVX->setChecked(true);
@@ -917,15 +906,24 @@ void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
     QVERIFY(again.ExitPage->ckbCallback->isChecked());
 }
 
-void TestMainWindowCompletion::lostServerIsNotTakenForAFiling() {
-    // The server goes down just as the entry is to be sent: no answer comes, which must not pass
-    // for an older server's silent success.
+void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled_data() {
+    QTest::addColumn<QString>("lostAt"); // the call before which the server goes; empty: between calls
+    QTest::newRow("filing the entry") << "QXAM1 COMPTEST";
+    QTest::newRow("checking the signature code") << "QXAM SIGCHECK";
+    QTest::newRow("found by the keep-alive") << "";
+}
+
+// The server goes down with a visit and a note typed: the session ends wherever that is found,
+// the user is told what was not filed and saves what was typed to a file. No answer that did not
+// come passes for a refusal or a wrong code, and nothing is filed.
+void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled() {
+    QFETCH(QString, lostAt);
     bool ended = false;
     SetApplicationQuitHandler([&ended] { ended = true; });
     auto restoreQuit = qScopeGuard([] { SetApplicationQuitHandler({}); });
     CallWatcher watcher;
-    watcher.before = [this](const QString &rpc) {
-        if (rpc == QLatin1String("QXAM1 COMPTEST"))
+    watcher.before = [this, lostAt](const QString &rpc) {
+        if (rpc == lostAt)
             ::kill(pid_t(server.processId()), SIGKILL);
     };
     MessageBoxResponder boxes;
@@ -935,18 +933,54 @@ void TestMainWindowCompletion::lostServerIsNotTakenForAFiling() {
     const int entries = entryCount();
     enterVisit(w);
     w.ExitPage->ckbNoGVX->setChecked(true);
-    boxes.answer(MessageButton::Ok, NoTeamList);
+    const QString visitDate = w.Session.EntryDate;
+    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+    w.ExitPage->gbxDC->memDCnote->setPlainText(QStringLiteral("Seen with his daughter; no bruising."));
+
     boxes.answer(MessageButton::Ok,
                  QStringLiteral("Application must shutdown due to lost Tarsa Connection."));
-    boxes.answer(MessageButton::Ok,
-                 QStringLiteral("The connection to the server was lost before it answered."));
-    complete(w);
+    boxes.answer(
+        MessageButton::Yes,
+        "The connection to the server was lost. Not filed:\r\n- the visit of " + visitDate +
+            " (its flowsheet entry, dosing and profile)\r\n- the progress note typed in the editor\r\n\r\n"
+            "Save what you typed (the note and the visit's values) to a file?");
+    QTemporaryDir saved;
+    const QString path = saved.filePath(QStringLiteral("typed.txt"));
+    answerModal<QFileDialog>(
+        [path](QFileDialog *files) {
+            auto *name = files->findChild<QLineEdit *>("fileNameEdit");
+            if (QTest::qWaitFor([name] { return name && !name->text().isEmpty(); }))
+                name->setText(path);
+            static_cast<QDialog *>(files)->accept();
+        },
+        30000);
+    if (lostAt == u"QXAM1 COMPTEST") {
+        complete(w);
+    } else if (lostAt == u"QXAM SIGCHECK") {
+        w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+    } else {
+        ::kill(pid_t(server.processId()), SIGKILL);
+        SharedBroker()->SetKeepAliveInterval(50);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
     QVERIFY(boxes.allAnswersUsed());
-    QCOMPARE(captions(boxes).last(), QStringLiteral("Visit Not Filed"));
-    QVERIFY(ended);
-    QVERIFY(w.isVisible());
+    QCOMPARE(captions(boxes), (QStringList{"Server Error", "Work Not Filed"}));
+    QVERIFY(!w.isVisible());
+    QVERIFY(w.NoteIEN.isEmpty());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const QString &expected :
+         {QStringLiteral("Not filed for HOLLOWAY,RAYMOND"), QStringLiteral("  Comments: Doing well"),
+          "  Next draw: " + shortDate(Clock::today().addDays(14)),
+          QStringLiteral("Seen with his daughter; no bruising.")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
     server.stop();
     QCOMPARE(entryCount(), entries);
+    QCOMPARE(server.rows("SELECT count(*) FROM notes WHERE patient_ien = 1005 AND status = 'unsigned'"),
+             QStringList{"0"});
 }
 
 void TestMainWindowCompletion::visitTypeGivesTheEncounterLocation_data() {
@@ -971,7 +1005,6 @@ void TestMainWindowCompletion::visitTypeGivesTheEncounterLocation() {
     button->setChecked(true);
     const QString location = phone ? w.Params.PhoneLocation : w.Params.OfficeLocation;
     QVERIFY(!location.isEmpty());
-    boxes.answer(MessageButton::Ok, NoTeamList);
     complete(w);
     QVERIFY(!w.isVisible());
     QCOMPARE(server.rows("SELECT location, encounter_type FROM encounters WHERE patient_ien = 1005"),

@@ -431,6 +431,10 @@ private slots:
     // Moving the patient to the north clinic reads that clinic's parameters and counts the visit
     // against the patient's appointment there this morning.
     void choosingAClinic() {
+        QCOMPARE(server.exec(QStringLiteral("INSERT INTO appointments (patient_ien, clinic_ien, at) "
+                                            "VALUES (1001, 2, '%1T10:30:00')")
+                                 .arg(QDate::currentDate().toString(Qt::ISODate))),
+                 QString());
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1001"));
@@ -668,6 +672,10 @@ private slots:
     // A patient discharged from a clinic without a team list: the user is told to call the
     // coordinator, and the exit goes on with the profile filed as inactive.
     void dischargeFromAClinicWithoutATeamList() {
+        // A site whose north clinic keeps no team list.
+        QCOMPARE(server.exec("DELETE FROM team_list_members WHERE clinic_ien = 2; "
+                             "DELETE FROM team_lists WHERE clinic_ien = 2"),
+                 QString());
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));

@@ -8,6 +8,7 @@
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "FlowsheetPage.h"
+#include "HelpViewer.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
@@ -39,6 +40,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -593,14 +595,31 @@ void TestMainWindowStartUp::closingReleasesTheLock() {
     MessageBoxResponder boxes;
     ServerSession other;
     QVERIFY(otherWorkstation(other));
+    QTemporaryDir pages;
+    const QString helpPage = pages.filePath(QStringLiteral("help.html"));
+    {
+        QFile page(helpPage);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><head><title>Help</title></head><body><p>Help.</p></body></html>");
+    }
+    HelpViewer::HelpFileSwitch helpFile(helpPage);
     {
         TfrmAnticoagulate w;
         QVERIFY(start(w, {"D=1005"}));
         QCOMPARE(other.value("QXAM1 LOCK", {"1005^103"}), QStringLiteral("0^PROVIDER,DEMO"));
         const int before = LoggedCallCount();
         w.show();
+        // The help window beside it closes with the window, and the session ends with both.
+        w.mnuHelpContents->trigger();
+        QWidget *help = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != &w && window->isVisible())
+                help = window;
+        QVERIFY(help);
         w.mnuFileExit->trigger();
         QVERIFY(!w.isVisible());
+        QVERIFY(!help->isVisible());
+        QVERIFY(!SharedBroker()->Connected());
         QCOMPARE(loggedCalls(before), QStringList{"QXAM1 UNLOCK"});
         QVERIFY(!InactivityTimer());
     }

@@ -161,8 +161,16 @@ void TestUtilitiesWorkload::patientsLostToFollowUp() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, server));
     TUtilitiesPage *page = w.UtilitiesPage;
+    // Both panels show, the percent in goal asked before emptied.
+    page->btnPercent->click();
+    QVERIFY(!page->lblPercentHeading->text().isEmpty());
     page->edtLostDays->setText("60");
     page->btnLost->click();
+    QVERIFY(!page->pnlPercent->isHidden());
+    QVERIFY(!page->pnlList->isHidden());
+    QCOMPARE(page->lblPercentHeading->text(), QString());
+    QCOMPARE(page->memNotAtGoal->toPlainText(), QString());
+    QCOMPARE(page->ShownResult().heading, MainClinic + ": Patients Lost to Follow-Up");
     QCOMPARE(page->lblListHeading->text(), MainClinic + ": Patients Lost to Follow-Up");
     QVERIFY(page->lblListColumns->isHidden());
     QVERIFY(page->chtLoad->isHidden());

@@ -145,6 +145,8 @@ private slots:
     void fiveLinesOfInstructions();
     void reportErrors_data();
     void reportErrors();
+    void aLetterNotWrittenStaysOpen_data();
+    void aLetterNotWrittenStaysOpen();
     void aLongLetterGoesOnOverThePages();
 
 private:
@@ -494,6 +496,58 @@ void TestLetters::reportErrors() {
     QCOMPARE(boxes.boxes().value(0).caption, "Report Error");
     QVERIFY2(boxes.boxes().value(0).text.startsWith(message.arg(reportFolder)),
              qPrintable(boxes.boxes().value(0).text));
+}
+
+void TestLetters::aLetterNotWrittenStaysOpen_data() {
+    QTest::addColumn<QString>("letter"); // the letter button
+    QTest::newRow("completed visit") << "btnCV";
+    QTest::newRow("missed appointment") << "btnMA";
+}
+
+// A PDF that cannot be written is told by its name; the letter stays open as it was, and a second
+// try to a place that can be written puts it out and closes it.
+void TestLetters::aLetterNotWrittenStaysOpen() {
+    QFETCH(QString, letter);
+    const bool visit = letter == u"btnCV";
+    TfrmAnticoagulate w;
+    QVERIFY(ShowVisit(w));
+    TLetterBoxes *letters = w.ExitPage->Letters;
+    QGroupBox *group = visit ? letters->gbxCA : letters->gbxMA;
+    QPushButton *print = visit ? letters->btnCVL : letters->btnMAPrint;
+    w.ExitPage->findChild<QPushButton *>(letter)->click();
+    if (visit)
+        letters->rbNoMC->click();
+    else
+        QTest::keyClicks(letters->memMA, "Bring your pill bottles.");
+    const QString typed = visit ? letters->memCL->toPlainText() : letters->memMA->toPlainText();
+
+    const QString unwritable = folder.filePath("no such folder/letter.pdf");
+    const auto saveTo = [](const QString &path) {
+        AnswerOutputOptions("rbPdf");
+        answerModal<QFileDialog>([path](QFileDialog *files) {
+            auto *name = files->findChild<QLineEdit *>("fileNameEdit");
+            if (QTest::qWaitFor([name] { return name && !name->text().isEmpty(); }))
+                name->setText(path);
+            static_cast<QDialog *>(files)->accept();
+        });
+    };
+    MessageBoxResponder boxes;
+    boxes.answer(1, "The report could not be written to " + unwritable + ".");
+    saveTo(unwritable);
+    print->click();
+    QVERIFY(boxes.allAnswersUsed());
+    QCOMPARE(boxes.boxes().value(0).caption, "Report Error");
+    QVERIFY(!group->isHidden());
+    QVERIFY(letters->pnlLetters->isHidden());
+    QCOMPARE(visit ? letters->memCL->toPlainText() : letters->memMA->toPlainText(), typed);
+    QVERIFY(print->isEnabled());
+
+    const QString written = folder.filePath(letter + ".pdf");
+    saveTo(written);
+    print->click();
+    QVERIFY(QFile::exists(written));
+    QVERIFY(group->isHidden());
+    QVERIFY(!letters->pnlLetters->isHidden());
 }
 
 // Records what the "Report Status" window says whenever its text is painted.

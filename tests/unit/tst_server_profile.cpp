@@ -156,15 +156,15 @@ private slots:
         QCOMPARE(q.integer(0), 101);
 
         const QString none =
-            client->call("QXAM1 TERASE", {literal(patient), literal("ANTICOAGULATION NORTH")}).data;
-        QCOMPARE(none, QString("0^No team list is set up for clinic ANTICOAGULATION NORTH."));
+            client->call("QXAM1 TERASE", {literal(patient), literal("ANTICOAGULATION SOUTH")}).data;
+        QCOMPARE(none, QString("0^No team list is set up for clinic ANTICOAGULATION SOUTH."));
     }
 
     void theEncounterIsTheAppointmentOfTheDayOrNow() {
         const QDate today = Clock::today();
-        QCOMPARE(client->call("QXAM APPTMTCH", {literal(patient), literal("2;500A")}).data,
+        QCOMPARE(client->call("QXAM APPTMTCH", {literal(patient), literal("1;500")}).data,
                  ClinicalDates::serverDateTime(QDateTime(today, QTime(10, 30))));
-        const QString now = client->call("QXAM APPTMTCH", {literal(patient), literal("1;500")}).data;
+        const QString now = client->call("QXAM APPTMTCH", {literal(patient), literal("2;500A")}).data;
         QCOMPARE(now.left(7), ClinicalDates::serverDate(today));
     }
 };

@@ -1,3 +1,5 @@
+#include "store/AnticoagFile.h"
+#include "store/Database.h"
 #include "store/DemoData.h"
 #include "store/Migrations.h"
 #include "store/Notes.h"
@@ -6,6 +8,7 @@
 
 #include "Clock.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -270,6 +273,55 @@ private slots:
                                         users.user(duzOf["PROVIDER,DEMO"])->title));
         QCOMPARE(notes.defaultCosigner(duzOf["NURSE,DEMO"]), std::optional(duzOf["PROVIDER,DEMO"]));
         QCOMPARE(store->site().serverName, QStringLiteral("ANTICOAG-DEMO"));
+    }
+
+    // What the demo shows must read as one clinic's records: a dose change starts from the dose
+    // the patient was taking, a schedule adds up to its weekly dose, and a patient's clinic has the
+    // team list and the appointments that completing a visit there looks for.
+    void demoDataAgreesWithItself() {
+        Clock::setNow(QDateTime(QDate(2026, 12, 28), QTime(9, 0)));
+        auto store = Store::create(path);
+        Transaction transaction(store->db());
+        addDemoData(*store);
+        transaction.commit();
+
+        const QRegularExpression change(QStringLiteral("weekly dose from ([0-9.]+) mg to ([0-9.]+) mg"));
+        const QRegularExpression rounded(QStringLiteral("rounded to ([0-9.]+) mg"));
+        Query patients =
+            store->db().query("SELECT patient_ien, clinic_ien FROM profiles ORDER BY patient_ien");
+        int changes = 0;
+        while (patients.next()) {
+            const qint64 patient = patients.integer(0);
+            const QString who = QString::number(patient);
+            QString dose; // the weekly dose of the entry before
+            for (const FlowsheetEntry &e : AnticoagFile(*store).flowsheet(patient)) {
+                const QString where = who + QStringLiteral(" on ") + e.inrDate.toString(Qt::ISODate);
+                double days = 0;
+                for (const QString &mg : e.dailyDoses.split(u'|'))
+                    days += mg.toDouble();
+                QVERIFY2(e.weeklyDose.isEmpty() || qFuzzyCompare(days, e.weeklyDose.toDouble()),
+                         qPrintable(where));
+                const QString text = e.comments.join(u' ');
+                if (const QRegularExpressionMatch m = change.match(text); m.hasMatch()) {
+                    ++changes;
+                    const QRegularExpressionMatch r = rounded.match(text);
+                    QCOMPARE(m.captured(1), r.hasMatch() ? r.captured(1) : dose);
+                    QVERIFY2(m.captured(2) == e.weeklyDose, qPrintable(where));
+                }
+                if (!e.weeklyDose.isEmpty())
+                    dose = e.weeklyDose;
+            }
+            const qint64 clinic = patients.integer(1);
+            QVERIFY2(
+                store->db().query("SELECT 1 FROM team_lists WHERE clinic_ien = ?1").bind(1, clinic).next(),
+                qPrintable(who));
+            Query elsewhere = store->db().query(
+                "SELECT count(*) FROM appointments WHERE patient_ien = ?1 AND clinic_ien <> ?2");
+            elsewhere.bind(1, patient).bind(2, clinic);
+            QVERIFY(elsewhere.next());
+            QVERIFY2(elsewhere.integer(0) == 0, qPrintable(who));
+        }
+        QVERIFY(changes > 0);
     }
 };
 
