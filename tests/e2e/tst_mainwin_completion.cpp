@@ -396,8 +396,6 @@ void TestMainWindowCompletion::anInrAlreadyOnTheFlowsheetIsAskedAbout() {
     const int entries = entryCount();
     const int before = LoggedCallCount();
     boxes.answer(answer, "This INR of " + last->inrDate() + " is already on the flowsheet. File it again?");
-    if (answer == MessageButton::Yes)
-        boxes.answer(MessageButton::Ok, NoTeamList);
     complete(w);
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("INR Already Filed"));
     QCOMPARE(boxes.boxes().value(0).flags,
