@@ -21,7 +21,7 @@ bool failWsa() {
 // select() waits for one socket; false with 10060 when the time ran out. A failed connect shows in
 // the exception set, not the write set.
 bool waitFor(Handle socket, bool forWriting, const Deadline &deadline) {
-    const auto s = SOCKET(socket);
+    const SOCKET s = socket;
     fd_set ready, failed;
     FD_ZERO(&ready);
     FD_ZERO(&failed);
@@ -38,7 +38,7 @@ bool waitFor(Handle socket, bool forWriting, const Deadline &deadline) {
 
 bool setBlocking(Handle socket, bool blocking) {
     u_long nonBlocking = blocking ? 0 : 1;
-    return ioctlsocket(SOCKET(socket), FIONBIO, &nonBlocking) == 0 || failWsa();
+    return ioctlsocket(socket, FIONBIO, &nonBlocking) == 0 || failWsa();
 }
 
 // An IPv4 result as the IPv4-mapped IPv6 address the dual-stack socket connects to.
@@ -59,7 +59,7 @@ sockaddr_in6 mappedAddress(const addrinfo *ai) {
 
 bool connectOne(Handle socket, const addrinfo *ai, const Deadline &deadline) {
     const sockaddr_in6 address = mappedAddress(ai);
-    if (connect(SOCKET(socket), reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+    if (connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
         return true;
     if (WSAGetLastError() != WSAEWOULDBLOCK)
         return failWsa();
@@ -67,7 +67,7 @@ bool connectOne(Handle socket, const addrinfo *ai, const Deadline &deadline) {
         return false;
     int error = 0;
     int length = sizeof error;
-    if (getsockopt(SOCKET(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&error), &length) != 0)
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&error), &length) != 0)
         return failWsa();
     return error == 0 || fail(error);
 }
@@ -115,12 +115,12 @@ Handle CreateDualStack() {
         failWsa();
         return InvalidHandle;
     }
-    return Handle(s);
+    return s;
 }
 
 bool SetIPv6OnlyOff(Handle socket) {
     const DWORD off = 0;
-    return setsockopt(SOCKET(socket), IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char *>(&off),
+    return setsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char *>(&off),
                       sizeof off) == 0 ||
            failWsa();
 }
@@ -143,8 +143,8 @@ bool ConnectByName(Handle socket, const std::string &name, const std::string &po
         return false;
     sockaddr_storage local{}, remote{};
     int localLength = sizeof local, remoteLength = sizeof remote;
-    if (getsockname(SOCKET(socket), reinterpret_cast<sockaddr *>(&local), &localLength) != 0 ||
-        getpeername(SOCKET(socket), reinterpret_cast<sockaddr *>(&remote), &remoteLength) != 0)
+    if (getsockname(socket, reinterpret_cast<sockaddr *>(&local), &localLength) != 0 ||
+        getpeername(socket, reinterpret_cast<sockaddr *>(&remote), &remoteLength) != 0)
         return failWsa();
     endpoints.local = AddressText(&local);
     endpoints.remote = AddressText(&remote);
@@ -155,7 +155,7 @@ bool SendAll(Handle socket, const char *data, std::size_t size, int timeoutMs) {
     const Deadline deadline(timeoutMs);
     while (size > 0) {
         const int chunk = size > 0x40000000 ? 0x40000000 : int(size);
-        const int n = send(SOCKET(socket), data, chunk, 0);
+        const int n = send(socket, data, chunk, 0);
         if (n == SOCKET_ERROR) {
             if (WSAGetLastError() != WSAEWOULDBLOCK)
                 return failWsa();
@@ -173,7 +173,7 @@ long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs) {
     const Deadline deadline(timeoutMs);
     const int chunk = size > 0x40000000 ? 0x40000000 : int(size);
     for (;;) {
-        const int n = recv(SOCKET(socket), buffer, chunk, 0);
+        const int n = recv(socket, buffer, chunk, 0);
         if (n >= 0)
             return long(n);
         if (WSAGetLastError() != WSAEWOULDBLOCK) {
@@ -187,13 +187,13 @@ long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs) {
 
 bool SetLingerZero(Handle socket) {
     const linger l{1, 0};
-    return setsockopt(SOCKET(socket), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&l), sizeof l) ==
+    return setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&l), sizeof l) ==
                0 ||
            failWsa();
 }
 
 bool Close(Handle socket) {
-    return closesocket(SOCKET(socket)) == 0 || failWsa();
+    return closesocket(socket) == 0 || failWsa();
 }
 
 } // namespace Sockets
