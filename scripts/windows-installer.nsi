@@ -2,7 +2,8 @@
 ; workstation (the programs read the machine-wide settings there), adds a Start-menu entry and an
 ; uninstaller that takes away exactly the files it installed. scripts/windows passes VERSION,
 ; OUTFILE and the generated file lists FILES and UNFILES.
-Unicode true
+; 64-bit like the programs: a 64-bit Windows (and wine64) needs no 32-bit layer to run it.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !define PRODUCT "Anticoagulation Management"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\AnticoagulationManagement"
