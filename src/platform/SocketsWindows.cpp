@@ -120,8 +120,8 @@ Handle CreateDualStack() {
 
 bool SetIPv6OnlyOff(Handle socket) {
     const DWORD off = 0;
-    return setsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char *>(&off),
-                      sizeof off) == 0 ||
+    return setsockopt(socket, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char *>(&off), sizeof off) ==
+               0 ||
            failWsa();
 }
 
@@ -187,8 +187,7 @@ long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs) {
 
 bool SetLingerZero(Handle socket) {
     const linger l{1, 0};
-    return setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&l), sizeof l) ==
-               0 ||
+    return setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&l), sizeof l) == 0 ||
            failWsa();
 }
 
