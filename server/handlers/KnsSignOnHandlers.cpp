@@ -1,5 +1,6 @@
 // Sign-on: set-up, introductory text, the access/verify check, verify-code change, divisions and
 // the user's record.
+#include "Dispatcher.h"
 #include "Handlers.h"
 #include "KnsSignOn.h"
 
@@ -115,8 +116,15 @@ namespace {
 
 RpcAnswer signOnSetup(RpcCall &call) {
     const QString identity = call.text(0);
-    if (identity.startsWith(QStringLiteral("-35^")))
+    if (identity.startsWith(QStringLiteral("-35^"))) {
         call.session.workstationIdentity = UnscrambleText(identity.mid(4));
+        // The workstation account says which person sat at a session's workstation when the
+        // site looks into it later; it names no patient.
+        if (call.server.log)
+            call.server.log(QStringLiteral("session %1 workstation account %2")
+                                .arg(call.session.id)
+                                .arg(loggable(call.session.workstationIdentity)));
+    }
     const SiteValues &site = call.store().site();
     // Lines 4 and 5 are the workstation address this session connected from and the attempt limit.
     return RpcAnswer::lines({site.serverName, site.volume, site.uci, call.session.workstationAddress,

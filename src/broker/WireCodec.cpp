@@ -15,8 +15,11 @@ namespace Wire {
 
 namespace {
 
+// windows-1252 wherever Qt converts it by name. A Qt built without ICU, as the Windows build is,
+// converts by name no code page but the workstation's own ANSI one ("Locale"), which on a Windows
+// workstation is the code page the wire carries.
 QByteArray &codePageName() {
-    static QByteArray name = "windows-1252";
+    static QByteArray name = QStringDecoder("windows-1252").isValid() ? "windows-1252" : "Locale";
     return name;
 }
 

@@ -136,11 +136,14 @@ bool InactivityTimedOut() {
 }
 
 void StopInactivityTimer() {
-    if (!timeoutTimer)
+    // Read once: the guarded pointer is read afresh at every use, and GCC for Windows then warns
+    // that a later use may find it null.
+    TACTimeoutTimer *timer = timeoutTimer;
+    if (!timer)
         return;
-    timeoutTimer->stop();
-    timeoutTimer->removeHooks();
-    timeoutTimer->deleteLater();
+    timer->stop();
+    timer->removeHooks();
+    timer->deleteLater();
     timeoutTimer = nullptr;
 }
 

@@ -16,30 +16,32 @@ QString rootPath(SettingsStore::Store store) {
     return store == SettingsStore::Store::Machine ? QStringLiteral("HKEY_LOCAL_MACHINE")
                                                   : QStringLiteral("HKEY_CURRENT_USER");
 }
+#endif
 
-// The registry key itself; QSettings reads the key's values as its child keys.
-std::unique_ptr<QSettings> openKey(SettingsStore::Store store, const QString &keyPath) {
-    return std::make_unique<QSettings>(rootPath(store) + u'\\' + keyPath, QSettings::NativeFormat);
-}
-#else
-QString iniPath(SettingsStore::Store store) {
+// The INI file standing for a store: in the folder the variable names, else (on Unix) the system
+// scope under /etc/xdg and the user scope under ~/.config.
+QString iniPath(SettingsStore::Store store, const QString &folder) {
     const bool machine = store == SettingsStore::Store::Machine;
-    const QString folder = qEnvironmentVariable(folderVariable);
     if (!folder.isEmpty())
         return QDir(folder).filePath(machine ? QStringLiteral("machine.ini") : QStringLiteral("user.ini"));
-    // System scope lands under /etc/xdg, user scope under ~/.config.
     return QSettings(QSettings::IniFormat, machine ? QSettings::SystemScope : QSettings::UserScope,
                      QStringLiteral("anticoag"), QStringLiteral("settings"))
         .fileName();
 }
 
-// The store's file entered at the key; QSettings separates groups with "/".
+// The key itself: on Windows the registry key, whose values QSettings reads as its child keys; in
+// an INI file the group, QSettings separating groups with "/". The variable's folder wins on every
+// platform, so that tests and portable installs never touch the registry.
 std::unique_ptr<QSettings> openKey(SettingsStore::Store store, const QString &keyPath) {
-    auto settings = std::make_unique<QSettings>(iniPath(store), QSettings::IniFormat);
+    const QString folder = qEnvironmentVariable(folderVariable);
+#ifdef Q_OS_WIN
+    if (folder.isEmpty())
+        return std::make_unique<QSettings>(rootPath(store) + u'\\' + keyPath, QSettings::NativeFormat);
+#endif
+    auto settings = std::make_unique<QSettings>(iniPath(store, folder), QSettings::IniFormat);
     settings->beginGroup(QString(keyPath).replace(u'\\', u'/'));
     return settings;
 }
-#endif
 
 bool keyExists(QSettings &key) {
     return !key.childKeys().isEmpty() || !key.childGroups().isEmpty();
@@ -55,11 +57,12 @@ QString dataText(const QVariant &value) {
 } // namespace
 
 QString SettingsStore::location(Store store) {
+    const QString folder = qEnvironmentVariable(folderVariable);
 #ifdef Q_OS_WIN
-    return rootPath(store);
-#else
-    return iniPath(store);
+    if (folder.isEmpty())
+        return rootPath(store);
 #endif
+    return iniPath(store, folder);
 }
 
 std::optional<QString> SettingsStore::readValue(Store store, const QString &keyPath,

@@ -1,24 +1,34 @@
-// Blocking TCP client sockets for the broker transport, in plain C++. Failures leave an error
-// code in LastError() in the broker's table codes (10054 for a reset connection and so on), so
-// the transport reports the same numbers on every platform.
+// Blocking TCP client sockets for the broker transport, in plain C++: POSIX sockets
+// (SocketsPosix.cpp) or Windows Sockets 2 (SocketsWindows.cpp), chosen by the build. Failures leave
+// an error code in LastError() in the broker's table codes (10054 for a reset connection and so on),
+// so the transport reports the same numbers on every platform.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Sockets {
 
+#ifdef _WIN32
+using Handle = std::uintptr_t; // SOCKET
+inline constexpr Handle InvalidHandle = ~Handle(0);
+#else
 using Handle = int;
 inline constexpr Handle InvalidHandle = -1;
+#endif
 
 // The code of the last failed call on this thread, 0 when none.
 int LastError();
 void SetLastError(int code);
-// The table code of a platform error number, and of a name lookup failure.
+#ifndef _WIN32
+// The table code of a POSIX error number, and of a name lookup failure. Windows' own numbers are
+// the table's.
 int CodeOfErrno(int error);
 int CodeOfLookupError(int lookupError, int error);
+#endif
 
-// Library set-up and release; nothing to do on POSIX.
+// Library set-up and release: WSAStartup on Windows, nothing to do on POSIX.
 bool Startup();
 bool Cleanup();
 

@@ -3,9 +3,16 @@
 #include "VersionInfoData.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <vector>
+#endif
 
 namespace {
 
@@ -43,6 +50,40 @@ QString valueInBlock(QByteArrayView block, const QString &valueName) {
 
 } // namespace
 
+#ifdef Q_OS_WIN
+// The file's version resource (VersionInfo.rc, compiled into every program), in its first
+// language and code page.
+QString VersionInfo::fileValue(const QString &fileName, const QString &valueName) {
+    const std::wstring path = QDir::toNativeSeparators(fileName).toStdWString();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    if (size == 0)
+        return QString();
+    std::vector<char> resource(size);
+    if (!GetFileVersionInfoW(path.c_str(), 0, size, resource.data()))
+        return QString();
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    };
+    Translation *translations = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(resource.data(), L"\\VarFileInfo\\Translation",
+                        reinterpret_cast<void **>(&translations), &length) ||
+        length < sizeof(Translation))
+        return QString();
+    const QString query = QStringLiteral("\\StringFileInfo\\%1%2\\%3")
+                              .arg(translations->language, 4, 16, QLatin1Char('0'))
+                              .arg(translations->codePage, 4, 16, QLatin1Char('0'))
+                              .arg(valueName);
+    wchar_t *value = nullptr;
+    if (!VerQueryValueW(resource.data(), query.toStdWString().c_str(), reinterpret_cast<void **>(&value),
+                        &length) ||
+        length == 0)
+        return QString();
+    return QString::fromWCharArray(value, int(length) - 1);
+}
+#else
 QString VersionInfo::fileValue(const QString &fileName, const QString &valueName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
@@ -61,6 +102,7 @@ QString VersionInfo::fileValue(const QString &fileName, const QString &valueName
         block = block.first(nul);
     return valueInBlock(block, valueName);
 }
+#endif
 
 QString VersionInfo::ownValue(const QString &valueName) {
     return valueInBlock(QByteArrayView(versionBlock).sliced(signature().size()), valueName);

@@ -1,6 +1,6 @@
 // Who runs this program on the workstation, as the security identifier text the clinical server
 // records at sign-on: the Windows account's own SID, and on a Unix system the standard Unix-user
-// form S-1-22-1-uid.
+// form S-1-22-1-uid (WorkstationIdentityWindows.cpp, WorkstationIdentityPosix.cpp).
 #pragma once
 
 #include <QString>

@@ -1,35 +1,15 @@
 #include "TerminalSignOn.h"
 
-#include <cstdio>
-#include <iostream>
-#include <string>
+#include "TerminalInput.h"
 
-#include <termios.h>
-#include <unistd.h>
+#include <cstdio>
 
 namespace {
-
-bool onTerminal() {
-    return isatty(STDIN_FILENO) && isatty(STDERR_FILENO);
-}
 
 QString askLine(const QString &prompt, bool echo) {
     std::fputs(qPrintable(prompt), stderr);
     std::fflush(stderr);
-    termios saved{};
-    const bool hide = !echo && tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (hide) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-    std::string line;
-    std::getline(std::cin, line);
-    if (hide) {
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::fputs("\n", stderr);
-    }
-    return QString::fromStdString(line).trimmed();
+    return QString::fromStdString(TerminalInput::ReadLine(echo)).trimmed();
 }
 
 QString itemOf(const QString &divisionLine) {
@@ -42,7 +22,7 @@ std::optional<QString> SignOnCodes(QString &error) {
     const QString fromEnvironment = qEnvironmentVariable("ANTICOAG_AV");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    if (!onTerminal()) {
+    if (!TerminalInput::OnTerminal()) {
         error = QStringLiteral(
             "no access and verify codes: set ANTICOAG_AV=\"access;verify\" or run on a terminal");
         return std::nullopt;
@@ -63,7 +43,7 @@ QString TerminalSignOnWindows::SelectDivision(const QStringList &divisionLines) 
         ShowMessage(QStringLiteral("Division %1 is not one of the user's divisions.").arg(station));
         return {};
     }
-    if (!onTerminal()) {
+    if (!TerminalInput::OnTerminal()) {
         ShowMessage(QStringLiteral("The user works in several divisions: give one with --division STATION."));
         return {};
     }

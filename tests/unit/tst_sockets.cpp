@@ -1,18 +1,82 @@
 #include "Sockets.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <unistd.h>
+#endif
 
+// The same cases run against the POSIX half on Linux and the Windows Sockets half under wine: the
+// transport shows the user the table's code, whichever half produced it.
 class TestSockets : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void addressText_data();
     void addressText();
-    void connectRefused();
+    void connect_data();
+    void connect();
+    void closedConnection();
 };
+
+namespace {
+
+enum class Peer { Listening, NoListener, FullBacklog };
+
+// A free loopback port that nothing listens on any more.
+quint16 unusedPort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+struct Connected {
+    Sockets::Handle handle = Sockets::InvalidHandle;
+    bool ok = false;
+    int error = 0;
+    Sockets::Endpoints endpoints;
+    ~Connected() {
+        if (handle != Sockets::InvalidHandle)
+            Sockets::Close(handle);
+    }
+};
+
+std::unique_ptr<Connected> connectTo(const std::string &host, quint16 port, int timeoutMs) {
+    auto c = std::make_unique<Connected>();
+    c->handle = Sockets::CreateDualStack();
+    if (c->handle == Sockets::InvalidHandle || !Sockets::SetIPv6OnlyOff(c->handle)) {
+        c->error = Sockets::LastError();
+        return c;
+    }
+    Sockets::SetLastError(0);
+    c->ok = Sockets::ConnectByName(c->handle, host, std::to_string(unsigned(port)), timeoutMs, c->endpoints);
+    c->error = c->ok ? 0 : Sockets::LastError();
+    return c;
+}
+
+} // namespace
+
+void TestSockets::initTestCase() {
+    QVERIFY(Sockets::Startup());
+}
+
+void TestSockets::cleanupTestCase() {
+    QVERIFY(Sockets::Cleanup());
+}
 
 void TestSockets::addressText_data() {
     QTest::addColumn<QString>("address");
@@ -45,26 +109,93 @@ void TestSockets::addressText() {
     QCOMPARE(QString::fromStdString(Sockets::AddressText(&storage)), text);
 }
 
-// A port with no listener: the refusal arrives as the table's code.
-void TestSockets::connectRefused() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    QCOMPARE(bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-    QCOMPARE(getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length), 0);
-    const std::string port = std::to_string(unsigned(ntohs(address.sin_port)));
-    ::close(probe);
-
-    const Sockets::Handle s = Sockets::CreateDualStack();
-    QVERIFY(s != Sockets::InvalidHandle);
-    QVERIFY(Sockets::SetIPv6OnlyOff(s));
-    Sockets::Endpoints endpoints;
-    QVERIFY(!Sockets::ConnectByName(s, "127.0.0.1", port, 5000, endpoints));
-    QCOMPARE(Sockets::LastError(), 10061);
-    Sockets::Close(s);
+// What a connect by name ends in, as the transport reports it. A name starting with a hyphen is
+// no host name at all, so the resolver refuses it without asking a name server.
+void TestSockets::connect_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<Peer>("peer");
+    QTest::addColumn<int>("error");
+    QTest::newRow("accepted") << "127.0.0.1" << Peer::Listening << 0;
+    QTest::newRow("accepted by name") << "localhost" << Peer::Listening << 0;
+    QTest::newRow("refused") << "127.0.0.1" << Peer::NoListener << 10061;
+    QTest::newRow("unanswered within the limit") << "127.0.0.1" << Peer::FullBacklog << 10060;
+    QTest::newRow("name not found") << "-no-such-workstation-" << Peer::Listening << 11001;
 }
 
-QTEST_APPLESS_MAIN(TestSockets)
+void TestSockets::connect() {
+    QFETCH(QString, host);
+    QFETCH(Peer, peer);
+    QFETCH(int, error);
+    QTcpServer server;
+    quint16 port = 0;
+    std::vector<std::unique_ptr<Connected>> queued;
+    if (peer == Peer::NoListener) {
+        port = unusedPort();
+    } else {
+        // A listener that never accepts and queues one connection at most: once the queue is full
+        // the system drops further connection requests, which then get no answer at all.
+        if (peer == Peer::FullBacklog)
+            server.setListenBacklogSize(0);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        port = server.serverPort();
+        if (peer == Peer::FullBacklog) {
+            for (int i = 0; i < 16; ++i) {
+                auto c = connectTo("127.0.0.1", port, 300);
+                const bool stalled = !c->ok && c->error == 10060;
+                queued.push_back(std::move(c));
+                if (stalled)
+                    break;
+            }
+            QCOMPARE(queued.back()->error, 10060);
+        }
+    }
+
+    const int limitMs = 1500;
+    QElapsedTimer timer;
+    timer.start();
+    const auto c = connectTo(host.toStdString(), port, limitMs);
+    const qint64 spent = timer.elapsed();
+    QCOMPARE(c->error, error);
+    QCOMPARE(c->ok, error == 0);
+    if (error == 0) {
+        QCOMPARE(QString::fromStdString(c->endpoints.remote), QStringLiteral("127.0.0.1"));
+        QCOMPARE(QString::fromStdString(c->endpoints.local), QStringLiteral("127.0.0.1"));
+    }
+    if (error == 10060) {
+        QVERIFY2(spent >= limitMs - 100, qPrintable(QString::number(spent)));
+        QVERIFY2(spent < limitMs + 3000, qPrintable(QString::number(spent)));
+    }
+}
+
+// A peer that closes: the receive reports the end of the connection (0 bytes), and a receive with
+// nothing to read reports the time-out, the one code after which the transport reads on.
+void TestSockets::closedConnection() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const auto c = connectTo("127.0.0.1", server.serverPort(), 5000);
+    QVERIFY(c->ok);
+    QVERIFY(server.waitForNewConnection(5000));
+    QTcpSocket *accepted = server.nextPendingConnection();
+    QVERIFY(accepted);
+
+    char buffer[16];
+    QCOMPARE(Sockets::Receive(c->handle, buffer, sizeof buffer, 200), -1L);
+    QCOMPARE(Sockets::LastError(), 10060);
+
+    QVERIFY(Sockets::SendAll(c->handle, "ping", 4, 5000));
+    while (accepted->bytesAvailable() < 4 && accepted->waitForReadyRead(5000)) {
+    }
+    QCOMPARE(accepted->readAll(), QByteArray("ping"));
+    accepted->write("pong");
+    accepted->flush();
+    accepted->disconnectFromHost();
+    if (accepted->state() != QAbstractSocket::UnconnectedState)
+        QVERIFY(accepted->waitForDisconnected(5000));
+
+    QCOMPARE(Sockets::Receive(c->handle, buffer, sizeof buffer, 5000), 4L);
+    QCOMPARE(QByteArray(buffer, 4), QByteArray("pong"));
+    QCOMPARE(Sockets::Receive(c->handle, buffer, sizeof buffer, 5000), 0L);
+}
+
+QTEST_GUILESS_MAIN(TestSockets)
 #include "tst_sockets.moc"

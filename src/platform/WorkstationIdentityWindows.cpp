@@ -1,18 +1,12 @@
 #include "WorkstationIdentity.h"
 
-#ifdef Q_OS_WIN
 #include <windows.h>
 
 #include <sddl.h>
 
 #include <vector>
-#else
-#include <unistd.h>
-#endif
 
 namespace WorkstationIdentity {
-
-#ifdef Q_OS_WIN
 
 namespace {
 
@@ -43,13 +37,5 @@ QString SecurityIdentifierText() {
     CloseHandle(token);
     return text;
 }
-
-#else
-
-QString SecurityIdentifierText() {
-    return QStringLiteral("S-1-22-1-%1").arg(geteuid());
-}
-
-#endif
 
 } // namespace WorkstationIdentity

@@ -1,10 +1,7 @@
-#include "Sockets.h"
+#include "SocketsInternal.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -17,34 +14,12 @@ namespace Sockets {
 
 namespace {
 
-thread_local int lastError = 0;
-
-bool fail(int code) {
-    lastError = code;
-    return false;
-}
+using Internal::Deadline;
+using Internal::fail;
 
 bool failErrno() {
     return fail(CodeOfErrno(errno));
 }
-
-// Milliseconds left of a wait that began at start; negative budgets mean no limit.
-class Deadline {
-public:
-    explicit Deadline(int timeoutMs) : FTimeoutMs(timeoutMs), FStart(std::chrono::steady_clock::now()) {}
-    int remaining() const {
-        if (FTimeoutMs < 0)
-            return -1;
-        const auto spent =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FStart)
-                .count();
-        return spent >= FTimeoutMs ? 0 : int(FTimeoutMs - spent);
-    }
-
-private:
-    int FTimeoutMs;
-    std::chrono::steady_clock::time_point FStart;
-};
 
 // Waits for the socket to become ready; false with 10060 when the time ran out.
 bool waitFor(Handle socket, short events, const Deadline &deadline) {
@@ -84,14 +59,6 @@ bool connectOne(Handle socket, const addrinfo *ai, const Deadline &deadline) {
 }
 
 } // namespace
-
-int LastError() {
-    return lastError;
-}
-
-void SetLastError(int code) {
-    lastError = code;
-}
 
 // Platform error numbers onto the broker's table. Numbers without a counterpart there keep their
 // own value, which the transport shows as a number.
@@ -291,42 +258,6 @@ bool ConnectByName(Handle socket, const std::string &name, const std::string &po
     endpoints.local = AddressText(&local);
     endpoints.remote = AddressText(&remote);
     return true;
-}
-
-std::string AddressText(const void *socketAddress) {
-    const auto *sa = static_cast<const sockaddr *>(socketAddress);
-    char text[64] = {};
-    if (sa->sa_family == AF_INET) {
-        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in *>(sa)->sin_addr, text, sizeof text);
-        return text;
-    }
-    if (sa->sa_family != AF_INET6)
-        return {};
-    const unsigned char *b = reinterpret_cast<const sockaddr_in6 *>(sa)->sin6_addr.s6_addr;
-    std::snprintf(text, sizeof text,
-                  "%02X%02X:%02X%02X:%02X%02X:%02X%02X:%02X%02X:%02X%02X:%02X%02X:%02X%02X", b[0], b[1], b[2],
-                  b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    const std::string full = text;
-    if (full.rfind("0000:0000:0000:0000:0000:FFFF", 0) == 0) {
-        std::snprintf(text, sizeof text, "%u.%u.%u.%u", b[12], b[13], b[14], b[15]);
-        return text;
-    }
-    return full;
-}
-
-bool WorkstationName(const std::string &localAddress, std::string &name) {
-    if (!LookUp(localAddress, name))
-        return false;
-    if (name.find(':') != std::string::npos)
-        name = HostName();
-    return true;
-}
-
-std::string HostName() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0)
-        return {};
-    return name;
 }
 
 // A call's bytes almost always fit the socket's buffer, so the send is tried first and waited
