@@ -169,8 +169,25 @@ bool SendAll(Handle socket, const char *data, std::size_t size, int timeoutMs) {
     return true;
 }
 
-long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs) {
-    const Deadline deadline(timeoutMs);
+// The socket is non-blocking, so its receive time-out never makes recv() wait: the option only
+// keeps, with the socket itself, the wait that Receive() then spends in select(). 0 there means no
+// limit, as it does to Windows.
+bool SetReceiveWait(Handle socket, int timeoutMs) {
+    const DWORD wait = timeoutMs > 0 ? DWORD(timeoutMs) : timeoutMs == 0 ? 1 : 0;
+    return setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&wait), sizeof wait) ==
+               0 ||
+           failWsa();
+}
+
+long Receive(Handle socket, char *buffer, std::size_t size, bool wait) {
+    DWORD waitMs = 1;
+    int length = sizeof waitMs;
+    if (wait &&
+        getsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<char *>(&waitMs), &length) != 0) {
+        failWsa();
+        return -1;
+    }
+    const Deadline deadline(!wait ? 0 : waitMs == 0 ? -1 : int(waitMs));
     const int chunk = size > 0x40000000 ? 0x40000000 : int(size);
     for (;;) {
         const int n = recv(socket, buffer, chunk, 0);
@@ -178,6 +195,10 @@ long Receive(Handle socket, char *buffer, std::size_t size, int timeoutMs) {
             return long(n);
         if (WSAGetLastError() != WSAEWOULDBLOCK) {
             failWsa();
+            return -1;
+        }
+        if (deadline.remaining() == 0) {
+            fail(10060);
             return -1;
         }
         if (!waitFor(socket, false, deadline))

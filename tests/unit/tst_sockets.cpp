@@ -179,7 +179,8 @@ void TestSockets::closedConnection() {
     QVERIFY(accepted);
 
     char buffer[16];
-    QCOMPARE(Sockets::Receive(c->handle, buffer, sizeof buffer, 200), -1L);
+    QVERIFY(Sockets::SetReceiveWait(c->handle, 200));
+    QCOMPARE(Sockets::Receive(c->handle, buffer, sizeof buffer), -1L);
     QCOMPARE(Sockets::LastError(), 10060);
 
     QVERIFY(Sockets::SendAll(c->handle, "ping", 4, 5000));
@@ -192,9 +193,10 @@ void TestSockets::closedConnection() {
     if (accepted->state() != QAbstractSocket::UnconnectedState)
         QVERIFY(accepted->waitForDisconnected(5000));
 
-    QCOMPARE(Sockets::Receive(c->handle, buffer, sizeof buffer, 5000), 4L);
+    QVERIFY(Sockets::SetReceiveWait(c->handle, 5000));
+    QCOMPARE(Sockets::Receive(c->handle, buffer, sizeof buffer), 4L);
     QCOMPARE(QByteArray(buffer, 4), QByteArray("pong"));
-    QCOMPARE(Sockets::Receive(c->handle, buffer, sizeof buffer, 5000), 0L);
+    QCOMPARE(Sockets::Receive(c->handle, buffer, sizeof buffer), 0L);
 }
 
 QTEST_GUILESS_MAIN(TestSockets)
