@@ -57,8 +57,8 @@ Commands:
       fixes the day the server takes as today (the time of day stays real), for training and
       tests. --synonyms adds a site's own lexicon synonyms to the built-in ones (lines of "words =
       the words they stand for"; a malformed line is refused). The call log goes to standard
-      output, or with --log to FILE, which is rotated when it would pass --log-max (a number of
-      mebibytes, or of kibibytes with K after it; default 100): it becomes FILE.1, the older
+      output, or with --log to FILE, which is rotated when it would pass --log-max (mebibytes, as
+      100 or 100M, the default, or kibibytes, as 512K; 16K at least): it becomes FILE.1, the older
       files move up to FILE.3 and the oldest goes. Stops cleanly on SIGINT or SIGTERM.
   select --db FILE --user U --patient P
       Make patient P (a patient number) the one user U (a user number or name) is working on, as
@@ -175,21 +175,21 @@ std::optional<QHostAddress> listenAddress(const QString &text, QTextStream &err)
     return address;
 }
 
-// Mebibytes, or kibibytes with K after the number.
+// Mebibytes, also with M after the number, or kibibytes with K.
 std::optional<qint64> logMaxOption(const QCommandLineParser &parser, QTextStream &err) {
     constexpr qint64 fallback = qint64(100) << 20, least = qint64(16) << 10, most = qint64(1) << 40;
     if (!parser.isSet("log-max"))
         return fallback;
     QString text = parser.value("log-max");
     const bool kibibytes = text.endsWith(u'K');
-    if (kibibytes)
+    if (kibibytes || text.endsWith(u'M'))
         text.chop(1);
     bool ok = false;
     const qint64 number = text.toLongLong(&ok);
     const qint64 bytes = ok && number > 0 && number <= (most >> 10) ? number << (kibibytes ? 10 : 20) : 0;
     if (bytes < least || bytes > most || text.startsWith(u'+')) {
-        err << "anticoag-server serve: --log-max takes mebibytes (100) or kibibytes (64K), from 16K to "
-               "1048576, not "
+        err << "anticoag-server serve: --log-max takes mebibytes (100 or 100M) or kibibytes (512K), "
+               "from 16K to 1048576M, not "
             << parser.value("log-max") << "\n";
         return std::nullopt;
     }
