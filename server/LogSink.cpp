@@ -13,6 +13,23 @@ int threadBatch(int count) {
     return mine % count;
 }
 
+// As toUtf8() would, without a string of its own for each piece of a line: the log's lines are
+// nearly always plain ASCII, copied a character to a byte.
+void appendUtf8(QByteArray &to, QStringView text) {
+    const qsizetype start = to.size();
+    to.resize(start + text.size());
+    char *out = to.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            to.resize(start + i);
+            to.append(text.sliced(i).toUtf8());
+            return;
+        }
+        out[i] = char(c);
+    }
+}
+
 } // namespace
 
 LogSink::~LogSink() {
@@ -29,7 +46,10 @@ bool LogSink::append(Batch &batch, const QString &line) const {
     const QString stamp = logStamp(QDateTime::currentMSecsSinceEpoch());
     const QMutexLocker locked(&batch.mutex);
     QByteArray &lines = batch.lines;
-    lines.append(stamp.toLatin1()).append(' ').append(line.toUtf8()).append('\n');
+    appendUtf8(lines, stamp);
+    lines.append(' ');
+    appendUtf8(lines, line);
+    lines.append('\n');
     return lines.size() >= batchBytes;
 }
 

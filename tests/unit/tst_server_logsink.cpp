@@ -68,6 +68,24 @@ private slots:
         }
     }
 
+    void aLineIsWrittenInUtf8_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << QStringLiteral("session 3 started");
+        QTest::newRow("letters past ASCII at the end") << QStringLiteral("released by MÜLLER,ÅSA");
+        QTest::newRow("at the start") << QStringLiteral("Ärztin");
+        QTest::newRow("outside the first plane") << QStringLiteral("a \U0001F600 and ü");
+    }
+
+    void aLineIsWrittenInUtf8() {
+        QFETCH(QString, line);
+        Received received;
+        LogSink log;
+        log.writeTo(received.output(), 0);
+        log(line);
+        const QByteArray written = received.lines().value(0);
+        QCOMPARE(written.mid(written.indexOf(' ') + 1), line.toUtf8());
+    }
+
     void aDurableLineIsOutWithTheLinesBeforeItWhenItReturns() {
         Received received;
         LogSink log;
