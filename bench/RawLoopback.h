@@ -7,11 +7,13 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -74,15 +76,20 @@ inline bool receiveExactly(int fd, const QByteArray &expected, std::vector<char>
     return n == expected.size() && std::memcmp(buffer.data(), expected.constData(), std::size_t(n)) == 0;
 }
 
-// Listens on 127.0.0.1 at a free port and gives every connection a thread that answers each
-// message, as soon as its end byte arrives, with canned bytes: `opened` for a command (the
-// broker's connect request, which its transport must see accepted), for a call the answer named
-// after its procedure in `named`, else `answer`.
+// Listens on 127.0.0.1 at a free port and answers each message, as soon as its end byte arrives,
+// with canned bytes: `opened` for a command (the broker's connect request, which its transport
+// must see accepted), for a call the answer named after its procedure in `named`, else `answer`.
+// Without workers every connection has a thread of its own; with them, that many threads share
+// the connections, each waiting on its own with epoll, as a server with a pool of workers does.
 class CannedServer {
 public:
     using Named = std::map<QByteArray, QByteArray>;
-    CannedServer(const QByteArray &opened, const QByteArray &answer, Named named = {})
+    CannedServer(const QByteArray &opened, const QByteArray &answer, Named named = {}, int workers = 0)
         : FOpened(opened), FAnswer(answer), FNamed(std::move(named)) {
+        for (int i = 0; i < workers; ++i) {
+            FPolls.push_back(::epoll_create1(EPOLL_CLOEXEC));
+            FSessions.emplace_back([this, poll = FPolls.back()] { serveAll(poll); });
+        }
         FListener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -99,12 +106,23 @@ public:
         ::close(FListener);
         FAcceptor.join();
         std::lock_guard lock(FMutex);
+        FStopping = true;
         for (const int fd : FConnections)
             ::shutdown(fd, SHUT_RDWR);
+        for (const int poll : FPolls) { // a worker waiting on no connection is woken by one that ends
+            int pair[2];
+            ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair);
+            epoll_event event{EPOLLIN, {.fd = pair[0]}};
+            ::epoll_ctl(poll, EPOLL_CTL_ADD, pair[0], &event);
+            ::close(pair[1]);
+            FConnections.push_back(pair[0]);
+        }
         for (std::thread &t : FSessions)
             t.join();
         for (const int fd : FConnections)
             ::close(fd);
+        for (const int poll : FPolls)
+            ::close(poll);
     }
     CannedServer(const CannedServer &) = delete;
     CannedServer &operator=(const CannedServer &) = delete;
@@ -121,24 +139,57 @@ private:
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
             std::lock_guard lock(FMutex);
             FConnections.push_back(fd);
-            FSessions.emplace_back([this, fd] { serve(fd); });
+            if (FPolls.empty()) {
+                FSessions.emplace_back([this, fd] {
+                    Peer peer;
+                    while (answered(fd, peer)) {
+                    }
+                });
+            } else {
+                epoll_event event{EPOLLIN, {.fd = fd}};
+                ::epoll_ctl(FPolls[FConnections.size() % FPolls.size()], EPOLL_CTL_ADD, fd, &event);
+            }
         }
     }
-    void serve(int fd) {
-        std::vector<char> block(BlockSize);
-        bool atStart = true, command = false;
-        const QByteArray *reply = &FAnswer;
+
+    // Where a connection is in its message, and what the message is answered with.
+    struct Peer {
+        bool atStart = true;
+        const QByteArray *reply = nullptr;
+    };
+
+    // Receives one block and answers a message it ends; false when the connection is over.
+    bool answered(int fd, Peer &peer) {
+        char block[BlockSize];
+        const ssize_t n = ::recv(fd, block, sizeof block, 0);
+        if (n <= 0)
+            return false;
+        if (peer.atStart) {
+            const bool command = n > 7 && block[6] == '0'; // "[RLQ]10304" against "[RLQ]11302"
+            peer.reply = command ? &FOpened : answerTo(block, std::size_t(n));
+        }
+        peer.atStart = block[std::size_t(n) - 1] == EndByte;
+        return !peer.atStart || sendAll(fd, *peer.reply);
+    }
+
+    void serveAll(int poll) {
+        std::map<int, Peer> peers;
+        epoll_event ready[64];
         while (true) {
-            const ssize_t n = ::recv(fd, block.data(), block.size(), 0);
-            if (n <= 0)
-                break;
-            if (atStart) {
-                command = n > 7 && block[6] == '0'; // "[RLQ]10304" against "[RLQ]11302"
-                reply = command ? &FOpened : answerTo(block.data(), std::size_t(n));
+            const int count = ::epoll_wait(poll, ready, 64, -1);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+                return;
+            for (int i = 0; i < count; ++i) {
+                const int fd = ready[i].data.fd;
+                if (!answered(fd, peers[fd])) {
+                    ::epoll_ctl(poll, EPOLL_CTL_DEL, fd, nullptr);
+                    peers.erase(fd);
+                    if (FStopping && peers.empty())
+                        return;
+                }
             }
-            atStart = block[std::size_t(n) - 1] == EndByte;
-            if (atStart && !sendAll(fd, *reply))
-                break;
         }
     }
 
@@ -161,6 +212,8 @@ private:
     std::mutex FMutex;
     std::vector<int> FConnections;
     std::vector<std::thread> FSessions;
+    std::vector<int> FPolls;
+    std::atomic<bool> FStopping = false;
 };
 
 } // namespace RawLoopback

@@ -1,14 +1,16 @@
 // anticoag-server under concurrent keep-alive load: 1, 16 and 128 clients each make
 // "RLQ IM HERE" calls back to back for a fixed time over loopback, every answer checked whole.
-// Beside it, one client sends the same bytes to a canned echo over raw sockets, which is what
-// the loopback itself can do. Prints calls per second with the failed calls, the server's memory
-// under load and per open session, and the ratios last.
+// Beside it, the same bytes go to a canned echo over raw sockets, which is what the loopback
+// itself can do: from one client, and from 128 clients to an echo with as many threads as the
+// server has workers. Prints calls per second with the failed calls, the server's memory under
+// load and per open session, and the ratios last.
 #include "RawLoopback.h"
 #include "ServerProcess.h"
 #include "WireCodec.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -136,8 +138,11 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("ANTICOAG_SERVER_BIN"))
         qputenv("ANTICOAG_SERVER_BIN", (app.applicationDirPath() + "/../server/anticoag-server").toUtf8());
 
+    // The server's call log goes to a file of its own, rotated as a site's would be.
+    const int workers = QThread::idealThreadCount();
     ServerProcess server;
-    if (!server.start({"--max-sessions", "256"})) {
+    if (!server.start({"--max-sessions", "256", "--workers", QString::number(workers), "--log",
+                       server.folder() + "/calls.log"})) {
         std::fprintf(stderr, "bench_server: %s\n", qPrintable(server.error()));
         return 1;
     }
@@ -146,7 +151,7 @@ int main(int argc, char *argv[]) {
     const double perSessionKb = memoryPerSession(server.port(), pid);
 
     const std::vector<int> clientCounts = {1, 16, 128};
-    std::vector<double> scaling, toRaw;
+    std::vector<double> scaling, toRaw, toRawMany;
     int failures = perSessionKb < 0 ? 1 : 0;
     for (int round = 1; round <= Rounds; ++round) {
         Load raw;
@@ -157,6 +162,15 @@ int main(int argc, char *argv[]) {
         std::printf("round %d: raw loopback echo, 1 client: %.0f calls/s (%lld calls, %d failed)\n", round,
                     raw.callsPerSecond, raw.calls, raw.failures);
         failures += raw.failures;
+        Load rawMany;
+        {
+            RawLoopback::CannedServer echo(Accepted, ImHereAnswer, {}, workers);
+            rawMany = measure(echo.port, clientCounts.back(), 0);
+        }
+        std::printf(
+            "round %d: raw loopback echo, %d threads, %d clients: %.0f calls/s (%lld calls, %d failed)\n",
+            round, workers, clientCounts.back(), rawMany.callsPerSecond, rawMany.calls, rawMany.failures);
+        failures += rawMany.failures;
         double single = 0;
         for (const int clients : clientCounts) {
             const Load load = measure(server.port(), clients, pid);
@@ -167,8 +181,10 @@ int main(int argc, char *argv[]) {
                         round, clients, load.callsPerSecond, load.calls, load.failures,
                         load.callsPerSecond / single, load.peakResidentKb);
             failures += load.failures;
-            if (clients == clientCounts.back())
+            if (clients == clientCounts.back()) {
                 scaling.push_back(load.callsPerSecond / single);
+                toRawMany.push_back(load.callsPerSecond / rawMany.callsPerSecond);
+            }
         }
         toRaw.push_back(single / raw.callsPerSecond);
     }
@@ -180,5 +196,8 @@ int main(int argc, char *argv[]) {
                 Rounds);
     std::printf("P3-raw %.2f (server / raw echo with 1 client, median of %d rounds, goal >= 0.7)\n",
                 median(toRaw), Rounds);
+    std::printf("P3-raw128 %.2f (server / raw echo with %d clients on %d threads, median of %d rounds, goal "
+                ">= 0.8)\n",
+                median(toRawMany), clientCounts.back(), workers, Rounds);
     return failures == 0 ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 #include "BrokerServer.h"
 #include "FlowsheetCli.h"
 #include "HistoryCli.h"
-#include "LogStamp.h"
+#include "LogFile.h"
 #include "OrdersCommand.h"
 #include "PatientCommand.h"
 #include "RLQHash.h"
@@ -22,7 +22,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
@@ -47,7 +46,7 @@ Commands:
   serve --db FILE [--listen ADDR] [--port N] [--max-sessions N] [--max-unsigned N]
         [--idle-timeout SECONDS] [--connect-timeout SECONDS] [--request-timeout SECONDS]
         [--store-limit MIB] [--workers N] [--scramble-table FILE] [--today YYYY-MM-DD]
-        [--synonyms FILE]
+        [--synonyms FILE] [--log FILE [--log-max SIZE]]
       Serve the database. Defaults: --listen 127.0.0.1, --port 9200, --max-sessions 200 (signed-on
       sessions), --max-unsigned 400 (connections not signed on yet, counted apart so they cannot
       take signed-on places), idle time-out from the site's broker time-out, --connect-timeout 5
@@ -57,7 +56,10 @@ Commands:
       threads that serve the sessions, each with its own connection to the database). --today
       fixes the day the server takes as today (the time of day stays real), for training and
       tests. --synonyms adds a site's own lexicon synonyms to the built-in ones (lines of "words =
-      the words they stand for"; a malformed line is refused). Stops cleanly on SIGINT or SIGTERM.
+      the words they stand for"; a malformed line is refused). The call log goes to standard
+      output, or with --log to FILE, which is rotated when it would pass --log-max (mebibytes, as
+      100 or 100M, the default, or kibibytes, as 512K; 16K at least): it becomes FILE.1, the older
+      files move up to FILE.3 and the oldest goes. Stops cleanly on SIGINT or SIGTERM.
   select --db FILE --user U --patient P
       Make patient P (a patient number) the one user U (a user number or name) is working on, as
       the record application does when its user selects a patient.
@@ -173,6 +175,27 @@ std::optional<QHostAddress> listenAddress(const QString &text, QTextStream &err)
     return address;
 }
 
+// Mebibytes, also with M after the number, or kibibytes with K.
+std::optional<qint64> logMaxOption(const QCommandLineParser &parser, QTextStream &err) {
+    constexpr qint64 fallback = qint64(100) << 20, least = qint64(16) << 10, most = qint64(1) << 40;
+    if (!parser.isSet("log-max"))
+        return fallback;
+    QString text = parser.value("log-max");
+    const bool kibibytes = text.endsWith(u'K');
+    if (kibibytes || text.endsWith(u'M'))
+        text.chop(1);
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    const qint64 bytes = ok && number > 0 && number <= (most >> 10) ? number << (kibibytes ? 10 : 20) : 0;
+    if (bytes < least || bytes > most || text.startsWith(u'+')) {
+        err << "anticoag-server serve: --log-max takes mebibytes (100 or 100M) or kibibytes (512K), "
+               "from 16K to 1048576M, not "
+            << parser.value("log-max") << "\n";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 std::optional<QDate> dayOption(const QString &text, QTextStream &err) {
     // Qt alone would also take other ISO forms; the option promises exactly one.
     static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
@@ -199,6 +222,8 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     parser.addOption({"scramble-table", "File with the site's scramble table.", "FILE"});
     parser.addOption({"today", "The day the server takes as today.", "YYYY-MM-DD"});
     parser.addOption({"synonyms", "File with the site's own lexicon synonyms.", "FILE"});
+    parser.addOption({"log", "File the call log goes to.", "FILE"});
+    parser.addOption({"log-max", "Size at which the log file is rotated.", "SIZE"});
     if (!parser.parse(arguments)) {
         err << "anticoag-server serve: " << parser.errorText() << "\n";
         return 2;
@@ -224,8 +249,14 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         wholeNumberOption(parser, "workers", 1, maxWorkers, QThread::idealThreadCount(), err);
     const std::optional<QDate> today =
         parser.isSet("today") ? dayOption(parser.value("today"), err) : std::optional<QDate>();
+    const auto logMax = logMaxOption(parser, err);
+    if (parser.isSet("log-max") && !parser.isSet("log")) {
+        err << "anticoag-server serve: --log-max is for the file named by --log; standard output is "
+               "kept or cut by whoever reads it\n";
+        return 2;
+    }
     if (!address || !port || !maxSessions || !maxUnsigned || !idleSeconds || !connectSeconds ||
-        !requestSeconds || !storeLimit || !workers || (parser.isSet("today") && !today))
+        !requestSeconds || !storeLimit || !workers || (parser.isSet("today") && !today) || !logMax)
         return 2;
     limits.maxSessions = *maxSessions;
     limits.maxUnsignedConnections = *maxUnsigned;
@@ -244,6 +275,12 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         RLQHash::setCurrentTable(*table);
     }
 
+    // Made before the context, whose log writes its last lines into it as it goes.
+    LogFile logFile = parser.isSet("log") ? LogFile(parser.value("log"), *logMax) : LogFile::standardOutput();
+    if (parser.isSet("log") && !logFile.open()) {
+        err << "anticoag-server serve: " << logFile.error() << "\n";
+        return 1;
+    }
     std::unique_ptr<Store> store;
     try {
         store = Store::open(path);
@@ -267,15 +304,12 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
             return 1;
         }
     }
-    // Lines are flushed a few times a second rather than one write per call, which would cost a
-    // busy server a good part of its time; a filing's line is flushed before its answer goes.
+    // Lines are written a few times a second rather than one write per call, which would cost a
+    // busy server a good part of its time; a filing's line is written before its answer goes.
+    context.log.writeTo([&logFile](QByteArrayView lines) { logFile.write(lines); });
     QTimer flusher;
-    QObject::connect(&flusher, &QTimer::timeout, [&] { context.log.whileQuiet([&out] { out.flush(); }); });
+    QObject::connect(&flusher, &QTimer::timeout, [&] { context.log.flush(); });
     flusher.start(200);
-    context.log = [&out](const QString &line) {
-        out << logStamp(QDateTime::currentMSecsSinceEpoch()) << " " << line << "\n";
-    };
-    context.log.flushWith([&out] { out.flush(); });
 
     BrokerServer server(context, *workers);
     QString error;
@@ -285,14 +319,13 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         return 1;
     }
     onStopSignals(&server, [&] {
-        context.log.whileQuiet([&out] { out << "anticoag-server: stopping" << Qt::endl; });
+        context.log.flush();
+        out << "anticoag-server: stopping" << Qt::endl;
         server.stop();
         QCoreApplication::quit();
     });
-    context.log.whileQuiet([&] {
-        out << "anticoag-server: serving " << path << " on " << address->toString() << " port "
-            << server.port() << " with " << *workers << (*workers == 1 ? " worker" : " workers") << Qt::endl;
-    });
+    out << "anticoag-server: serving " << path << " on " << address->toString() << " port " << server.port()
+        << " with " << *workers << (*workers == 1 ? " worker" : " workers") << Qt::endl;
     return QCoreApplication::exec();
 }
 

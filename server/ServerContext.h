@@ -4,15 +4,14 @@
 #pragma once
 
 #include "LockTable.h"
+#include "LogSink.h"
 #include "ServerClock.h"
-#include "store/LexiconSynonyms.h"
 #include "SignOnThrottle.h"
+#include "store/LexiconSynonyms.h"
 
-#include <QMutex>
 #include <QString>
 
 #include <atomic>
-#include <functional>
 
 class RpcRegistry;
 class Store;
@@ -31,49 +30,6 @@ struct ServerLimits {
     int connectSeconds = 5;
     int requestSeconds = 20;
     int storeLimitMiB = 0; // 0: the store may grow as far as the disk lets it
-};
-
-// Where the call log's lines go. Lines from every worker reach the writer one at a time.
-class LogSink {
-public:
-    LogSink &operator=(std::function<void(const QString &)> to) {
-        const QMutexLocker locked(&mutex);
-        writer = std::move(to);
-        return *this;
-    }
-    explicit operator bool() const {
-        const QMutexLocker locked(&mutex);
-        return bool(writer);
-    }
-    void operator()(const QString &line) const {
-        const QMutexLocker locked(&mutex);
-        if (writer)
-            writer(line);
-    }
-    // How lines are pushed out of the writer's buffer, for lines that must outlive a kill.
-    void flushWith(std::function<void()> to) {
-        const QMutexLocker locked(&mutex);
-        flusher = std::move(to);
-    }
-    // Writes the line and has it out before returning: a filing's line goes before its answer,
-    // so a kill never loses the line of a filing the client was told of.
-    void durable(const QString &line) const {
-        const QMutexLocker locked(&mutex);
-        if (writer)
-            writer(line);
-        if (flusher)
-            flusher();
-    }
-    // Runs work while no line is being written, for what the writer shares (flushing its stream).
-    void whileQuiet(const std::function<void()> &work) const {
-        const QMutexLocker locked(&mutex);
-        work();
-    }
-
-private:
-    mutable QMutex mutex;
-    std::function<void(const QString &)> writer;
-    std::function<void()> flusher;
 };
 
 struct ServerContext {

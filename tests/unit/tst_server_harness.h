@@ -101,7 +101,14 @@ public:
         store = Store::open(path);
         log.clear();
         context = std::make_unique<ServerContext>(*store, registry, limits);
-        context->log = [this](const QString &line) { log << line; };
+        // Every line handed over at once, so a test sees the lines of the calls it made.
+        context->log.writeTo(
+            [this](QByteArrayView lines) {
+                for (const QByteArray &line : lines.toByteArray().split('\n'))
+                    if (!line.isEmpty())
+                        log << QString::fromUtf8(line);
+            },
+            0);
     }
 
     void stop() {
