@@ -113,7 +113,7 @@ void TestNotesUnfiled::theNextStartOffersTheNote() {
     TfrmAnticoagulate w;
     QStringList offered;
     QString shownText;
-    answerModal<TfrmUnfiledNotes>([&](TfrmUnfiledNotes *dialog) {
+    const auto handle = [&](TfrmUnfiledNotes *dialog) {
         for (int i = 0; i < dialog->lbUnfiled->count(); ++i)
             offered << dialog->lbUnfiled->item(i)->text();
         shownText = dialog->memUnfiled->toPlainText();
@@ -134,6 +134,12 @@ void TestNotesUnfiled::theNextStartOffersTheNote() {
         }
         dialog->edtUnfiledSig->setText(QStringLiteral("PROVSIG1"));
         QTest::mouseClick(dialog->btnUnfiledSign, Qt::LeftButton);
+    };
+    answerModal<TfrmUnfiledNotes>([&](TfrmUnfiledNotes *dialog) {
+        handle(dialog);
+        // Any note still listed would hold the start: it is left for later, and counted above.
+        if (dialog->isVisible())
+            dialog->reject();
     });
     QVERIFY(server.startWindow(w, patient, provider));
     // Offered at the start, before the window is shown; only the user's own note.
