@@ -107,10 +107,16 @@ int TfrmUnfiledNotes::Selected() const {
 }
 
 void TfrmUnfiledNotes::ShowSelected() {
+    if (shownRow >= 0 && shownRow < notes.size() && !memUnfiled->isReadOnly())
+        edits.insert(notes[shownRow].NoteIEN, memUnfiled->toPlainText());
     const int row = Selected();
-    memUnfiled->setReadOnly(true);
-    memUnfiled->setPlainText(row < 0 ? QString() : notes[row].lines.join(u'\n'));
-    btnUnfiledEdit->setEnabled(row >= 0);
+    shownRow = row;
+    const auto edited = row < 0 ? edits.constEnd() : edits.constFind(notes[row].NoteIEN);
+    memUnfiled->setReadOnly(edited == edits.constEnd());
+    memUnfiled->setPlainText(row < 0                      ? QString()
+                             : edited != edits.constEnd() ? *edited
+                                                          : notes[row].lines.join(u'\n'));
+    btnUnfiledEdit->setEnabled(row >= 0 && memUnfiled->isReadOnly());
     for (QPushButton *b : {btnUnfiledSign, btnUnfiledDelete})
         b->setEnabled(row >= 0);
 }
@@ -200,7 +206,10 @@ void TfrmUnfiledNotes::Delete() {
 
 void TfrmUnfiledNotes::Handled() {
     const int row = Selected();
+    edits.remove(notes[row].NoteIEN);
     notes.removeAt(row);
+    // The text box shows the handled note until the next one is shown: nothing of it is kept.
+    shownRow = -1;
     delete lbUnfiled->takeItem(row);
     if (notes.isEmpty()) {
         accept();

@@ -5,6 +5,7 @@
 #include "UnfiledNotes.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QLabel;
 class QLineEdit;
@@ -42,4 +43,7 @@ private:
 
     QList<TUnfiledNote> notes;
     QString NoDataLocation;
+    // Edits of a note's text survive looking at another note, by note identifier.
+    QHash<QString, QString> edits;
+    int shownRow = -1;
 };

@@ -39,6 +39,13 @@ class TestNotesUnfiled : public QObject {
     QString leaveAnUnfiledNote() {
         QString ien;
         {
+            // A note left so before is left for later again.
+            QTimer later;
+            connect(&later, &QTimer::timeout, this, [] {
+                if (auto *dialog = qobject_cast<TfrmUnfiledNotes *>(QApplication::activeModalWidget()))
+                    dialog->reject();
+            });
+            later.start(10);
             MessageBoxResponder boxes;
             TfrmAnticoagulate w;
             if (!server.startWindow(w, patient, provider))
@@ -84,6 +91,7 @@ private slots:
     void theNextStartOffersTheNote_data();
     void theNextStartOffersTheNote();
     void notesLeftForLaterAreOfferedAgain();
+    void editsSurviveLookingAtAnotherNote();
 };
 
 void TestNotesUnfiled::theNextStartOffersTheNote_data() {
@@ -196,6 +204,39 @@ void TestNotesUnfiled::notesLeftForLaterAreOfferedAgain() {
                  QStringList{"unsigned|"});
         DemoChartServer::signOff();
     }
+}
+
+// Two notes left unfiled: the first one's edits are kept while the second is looked at, and
+// signing the first leaves the second offered.
+void TestNotesUnfiled::editsSurviveLookingAtAnotherNote() {
+    const QString first = leaveAnUnfiledNote();
+    const QString second = leaveAnUnfiledNote();
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    MessageBoxResponder boxes;
+    TfrmAnticoagulate w;
+    int left = -1;
+    QString secondShown;
+    answerModal<TfrmUnfiledNotes>([&](TfrmUnfiledNotes *dialog) {
+        QTest::mouseClick(dialog->btnUnfiledEdit, Qt::LeftButton);
+        dialog->memUnfiled->setPlainText(QStringLiteral("Edited first note."));
+        dialog->lbUnfiled->setCurrentRow(1);
+        secondShown = dialog->memUnfiled->toPlainText();
+        dialog->lbUnfiled->setCurrentRow(0);
+        QCOMPARE(dialog->memUnfiled->toPlainText(), QStringLiteral("Edited first note."));
+        dialog->edtUnfiledSig->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(dialog->btnUnfiledSign, Qt::LeftButton);
+        left = dialog->lbUnfiled->count();
+        dialog->reject();
+    });
+    QVERIFY(server.startWindow(w, patient, provider));
+    QVERIFY2(secondShown.startsWith(firstLine + u'\n'), qPrintable(secondShown));
+    QCOMPARE(left, 1);
+    QCOMPARE(
+        server.rows("SELECT ien, status, group_concat(text) FROM notes JOIN note_lines ON note_ien = ien "
+                    "WHERE ien = " +
+                    first + " GROUP BY ien"),
+        QStringList{first + "|signed|Edited first note."});
+    QCOMPARE(server.rows("SELECT status FROM notes WHERE ien = " + second), QStringList{"unsigned"});
 }
 
 QTEST_MAIN(TestNotesUnfiled)
