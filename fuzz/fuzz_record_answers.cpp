@@ -14,6 +14,7 @@
 #include "PatientSession.h"
 #include "ProfileRecord.h"
 #include "TimeInRange.h"
+#include "UnfiledNotes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -141,6 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             __builtin_trap();
         moments.MSecsOf(points.Points()[i].day);
     }
+    // Each note and each of its text lines is a line of the answer, and every note names itself.
+    qsizetype noteLinesRead = 0;
+    for (const TUnfiledNote &note : UnfiledNotesFromLines(lines)) {
+        noteLinesRead += 1 + note.lines.size();
+        if (note.NoteIEN.isEmpty())
+            __builtin_trap();
+    }
+    if (noteLinesRead > lines.size())
+        __builtin_trap();
     TimeInTherapeuticRange(InrValuesOf(inrs + outside), {2.0, 3.0});
     for (const tSeriesValues &record : points.SeriesValues)
         if (record.SeriesIndex < 0 || record.SeriesIndex >= points.Points().size())

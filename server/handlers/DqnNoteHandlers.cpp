@@ -77,7 +77,8 @@ RpcAnswer createRecord(RpcCall &call) {
 }
 
 // Fields by number in parentheses: 1202 author, 1208 expected cosigner, 1205 and 1211 the visit's
-// location. The answer is the note's number when the fields were taken.
+// location; "TEXT",n,0 entries replace the whole text. The answer is the note's number when the
+// fields were taken.
 RpcAnswer updateRecord(RpcCall &call) {
     auto found = ownNote(call, call.text(0));
     if (auto *refusal = std::get_if<RpcAnswer>(&found))
@@ -86,8 +87,11 @@ RpcAnswer updateRecord(RpcCall &call) {
     if (note.status == QLatin1String("signed"))
         return RpcAnswer::notFiled(QStringLiteral("A signed note cannot be changed."));
     NoteChange change;
+    QList<RpcEntry> textEntries;
     for (const RpcEntry &field : call.list(1)) {
-        if (field.subscript == QLatin1String("(1202)") || field.subscript == QLatin1String("(1208)")) {
+        if (field.subscript.startsWith(QLatin1String("\"TEXT\","))) {
+            textEntries << field;
+        } else if (field.subscript == QLatin1String("(1202)") || field.subscript == QLatin1String("(1208)")) {
             const auto duz = existingUser(call, field.value);
             if (!duz)
                 return RpcAnswer::notFiled(QStringLiteral("There is no user %1.").arg(field.value));
@@ -97,6 +101,11 @@ RpcAnswer updateRecord(RpcCall &call) {
         } else {
             return RpcAnswer::notFiled(QStringLiteral("A note has no field %1.").arg(field.subscript));
         }
+    }
+    if (!textEntries.isEmpty()) {
+        change.lines = noteLines(textEntries);
+        if (!change.lines)
+            return RpcAnswer::notFiled(QStringLiteral("The note's text is not in \"TEXT\",line,0 entries."));
     }
     Notes(call.store()).change(note.ien, change, call.session.duz, call.now());
     return RpcAnswer::value(QString::number(note.ien));

@@ -19,7 +19,7 @@ RpcRegistry allHandlers() {
              registerQxam3ComplicationHandlers, registerQxam1PastEntryHandlers,
              registerQxam2WorkloadHandlers,     registerQxam1VisitHandlers,
              registerQxamxEncounterHandlers,    registerQxwgvxServiceConnectionHandlers,
-             registerQxamlexHintHandlers,
+             registerQxamlexHintHandlers,       registerQxamnoteUnfiledHandlers,
          })
         registerHandlers(registry);
     return registry;

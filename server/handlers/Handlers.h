@@ -26,6 +26,7 @@ void registerQxamsetClinicHandlers(RpcRegistry &registry);
 void registerQxwlexLexiconHandlers(RpcRegistry &registry);
 void registerQxwgvxLexiconHandlers(RpcRegistry &registry);
 void registerQxamlexHintHandlers(RpcRegistry &registry);
+void registerQxamnoteUnfiledHandlers(RpcRegistry &registry);
 void registerQxam2ReminderHandlers(RpcRegistry &registry);
 void registerQxamConsultHandlers(RpcRegistry &registry);
 void registerQxamOrderHandlers(RpcRegistry &registry);

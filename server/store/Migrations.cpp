@@ -493,6 +493,15 @@ INSERT INTO site_values (name, value) VALUES
     ('throttle_code_limit', '10'),
     ('throttle_address_limit', '50');
 )sql"},
+    // A note's text may be changed while it is unsigned: each earlier state keeps the lines it had.
+    {13, R"sql(
+CREATE TABLE note_line_versions (
+    version_seq INTEGER NOT NULL REFERENCES note_versions,
+    line INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    PRIMARY KEY (version_seq, line)
+) WITHOUT ROWID;
+)sql"},
 };
 
 } // namespace

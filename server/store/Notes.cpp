@@ -88,6 +88,20 @@ void Notes::change(qint64 ien, const NoteChange &change, qint64 byDuz, const QDa
         .bind(2, byDuz)
         .bind(3, when.toString(Qt::ISODate))
         .exec();
+    if (change.lines) {
+        db.query("INSERT INTO note_line_versions (version_seq, line, text) "
+                 "SELECT ?2, line, text FROM note_lines WHERE note_ien = ?1")
+            .bind(1, ien)
+            .bind(2, db.lastInsertId())
+            .exec();
+        db.query("DELETE FROM note_lines WHERE note_ien = ?1").bind(1, ien).exec();
+        for (qsizetype i = 0; i < change.lines->size(); ++i)
+            db.query("INSERT INTO note_lines (note_ien, line, text) VALUES (?1, ?2, ?3)")
+                .bind(1, ien)
+                .bind(2, i + 1)
+                .bind(3, change.lines->at(i))
+                .exec();
+    }
     Query update =
         db.query("UPDATE notes SET author_duz = coalesce(?2, author_duz), "
                  "cosigner_duz = coalesce(?3, cosigner_duz), location = coalesce(?4, location), "

@@ -33,6 +33,7 @@ struct NoteChange {
     std::optional<QString> location;
     std::optional<QString> status;
     std::optional<QDateTime> signedAt;
+    std::optional<QStringList> lines;
 };
 
 class Notes {
@@ -42,7 +43,8 @@ public:
     qint64 create(const NoteRecord &note);
     std::optional<NoteRecord> note(qint64 ien);
     QList<NoteRecord> forPatient(qint64 patientIen);
-    // Keeps the note's state before the change, with the session's user and the time.
+    // Keeps the note's state before the change (its lines too when they change), with the
+    // session's user and the time.
     void change(qint64 ien, const NoteChange &change, qint64 byDuz, const QDateTime &when);
     // How many earlier states the note has.
     int versionCount(qint64 ien);

@@ -65,3 +65,14 @@ QString SignNoteRecord(const QString &NoteIEN, const QString &scrambledCode) {
 std::optional<QString> DeleteNoteRecord(const QString &NoteIEN) {
     return NoteDeletionRefusal(CallRpcValue(QStringLiteral("DQN DELETE RECORD"), {NoteIEN}));
 }
+
+QList<TUnfiledNote> FetchUnfiledNotes(const QString &PatientIEN) {
+    try {
+        CallRpc(QStringLiteral("QXAMNOTE UNFILED"), {PatientIEN});
+    } catch (const EBrokerError &error) {
+        if (NamesUnknownProcedure(error.Message))
+            return {};
+        throw;
+    }
+    return UnfiledNotesFromLines(SharedBroker()->Results());
+}

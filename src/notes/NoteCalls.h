@@ -2,6 +2,7 @@
 #pragma once
 
 #include "NoteFiling.h"
+#include "UnfiledNotes.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,3 +26,6 @@ bool UpdateNoteRecord(const QString &NoteIEN, const QList<TNoteEntry> &fields);
 QString SignNoteRecord(const QString &NoteIEN, const QString &scrambledCode);
 // "DQN DELETE RECORD": the reason when the server refused.
 std::optional<QString> DeleteNoteRecord(const QString &NoteIEN);
+// "QXAMNOTE UNFILED": the signed-on user's notes of the patient that were never filed. A server
+// without the procedure has none to offer; its other errors are the caller's.
+QList<TUnfiledNote> FetchUnfiledNotes(const QString &PatientIEN);

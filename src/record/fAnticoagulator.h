@@ -156,6 +156,9 @@ public:
     // Sets the visit's location on the note and signs it: at the visit's completion, or on
     // closing when the user chooses to keep the note.
     void FilePendingNote();
+    // At start, once the chart is this session's: the user's notes of the patient that an
+    // unfinished visit left unfiled, each to be signed, edited or deleted.
+    void OfferUnfiledNotes();
 
     // The goal on the chart and in the time in therapeutic range, at start-up and whenever the
     // goal changes.

@@ -23,6 +23,7 @@
 #include "RLQHash.h"
 #include "Trpcb.h"
 #include "fCosign.h"
+#include "fUnfiledNotes.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -305,4 +306,23 @@ void TfrmAnticoagulate::FileOrDeleteNoteOnClosing() {
         ShowMessageBox(QStringLiteral("Unable to delete note: ") + *refusal,
                        QStringLiteral("Deletion not Permitted"), MessageFlags::IconWarning);
     NoteIEN.clear();
+}
+
+void TfrmAnticoagulate::OfferUnfiledNotes() {
+    QList<TUnfiledNote> notes;
+    try {
+        notes = FetchUnfiledNotes(Session.PatientIEN);
+    } catch (const EBrokerError &error) {
+        // The chart is open all the same; the notes are looked for again at the next start.
+        if (!ConnectionLost())
+            ShowMessageBox(
+                QStringLiteral("Your unsigned notes for this patient could not be looked for:\r\n") +
+                    error.Message,
+                QStringLiteral("Unsigned Notes"), MessageFlags::IconWarning);
+        return;
+    }
+    if (notes.isEmpty())
+        return;
+    TfrmUnfiledNotes dialog(notes, Params.NoDataLocation, this);
+    dialog.exec();
 }

@@ -72,6 +72,7 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
     } else {
         PrepareNewPatientMode();
     }
+    OfferUnfiledNotes();
     FinishStartUp();
     return true;
 }

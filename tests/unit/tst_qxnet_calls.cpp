@@ -1,6 +1,7 @@
 #include "MFunStr.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
+#include "NoteCalls.h"
 #include "QXNet.h"
 #include "RLQHash.h"
 #include "Rpcconf1.h"
@@ -57,6 +58,13 @@ std::optional<ScriptedServer::Reply> clinicalServer(const Wire::Request &request
     }
     if (request.name == "QXAM FAILS")
         return ScriptedServer::answer({}, QStringLiteral("The server refused this."));
+    // A server older than the unfiled-notes listing, as the classic broker refuses it; any other
+    // patient gets a fault of the procedure itself.
+    if (request.name == "QXAMNOTE UNFILED")
+        return ScriptedServer::answer({}, text(0) == "1"
+                                              ? QStringLiteral("Remote Procedure 'QXAMNOTE UNFILED' doesn't "
+                                                               "exist on the server.")
+                                              : QStringLiteral("The server refused this."));
     if (request.name == "QXAM DROP")
         return ScriptedServer::Reply{ScriptedServer::close()};
     return std::nullopt;
@@ -86,6 +94,7 @@ private slots:
     void signatureCodesReachTheServerButNotTheLog();
     void contexts();
     void serverErrorsReachTheCallerUnlogged();
+    void anOlderServerHasNoUnfiledNotes();
     void lostConnectionEndsTheApplication();
     void failedSignOnSaysNothing();
     void connectErrorIsShown();
@@ -215,6 +224,16 @@ void TestQXNetCalls::serverErrorsReachTheCallerUnlogged() {
     QCOMPARE(LoggedCallCount(), logged);
     QVERIFY(SharedBroker()->Connected());
     QCOMPARE(CallRpcValue("QXWU HASKEY", {"KNPROGMODE"}), "1"); // the session goes on
+}
+
+// The start asks for unfiled notes of every patient: a server without the procedure is not an
+// error to tell, but a fault of the procedure is.
+void TestQXNetCalls::anOlderServerHasNoUnfiledNotes() {
+    MessageBoxResponder noBoxes;
+    QCOMPARE(FetchUnfiledNotes("1"), QList<TUnfiledNote>());
+    QVERIFY(SharedBroker()->Connected());
+    QVERIFY_THROWS_EXCEPTION(EBrokerError, FetchUnfiledNotes("2"));
+    QVERIFY(noBoxes.boxes().isEmpty());
 }
 
 void TestQXNetCalls::lostConnectionEndsTheApplication() {

@@ -179,6 +179,20 @@ UPDATE site_values SET value = '5' WHERE name = 'attempt_limit';
       "SELECT value = '10' FROM site_values WHERE name = 'throttle_code_limit'",
       "SELECT value = '50' FROM site_values WHERE name = 'throttle_address_limit'",
       "SELECT value = '5' FROM site_values WHERE name = 'attempt_limit'"}},
+    {13,
+     R"sql(
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'F', '1950-01-01', '');
+INSERT INTO users (duz, name, access_lookup, verify_hash, verify_expires)
+    VALUES (101, 'OLD,USER', x'01', 'hash', '2026-01-31');
+INSERT INTO notes (ien, patient_ien, title, author_duz, created)
+    VALUES (1, 1, 'ANTICOAGULATION INTERIM NOTE', 101, '2026-12-22T08:00:00');
+INSERT INTO note_lines (note_ien, line, text) VALUES (1, 1, 'first words');
+INSERT INTO note_versions (note_ien, author_duz, status, location, replaced_by, replaced_at)
+    VALUES (1, 101, 'unsigned', '', 101, '2026-12-22T09:00:00');
+)sql",
+     // An earlier state of a note takes the lines it had.
+     {"INSERT INTO note_line_versions (version_seq, line, text) SELECT seq, 1, 'first words' FROM "
+      "note_versions WHERE note_ien = 1 RETURNING 1"}},
 };
 
 QStringList tables(Database &db) {

@@ -3,6 +3,8 @@
 // earlier state; who may change a note; which notes need a cosigner; and the people to choose.
 #include "tst_server_harness.h"
 
+#include "WorkstationFormats.h"
+#include "store/Database.h"
 #include "store/Notes.h"
 
 namespace {
@@ -195,6 +197,52 @@ private slots:
         QCOMPARE(Notes(*harness.store).note(ien.toLongLong())->location, QStringLiteral("OFFICE"));
         QCOMPARE(provider->call("DQN UPDATE RECORD", {literal(ien), list({{"(.01)", "X"}})}).data,
                  QStringLiteral("0^A note has no field (.01)."));
+    }
+
+    void editingTheTextKeepsTheEarlierLines() {
+        auto client = providerWithChart();
+        const QString ien = create(*client);
+        QCOMPARE(
+            client->call("DQN UPDATE RECORD", {literal(ien), noteText({"Seen again", "INR 2.6", "Ok"})}).data,
+            ien);
+        QCOMPARE(Notes(*harness.store).note(ien.toLongLong())->lines,
+                 QStringList({"Seen again", "INR 2.6", "Ok"}));
+        Query earlier = harness.store->db().query(
+            "SELECT group_concat(text, '|') FROM note_line_versions l JOIN note_versions v ON v.seq = "
+            "l.version_seq WHERE v.note_ien = ?1");
+        earlier.bind(1, ien.toLongLong()).next();
+        QCOMPARE(earlier.text(0), QStringLiteral("Patient continues|  INR 2.4"));
+        QCOMPARE(client->call("DQN UPDATE RECORD", {literal(ien), list({{"\"TEXT\",x,0", "?"}})}).data,
+                 QStringLiteral("0^The note's text is not in \"TEXT\",line,0 entries."));
+        QCOMPARE(Notes(*harness.store).note(ien.toLongLong())->lines.size(), 3);
+    }
+
+    // Only notes the signed-on user left unfiled: neither another user's, nor one filed unsigned
+    // on purpose, nor a signed or deleted one.
+    void unfiledNotesAreTheUsersOwnNeverFiled() {
+        auto provider = providerWithChart();
+        const QString orphan = create(*provider, {"Left ^ behind", "second"});
+        const QString filedUnsigned = create(*provider);
+        provider->call("DQN UPDATE RECORD", {literal(filedUnsigned), list({{"(1205)", "OFFICE"}})});
+        const QString deleted = create(*provider);
+        provider->call("DQN DELETE RECORD", deleted);
+        const QString signedNote = create(*provider);
+        provider->call("DQN SIGN RECORD", {literal(signedNote), literal(ScrambleText("PROVSIG1"))});
+        provider->call("QXAM1 UNLOCK", patient);
+        auto nurse = signedOn(nurseAccess, nurseVerify);
+        nurse->call("QXAM1 LOCK", patient + "^105");
+        const QString nursesNote = create(*nurse);
+
+        const QString day =
+            WorkstationFormats::shortDate(Notes(*harness.store).note(orphan.toLongLong())->created.date());
+        QCOMPARE(provider->call("QXAMNOTE UNFILED", patient).data,
+                 "NOTE^" + orphan + "^" + title + "^" + day +
+                     "^ANTICOAG OFFICE;3261222.0900;A\r\nTEXT^Left ^ behind\r\nTEXT^second\r\n");
+        QCOMPARE(nurse->call("QXAMNOTE UNFILED", patient).data,
+                 "NOTE^" + nursesNote + "^" + title + "^" + day +
+                     "^ANTICOAG OFFICE;3261222.0900;A\r\nTEXT^Patient continues\r\nTEXT^  INR 2.4\r\n");
+        QCOMPARE(provider->call("QXAMNOTE UNFILED", "1001").data, QString());
+        QVERIFY(provider->call("QXAMNOTE UNFILED", "x").serverError);
     }
 
     void cosignerRequiredByTitleAndUser_data() {
