@@ -5,6 +5,7 @@
 // that both sides give the same codes. Prints P6 last: the median of the searches' ratios.
 #include "QXNet.h"
 #include "ServerProcess.h"
+#include "TemporarySettings.h"
 #include "Trpcb.h"
 
 #include <QApplication>
@@ -92,6 +93,8 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
+    // The broker writes its missing defaults back: into settings of the benchmark's own.
+    const TemporarySettings settings;
 
     ServerProcess server;
     if (!server.start()) {

@@ -6,6 +6,7 @@
 // load and per open session, and the ratios last.
 #include "RawLoopback.h"
 #include "ServerProcess.h"
+#include "TemporarySettings.h"
 #include "WireCodec.h"
 
 #include <QCoreApplication>
@@ -134,6 +135,8 @@ double memoryPerSession(quint16 port, qint64 serverPid) {
 
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    // The broker writes its missing defaults back: into settings of the benchmark's own.
+    const TemporarySettings settings;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (qEnvironmentVariableIsEmpty("ANTICOAG_SERVER_BIN"))
         qputenv("ANTICOAG_SERVER_BIN", (app.applicationDirPath() + "/../server/anticoag-server").toUtf8());

@@ -15,6 +15,7 @@
 #include "QXNet.h"
 #include "RpcLines.h"
 #include "ServerProcess.h"
+#include "TemporarySettings.h"
 #include "TimeInRange.h"
 #include "Trpcb.h"
 #include "handlers/FlowsheetFigures.h"
@@ -315,6 +316,8 @@ int main(int argc, char **argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The broker writes its missing defaults back: into settings of the benchmark's own.
+    const TemporarySettings settings;
     for (const int entries : Sizes)
         if (!measureAt(entries))
             return 1;

@@ -15,6 +15,7 @@
 #include "CannedSignOnServer.h"
 #include "QXNet.h"
 #include "RawLoopback.h"
+#include "TemporarySettings.h"
 #include "WireCodec.h"
 #include "Wsockc.h"
 
@@ -228,6 +229,8 @@ double firstLargeAnswerMs() {
 int main(int argc, char **argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QCoreApplication app(argc, argv);
+    // The broker writes its missing defaults back: into settings of the benchmark's own.
+    const TemporarySettings settings;
     KeepMemoryForLargeAnswers(); // as the tool does
     const double firstMs = firstLargeAnswerMs();
     const CallRatios ratioP1 = p1();
