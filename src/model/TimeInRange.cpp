@@ -38,9 +38,8 @@ bool inRange(double value, TGoalRange goal) {
     return value >= goal.low - BoundTolerance && value <= goal.high + BoundTolerance;
 }
 
-} // namespace
-
-std::optional<TGoalRange> GoalRangeOf(const QString &goal) {
+// The two numbers of "low-high" in the order written, whatever they are.
+std::optional<TGoalRange> writtenGoalRange(const QString &goal) {
     const qsizetype dash = goal.indexOf(u'-');
     if (dash < 0)
         return std::nullopt;
@@ -48,18 +47,24 @@ std::optional<TGoalRange> GoalRangeOf(const QString &goal) {
     const auto second = RecordNumbers::parse(goal.mid(dash + 1));
     if (!first || !second)
         return std::nullopt;
-    return TGoalRange{std::min(*first, *second), std::max(*first, *second)};
+    return TGoalRange{*first, *second};
+}
+
+} // namespace
+
+std::optional<TGoalRange> GoalRangeOf(const QString &goal) {
+    const auto written = writtenGoalRange(goal);
+    if (!written)
+        return std::nullopt;
+    return TGoalRange{std::min(written->low, written->high), std::max(written->low, written->high)};
 }
 
 std::optional<TGoalRange> ValidGoalRange(const QString &goal) {
-    const qsizetype dash = goal.indexOf(u'-');
-    if (dash < 0)
+    const auto written = writtenGoalRange(goal);
+    if (!written || written->low < LowestGoalBound || written->high > HighestGoalBound ||
+        written->low >= written->high)
         return std::nullopt;
-    const auto low = RecordNumbers::parse(goal.left(dash));
-    const auto high = RecordNumbers::parse(goal.mid(dash + 1));
-    if (!low || !high || *low < LowestGoalBound || *high > HighestGoalBound || *low >= *high)
-        return std::nullopt;
-    return TGoalRange{*low, *high};
+    return written;
 }
 
 std::optional<TTimeInRange> TimeInTherapeuticRange(const QList<TInrValue> &values, TGoalRange goal) {

@@ -57,6 +57,16 @@ class TestMainWindowProfile : public QObject {
     bool start(TfrmAnticoagulate &w, const QString &patient) {
         return server.startWindow(w, patient, provider);
     }
+    // Shows the window and waits until it has the keyboard, as the focus checks need.
+    static void showActive(TfrmAnticoagulate &w) {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        // The first activation takes the window off the top and shows it again.
+        QTRY_VERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+        // Offscreen, the window shown again is not given the activation back by itself.
+        QApplication::setActiveWindow(&w);
+        QTRY_VERIFY(w.isActiveWindow());
+    }
     // Types the goal box's "Other" as a user would.
     static void chooseOther(TPreferencesPage &page) {
         page.cbxINRGoal->EditBox()->selectAll();
@@ -202,11 +212,7 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTRY_VERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-        QApplication::setActiveWindow(&w);
-        QTRY_VERIFY(w.isActiveWindow());
+        showActive(w);
         w.ShowPage(w.PreferencesPage);
         TPreferencesPage &page = *w.PreferencesPage;
         page.cbxINRGoal->EditBox()->setFocus(Qt::TabFocusReason);
@@ -259,11 +265,7 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        QTRY_VERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-        QApplication::setActiveWindow(&w);
-        QTRY_VERIFY(w.isActiveWindow());
+        showActive(w);
         TPreferencesPage &page = *w.PreferencesPage;
         QLabel *ttr = w.DemographicsPage->lblTTR;
         QVERIFY2(ttr->text().endsWith("% (goal 2.0-3.0)"), qPrintable(ttr->text()));
@@ -400,13 +402,7 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1003"));
         QCOMPARE(w.Session.IsNewPatient, 1);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        // The first activation takes the window off the top and shows it again.
-        QTRY_VERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-        // Offscreen, the window shown again is not given the activation back by itself.
-        QApplication::setActiveWindow(&w);
-        QTRY_VERIFY(w.isActiveWindow());
+        showActive(w);
         w.ShowPage(w.PreferencesPage);
         TPreferencesPage &page = *w.PreferencesPage;
         const QHash<QString, QLineEdit *> fields{{"goal", page.cbxINRGoal->EditBox()},
