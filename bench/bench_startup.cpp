@@ -21,7 +21,7 @@
 #include "handlers/FlowsheetFigures.h"
 #include "store/AnticoagFile.h"
 #include "store/ClinicalDates.h"
-#include "store/LabResults.h"
+#include "store/LabResultStore.h"
 #include "store/Store.h"
 
 #include "WorkstationFormats.h"

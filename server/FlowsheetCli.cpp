@@ -1,7 +1,7 @@
 #include "FlowsheetCli.h"
 
 #include "PatientCommand.h"
-#include "handlers/PatientCalls.h"
+#include "handlers/PatientProcedures.h"
 #include "store/AnticoagFile.h"
 #include "store/Patients.h"
 #include "store/Store.h"

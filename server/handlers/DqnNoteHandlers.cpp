@@ -3,7 +3,7 @@
 // still unsigned.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RLQHash.h"
 #include "RpcRegistry.h"
 #include "Session.h"

@@ -1,6 +1,6 @@
 #include "ProfileAnswer.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 
 #include "WorkstationFormats.h"
 

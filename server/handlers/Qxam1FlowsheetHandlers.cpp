@@ -3,7 +3,7 @@
 #include "Handlers.h"
 
 #include "FlowsheetFigures.h"
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
 #include "Session.h"

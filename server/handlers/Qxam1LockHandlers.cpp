@@ -3,7 +3,7 @@
 // the same moment cannot both go on to edit it.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
 #include "Session.h"

@@ -2,7 +2,7 @@
 // earlier version with the session's user and the time.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "Session.h"
 #include "store/FlowsheetHistory.h"

@@ -2,7 +2,7 @@
 // profile with its memo lists, read and filed.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "ProfileAnswer.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"

@@ -2,7 +2,7 @@
 // comes off it.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "Session.h"
 #include "store/ClinicSchedules.h"

@@ -3,7 +3,7 @@
 // of a patient new to the anticoagulation file.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "ProfileAnswer.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"

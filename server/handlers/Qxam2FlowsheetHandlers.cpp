@@ -2,7 +2,7 @@
 #include "Handlers.h"
 
 #include "FlowsheetFigures.h"
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "store/AnticoagFile.h"
 

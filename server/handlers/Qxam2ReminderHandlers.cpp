@@ -1,7 +1,7 @@
 // The dated reminder about a patient, kept on the profile ("QXAM1 ACDATA" reads it back).
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "ProfileAnswer.h"
 #include "RpcRegistry.h"
 #include "Session.h"

@@ -2,7 +2,7 @@
 // and the patients lost to follow-up, each for one clinic over the days asked.
 #include "Handlers.h"
 
-#include "ClinicWorkload.h"
+#include "WorkloadFigures.h"
 #include "RpcRegistry.h"
 #include "store/ClinicRoster.h"
 #include "store/Clinics.h"

@@ -2,7 +2,7 @@
 // own on the day of the complication, which the flowsheet shows with its complication lines.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "Session.h"
 #include "store/AnticoagFile.h"

@@ -1,7 +1,7 @@
 // The patient's address and phones as the record application holds them.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "store/Patients.h"
 

@@ -1,7 +1,7 @@
 // The patient's appointment in a clinic, which a visit in that clinic is counted against.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "store/ClinicSchedules.h"
 #include "store/ClinicalDates.h"

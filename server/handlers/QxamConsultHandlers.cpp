@@ -2,7 +2,7 @@
 // signed intake note ("QXAM CONCOMP").
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "Session.h"
 #include "store/Consults.h"

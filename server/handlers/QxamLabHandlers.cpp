@@ -2,11 +2,11 @@
 // entries.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "store/AnticoagFile.h"
 #include "store/ClinicalDates.h"
-#include "store/LabResults.h"
+#include "store/LabResultStore.h"
 
 #include "WorkstationFormats.h"
 

@@ -2,7 +2,7 @@
 // draw date, ordered by a provider.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "Session.h"
 #include "store/LabOrders.h"

@@ -1,7 +1,7 @@
 // The patient the user is working on and the signed-on provider.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "Session.h"
 #include "store/AnticoagFile.h"

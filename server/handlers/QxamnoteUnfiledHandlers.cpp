@@ -3,7 +3,7 @@
 // to be signed, edited or deleted instead of leaving them unsigned for good.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "Session.h"
 #include "store/Notes.h"

@@ -1,7 +1,7 @@
 // The encounter (workload) data of a completed visit with its service-connection answers.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "ServiceQuestions.h"
 #include "Session.h"

@@ -2,7 +2,7 @@
 // questions apply to a visit.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "ServiceQuestions.h"
 #include "store/ClinicalDates.h"

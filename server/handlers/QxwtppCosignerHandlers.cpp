@@ -1,7 +1,7 @@
 // Choosing a cosigner: the user's usual one, and the people to choose from in name order.
 #include "Handlers.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 #include "RpcRegistry.h"
 #include "Session.h"
 #include "store/Notes.h"

@@ -1,6 +1,6 @@
 #include "VisitFilingList.h"
 
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 
 #include "WorkstationFormats.h"
 

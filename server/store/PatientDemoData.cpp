@@ -4,7 +4,7 @@
 #include "ClinicSchedules.h"
 #include "ClinicalDates.h"
 #include "Clinics.h"
-#include "LabResults.h"
+#include "LabResultStore.h"
 #include "Patients.h"
 #include "Store.h"
 

@@ -2,7 +2,7 @@
 
 #include "AnticoagFile.h"
 #include "Clinics.h"
-#include "LabResults.h"
+#include "LabResultStore.h"
 #include "Patients.h"
 #include "Store.h"
 

@@ -4,8 +4,8 @@
 // only in this test.
 #include "tst_server_harness.h"
 
-#include "handlers/PatientCalls.h"
-#include "store/LabResults.h"
+#include "handlers/PatientProcedures.h"
+#include "store/LabResultStore.h"
 #include "store/Patients.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // The clinic workload the server works out: which last visits count within goal, which next
 // draws fall in the coming days, who counts as lost to follow-up; and the three queries on the
 // demo clinics, where a discharged patient and a temporarily saved entry must be counted right.
-#include "handlers/ClinicWorkload.h"
+#include "handlers/WorkloadFigures.h"
 #include "tst_server_harness.h"
 
 #include "WorkstationFormats.h"

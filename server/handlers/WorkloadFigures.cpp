@@ -1,4 +1,4 @@
-#include "ClinicWorkload.h"
+#include "WorkloadFigures.h"
 
 #include "FlowsheetFigures.h"
 

@@ -1,4 +1,4 @@
-#include "PatientCalls.h"
+#include "PatientProcedures.h"
 
 #include "RpcRegistry.h"
 #include "ServerContext.h"

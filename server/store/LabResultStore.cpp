@@ -1,4 +1,4 @@
-#include "LabResults.h"
+#include "LabResultStore.h"
 
 #include "Store.h"
 
