@@ -6,6 +6,7 @@
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
+#include "SessionOpening.h"
 #include "TemporarySettings.h"
 #include "TreeGridFrame.h"
 #include "Trpcb.h"

@@ -6,6 +6,7 @@
 #include "RLQHash.h"
 #include "Rpcconf1.h"
 #include "ScriptedServer.h"
+#include "SessionOpening.h"
 #include "TemporarySettings.h"
 #include "Trpcb.h"
 
