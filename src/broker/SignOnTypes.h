@@ -61,6 +61,7 @@ public:
     virtual void ShowMessage(const QString &text) = 0;
 };
 
+// How the session reaches the server: directly, or through an OpenSSH or a plink tunnel.
 enum class TSecure { secureNone, secureAttachmate, securePlink };
 
 // The tunnel switches of the command line.

@@ -110,6 +110,8 @@ private:
 
 void TestQXNetCalls::initTestCase() {
     server = std::make_unique<ScriptedServer>(clinicalServer);
+    // As the tool at start: the call layer's messages are message boxes.
+    InstallCallLayerWindows();
     SetApplicationQuitHandler([this] { quitRequests << "quit"; });
 }
 
