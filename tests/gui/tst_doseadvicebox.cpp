@@ -103,7 +103,8 @@ private slots:
         QCOMPARE(next->text(), recheck);
         REQUIRE_CHILD(use, QPushButton, &shown.box, "btnUseAdvice");
         QCOMPARE(use->isEnabled(), usable);
-        saveScreenshot(&shown.box, QStringLiteral("dose_advice_") + QTest::currentDataTag());
+        saveScreenshot(&shown.box, QStringLiteral("dose_advice_") +
+                                       QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
     }
 
     void builtInProtocolIsSaidToBeUnreviewed() {
