@@ -9,6 +9,7 @@
 #include "QXNet.h"
 #include "ServerProcess.h"
 #include "TemporarySettings.h"
+#include "SessionOpening.h"
 #include "Trpcb.h"
 #include "WorkstationFormats.h"
 
