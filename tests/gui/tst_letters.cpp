@@ -601,7 +601,7 @@ protected:
         if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("lblReportStatus")) {
             auto *status = qobject_cast<TReportStatusWindow *>(watched->parent());
             const QString text =
-                status->windowTitle() + QStringLiteral(": ") + status->lblReportStatus->text();
+                status->windowTitle() + QStringLiteral(": ") + static_cast<QLabel *>(watched)->text();
             window = status;
             if (texts.isEmpty() || texts.last() != text)
                 texts << text;
