@@ -884,11 +884,9 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     complete(w);
     QTest::mouseClick(ctl<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
     QTest::mouseClick(ctl<QPushButton>(w, "btnCompExit"), Qt::LeftButton);
-    // Leaving past-INR mode enables "Temp Save" again; the visit is still not filed twice.
-    // Whichever of the two the user can press again files nothing either.
-    for (const char *name : {"btnTempSave", "btnComplete"})
-        if (ctl<QPushButton>(w, name)->isEnabled())
-            ctl<QPushButton>(w, name)->click();
+    // Leaving past-INR mode leaves both ways of filing shut: the visit cannot go twice.
+    QVERIFY(!ctl<QPushButton>(w, "btnTempSave")->isEnabled());
+    QVERIFY(!ctl<QPushButton>(w, "btnComplete")->isEnabled());
     QCOMPARE(filingCallsFrom(before), QStringList());
     QCOMPARE(entryCount(), entries + 1);
     QCOMPARE(server.rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
