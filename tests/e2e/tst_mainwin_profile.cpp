@@ -74,12 +74,11 @@ class TestMainWindowProfile : public QObject {
     }
     // Chooses "Other" in the goal box and files min-max through "Set Other Goal Range".
     static void setOtherGoal(TfrmAnticoagulate &w, const QString &minimum, const QString &maximum) {
-        TPreferencesPage &page = *w.PreferencesPage;
         chooseOther(page);
-        QVERIFY(!page.gbxOtherGoal->isHidden());
-        QTest::keyClicks(page.edtGoalMin, minimum);
-        QTest::keyClicks(page.edtGoalMax, maximum);
-        page.btnGoalOK->click();
+        QVERIFY(!control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
+        QTest::keyClicks(control<QLineEdit>(w, QStringLiteral("edtGoalMin")), minimum);
+        QTest::keyClicks(control<QLineEdit>(w, QStringLiteral("edtGoalMax")), maximum);
+        control<QPushButton>(w, QStringLiteral("btnGoalOK"))->click();
     }
 
 private slots:
@@ -96,12 +95,12 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1001"));
-        QCOMPARE(w.Banner->lblMsgPermission->text(),
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblMsgPermission"))->text(),
                  QStringLiteral("OK to leave anticoag information on answering machine. "));
-        QCOMPARE(w.Banner->lblPeople->text(),
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblPeople"))->text(),
                  QStringLiteral("OK to leave anticoag message with Thomas Brennan (husband),  & Claire "
                                 "Brennan-Ortiz (daughter)."));
-        QCOMPARE(w.Banner->lblAgreement->text(), QStringLiteral("Pt has a signed agreement."));
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblAgreement"))->text(), QStringLiteral("Pt has a signed agreement."));
         QCOMPARE(w.MessagePermission, QStringLiteral("2"));
         QVERIFY(boxes.boxes().isEmpty());
     }
@@ -112,20 +111,19 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1001"));
-        TPreferencesPage &page = *w.PreferencesPage;
-        QVERIFY(page.ckbPeople->isChecked());
-        QVERIFY(!page.memPeople->isReadOnly());
-        const QColor open = page.memPeople->palette().color(QPalette::Base);
-        page.ckbPeople->setChecked(false);
-        QVERIFY(page.memPeople->isReadOnly());
-        QVERIFY(page.memPeople->toPlainText().isEmpty());
-        QVERIFY(page.memPeople->palette().color(QPalette::Base) != open);
-        page.ckbPeople->setChecked(true);
-        QVERIFY(!page.memPeople->isReadOnly());
-        QCOMPARE(page.memPeople->palette().color(QPalette::Base), open);
-        page.btnCUpdate->click();
-        QVERIFY(!page.ckbPeople->isChecked());
-        QVERIFY(w.Banner->lblPeople->isHidden());
+        QVERIFY(control<QCheckBox>(w, QStringLiteral("ckbPeople"))->isChecked());
+        QVERIFY(!control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->isReadOnly());
+        const QColor open = control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->palette().color(QPalette::Base);
+        control<QCheckBox>(w, QStringLiteral("ckbPeople"))->setChecked(false);
+        QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->isReadOnly());
+        QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->toPlainText().isEmpty());
+        QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->palette().color(QPalette::Base) != open);
+        control<QCheckBox>(w, QStringLiteral("ckbPeople"))->setChecked(true);
+        QVERIFY(!control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->isReadOnly());
+        QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->palette().color(QPalette::Base), open);
+        control<QPushButton>(w, QStringLiteral("btnCUpdate"))->click();
+        QVERIFY(!control<QCheckBox>(w, QStringLiteral("ckbPeople"))->isChecked());
+        QVERIFY(control<QLabel>(w, QStringLiteral("lblPeople"))->isHidden());
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -136,20 +134,19 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1002"));
         w.show();
-        w.ShowPage(w.PreferencesPage);
+        showPage(w, QStringLiteral("tsUp"));
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        TPreferencesPage &page = *w.PreferencesPage;
-        for (QLineEdit *date : {page.edtSDate, page.edtOrientDate}) {
+        for (QLineEdit *date : {control<QLineEdit>(w, QStringLiteral("edtSDate")), control<QLineEdit>(w, QStringLiteral("edtOrientDate"))}) {
             date->clear();
             QTest::keyClicks(date, "12/22/2026");
             QCOMPARE(date->text(), QStringLiteral("12/22/20"));
         }
-        page.edtDuration->clear();
-        QTest::keyClicks(page.edtDuration, "indefinitely long");
-        QCOMPARE(page.edtDuration->text(), QStringLiteral("indefinitely"));
-        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Mechanical heart valve"));
-        QLineEdit *indication = page.cbxIndic->EditBox();
-        QVERIFY(indication->width() > indication->fontMetrics().horizontalAdvance(page.cbxIndic->Text()));
+        control<QLineEdit>(w, QStringLiteral("edtDuration"))->clear();
+        QTest::keyClicks(control<QLineEdit>(w, QStringLiteral("edtDuration")), "indefinitely long");
+        QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtDuration"))->text(), QStringLiteral("indefinitely"));
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text(), QStringLiteral("Mechanical heart valve"));
+        QLineEdit *indication = control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox();
+        QVERIFY(indication->width() > indication->fontMetrics().horizontalAdvance(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text()));
         w.close();
     }
 
@@ -189,22 +186,22 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        QCOMPARE(w.Banner->LastInrValue(), QStringLiteral("2.0"));
+        QCOMPARE(control<QWidget>(w, QStringLiteral("pnlTop"))->LastInrValue(), QStringLiteral("2.0"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.ShowPage(w.PreferencesPage);
-        chooseOther(*w.PreferencesPage);
-        QVERIFY(!w.PreferencesPage->gbxOtherGoal->isHidden());
+        showPage(w, QStringLiteral("tsUp"));
+        chooseOther(*control<QWidget>(w, QStringLiteral("tsUp")));
+        QVERIFY(!control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
         QVERIFY(!saveScreenshot(&w, "profile_other_goal_range").isEmpty());
-        w.PreferencesPage->gbxOtherGoal->hide();
+        control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->hide();
         setOtherGoal(w, minimum, maximum);
-        QCOMPARE(w.PreferencesPage->cbxINRGoal->Text(), shown);
-        QCOMPARE(w.PreferencesPage->Goal(), goal);
-        QVERIFY(w.PreferencesPage->gbxOtherGoal->isHidden());
-        QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + shown + ")");
-        QVERIFY(!w.DemographicsPage->lblPGoal->isEnabled());
-        QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + shown);
-        QCOMPARE(w.Banner->pnlLastINR->palette().color(QPalette::Window) == QColor(Qt::red), !lastInrInGoal);
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->Text(), shown);
+        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), goal);
+        QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
+        QCOMPARE(control<QChartView>(w, QStringLiteral("chrtINREnter"))->chart()->title(), "INR  (Goal: " + shown + ")");
+        QVERIFY(!control<QLabel>(w, QStringLiteral("lblPGoal"))->isEnabled());
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblBannerGoal"))->text(), "INR Goal: " + shown);
+        QCOMPARE(control<QWidget>(w, QStringLiteral("pnlLastINR"))->palette().color(QPalette::Window) == QColor(Qt::red), !lastInrInGoal);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -213,22 +210,21 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         showActive(w);
-        w.ShowPage(w.PreferencesPage);
-        TPreferencesPage &page = *w.PreferencesPage;
-        page.cbxINRGoal->EditBox()->setFocus(Qt::TabFocusReason);
+        showPage(w, QStringLiteral("tsUp"));
+        control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox()->setFocus(Qt::TabFocusReason);
         chooseOther(page);
-        QTRY_VERIFY(page.edtGoalMin->hasFocus());
-        page.edtSDate->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(page.edtGoalMin->hasFocus());
-        page.btnGoalX->click();
-        QTRY_VERIFY(page.cbxINRGoal->EditBox()->hasFocus());
-        QVERIFY(page.gbxOtherGoal->isHidden());
+        QTRY_VERIFY(control<QLineEdit>(w, QStringLiteral("edtGoalMin"))->hasFocus());
+        control<QLineEdit>(w, QStringLiteral("edtSDate"))->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control<QLineEdit>(w, QStringLiteral("edtGoalMin"))->hasFocus());
+        control<QPushButton>(w, QStringLiteral("btnGoalX"))->click();
+        QTRY_VERIFY(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox()->hasFocus());
+        QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
         // Left at "Other", the goal box says so as the user leaves it.
         boxes.answer(MessageButton::Ok);
-        page.edtSDate->setFocus(Qt::TabFocusReason);
+        control<QLineEdit>(w, QStringLiteral("edtSDate"))->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("INR Goal Range Required"));
-        QTRY_VERIFY(page.cbxINRGoal->EditBox()->hasFocus());
+        QTRY_VERIFY(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox()->hasFocus());
     }
 
     // A goal that is no goal range is refused as the user leaves the box, with what was typed kept;
@@ -266,43 +262,42 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         showActive(w);
-        TPreferencesPage &page = *w.PreferencesPage;
-        QLabel *ttr = w.DemographicsPage->lblTTR;
+        QLabel *ttr = control<QLabel>(w, QStringLiteral("lblTTR"));
         QVERIFY2(ttr->text().endsWith("% (goal 2.0-3.0)"), qPrintable(ttr->text()));
-        w.ShowPage(w.PreferencesPage);
+        showPage(w, QStringLiteral("tsUp"));
         const QString refusal = "INR Goal " + typed +
                                 " is not a goal range.\r\nPlease enter it as low-high, from 1.0 to 5.0, the "
                                 "low value first (for example 2.0-3.0).";
         boxes.answer(MessageButton::Ok, refusal);
         if (otherBox) {
-            page.cbxINRGoal->EditBox()->setFocus(Qt::TabFocusReason);
+            control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox()->setFocus(Qt::TabFocusReason);
             setOtherGoal(w, minimum, maximum);
             QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Invalid INR Goal"));
             // The box stays open on what was typed, and the refused range is not the goal.
-            QVERIFY(!page.gbxOtherGoal->isHidden());
-            QCOMPARE(page.edtGoalMin->text(), minimum);
-            QCOMPARE(page.edtGoalMax->text(), maximum);
-            QTRY_VERIFY(page.edtGoalMin->hasFocus());
-            QCOMPARE(page.cbxINRGoal->Text(), QStringLiteral("Other"));
+            QVERIFY(!control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
+            QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtGoalMin"))->text(), minimum);
+            QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtGoalMax"))->text(), maximum);
+            QTRY_VERIFY(control<QLineEdit>(w, QStringLiteral("edtGoalMin"))->hasFocus());
+            QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->Text(), QStringLiteral("Other"));
             return;
         }
-        QLineEdit *goal = page.cbxINRGoal->EditBox();
+        QLineEdit *goal = control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox();
         goal->setFocus(Qt::TabFocusReason);
         goal->selectAll();
         QTest::keyClicks(goal, typed);
         QCOMPARE(ttr->text(), QStringLiteral("no valid INR goal"));
-        QVERIFY(!w.DemographicsPage->serGoalBand->isVisible());
-        page.edtSDate->setFocus(Qt::TabFocusReason);
+        QVERIFY(!control<QAreaSeries>(w, QStringLiteral("serGoalBand"))->isVisible());
+        control<QLineEdit>(w, QStringLiteral("edtSDate"))->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("Invalid INR Goal"));
         QTRY_VERIFY(goal->hasFocus());
-        QCOMPARE(page.cbxINRGoal->Text(), typed);
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->Text(), typed);
         // Put right, the figure is counted for the goal it names.
         goal->selectAll();
         QTest::keyClicks(goal, "2.5-3.5");
         QVERIFY2(ttr->text().endsWith("% (goal 2.5-3.5)"), qPrintable(ttr->text()));
-        page.edtSDate->setFocus(Qt::TabFocusReason);
-        QTRY_VERIFY(page.edtSDate->hasFocus());
+        control<QLineEdit>(w, QStringLiteral("edtSDate"))->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control<QLineEdit>(w, QStringLiteral("edtSDate"))->hasFocus());
         QCOMPARE(boxes.boxes().size(), 1);
     }
 
@@ -320,18 +315,17 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        TPreferencesPage &page = *w.PreferencesPage;
-        QCOMPARE(page.Goal(), QStringLiteral("2.0-3.0"));
-        QLineEdit *box = page.cbxINRGoal->EditBox();
-        page.cbxINRGoal->setItemIndex(page.cbxINRGoal->Items().IndexOf("2.0-3.0"));
+        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), QStringLiteral("2.0-3.0"));
+        QLineEdit *box = control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox();
+        control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->setItemIndex(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->Items().IndexOf("2.0-3.0"));
         QTest::keyClick(box, Qt::Key_Down);
-        QVERIFY(page.cbxINRGoal->DroppedDown());
-        QCOMPARE(page.Goal(), QStringLiteral("2.5-3.5"));
+        QVERIFY(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->DroppedDown());
+        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), QStringLiteral("2.5-3.5"));
         QTest::keyClick(box, Qt::Key(closingKey));
-        QVERIFY(!page.cbxINRGoal->DroppedDown());
-        QCOMPARE(page.Goal(), goal);
-        QCOMPARE(w.DemographicsPage->chrtINREnter->chart()->title(), "INR  (Goal: " + goal + ")");
-        QCOMPARE(w.Banner->lblBannerGoal->text(), "INR Goal: " + goal);
+        QVERIFY(!control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->DroppedDown());
+        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), goal);
+        QCOMPARE(control<QChartView>(w, QStringLiteral("chrtINREnter"))->chart()->title(), "INR  (Goal: " + goal + ")");
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblBannerGoal"))->text(), "INR Goal: " + goal);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -342,40 +336,39 @@ private slots:
         boxes.answer(MessageButton::Ok, QStringLiteral("Please complete all fields"));
         setOtherGoal(w, "2.5", "");
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Incomplete Record"));
-        QVERIFY(!w.PreferencesPage->gbxOtherGoal->isHidden());
-        QCOMPARE(w.PreferencesPage->Goal(), QStringLiteral("Other"));
+        QVERIFY(!control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
+        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), QStringLiteral("Other"));
     }
 
     void drawDayRestriction() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        TPreferencesPage &page = *w.PreferencesPage;
-        QVERIFY(page.pnlNoDraw->isHidden());
-        QVERIFY(w.ExitPage->pnlNoDrawDays->isHidden());
-        page.ckbRestrict->setChecked(true);
-        QVERIFY(!page.pnlNoDraw->isHidden());
-        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&OK"));
-        page.ckbW->setChecked(true);
-        page.ckbF->setChecked(true);
+        QVERIFY(control<QGroupBox>(w, QStringLiteral("pnlNoDraw"))->isHidden());
+        QVERIFY(control<QGroupBox>(w, QStringLiteral("pnlNoDrawDays"))->isHidden());
+        control<QCheckBox>(w, QStringLiteral("ckbRestrict"))->setChecked(true);
+        QVERIFY(!control<QGroupBox>(w, QStringLiteral("pnlNoDraw"))->isHidden());
+        QCOMPARE(control<QPushButton>(w, QStringLiteral("btnNoDrawOK"))->text(), QStringLiteral("&OK"));
+        control<QCheckBox>(w, QStringLiteral("ckbW"))->setChecked(true);
+        control<QCheckBox>(w, QStringLiteral("ckbF"))->setChecked(true);
         boxes.answer(MessageButton::Ok, QStringLiteral("Changes will be made upon completion of the visit."));
-        page.btnNoDrawOK->click();
+        control<QPushButton>(w, QStringLiteral("btnNoDrawOK"))->click();
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Changes Applied on Completion"));
-        QVERIFY(!w.ExitPage->pnlNoDrawDays->isHidden());
-        QCOMPARE(w.ExitPage->pnlNoDrawDays->title(), QStringLiteral("Do NOT draw on:"));
-        QCOMPARE(w.ExitPage->lblNoDrawDays->text(), QStringLiteral("Wed Fri"));
-        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&Revise"));
+        QVERIFY(!control<QGroupBox>(w, QStringLiteral("pnlNoDrawDays"))->isHidden());
+        QCOMPARE(control<QGroupBox>(w, QStringLiteral("pnlNoDrawDays"))->title(), QStringLiteral("Do NOT draw on:"));
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblNoDrawDays"))->text(), QStringLiteral("Wed Fri"));
+        QCOMPARE(control<QPushButton>(w, QStringLiteral("btnNoDrawOK"))->text(), QStringLiteral("&Revise"));
         QCOMPARE(w.NoDrawDays, QStringLiteral("35"));
         w.show();
-        w.ShowPage(w.ExitPage);
+        showPage(w, QStringLiteral("tsExit"));
         QVERIFY(!saveScreenshot(&w, "profile_exit_no_draw_days").isEmpty());
 
-        page.btnNoDrawX->click();
-        QVERIFY(!page.ckbRestrict->isChecked());
-        QVERIFY(!page.ckbW->isChecked() && !page.ckbF->isChecked());
-        QVERIFY(page.pnlNoDraw->isHidden());
-        QVERIFY(w.ExitPage->pnlNoDrawDays->isHidden());
-        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&OK"));
+        control<QPushButton>(w, QStringLiteral("btnNoDrawX"))->click();
+        QVERIFY(!control<QCheckBox>(w, QStringLiteral("ckbRestrict"))->isChecked());
+        QVERIFY(!control<QCheckBox>(w, QStringLiteral("ckbW"))->isChecked() && !control<QCheckBox>(w, QStringLiteral("ckbF"))->isChecked());
+        QVERIFY(control<QGroupBox>(w, QStringLiteral("pnlNoDraw"))->isHidden());
+        QVERIFY(control<QGroupBox>(w, QStringLiteral("pnlNoDrawDays"))->isHidden());
+        QCOMPARE(control<QPushButton>(w, QStringLiteral("btnNoDrawOK"))->text(), QStringLiteral("&OK"));
         QVERIFY(w.NoDrawDays.isEmpty());
     }
 
@@ -403,19 +396,18 @@ private slots:
         QVERIFY(start(w, "1003"));
         QCOMPARE(w.Session.IsNewPatient, 1);
         showActive(w);
-        w.ShowPage(w.PreferencesPage);
-        TPreferencesPage &page = *w.PreferencesPage;
-        const QHash<QString, QLineEdit *> fields{{"goal", page.cbxINRGoal->EditBox()},
-                                                 {"indication", page.cbxIndic->EditBox()},
-                                                 {"start", page.edtSDate},
-                                                 {"orientation", page.edtOrientDate},
-                                                 {"duration", page.edtDuration}};
+        showPage(w, QStringLiteral("tsUp"));
+        const QHash<QString, QLineEdit *> fields{{"goal", control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox()},
+                                                 {"indication", control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox()},
+                                                 {"start", control<QLineEdit>(w, QStringLiteral("edtSDate"))},
+                                                 {"orientation", control<QLineEdit>(w, QStringLiteral("edtOrientDate"))},
+                                                 {"duration", control<QLineEdit>(w, QStringLiteral("edtDuration"))}};
         QLineEdit *edit = fields.value(field);
         edit->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(edit->hasFocus());
         edit->clear();
         boxes.answer(MessageButton::Ok);
-        page.memRisk->setFocus(Qt::TabFocusReason);
+        control<QPlainTextEdit>(w, QStringLiteral("memRisk"))->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(boxes.boxes().size(), 2);
         QCOMPARE(boxes.boxes()[1].caption, caption);
         QTRY_VERIFY(edit->hasFocus());
@@ -434,15 +426,14 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1001"));
-        TPreferencesPage &page = *w.PreferencesPage;
-        QVERIFY(page.lblAutoSecondary->isHidden());
-        QTest::keyClick(page.cbxSite->EditBox(), Qt::Key_Down);
-        QCOMPARE(page.cbxSite->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
+        QVERIFY(control<QLabel>(w, QStringLiteral("lblAutoSecondary"))->isHidden());
+        QTest::keyClick(control<TQXComboBox>(w, QStringLiteral("cbxSite"))->EditBox(), Qt::Key_Down);
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxSite"))->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
         QCOMPARE(w.Session.ClinicKey.section(u';', 1), QStringLiteral("500A"));
         QVERIFY(w.Session.ClinicChanged);
         QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION NORTH"));
-        QVERIFY(w.Banner->lblBannerClinic->text().contains("ANTICOAGULATION NORTH"));
-        QVERIFY(!page.lblAutoSecondary->isHidden());
+        QVERIFY(control<QLabel>(w, QStringLiteral("lblBannerClinic"))->text().contains("ANTICOAGULATION NORTH"));
+        QVERIFY(!control<QLabel>(w, QStringLiteral("lblAutoSecondary"))->isHidden());
         const QDate today = QDate::currentDate();
         QCOMPARE(w.Session.EncounterDateTime,
                  QString::number(today.year() - 1700) + today.toString("MMdd") + QStringLiteral(".103"));
@@ -454,15 +445,14 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        TPreferencesPage &page = *w.PreferencesPage;
-        QCOMPARE(page.edtICD9->text(), QStringLiteral("I26.99"));
-        const int index = page.cbxIndic->ItemIndex();
+        QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtICD9"))->text(), QStringLiteral("I26.99"));
+        const int index = control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->ItemIndex();
         QVERIFY(index >= 0);
-        QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
-        QCOMPARE(page.cbxIndic->ItemIndex(), index + 1);
-        const QString item = page.cbxIndic->Items()[index + 1];
-        QCOMPARE(page.edtICD9->text(), item.section(u'^', 1, 1));
-        QVERIFY(!page.edtICD9->text().isEmpty());
+        QTest::keyClick(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox(), Qt::Key_Down);
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->ItemIndex(), index + 1);
+        const QString item = control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items()[index + 1];
+        QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtICD9"))->text(), item.section(u'^', 1, 1));
+        QVERIFY(!control<QLineEdit>(w, QStringLiteral("edtICD9"))->text().isEmpty());
     }
 
     // "Other" looks a diagnosis up; the one chosen joins the list with its code, and a lookup
@@ -477,25 +467,24 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        TPreferencesPage &page = *w.PreferencesPage;
-        const int count = page.cbxIndic->Items().Count();
-        page.cbxIndic->setItemIndex(count - 2);
+        const int count = control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items().Count();
+        control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->setItemIndex(count - 2);
         answerModal<TfrmGVXLex>([cancel](TfrmGVXLex *dialog) {
             QTest::keyClicks(dialog->txtSearch, "unspecified atrial fibrillation");
             QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
             (cancel ? dialog->cmdCancel : dialog->cmdOK)->click();
         });
-        QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
+        QTest::keyClick(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox(), Qt::Key_Down);
         if (cancel) {
-            QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Other"));
-            QVERIFY(page.edtICD9->text().isEmpty());
-            QCOMPARE(page.cbxIndic->Items().Count(), count);
+            QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text(), QStringLiteral("Other"));
+            QVERIFY(control<QLineEdit>(w, QStringLiteral("edtICD9"))->text().isEmpty());
+            QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items().Count(), count);
             return;
         }
-        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Unspecified atrial fibrillation"));
-        QCOMPARE(page.edtICD9->text(), QStringLiteral("I48.91"));
-        QCOMPARE(page.cbxIndic->Items().Count(), count + 1);
-        QCOMPARE(page.cbxIndic->Items()[count], QStringLiteral("Other"));
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text(), QStringLiteral("Unspecified atrial fibrillation"));
+        QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtICD9"))->text(), QStringLiteral("I48.91"));
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items().Count(), count + 1);
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items()[count], QStringLiteral("Other"));
     }
 
     // A diagnosis looked up for "Other" is the indication the next start shows.
@@ -504,22 +493,21 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1005"));
-            TPreferencesPage &page = *w.PreferencesPage;
-            page.cbxIndic->setItemIndex(page.cbxIndic->Items().Count() - 2);
+            control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->setItemIndex(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items().Count() - 2);
             answerModal<TfrmGVXLex>([](TfrmGVXLex *dialog) {
                 QTest::keyClicks(dialog->txtSearch, "unspecified atrial fibrillation");
                 QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
                 dialog->cmdOK->click();
             });
-            QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
-            QCOMPARE(page.edtICD9->text(), QStringLiteral("I48.91"));
+            QTest::keyClick(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox(), Qt::Key_Down);
+            QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtICD9"))->text(), QStringLiteral("I48.91"));
             boxes.answer(MessageButton::Yes, saveQuestion);
-            page.btnSExit->click();
+            control<QPushButton>(w, QStringLiteral("btnSExit"))->click();
         }
         TfrmAnticoagulate again;
         QVERIFY(start(again, "1005"));
-        QCOMPARE(again.PreferencesPage->cbxIndic->Text(), QStringLiteral("Unspecified atrial fibrillation"));
-        QCOMPARE(again.PreferencesPage->edtICD9->text(), QStringLiteral("I48.91"));
+        QCOMPARE(control<TQXComboBox>(again, QStringLiteral("cbxIndic"))->Text(), QStringLiteral("Unspecified atrial fibrillation"));
+        QCOMPARE(control<QLineEdit>(again, QStringLiteral("edtICD9"))->text(), QStringLiteral("I48.91"));
     }
 
     // "&Apply" shows the chosen indication on the banner, and the Exit page the code the encounter
@@ -528,19 +516,18 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        TPreferencesPage &page = *w.PreferencesPage;
-        const QString bannerBefore = w.Banner->lblBannerIndic->text();
-        const QString codeBefore = page.edtICD9->text();
-        QCOMPARE(w.ExitPage->lblGVXDiag->text(), "Primary ICD-10: " + codeBefore);
-        page.cbxIndic->EditBox()->setFocus();
-        QTest::keyClick(page.cbxIndic->EditBox(), Qt::Key_Down);
-        QVERIFY(page.edtICD9->text() != codeBefore);
-        QCOMPARE(w.ExitPage->lblGVXDiag->text(), "Primary ICD-10: " + page.edtICD9->text());
-        page.btnCUpdate->click();
-        QVERIFY(w.Banner->lblBannerIndic->text() != bannerBefore);
-        QCOMPARE(w.Banner->lblBannerIndic->text(), "Indication: " + page.cbxIndic->Text());
+        const QString bannerBefore = control<QLabel>(w, QStringLiteral("lblBannerIndic"))->text();
+        const QString codeBefore = control<QLineEdit>(w, QStringLiteral("edtICD9"))->text();
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblGVXDiag"))->text(), "Primary ICD-10: " + codeBefore);
+        control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox()->setFocus();
+        QTest::keyClick(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox(), Qt::Key_Down);
+        QVERIFY(control<QLineEdit>(w, QStringLiteral("edtICD9"))->text() != codeBefore);
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblGVXDiag"))->text(), "Primary ICD-10: " + control<QLineEdit>(w, QStringLiteral("edtICD9"))->text());
+        control<QPushButton>(w, QStringLiteral("btnCUpdate"))->click();
+        QVERIFY(control<QLabel>(w, QStringLiteral("lblBannerIndic"))->text() != bannerBefore);
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblBannerIndic"))->text(), "Indication: " + control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text());
         w.show();
-        w.ShowPage(w.ExitPage);
+        showPage(w, QStringLiteral("tsExit"));
         QVERIFY(!saveScreenshot(&w, "exit_page_primary_code").isEmpty());
     }
 
@@ -548,7 +535,7 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        QLineEdit *goal = w.PreferencesPage->cbxINRGoal->EditBox();
+        QLineEdit *goal = control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox();
         goal->clear();
         QTest::keyClicks(goal, "a2.x5-3;.0 ");
         QCOMPARE(goal->text(), QStringLiteral("2.5-3.0"));
@@ -559,12 +546,12 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1001"));
-        w.ShowPage(w.PreferencesPage);
-        w.PreferencesPage->cbxSite->setText(QString());
+        showPage(w, QStringLiteral("tsUp"));
+        control<TQXComboBox>(w, QStringLiteral("cbxSite"))->setText(QString());
         boxes.answer(MessageButton::Ok, QStringLiteral("Must have a Clinic selected to proceed."));
-        w.ShowPage(w.FlowsheetPage);
+        showPage(w, QStringLiteral("tsFlow"));
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Clinic Required"));
-        QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
+        QCOMPARE(w.pcMain->currentWidget(), control<QWidget>(w, QStringLiteral("tsUp")));
     }
 
     // Bridging comments written when the patient is made eligible are filed, and shown again
@@ -574,8 +561,8 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1005"));
-            QVERIFY(!w.PreferencesPage->ckbLMWH->isChecked());
-            QVERIFY(w.PreferencesPage->ckbViewBridge->isHidden());
+            QVERIFY(!control<QCheckBox>(w, QStringLiteral("ckbLMWH"))->isChecked());
+            QVERIFY(control<QCheckBox>(w, QStringLiteral("ckbViewBridge"))->isHidden());
             bool opened = false;
             answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
                 opened = dialog->windowTitle() == "Bridging Comments";
@@ -586,24 +573,24 @@ private slots:
                 QTest::keyClick(dialog->memBridge, Qt::Key_Tab);
                 dialog->btnOK->click();
             });
-            w.PreferencesPage->ckbLMWH->setChecked(true);
+            control<QCheckBox>(w, QStringLiteral("ckbLMWH"))->setChecked(true);
             QVERIFY(opened);
             boxes.answer(MessageButton::Yes, saveQuestion);
-            w.PreferencesPage->btnSExit->click();
+            control<QPushButton>(w, QStringLiteral("btnSExit"))->click();
         }
         TfrmAnticoagulate again;
         QVERIFY(start(again, "1005"));
-        QVERIFY(again.PreferencesPage->ckbLMWH->isChecked());
-        QVERIFY(!again.PreferencesPage->ckbViewBridge->isHidden());
+        QVERIFY(control<QCheckBox>(again, QStringLiteral("ckbLMWH"))->isChecked());
+        QVERIFY(!control<QCheckBox>(again, QStringLiteral("ckbViewBridge"))->isHidden());
         QString shown;
         answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
             shown = dialog->memBridge->toPlainText();
             dialog->memBridge->setPlainText("changed, then cancelled");
             dialog->btnCancel->click();
         });
-        again.PreferencesPage->ckbViewBridge->setChecked(true);
+        control<QCheckBox>(again, QStringLiteral("ckbViewBridge"))->setChecked(true);
         QCOMPARE(shown, QStringLiteral("Enoxaparin 1 mg/kg\nfrom day -3"));
-        QVERIFY(!again.PreferencesPage->ckbViewBridge->isChecked());
+        QVERIFY(!control<QCheckBox>(again, QStringLiteral("ckbViewBridge"))->isChecked());
         QCOMPARE(again.BridgeComments, QStringList({"Enoxaparin 1 mg/kg", "from day -3"}));
         QCOMPARE(again.BridgeCommentDlg->memBridge->toPlainText(),
                  QStringLiteral("Enoxaparin 1 mg/kg\nfrom day -3"));
@@ -616,22 +603,21 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1001"));
-            TPreferencesPage &page = *w.PreferencesPage;
             setOtherGoal(w, "2.5", "3.0");
-            page.ckbAMMeds->setChecked(true);
-            page.memPeople->appendPlainText(QStringLiteral("Rosa Ortiz (neighbour)"));
-            page.ckbRestrict->setChecked(true);
-            page.ckbW->setChecked(true);
+            control<QCheckBox>(w, QStringLiteral("ckbAMMeds"))->setChecked(true);
+            control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->appendPlainText(QStringLiteral("Rosa Ortiz (neighbour)"));
+            control<QCheckBox>(w, QStringLiteral("ckbRestrict"))->setChecked(true);
+            control<QCheckBox>(w, QStringLiteral("ckbW"))->setChecked(true);
             boxes.answer(MessageButton::Ok,
                          QStringLiteral("Changes will be made upon completion of the visit."));
-            page.btnNoDrawOK->click();
+            control<QPushButton>(w, QStringLiteral("btnNoDrawOK"))->click();
             w.show();
-            w.ShowPage(w.PreferencesPage);
+            showPage(w, QStringLiteral("tsUp"));
             QVERIFY(!saveScreenshot(&w, "profile_preferences_page").isEmpty());
             boxes.answer(MessageButton::Yes, saveQuestion);
             // Her reminder is due today; it goes, as the user is told.
             boxes.answer(MessageButton::No, dueReminderQuestion);
-            page.btnSExit->click();
+            control<QPushButton>(w, QStringLiteral("btnSExit"))->click();
             QCOMPARE(boxes.boxes().value(boxes.boxes().size() - 2).caption,
                      QStringLiteral("Update Preferences & Exit"));
             QVERIFY(!w.isVisible());
@@ -641,27 +627,26 @@ private slots:
 
         TfrmAnticoagulate again;
         QVERIFY(start(again, "1001"));
-        TPreferencesPage &page = *again.PreferencesPage;
-        QCOMPARE(page.Goal(), QStringLiteral("2.5-3.0"));
-        QCOMPARE(again.DemographicsPage->chrtINREnter->chart()->title(),
+        QCOMPARE(control<QWidget>(again, QStringLiteral("tsUp"))->Goal(), QStringLiteral("2.5-3.0"));
+        QCOMPARE(control<QChartView>(again, QStringLiteral("chrtINREnter"))->chart()->title(),
                  QStringLiteral("INR  (Goal: 2.5-3.0)"));
-        QVERIFY(page.ckbAMMeds->isChecked());
-        QVERIFY(!again.Banner->lblAMMeds->isHidden());
-        QCOMPARE(page.memPeople->toPlainText(),
+        QVERIFY(control<QCheckBox>(again, QStringLiteral("ckbAMMeds"))->isChecked());
+        QVERIFY(!control<QLabel>(again, QStringLiteral("lblAMMeds"))->isHidden());
+        QCOMPARE(control<QPlainTextEdit>(again, QStringLiteral("memPeople"))->toPlainText(),
                  QStringLiteral(
                      "Thomas Brennan (husband)\nClaire Brennan-Ortiz (daughter)\nRosa Ortiz (neighbour)"));
-        QVERIFY(again.Banner->lblPeople->text().endsWith(
+        QVERIFY(control<QLabel>(again, QStringLiteral("lblPeople"))->text().endsWith(
             QStringLiteral("Claire Brennan-Ortiz (daughter),  & Rosa Ortiz (neighbour).")));
-        QVERIFY(page.ckbRestrict->isChecked());
-        QVERIFY(page.ckbW->isChecked());
-        QVERIFY(!page.ckbM->isChecked() && !page.ckbT->isChecked() && !page.ckbTh->isChecked() &&
-                !page.ckbF->isChecked());
-        QCOMPARE(page.btnNoDrawOK->text(), QStringLiteral("&Revise"));
-        QCOMPARE(again.ExitPage->lblNoDrawDays->text(), QStringLiteral("Wed"));
+        QVERIFY(control<QCheckBox>(again, QStringLiteral("ckbRestrict"))->isChecked());
+        QVERIFY(control<QCheckBox>(again, QStringLiteral("ckbW"))->isChecked());
+        QVERIFY(!control<QCheckBox>(again, QStringLiteral("ckbM"))->isChecked() && !control<QCheckBox>(again, QStringLiteral("ckbT"))->isChecked() && !control<QCheckBox>(again, QStringLiteral("ckbTh"))->isChecked() &&
+                !control<QCheckBox>(again, QStringLiteral("ckbF"))->isChecked());
+        QCOMPARE(control<QPushButton>(again, QStringLiteral("btnNoDrawOK"))->text(), QStringLiteral("&Revise"));
+        QCOMPARE(control<QLabel>(again, QStringLiteral("lblNoDrawDays"))->text(), QStringLiteral("Wed"));
         // What was not touched is as it was.
-        QCOMPARE(page.cbxIndic->Text(), QStringLiteral("Atrial fibrillation"));
-        QCOMPARE(page.edtStopDate->text(), QStringLiteral("Indefinite"));
-        QCOMPARE(page.memSpecInstr->toPlainText(),
+        QCOMPARE(control<TQXComboBox>(again, QStringLiteral("cbxIndic"))->Text(), QStringLiteral("Atrial fibrillation"));
+        QCOMPARE(control<QLineEdit>(again, QStringLiteral("edtStopDate"))->text(), QStringLiteral("Indefinite"));
+        QCOMPARE(control<QPlainTextEdit>(again, QStringLiteral("memSpecInstr"))->toPlainText(),
                  QStringLiteral("Takes warfarin at 5 PM with supper.\nUses a weekly pill organizer."));
     }
 
@@ -675,13 +660,13 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        w.PreferencesPage->ckbDC->setChecked(true);
+        control<QCheckBox>(w, QStringLiteral("ckbDC"))->setChecked(true);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         boxes.answer(MessageButton::Yes, saveQuestion);
         boxes.answer(MessageButton::Ok, QStringLiteral("No team list is set up for clinic ANTICOAGULATION "
                                                        "NORTH.\r\nPlease notify your CAC."));
-        w.PreferencesPage->btnSExit->click();
+        control<QPushButton>(w, QStringLiteral("btnSExit"))->click();
         QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Clinic Parameter Undefined"));
         QVERIFY(!w.isVisible());
 
@@ -721,7 +706,7 @@ private slots:
         QCOMPARE(rc, SQLITE_OK);
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        QCOMPARE(w.PreferencesPage->rbComplex->isChecked(), complexity == 1);
+        QCOMPARE(control<QRadioButton>(w, QStringLiteral("rbComplex"))->isChecked(), complexity == 1);
         const QStringList line = ProfileFilingLine(w.ProfileToFile()).split(u'^');
         QCOMPARE(line.value(7), signedAgreement);
         QCOMPARE(line.value(9), QString::number(complexity));
@@ -733,7 +718,7 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         setOtherGoal(w, "2.5", "3.0");
-        w.PreferencesPage->ckbAMMeds->setChecked(true);
+        control<QCheckBox>(w, QStringLiteral("ckbAMMeds"))->setChecked(true);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
 
@@ -744,13 +729,13 @@ private slots:
 
         boxes.answer(MessageButton::Yes, saveQuestion);
         boxes.answer(MessageButton::Ok);
-        w.PreferencesPage->btnSExit->click();
+        control<QPushButton>(w, QStringLiteral("btnSExit"))->click();
         QCOMPARE(boxes.boxes().size(), 2);
         QCOMPARE(boxes.boxes()[1].caption, QStringLiteral("Profile Not Saved"));
         QVERIFY2(boxes.boxes()[1].text.contains("another workstation"), qPrintable(boxes.boxes()[1].text));
         QVERIFY(w.isVisible());
-        QCOMPARE(w.PreferencesPage->Goal(), QStringLiteral("2.5-3.0"));
-        QVERIFY(w.PreferencesPage->ckbAMMeds->isChecked());
+        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), QStringLiteral("2.5-3.0"));
+        QVERIFY(control<QCheckBox>(w, QStringLiteral("ckbAMMeds"))->isChecked());
         // Nothing reached the file.
         QCOMPARE(other.call("QXAM1 ACDATA", {"1005"}).value(3).section(u'^', 1, 1),
                  QStringLiteral("2.0-3.0"));

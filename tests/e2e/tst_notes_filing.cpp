@@ -52,14 +52,13 @@ class TestNotesFiling : public QObject {
     }
     // The interim note proposed for a subsequent office visit.
     static void openInterimNote(TfrmAnticoagulate &w) {
-        w.ShowPage(w.ExitPage);
-        w.ExitPage->rbSubsequentOffice->setChecked(true);
-        QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+        showPage(w, QStringLiteral("tsExit"));
+        control<QRadioButton>(w, QStringLiteral("rbSubsequentOffice"))->setChecked(true);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnInterimNote")), Qt::LeftButton);
     }
     static void submit(TfrmAnticoagulate &w, const QString &code) {
-        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-        editor->edtSigDC->setText(code);
-        QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+        control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(code);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDCsign")), Qt::LeftButton);
     }
 
 private slots:
@@ -113,39 +112,38 @@ void TestNotesFiling::interimNoteIsProposedFromTheScreen() {
     TfrmAnticoagulate w;
     QVERIFY(start(w));
     w.show();
-    w.ShowPage(w.ExitPage);
+    showPage(w, QStringLiteral("tsExit"));
     // Without a visit type the encounter is not complete enough for a note.
     boxes.answer(MessageButton::Ok, QStringLiteral("Please complete GVX Data before entering note."));
-    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
-    QVERIFY(w.ExitPage->gbxDC->isHidden());
+    QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnInterimNote")), Qt::LeftButton);
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isHidden());
     saveScreenshot(&w, QStringLiteral("exit_page_notes"));
 
     openInterimNote(w);
-    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-    QVERIFY(editor->isVisible());
-    QVERIFY(w.ExitPage->btnComplete->isHidden());
-    QCOMPARE(editor->title(), QStringLiteral("Interim Progress Note"));
-    QCOMPARE(editor->lblNBox->text(), QStringLiteral("Anticoagulation Clinic Note:"));
-    QCOMPARE(editor->btnDC->text(), QStringLiteral("&Cancel"));
-    QCOMPARE(editor->btnDCsign->text(), QStringLiteral("&Submit Note"));
-    QCOMPARE(editor->edtSigDC->echoMode(), QLineEdit::Password);
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+    QVERIFY(control<QPushButton>(w, QStringLiteral("btnComplete"))->isHidden());
+    QCOMPARE(control<QGroupBox>(w, QStringLiteral("gbxDC"))->title(), QStringLiteral("Interim Progress Note"));
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblNBox"))->text(), QStringLiteral("Anticoagulation Clinic Note:"));
+    QCOMPARE(control<QPushButton>(w, QStringLiteral("btnDC"))->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(control<QPushButton>(w, QStringLiteral("btnDCsign"))->text(), QStringLiteral("&Submit Note"));
+    QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtSigDC"))->echoMode(), QLineEdit::Password);
     // The dosing columns line up only in a fixed-pitch font.
-    const QFontMetrics metrics(editor->memDCnote->font());
+    const QFontMetrics metrics(control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->font());
     QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
     QCOMPARE(w.NoteTitle, QStringLiteral("ANTICOAGULATION INTERIM NOTE"));
-    const QStringList lines = editor->memDCnote->toPlainText().split(u'\n');
+    const QStringList lines = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().split(u'\n');
     QVERIFY2(lines.value(0).startsWith(QStringLiteral("Patient continues to be followed in the ")),
              qPrintable(lines.value(0)));
-    QVERIFY(lines.contains(QStringLiteral("       Current INR: ") + w.Banner->lblINRval->text()));
+    QVERIFY(lines.contains(QStringLiteral("       Current INR: ") + control<QLabel>(w, QStringLiteral("lblINRval"))->text()));
     QVERIFY(lines.contains(QStringLiteral("Tab. Click on Anticoagulation Flowsheet.")));
     saveScreenshot(&w, QStringLiteral("note_editor"));
 
     // Cancelling discards the proposal without a call and gives the page back.
     const int calls = LoggedCallCount();
-    QTest::mouseClick(editor->btnDC, Qt::LeftButton);
-    QVERIFY(editor->isHidden());
-    QVERIFY(editor->memDCnote->toPlainText().isEmpty());
-    QVERIFY(w.ExitPage->btnComplete->isVisible());
+    QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDC")), Qt::LeftButton);
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isHidden());
+    QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().isEmpty());
+    QVERIFY(control<QPushButton>(w, QStringLiteral("btnComplete"))->isVisible());
     QCOMPARE(LoggedCallCount(), calls);
     QVERIFY(boxes.allAnswersUsed());
 }
@@ -183,7 +181,7 @@ void TestNotesFiling::noteQuotesWhatTheVisitHolds() {
     TfrmAnticoagulate w;
     QVERIFY(start(w));
     w.show();
-    w.PreferencesPage->memRisk->setPlainText(QStringLiteral("Falls at home\nAlcohol use"));
+    control<QPlainTextEdit>(w, QStringLiteral("memRisk"))->setPlainText(QStringLiteral("Falls at home\nAlcohol use"));
     // What the last letter previewed told the patient.
     w.Visit.PatientInstructions = {QStringLiteral("Take 1 tablet today.")};
     if (!tick.isEmpty()) {
@@ -191,13 +189,12 @@ void TestNotesFiling::noteQuotesWhatTheVisitHolds() {
         QVERIFY2(box, qPrintable(tick));
         box->setChecked(true);
     }
-    TComplicationsPage *complications = w.InformationPage->tsComplications;
     if (tick == QLatin1String("ckbMCH")) {
-        complications->ckbCC->setChecked(true);
-        complications->memMCother->setPlainText(QStringLiteral("Gum bleeding"));
+        control<QCheckBox>(w, QStringLiteral("ckbCC"))->setChecked(true);
+        control<QPlainTextEdit>(w, QStringLiteral("memMCother"))->setPlainText(QStringLiteral("Gum bleeding"));
     }
     openInterimNote(w);
-    const QStringList lines = w.ExitPage->gbxDC->memDCnote->toPlainText().split(u'\n');
+    const QStringList lines = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().split(u'\n');
     for (const QString &line : quoted)
         QVERIFY2(lines.contains(line), qPrintable(line + " missing from:\n" + lines.join(u'\n')));
     for (const QString &line : notQuoted)
@@ -210,7 +207,7 @@ void TestNotesFiling::aWrittenNoteTakesNoLetterInstructions() {
     TfrmAnticoagulate w;
     QVERIFY(start(w));
     w.show();
-    TLetterBoxes *letters = w.ExitPage->Letters;
+    TLetterBoxes *letters = control<QWidget>(w, QStringLiteral("pnlLetterBoxes"));
     const auto offered = [letters] {
         letters->btnCV->click();
         letters->rbNoMC->click();
@@ -218,8 +215,8 @@ void TestNotesFiling::aWrittenNoteTakesNoLetterInstructions() {
         letters->btnCAClose->click();
         return enabled;
     };
-    w.ShowPage(w.ExitPage);
-    w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(14));
+    showPage(w, QStringLiteral("tsExit"));
+    control<QDateEdit>(w, QStringLiteral("dtpNextDraw"))->setDate(Clock::today().addDays(14));
     QVERIFY(offered());
     openInterimNote(w);
     submit(w, QStringLiteral("PROVSIG1"));
@@ -233,22 +230,22 @@ void TestNotesFiling::editsSurviveShowingTheExitPageAgain() {
     QVERIFY(start(w));
     w.show();
     openInterimNote(w);
-    QPlainTextEdit *memo = w.ExitPage->gbxDC->memDCnote;
+    QPlainTextEdit *memo = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"));
     const QString proposed = memo->toPlainText();
 
     // An untouched proposal follows the screen when the page is shown again.
-    w.ShowPage(w.PreferencesPage);
-    w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("2.5-3.5"));
-    w.ShowPage(w.ExitPage);
+    showPage(w, QStringLiteral("tsUp"));
+    control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->setText(QStringLiteral("2.5-3.5"));
+    showPage(w, QStringLiteral("tsExit"));
     QVERIFY(memo->toPlainText().contains(QStringLiteral("  INR Target Range: 2.5-3.5")));
     QVERIFY(memo->toPlainText() != proposed);
 
     // What the user wrote stays.
     memo->appendPlainText(QStringLiteral("Seen with his daughter."));
     const QString edited = memo->toPlainText();
-    w.ShowPage(w.PreferencesPage);
-    w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("2-3"));
-    w.ShowPage(w.ExitPage);
+    showPage(w, QStringLiteral("tsUp"));
+    control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->setText(QStringLiteral("2-3"));
+    showPage(w, QStringLiteral("tsExit"));
     QCOMPARE(memo->toPlainText(), edited);
 }
 
@@ -260,28 +257,27 @@ void TestNotesFiling::newPatientsIntakeNoteOpensWithTheExitPage() {
     QCOMPARE(w.Session.IsNewPatient, 1);
     w.show();
     // The note waits for the indication and the visit type it quotes.
-    w.pcMain->setCurrentWidget(w.ExitPage);
-    QVERIFY(w.ExitPage->gbxDC->isHidden());
-    w.pcMain->setCurrentWidget(w.PreferencesPage);
-    w.PreferencesPage->cbxIndic->setText(QStringLiteral("Atrial fibrillation"));
-    w.PreferencesPage->edtICD9->setText(QStringLiteral("I48.91"));
-    w.ExitPage->rbInitialOffice->setChecked(true);
-    w.pcMain->setCurrentWidget(w.ExitPage);
+    w.pcMain->setCurrentWidget(control<QWidget>(w, QStringLiteral("tsExit")));
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isHidden());
+    w.pcMain->setCurrentWidget(control<QWidget>(w, QStringLiteral("tsUp")));
+    control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->setText(QStringLiteral("Atrial fibrillation"));
+    control<QLineEdit>(w, QStringLiteral("edtICD9"))->setText(QStringLiteral("I48.91"));
+    control<QRadioButton>(w, QStringLiteral("rbInitialOffice"))->setChecked(true);
+    w.pcMain->setCurrentWidget(control<QWidget>(w, QStringLiteral("tsExit")));
 
-    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-    QVERIFY(editor->isVisible());
-    QCOMPARE(editor->title(), QStringLiteral("Anticoagulation Clinic Start Note"));
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+    QCOMPARE(control<QGroupBox>(w, QStringLiteral("gbxDC"))->title(), QStringLiteral("Anticoagulation Clinic Start Note"));
     QCOMPARE(w.NoteTitle, QStringLiteral("ANTICOAGULATION INTAKE NOTE"));
-    const QStringList lines = editor->memDCnote->toPlainText().split(u'\n');
+    const QStringList lines = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().split(u'\n');
     QVERIFY2(lines.value(0).startsWith(QStringLiteral("Patient is currently enrolled in the ")),
              qPrintable(lines.value(0)));
     QCOMPARE(lines.value(2), QStringLiteral("Primary Indication: Atrial fibrillation (ICD-10-CM I48.91)"));
     // A new patient's note opens on its text.
-    QCOMPARE(w.focusWidget(), editor->memDCnote);
+    QCOMPARE(w.focusWidget(), control<QPlainTextEdit>(w, QStringLiteral("memDCnote")));
 
     // Enter in the signature field submits; a patient not yet in the file has no chart to lock.
-    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
-    QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
+    control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("PROVSIG1"));
+    QTest::keyClick(control<QLineEdit>(w, QStringLiteral("edtSigDC")), Qt::Key_Return);
     QVERIFY(!w.NoteIEN.isEmpty());
     QCOMPARE(server.rows("SELECT patient_ien, title, status FROM notes"),
              QStringList{"1003|ANTICOAGULATION INTAKE NOTE|unsigned"});
@@ -294,19 +290,18 @@ void TestNotesFiling::validCodeCreatesAnUnsignedNoteThatFilingSigns() {
     QVERIFY(start(w));
     w.show();
     openInterimNote(w);
-    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-    QTextCursor cursor = editor->memDCnote->textCursor();
+    QTextCursor cursor = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->textCursor();
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
     cursor.insertText(QStringLiteral("Patient seen in clinic today; tolerating warfarin well."));
-    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+    control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("PROVSIG1"));
     saveScreenshot(&w, QStringLiteral("note_signature"));
-    QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDCsign")), Qt::LeftButton);
 
     QVERIFY(!w.NoteIEN.isEmpty());
-    QVERIFY(editor->isHidden());
-    QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
-    QVERIFY(!w.ExitPage->btnIntakeNote->isEnabled());
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isHidden());
+    QVERIFY(!control<QPushButton>(w, QStringLiteral("btnInterimNote"))->isEnabled());
+    QVERIFY(!control<QPushButton>(w, QStringLiteral("btnIntakeNote"))->isEnabled());
     QCOMPARE(server.rows("SELECT status, title, author_duz FROM notes WHERE ien = " + w.NoteIEN),
              QStringList{"unsigned|ANTICOAGULATION INTERIM NOTE|101"});
     QCOMPARE(server.rows("SELECT text FROM note_lines WHERE note_ien = " + w.NoteIEN + " AND line = 1"),
@@ -354,9 +349,9 @@ void TestNotesFiling::wrongCodeCreatesNothing() {
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Invalid Signature Code"));
     QVERIFY(w.NoteIEN.isEmpty());
     QCOMPARE(server.rows("SELECT count(*) FROM notes"), QStringList{"0"});
-    QVERIFY(w.ExitPage->gbxDC->isVisible());
-    QVERIFY(w.ExitPage->gbxDC->edtSigDC->text().isEmpty());
-    QVERIFY(!w.ExitPage->gbxDC->memDCnote->toPlainText().isEmpty());
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+    QVERIFY(control<QLineEdit>(w, QStringLiteral("edtSigDC"))->text().isEmpty());
+    QVERIFY(!control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().isEmpty());
 }
 
 void TestNotesFiling::emptyCodeAsksBeforeSavingUnsigned() {
@@ -369,7 +364,7 @@ void TestNotesFiling::emptyCodeAsksBeforeSavingUnsigned() {
     boxes.answer(MessageButton::No, question);
     submit(w, QString());
     QCOMPARE(server.rows("SELECT count(*) FROM notes"), QStringList{"0"});
-    QVERIFY(w.ExitPage->gbxDC->isVisible());
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
 
     boxes.answer(MessageButton::Yes, question);
     submit(w, QString());
@@ -447,7 +442,7 @@ void TestNotesFiling::cancellingTheCosignerDeletesTheNote() {
     // Kept, marked deleted, with the state before it.
     QCOMPARE(server.rows("SELECT status FROM notes"), QStringList{"deleted"});
     QCOMPARE(server.rows("SELECT status FROM note_versions"), QStringList{"unsigned"});
-    QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
+    QVERIFY(!control<QPushButton>(w, QStringLiteral("btnInterimNote"))->isEnabled());
     // Nothing is left to ask about when the window closes.
     w.close();
     QVERIFY(boxes.boxes().isEmpty());
@@ -532,7 +527,7 @@ void TestNotesFiling::aNoteThatCannotBeFiledSaysWhy() {
         QCOMPARE(other.value(QStringLiteral("DQN DELETE RECORD"), {w.NoteIEN}), QStringLiteral("0"));
         other.close();
     } else {
-        w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("NOTMYCODE"));
+        control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("NOTMYCODE"));
     }
     boxes.answer(MessageButton::Ok);
     w.FilePendingNote();
@@ -549,7 +544,7 @@ void TestNotesFiling::refusedCreationKeepsTheEditor() {
     openInterimNote(w);
     // The chart's lock is given up (as the Utilities page can), so the server refuses the note.
     ReleaseRecordLock(w.Session.PatientIEN);
-    const QString text = w.ExitPage->gbxDC->memDCnote->toPlainText();
+    const QString text = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText();
     boxes.answer(MessageButton::Ok);
     submit(w, QStringLiteral("PROVSIG1"));
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Note Not Created"));
@@ -557,9 +552,9 @@ void TestNotesFiling::refusedCreationKeepsTheEditor() {
              QStringLiteral("This workstation no longer holds the lock on the chart; nothing was filed."));
     QVERIFY(w.NoteIEN.isEmpty());
     QCOMPARE(server.rows("SELECT count(*) FROM notes"), QStringList{"0"});
-    QVERIFY(w.ExitPage->gbxDC->isVisible());
-    QCOMPARE(w.ExitPage->gbxDC->memDCnote->toPlainText(), text);
-    QVERIFY(w.ExitPage->btnInterimNote->isEnabled());
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+    QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText(), text);
+    QVERIFY(control<QPushButton>(w, QStringLiteral("btnInterimNote"))->isEnabled());
 }
 
 void TestNotesFiling::orderingProviderIsAskedOfAUserWithoutTheKeys() {

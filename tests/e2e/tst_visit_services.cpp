@@ -54,20 +54,19 @@ class TestVisitServices : public QObject {
     }
     QString orders(const QString &patient) { return listedOrders(server, patient); }
     static void openReminder(TfrmAnticoagulate &w) {
-        w.ShowPage(w.DemographicsPage);
-        QTest::mouseClick(w.DemographicsPage->btnRemind, Qt::LeftButton);
-        QVERIFY(w.ReminderPanel->isVisible());
+        showPage(w, QStringLiteral("tsDem"));
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemind")), Qt::LeftButton);
+        QVERIFY(control<QWidget>(w, QStringLiteral("pnlRemind"))->isVisible());
     }
     // The intake note written, submitted with the signature code and filed, as completing the visit
     // files it.
     static void signIntakeNote(TfrmAnticoagulate &w) {
-        w.ShowPage(w.ExitPage);
-        w.ExitPage->rbSubsequentOffice->setChecked(true);
-        QTest::mouseClick(w.ExitPage->btnIntakeNote, Qt::LeftButton);
-        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-        QVERIFY(editor->isVisible());
-        editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
-        QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+        showPage(w, QStringLiteral("tsExit"));
+        control<QRadioButton>(w, QStringLiteral("rbSubsequentOffice"))->setChecked(true);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnIntakeNote")), Qt::LeftButton);
+        QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+        control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDCsign")), Qt::LeftButton);
         QVERIFY(!w.NoteIEN.isEmpty());
         w.FilePendingNote();
     }
@@ -77,9 +76,9 @@ class TestVisitServices : public QObject {
         QDate draw = Clock::today().addDays(7);
         while (draw.dayOfWeek() > 5)
             draw = draw.addDays(1);
-        w.ExitPage->dtpNextDraw->setDate(draw);
-        w.ExitPage->ckbINROrder->setChecked(inr);
-        w.ExitPage->ckbCBC->setChecked(cbc);
+        control<QDateEdit>(w, QStringLiteral("dtpNextDraw"))->setDate(draw);
+        control<QCheckBox>(w, QStringLiteral("ckbINROrder"))->setChecked(inr);
+        control<QCheckBox>(w, QStringLiteral("ckbCBC"))->setChecked(cbc);
     }
 
 private slots:
@@ -101,13 +100,13 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1005"));
-            QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("Set &Reminder"));
+            QCOMPARE(control<QPushButton>(w, QStringLiteral("btnRemind"))->text(), QStringLiteral("Set &Reminder"));
             QStringList spoken;
             ScreenReader::setListener([&spoken](const QString &text) { spoken << text; });
             openReminder(w);
             ScreenReader::setListener({});
             QCOMPARE(spoken, QStringList{"Enter the date of the Reminder."});
-            TReminderPanel *panel = w.ReminderPanel;
+            TReminderPanel *panel = control<QWidget>(w, QStringLiteral("pnlRemind"));
             QCOMPARE(panel->dtpRemind->date(), Clock::today());
             QCOMPARE(w.focusWidget(), panel->dtpRemind);
             saveScreenshot(&w, QStringLiteral("reminder_panel"));
@@ -133,14 +132,14 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1005"));
-            QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("View &Reminder"));
+            QCOMPARE(control<QPushButton>(w, QStringLiteral("btnRemind"))->text(), QStringLiteral("View &Reminder"));
             QCOMPARE(int(w.ReminderState), int(ReminderSet));
             openReminder(w);
-            QCOMPARE(w.ReminderPanel->dtpRemind->date(), tomorrow);
-            QCOMPARE(w.ReminderPanel->memRemind->toPlainText(),
+            QCOMPARE(control<QDateEdit>(w, QStringLiteral("dtpRemind"))->date(), tomorrow);
+            QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memRemind"))->toPlainText(),
                      QStringLiteral("Ask about the knee surgery date"));
-            QTest::mouseClick(w.ReminderPanel->btnRemCancel, Qt::LeftButton);
-            QVERIFY(w.ReminderPanel->isHidden());
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemCancel")), Qt::LeftButton);
+            QVERIFY(control<QWidget>(w, QStringLiteral("pnlRemind"))->isHidden());
             w.close();
         }
         // The day it falls due, on the server and the workstation alike.
@@ -159,20 +158,20 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1001")); // her reminder is due today
-        QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("View &Reminder"));
+        QCOMPARE(control<QPushButton>(w, QStringLiteral("btnRemind"))->text(), QStringLiteral("View &Reminder"));
         openReminder(w);
-        QVERIFY(w.ReminderPanel->memRemind->toPlainText().startsWith(QStringLiteral("Ask about the dental")));
+        QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memRemind"))->toPlainText().startsWith(QStringLiteral("Ask about the dental")));
         boxes.answer(MessageButton::Ok, QStringLiteral("Reminder will be eliminated upon completion."));
-        QTest::mouseClick(w.ReminderPanel->btnRemClear, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemClear")), Qt::LeftButton);
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Reminder Cleared"));
-        QVERIFY(w.ReminderPanel->isHidden());
-        QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("Set &Reminder"));
+        QVERIFY(control<QWidget>(w, QStringLiteral("pnlRemind"))->isHidden());
+        QCOMPARE(control<QPushButton>(w, QStringLiteral("btnRemind"))->text(), QStringLiteral("Set &Reminder"));
         QCOMPARE(int(w.ReminderState), int(ReminderDue));
         // Opening it again starts a new reminder from today.
         openReminder(w);
-        QCOMPARE(w.ReminderPanel->dtpRemind->date(), Clock::today());
-        QVERIFY(w.ReminderPanel->memRemind->toPlainText().isEmpty());
-        QTest::mouseClick(w.ReminderPanel->btnRemCancel, Qt::LeftButton);
+        QCOMPARE(control<QDateEdit>(w, QStringLiteral("dtpRemind"))->date(), Clock::today());
+        QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memRemind"))->toPlainText().isEmpty());
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemCancel")), Qt::LeftButton);
 
         QVERIFY(w.AddTop());
         QCOMPARE(
@@ -200,7 +199,7 @@ private slots:
             boxes.answer(MessageButton::Yes);
             boxes.answer(keep ? MessageButton::Yes : MessageButton::No,
                          QStringLiteral("The reminder due today will be cleared.\r\nKeep it instead?"));
-            QTest::mouseClick(w.PreferencesPage->btnSExit, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnSExit")), Qt::LeftButton);
             QVERIFY(boxes.allAnswersUsed());
             QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Reminder Due Today"));
             QVERIFY(!w.isVisible());
@@ -240,22 +239,21 @@ private slots:
                            "filed.");
         if (reminder) {
             openReminder(w);
-            QTest::keyClicks(w.ReminderPanel->memRemind, QStringLiteral("Recheck"));
-            w.ReminderPanel->dtpRemind->setDate(Clock::today().addDays(3));
+            QTest::keyClicks(control<QPlainTextEdit>(w, QStringLiteral("memRemind")), QStringLiteral("Recheck"));
+            control<QDateEdit>(w, QStringLiteral("dtpRemind"))->setDate(Clock::today().addDays(3));
             boxes.answer(MessageButton::Ok, QStringLiteral("Reminder Set"));
             boxes.answer(MessageButton::Yes, QStringLiteral("Do you want to EXIT the program at this time?"));
             boxes.answer(MessageButton::Ok, reason);
-            QTest::mouseClick(w.ReminderPanel->btnRemOK, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemOK")), Qt::LeftButton);
             QCOMPARE(int(w.ReminderState), int(ReminderSet));
         } else {
-            TComplicationsPage *page = w.InformationPage->tsComplications;
             w.ShowInfoPage(page);
-            page->ckbMinorC->setChecked(true);
+            control<QCheckBox>(w, QStringLiteral("ckbMinorC"))->setChecked(true);
             boxes.answer(MessageButton::Ok, QStringLiteral("This will file JUST the complications report and "
                                                            "exit.\r\nNo other information will be saved."));
             boxes.answer(MessageButton::Ok, reason);
-            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
-            QVERIFY(page->ckbMinorC->isChecked());
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnCompExit")), Qt::LeftButton);
+            QVERIFY(control<QCheckBox>(w, QStringLiteral("ckbMinorC"))->isChecked());
         }
         QCOMPARE(boxes.boxes().last().caption, caption);
         QVERIFY(boxes.allAnswersUsed());
@@ -270,22 +268,21 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1005"));
-            TComplicationsPage *page = w.InformationPage->tsComplications;
             w.ShowInfoPage(page);
             boxes.answer(MessageButton::Ok, QStringLiteral("Nothing to file."));
-            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnCompExit")), Qt::LeftButton);
             QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("No Changes Made"));
 
-            page->ckbMCH->setChecked(true);
-            page->ckbMinorC->setChecked(true);
+            control<QCheckBox>(w, QStringLiteral("ckbMCH"))->setChecked(true);
+            control<QCheckBox>(w, QStringLiteral("ckbMinorC"))->setChecked(true);
             boxes.answer(MessageButton::Cancel);
-            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnCompExit")), Qt::LeftButton);
             QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("File Complications Only"));
             QVERIFY(w.isVisible());
             QCOMPARE(server.rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
 
             boxes.answer(MessageButton::Ok);
-            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnCompExit")), Qt::LeftButton);
             QVERIFY(!w.isVisible());
             QVERIFY(!FetchLockedRecords().join(u'\n').contains(QStringLiteral("HOLLOWAY")));
         }
@@ -314,12 +311,12 @@ private slots:
                            "same note?"));
         signIntakeNote(w);
         QVERIFY(w.ConsultsWaiting());
-        QVERIFY(w.ConsultPanel->isVisible());
-        QCOMPARE(w.ConsultPanel->lbxConsult->count(), 1);
-        QVERIFY(!w.ConsultPanel->lbxConsult->item(0)->text().contains(u'^'));
+        QVERIFY(control<QWidget>(w, QStringLiteral("pnlConsult"))->isVisible());
+        QCOMPARE(control<QListWidget>(w, QStringLiteral("lbxConsult"))->count(), 1);
+        QVERIFY(!control<QListWidget>(w, QStringLiteral("lbxConsult"))->item(0)->text().contains(u'^'));
         saveScreenshot(&w, QStringLiteral("consult_panel"));
         boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
-        QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnConsultOK")), Qt::LeftButton);
         QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Consult Complete"));
         QVERIFY(w.NoteIEN.isEmpty());
         QVERIFY(!w.isVisible());
@@ -336,17 +333,17 @@ private slots:
         QVERIFY(start(w, "1004"));
         boxes.answer(MessageButton::Yes);
         signIntakeNote(w);
-        QCOMPARE(w.ConsultPanel->lbxConsult->count(), 2);
+        QCOMPARE(control<QListWidget>(w, QStringLiteral("lbxConsult"))->count(), 2);
         boxes.answer(MessageButton::Ok, QStringLiteral("Please highlight consult to complete"));
-        QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnConsultOK")), Qt::LeftButton);
         QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Choose Consult"));
-        QVERIFY(w.ConsultPanel->isVisible());
+        QVERIFY(control<QWidget>(w, QStringLiteral("pnlConsult"))->isVisible());
         QVERIFY(w.isVisible());
 
-        QListWidget *list = w.ConsultPanel->lbxConsult;
+        QListWidget *list = control<QListWidget>(w, QStringLiteral("lbxConsult"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
-        QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnConsultOK")), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         // The highlighted one (the later request) is resolved, the other still waits.
         QCOMPARE(server.rows("SELECT reason FROM consults WHERE patient_ien = 1004 AND completed_at IS NULL"),
@@ -368,10 +365,10 @@ private slots:
         if (answer == MessageButton::No) {
             // Nothing holds the window open once the visit is filed.
             QVERIFY(!w.ConsultsWaiting());
-            QVERIFY(w.ConsultPanel->isHidden());
+            QVERIFY(control<QWidget>(w, QStringLiteral("pnlConsult"))->isHidden());
             w.close();
         } else {
-            QTest::mouseClick(w.ConsultPanel->btnConsultCancel, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnConsultCancel")), Qt::LeftButton);
             QVERIFY(w.NoteIEN.isEmpty());
             QVERIFY(!w.isVisible());
         }
@@ -404,7 +401,7 @@ private slots:
         QVERIFY2(listed.contains("PROTIME/INR (item 4821)") &&
                      listed.contains("CBC WITH DIFFERENTIAL (item 4822)"),
                  qPrintable(listed));
-        QVERIFY2(listed.contains("collect " + w.ExitPage->dtpNextDraw->date().toString(Qt::ISODate)),
+        QVERIFY2(listed.contains("collect " + control<QDateEdit>(w, QStringLiteral("dtpNextDraw"))->date().toString(Qt::ISODate)),
                  qPrintable(listed));
         QCOMPARE(listed.count("provider PROVIDER,DEMO   location " + w.Params.OfficeLocation), 2);
         w.close();
