@@ -2,7 +2,10 @@
 // the page a control sits on brought forward as its tab would be.
 #pragma once
 
+#include <QAbstractSeries>
 #include <QByteArray>
+#include <QChart>
+#include <QChartView>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,6 +34,16 @@ template <class T = QWidget> T *control(const QObject &root, const QString &path
         parent = found.first();
     }
     return nullptr;
+}
+
+// The series named so in the chart of the named chart view: a chart's series are no children of
+// the window.
+template <class T> T *chartSeries(const QObject &root, const QString &chartView, const QString &name) {
+    for (QAbstractSeries *series : control<QChartView>(root, chartView)->chart()->series())
+        if (series->objectName() == name)
+            if (auto *typed = qobject_cast<T *>(series))
+                return typed;
+    qFatal("no series named %s in %s", qPrintable(name), qPrintable(chartView));
 }
 
 // Brings the named page forward, and every page it sits in, as clicking their tabs does.

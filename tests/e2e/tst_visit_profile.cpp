@@ -2,21 +2,18 @@
 // the goal and its "Set Other Goal Range" box, the draw-day restriction, and "&Save/Exit", whose
 // filing comes back at the next start or, when the server refuses it, leaves the window as the
 // user left it.
+#include "Clock.h"
 #include "DemoChartServer.h"
-#include "DemographicsPage.h"
-#include "ExitPage.h"
-#include "FlowsheetPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "PatientBanner.h"
-#include "PreferencesPage.h"
-#include "ProfileFiling.h"
+#include "PageControlsLookup.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
+#include "WorkstationFormats.h"
 #include "WorkstationLocale.h"
 #include "fAnticoagulator.h"
 #include "fBridgeCommentsDialog.h"
@@ -54,6 +51,31 @@ class TestMainWindowProfile : public QObject {
     Q_OBJECT
     DemoChartServer server;
 
+    // "&Save/Exit" answered yes: the page's values filed with the profile and the window closed.
+    static void saveAndExit(TfrmAnticoagulate &w, MessageBoxResponder &boxes,
+                            const QStringList &answerNo = {}) {
+        boxes.answer(MessageButton::Yes, saveQuestion);
+        for (const QString &question : answerNo)
+            boxes.answer(MessageButton::No, question);
+        control<QPushButton>(w, QStringLiteral("btnSExit"))->click();
+        QVERIFY(!w.isVisible());
+    }
+    // A column of the patient's stored profile.
+    QString stored(const QString &column, const QString &patient) {
+        return server.rows("SELECT " + column + " FROM profiles WHERE patient_ien = " + patient).value(0);
+    }
+    // The name of the last chart lock call the window made, taking or giving up the lock.
+    static QString lastLockCall() {
+        for (int i = LoggedCallCount() - 1; i >= 0; --i) {
+            QStringList lines;
+            LoadLoggedCall(i, lines);
+            if (lines.value(0).startsWith(QLatin1String("QXAM1 LOCK")) ||
+                lines.value(0).startsWith(QLatin1String("QXAM1 UNLOCK")))
+                return lines.value(0);
+        }
+        return {};
+    }
+
     bool start(TfrmAnticoagulate &w, const QString &patient) {
         return server.startWindow(w, patient, provider);
     }
@@ -67,14 +89,18 @@ class TestMainWindowProfile : public QObject {
         QApplication::setActiveWindow(&w);
         QTRY_VERIFY(w.isActiveWindow());
     }
+    // The goal the Preferences page shows, written as the record keeps it.
+    static QString goalShown(TfrmAnticoagulate &w) {
+        return RecordNumbers::fromWorkstation(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->Text());
+    }
     // Types the goal box's "Other" as a user would.
-    static void chooseOther(TPreferencesPage &page) {
-        page.cbxINRGoal->EditBox()->selectAll();
-        QTest::keyClicks(page.cbxINRGoal->EditBox(), "Other");
+    static void chooseOther(TfrmAnticoagulate &w) {
+        control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox()->selectAll();
+        QTest::keyClicks(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox(), "Other");
     }
     // Chooses "Other" in the goal box and files min-max through "Set Other Goal Range".
     static void setOtherGoal(TfrmAnticoagulate &w, const QString &minimum, const QString &maximum) {
-        chooseOther(page);
+        chooseOther(w);
         QVERIFY(!control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
         QTest::keyClicks(control<QLineEdit>(w, QStringLiteral("edtGoalMin")), minimum);
         QTest::keyClicks(control<QLineEdit>(w, QStringLiteral("edtGoalMax")), maximum);
@@ -100,9 +126,12 @@ private slots:
         QCOMPARE(control<QLabel>(w, QStringLiteral("lblPeople"))->text(),
                  QStringLiteral("OK to leave anticoag message with Thomas Brennan (husband),  & Claire "
                                 "Brennan-Ortiz (daughter)."));
-        QCOMPARE(control<QLabel>(w, QStringLiteral("lblAgreement"))->text(), QStringLiteral("Pt has a signed agreement."));
-        QCOMPARE(w.MessagePermission, QStringLiteral("2"));
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblAgreement"))->text(),
+                 QStringLiteral("Pt has a signed agreement."));
         QVERIFY(boxes.boxes().isEmpty());
+        // The permission the banner tells is the one filed with the profile.
+        saveAndExit(w, boxes, {dueReminderQuestion});
+        QCOMPARE(stored(QStringLiteral("message_permission"), QStringLiteral("1001")), QStringLiteral("2"));
     }
 
     // The people memo is open for typing only while the permission is given; taking the
@@ -113,14 +142,17 @@ private slots:
         QVERIFY(start(w, "1001"));
         QVERIFY(control<QCheckBox>(w, QStringLiteral("ckbPeople"))->isChecked());
         QVERIFY(!control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->isReadOnly());
-        const QColor open = control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->palette().color(QPalette::Base);
+        const QColor open =
+            control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->palette().color(QPalette::Base);
         control<QCheckBox>(w, QStringLiteral("ckbPeople"))->setChecked(false);
         QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->isReadOnly());
         QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->toPlainText().isEmpty());
-        QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->palette().color(QPalette::Base) != open);
+        QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->palette().color(QPalette::Base) !=
+                open);
         control<QCheckBox>(w, QStringLiteral("ckbPeople"))->setChecked(true);
         QVERIFY(!control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->isReadOnly());
-        QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->palette().color(QPalette::Base), open);
+        QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->palette().color(QPalette::Base),
+                 open);
         control<QPushButton>(w, QStringLiteral("btnCUpdate"))->click();
         QVERIFY(!control<QCheckBox>(w, QStringLiteral("ckbPeople"))->isChecked());
         QVERIFY(control<QLabel>(w, QStringLiteral("lblPeople"))->isHidden());
@@ -136,17 +168,21 @@ private slots:
         w.show();
         showPage(w, QStringLiteral("tsUp"));
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        for (QLineEdit *date : {control<QLineEdit>(w, QStringLiteral("edtSDate")), control<QLineEdit>(w, QStringLiteral("edtOrientDate"))}) {
+        for (QLineEdit *date : {control<QLineEdit>(w, QStringLiteral("edtSDate")),
+                                control<QLineEdit>(w, QStringLiteral("edtOrientDate"))}) {
             date->clear();
             QTest::keyClicks(date, "12/22/2026");
             QCOMPARE(date->text(), QStringLiteral("12/22/20"));
         }
         control<QLineEdit>(w, QStringLiteral("edtDuration"))->clear();
         QTest::keyClicks(control<QLineEdit>(w, QStringLiteral("edtDuration")), "indefinitely long");
-        QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtDuration"))->text(), QStringLiteral("indefinitely"));
-        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text(), QStringLiteral("Mechanical heart valve"));
+        QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtDuration"))->text(),
+                 QStringLiteral("indefinitely"));
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text(),
+                 QStringLiteral("Mechanical heart valve"));
         QLineEdit *indication = control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox();
-        QVERIFY(indication->width() > indication->fontMetrics().horizontalAdvance(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text()));
+        QVERIFY(indication->width() > indication->fontMetrics().horizontalAdvance(
+                                          control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text()));
         w.close();
     }
 
@@ -186,22 +222,26 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        QCOMPARE(control<QWidget>(w, QStringLiteral("pnlTop"))->LastInrValue(), QStringLiteral("2.0"));
+        QCOMPARE(RecordNumbers::fromWorkstation(control<QLabel>(w, QStringLiteral("lblINRval"))->text()),
+                 QStringLiteral("2.0"));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         showPage(w, QStringLiteral("tsUp"));
-        chooseOther(*control<QWidget>(w, QStringLiteral("tsUp")));
+        chooseOther(w);
         QVERIFY(!control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
         QVERIFY(!saveScreenshot(&w, "profile_other_goal_range").isEmpty());
         control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->hide();
         setOtherGoal(w, minimum, maximum);
         QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->Text(), shown);
-        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), goal);
+        QCOMPARE(goalShown(w), goal);
         QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
-        QCOMPARE(control<QChartView>(w, QStringLiteral("chrtINREnter"))->chart()->title(), "INR  (Goal: " + shown + ")");
+        QCOMPARE(control<QChartView>(w, QStringLiteral("chrtINREnter"))->chart()->title(),
+                 "INR  (Goal: " + shown + ")");
         QVERIFY(!control<QLabel>(w, QStringLiteral("lblPGoal"))->isEnabled());
         QCOMPARE(control<QLabel>(w, QStringLiteral("lblBannerGoal"))->text(), "INR Goal: " + shown);
-        QCOMPARE(control<QWidget>(w, QStringLiteral("pnlLastINR"))->palette().color(QPalette::Window) == QColor(Qt::red), !lastInrInGoal);
+        QCOMPARE(control<QWidget>(w, QStringLiteral("pnlLastINR"))->palette().color(QPalette::Window) ==
+                     QColor(Qt::red),
+                 !lastInrInGoal);
         QVERIFY(boxes.boxes().isEmpty());
     }
 
@@ -212,7 +252,7 @@ private slots:
         showActive(w);
         showPage(w, QStringLiteral("tsUp"));
         control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox()->setFocus(Qt::TabFocusReason);
-        chooseOther(page);
+        chooseOther(w);
         QTRY_VERIFY(control<QLineEdit>(w, QStringLiteral("edtGoalMin"))->hasFocus());
         control<QLineEdit>(w, QStringLiteral("edtSDate"))->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(control<QLineEdit>(w, QStringLiteral("edtGoalMin"))->hasFocus());
@@ -286,7 +326,8 @@ private slots:
         goal->selectAll();
         QTest::keyClicks(goal, typed);
         QCOMPARE(ttr->text(), QStringLiteral("no valid INR goal"));
-        QVERIFY(!control<QAreaSeries>(w, QStringLiteral("serGoalBand"))->isVisible());
+        QVERIFY(!chartSeries<QAreaSeries>(w, QStringLiteral("chrtINREnter"), QStringLiteral("serGoalBand"))
+                     ->isVisible());
         control<QLineEdit>(w, QStringLiteral("edtSDate"))->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(boxes.boxes().size(), 1);
         QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("Invalid INR Goal"));
@@ -315,16 +356,18 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), QStringLiteral("2.0-3.0"));
+        QCOMPARE(goalShown(w), QStringLiteral("2.0-3.0"));
         QLineEdit *box = control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox();
-        control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->setItemIndex(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->Items().IndexOf("2.0-3.0"));
+        control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))
+            ->setItemIndex(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->Items().IndexOf("2.0-3.0"));
         QTest::keyClick(box, Qt::Key_Down);
         QVERIFY(control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->DroppedDown());
-        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), QStringLiteral("2.5-3.5"));
+        QCOMPARE(goalShown(w), QStringLiteral("2.5-3.5"));
         QTest::keyClick(box, Qt::Key(closingKey));
         QVERIFY(!control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->DroppedDown());
-        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), goal);
-        QCOMPARE(control<QChartView>(w, QStringLiteral("chrtINREnter"))->chart()->title(), "INR  (Goal: " + goal + ")");
+        QCOMPARE(goalShown(w), goal);
+        QCOMPARE(control<QChartView>(w, QStringLiteral("chrtINREnter"))->chart()->title(),
+                 "INR  (Goal: " + goal + ")");
         QCOMPARE(control<QLabel>(w, QStringLiteral("lblBannerGoal"))->text(), "INR Goal: " + goal);
         QVERIFY(boxes.boxes().isEmpty());
     }
@@ -337,7 +380,7 @@ private slots:
         setOtherGoal(w, "2.5", "");
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Incomplete Record"));
         QVERIFY(!control<QGroupBox>(w, QStringLiteral("gbxOtherGoal"))->isHidden());
-        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), QStringLiteral("Other"));
+        QCOMPARE(goalShown(w), QStringLiteral("Other"));
     }
 
     void drawDayRestriction() {
@@ -355,21 +398,33 @@ private slots:
         control<QPushButton>(w, QStringLiteral("btnNoDrawOK"))->click();
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Changes Applied on Completion"));
         QVERIFY(!control<QGroupBox>(w, QStringLiteral("pnlNoDrawDays"))->isHidden());
-        QCOMPARE(control<QGroupBox>(w, QStringLiteral("pnlNoDrawDays"))->title(), QStringLiteral("Do NOT draw on:"));
+        QCOMPARE(control<QGroupBox>(w, QStringLiteral("pnlNoDrawDays"))->title(),
+                 QStringLiteral("Do NOT draw on:"));
         QCOMPARE(control<QLabel>(w, QStringLiteral("lblNoDrawDays"))->text(), QStringLiteral("Wed Fri"));
         QCOMPARE(control<QPushButton>(w, QStringLiteral("btnNoDrawOK"))->text(), QStringLiteral("&Revise"));
-        QCOMPARE(w.NoDrawDays, QStringLiteral("35"));
         w.show();
         showPage(w, QStringLiteral("tsExit"));
         QVERIFY(!saveScreenshot(&w, "profile_exit_no_draw_days").isEmpty());
 
         control<QPushButton>(w, QStringLiteral("btnNoDrawX"))->click();
         QVERIFY(!control<QCheckBox>(w, QStringLiteral("ckbRestrict"))->isChecked());
-        QVERIFY(!control<QCheckBox>(w, QStringLiteral("ckbW"))->isChecked() && !control<QCheckBox>(w, QStringLiteral("ckbF"))->isChecked());
+        QVERIFY(!control<QCheckBox>(w, QStringLiteral("ckbW"))->isChecked() &&
+                !control<QCheckBox>(w, QStringLiteral("ckbF"))->isChecked());
         QVERIFY(control<QGroupBox>(w, QStringLiteral("pnlNoDraw"))->isHidden());
         QVERIFY(control<QGroupBox>(w, QStringLiteral("pnlNoDrawDays"))->isHidden());
         QCOMPARE(control<QPushButton>(w, QStringLiteral("btnNoDrawOK"))->text(), QStringLiteral("&OK"));
-        QVERIFY(w.NoDrawDays.isEmpty());
+        // Taken back, no day is filed; chosen again and saved, Wednesday and Friday are.
+        saveAndExit(w, boxes);
+        QCOMPARE(stored(QStringLiteral("no_draw_days"), QStringLiteral("1005")), QString());
+        TfrmAnticoagulate again;
+        QVERIFY(start(again, "1005"));
+        control<QCheckBox>(again, QStringLiteral("ckbRestrict"))->setChecked(true);
+        control<QCheckBox>(again, QStringLiteral("ckbW"))->setChecked(true);
+        control<QCheckBox>(again, QStringLiteral("ckbF"))->setChecked(true);
+        boxes.answer(MessageButton::Ok, QStringLiteral("Changes will be made upon completion of the visit."));
+        control<QPushButton>(again, QStringLiteral("btnNoDrawOK"))->click();
+        saveAndExit(again, boxes);
+        QCOMPARE(stored(QStringLiteral("no_draw_days"), QStringLiteral("1005")), QStringLiteral("35"));
     }
 
     // Leaving a field a new patient must have filled tells so and keeps the user in it.
@@ -394,14 +449,15 @@ private slots:
         boxes.answer(MessageButton::Yes);
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1003"));
-        QCOMPARE(w.Session.IsNewPatient, 1);
+        QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("New Anticoagulation Patient"));
         showActive(w);
         showPage(w, QStringLiteral("tsUp"));
-        const QHash<QString, QLineEdit *> fields{{"goal", control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox()},
-                                                 {"indication", control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox()},
-                                                 {"start", control<QLineEdit>(w, QStringLiteral("edtSDate"))},
-                                                 {"orientation", control<QLineEdit>(w, QStringLiteral("edtOrientDate"))},
-                                                 {"duration", control<QLineEdit>(w, QStringLiteral("edtDuration"))}};
+        const QHash<QString, QLineEdit *> fields{
+            {"goal", control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->EditBox()},
+            {"indication", control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox()},
+            {"start", control<QLineEdit>(w, QStringLiteral("edtSDate"))},
+            {"orientation", control<QLineEdit>(w, QStringLiteral("edtOrientDate"))},
+            {"duration", control<QLineEdit>(w, QStringLiteral("edtDuration"))}};
         QLineEdit *edit = fields.value(field);
         edit->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(edit->hasFocus());
@@ -421,23 +477,43 @@ private slots:
     void choosingAClinic() {
         QCOMPARE(server.exec(QStringLiteral("INSERT INTO appointments (patient_ien, clinic_ien, at) "
                                             "VALUES (1001, 2, '%1T10:30:00')")
-                                 .arg(QDate::currentDate().toString(Qt::ISODate))),
+                                 .arg(Clock::today().toString(Qt::ISODate))),
                  QString());
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1001"));
         QVERIFY(control<QLabel>(w, QStringLiteral("lblAutoSecondary"))->isHidden());
         QTest::keyClick(control<TQXComboBox>(w, QStringLiteral("cbxSite"))->EditBox(), Qt::Key_Down);
-        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxSite"))->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
-        QCOMPARE(w.Session.ClinicKey.section(u';', 1), QStringLiteral("500A"));
-        QVERIFY(w.Session.ClinicChanged);
-        QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION NORTH"));
-        QVERIFY(control<QLabel>(w, QStringLiteral("lblBannerClinic"))->text().contains("ANTICOAGULATION NORTH"));
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxSite"))->Text(),
+                 QStringLiteral("ANTICOAGULATION NORTH"));
+        QVERIFY(
+            control<QLabel>(w, QStringLiteral("lblBannerClinic"))->text().contains("ANTICOAGULATION NORTH"));
         QVERIFY(!control<QLabel>(w, QStringLiteral("lblAutoSecondary"))->isHidden());
-        const QDate today = QDate::currentDate();
-        QCOMPARE(w.Session.EncounterDateTime,
-                 QString::number(today.year() - 1700) + today.toString("MMdd") + QStringLiteral(".103"));
         QVERIFY(boxes.boxes().isEmpty());
+
+        // The visit is the appointment at the chosen clinic: a note filed now is placed at its time.
+        w.show();
+        showPage(w, QStringLiteral("tsExit"));
+        control<QCheckBox>(w, QStringLiteral("ckbNoGVX"))->setChecked(true);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnInterimNote")), Qt::LeftButton);
+        control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDCsign")), Qt::LeftButton);
+        const QDate today = Clock::today();
+        const QString visit = server.rows("SELECT visit FROM notes WHERE patient_ien = 1001").value(0);
+        QCOMPARE(visit.section(u';', 1, 1),
+                 QString::number(today.year() - 1700) + today.toString("MMdd") + QStringLiteral(".103"));
+        // The profile moves to the chosen clinic.
+        boxes.answer(MessageButton::Yes, saveQuestion);
+        boxes.answer(MessageButton::No, dueReminderQuestion);
+        boxes.answer(MessageButton::Yes, QStringLiteral("You have a progress note, do you want to file it?"));
+        control<QPushButton>(w, QStringLiteral("btnSExit"))->click();
+        QVERIFY(boxes.allAnswersUsed());
+        QCOMPARE(server
+                     .rows("SELECT c.clinic_key FROM clinics c JOIN profiles p ON p.clinic_ien = c.ien "
+                           "WHERE p.patient_ien = 1001")
+                     .value(0)
+                     .section(u';', 1),
+                 QStringLiteral("500A"));
     }
 
     // Choosing an indication puts its code in the code box.
@@ -470,9 +546,12 @@ private slots:
         const int count = control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items().Count();
         control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->setItemIndex(count - 2);
         answerModal<TfrmGVXLex>([cancel](TfrmGVXLex *dialog) {
-            QTest::keyClicks(dialog->txtSearch, "unspecified atrial fibrillation");
-            QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
-            (cancel ? dialog->cmdCancel : dialog->cmdOK)->click();
+            QTest::keyClicks(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")),
+                             "unspecified atrial fibrillation");
+            QTest::keyClick(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")), Qt::Key_Return);
+            (cancel ? control<QPushButton>(*dialog, QStringLiteral("cmdCancel"))
+                    : control<QPushButton>(*dialog, QStringLiteral("cmdOK")))
+                ->click();
         });
         QTest::keyClick(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox(), Qt::Key_Down);
         if (cancel) {
@@ -481,10 +560,12 @@ private slots:
             QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items().Count(), count);
             return;
         }
-        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text(), QStringLiteral("Unspecified atrial fibrillation"));
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text(),
+                 QStringLiteral("Unspecified atrial fibrillation"));
         QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtICD9"))->text(), QStringLiteral("I48.91"));
         QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items().Count(), count + 1);
-        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items()[count], QStringLiteral("Other"));
+        QCOMPARE(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items()[count],
+                 QStringLiteral("Other"));
     }
 
     // A diagnosis looked up for "Other" is the indication the next start shows.
@@ -493,11 +574,13 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1005"));
-            control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->setItemIndex(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items().Count() - 2);
+            control<TQXComboBox>(w, QStringLiteral("cbxIndic"))
+                ->setItemIndex(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Items().Count() - 2);
             answerModal<TfrmGVXLex>([](TfrmGVXLex *dialog) {
-                QTest::keyClicks(dialog->txtSearch, "unspecified atrial fibrillation");
-                QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
-                dialog->cmdOK->click();
+                QTest::keyClicks(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")),
+                                 "unspecified atrial fibrillation");
+                QTest::keyClick(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")), Qt::Key_Return);
+                control<QPushButton>(*dialog, QStringLiteral("cmdOK"))->click();
             });
             QTest::keyClick(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox(), Qt::Key_Down);
             QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtICD9"))->text(), QStringLiteral("I48.91"));
@@ -506,7 +589,8 @@ private slots:
         }
         TfrmAnticoagulate again;
         QVERIFY(start(again, "1005"));
-        QCOMPARE(control<TQXComboBox>(again, QStringLiteral("cbxIndic"))->Text(), QStringLiteral("Unspecified atrial fibrillation"));
+        QCOMPARE(control<TQXComboBox>(again, QStringLiteral("cbxIndic"))->Text(),
+                 QStringLiteral("Unspecified atrial fibrillation"));
         QCOMPARE(control<QLineEdit>(again, QStringLiteral("edtICD9"))->text(), QStringLiteral("I48.91"));
     }
 
@@ -522,10 +606,12 @@ private slots:
         control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox()->setFocus();
         QTest::keyClick(control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->EditBox(), Qt::Key_Down);
         QVERIFY(control<QLineEdit>(w, QStringLiteral("edtICD9"))->text() != codeBefore);
-        QCOMPARE(control<QLabel>(w, QStringLiteral("lblGVXDiag"))->text(), "Primary ICD-10: " + control<QLineEdit>(w, QStringLiteral("edtICD9"))->text());
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblGVXDiag"))->text(),
+                 "Primary ICD-10: " + control<QLineEdit>(w, QStringLiteral("edtICD9"))->text());
         control<QPushButton>(w, QStringLiteral("btnCUpdate"))->click();
         QVERIFY(control<QLabel>(w, QStringLiteral("lblBannerIndic"))->text() != bannerBefore);
-        QCOMPARE(control<QLabel>(w, QStringLiteral("lblBannerIndic"))->text(), "Indication: " + control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text());
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblBannerIndic"))->text(),
+                 "Indication: " + control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->Text());
         w.show();
         showPage(w, QStringLiteral("tsExit"));
         QVERIFY(!saveScreenshot(&w, "exit_page_primary_code").isEmpty());
@@ -551,7 +637,7 @@ private slots:
         boxes.answer(MessageButton::Ok, QStringLiteral("Must have a Clinic selected to proceed."));
         showPage(w, QStringLiteral("tsFlow"));
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Clinic Required"));
-        QCOMPARE(w.pcMain->currentWidget(), control<QWidget>(w, QStringLiteral("tsUp")));
+        QCOMPARE(currentPage(w), QStringLiteral("tsUp"));
     }
 
     // Bridging comments written when the patient is made eligible are filed, and shown again
@@ -566,12 +652,15 @@ private slots:
             bool opened = false;
             answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
                 opened = dialog->windowTitle() == "Bridging Comments";
-                QTest::keyClicks(dialog->memBridge, "Enoxaparin 1 mg/kg");
-                QTest::keyClick(dialog->memBridge, Qt::Key_Return);
-                QTest::keyClicks(dialog->memBridge, "from day -3");
+                QTest::keyClicks(control<QPlainTextEdit>(*dialog, QStringLiteral("memBridge")),
+                                 "Enoxaparin 1 mg/kg");
+                QTest::keyClick(control<QPlainTextEdit>(*dialog, QStringLiteral("memBridge")),
+                                Qt::Key_Return);
+                QTest::keyClicks(control<QPlainTextEdit>(*dialog, QStringLiteral("memBridge")),
+                                 "from day -3");
                 // Tab leaves the memo for the buttons and types nothing into the comments.
-                QTest::keyClick(dialog->memBridge, Qt::Key_Tab);
-                dialog->btnOK->click();
+                QTest::keyClick(control<QPlainTextEdit>(*dialog, QStringLiteral("memBridge")), Qt::Key_Tab);
+                control<QPushButton>(*dialog, QStringLiteral("btnOK"))->click();
             });
             control<QCheckBox>(w, QStringLiteral("ckbLMWH"))->setChecked(true);
             QVERIFY(opened);
@@ -584,16 +673,26 @@ private slots:
         QVERIFY(!control<QCheckBox>(again, QStringLiteral("ckbViewBridge"))->isHidden());
         QString shown;
         answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
-            shown = dialog->memBridge->toPlainText();
-            dialog->memBridge->setPlainText("changed, then cancelled");
-            dialog->btnCancel->click();
+            shown = control<QPlainTextEdit>(*dialog, QStringLiteral("memBridge"))->toPlainText();
+            control<QPlainTextEdit>(*dialog, QStringLiteral("memBridge"))
+                ->setPlainText("changed, then cancelled");
+            control<QPushButton>(*dialog, QStringLiteral("btnCancel"))->click();
         });
         control<QCheckBox>(again, QStringLiteral("ckbViewBridge"))->setChecked(true);
         QCOMPARE(shown, QStringLiteral("Enoxaparin 1 mg/kg\nfrom day -3"));
         QVERIFY(!control<QCheckBox>(again, QStringLiteral("ckbViewBridge"))->isChecked());
-        QCOMPARE(again.BridgeComments, QStringList({"Enoxaparin 1 mg/kg", "from day -3"}));
-        QCOMPARE(again.BridgeCommentDlg->memBridge->toPlainText(),
-                 QStringLiteral("Enoxaparin 1 mg/kg\nfrom day -3"));
+        // Cancelled, the comments stay as they were: so when opened again, and so when filed.
+        QString shownAgain;
+        answerModal<TBridgeCommentDlg>([&](TBridgeCommentDlg *dialog) {
+            shownAgain = control<QPlainTextEdit>(*dialog, QStringLiteral("memBridge"))->toPlainText();
+            control<QPushButton>(*dialog, QStringLiteral("btnCancel"))->click();
+        });
+        control<QCheckBox>(again, QStringLiteral("ckbViewBridge"))->setChecked(true);
+        QCOMPARE(shownAgain, QStringLiteral("Enoxaparin 1 mg/kg\nfrom day -3"));
+        saveAndExit(again, boxes);
+        QCOMPARE(server.rows("SELECT text FROM profile_lines WHERE patient_ien = 1005 AND kind = 'bridging' "
+                             "ORDER BY seq"),
+                 QStringList({"Enoxaparin 1 mg/kg", "from day -3"}));
     }
 
     // As a user would: change the goal, the morning medication, the people and the draw days,
@@ -605,7 +704,8 @@ private slots:
             QVERIFY(start(w, "1001"));
             setOtherGoal(w, "2.5", "3.0");
             control<QCheckBox>(w, QStringLiteral("ckbAMMeds"))->setChecked(true);
-            control<QPlainTextEdit>(w, QStringLiteral("memPeople"))->appendPlainText(QStringLiteral("Rosa Ortiz (neighbour)"));
+            control<QPlainTextEdit>(w, QStringLiteral("memPeople"))
+                ->appendPlainText(QStringLiteral("Rosa Ortiz (neighbour)"));
             control<QCheckBox>(w, QStringLiteral("ckbRestrict"))->setChecked(true);
             control<QCheckBox>(w, QStringLiteral("ckbW"))->setChecked(true);
             boxes.answer(MessageButton::Ok,
@@ -621,13 +721,13 @@ private slots:
             QCOMPARE(boxes.boxes().value(boxes.boxes().size() - 2).caption,
                      QStringLiteral("Update Preferences & Exit"));
             QVERIFY(!w.isVisible());
-            QVERIFY(!w.LockHeld());
+            QCOMPARE(lastLockCall(), QStringLiteral("QXAM1 UNLOCK"));
         }
         QVERIFY(boxes.allAnswersUsed());
 
         TfrmAnticoagulate again;
         QVERIFY(start(again, "1001"));
-        QCOMPARE(control<QWidget>(again, QStringLiteral("tsUp"))->Goal(), QStringLiteral("2.5-3.0"));
+        QCOMPARE(goalShown(again), QStringLiteral("2.5-3.0"));
         QCOMPARE(control<QChartView>(again, QStringLiteral("chrtINREnter"))->chart()->title(),
                  QStringLiteral("INR  (Goal: 2.5-3.0)"));
         QVERIFY(control<QCheckBox>(again, QStringLiteral("ckbAMMeds"))->isChecked());
@@ -635,17 +735,23 @@ private slots:
         QCOMPARE(control<QPlainTextEdit>(again, QStringLiteral("memPeople"))->toPlainText(),
                  QStringLiteral(
                      "Thomas Brennan (husband)\nClaire Brennan-Ortiz (daughter)\nRosa Ortiz (neighbour)"));
-        QVERIFY(control<QLabel>(again, QStringLiteral("lblPeople"))->text().endsWith(
-            QStringLiteral("Claire Brennan-Ortiz (daughter),  & Rosa Ortiz (neighbour).")));
+        QVERIFY(control<QLabel>(again, QStringLiteral("lblPeople"))
+                    ->text()
+                    .endsWith(QStringLiteral("Claire Brennan-Ortiz (daughter),  & Rosa Ortiz (neighbour).")));
         QVERIFY(control<QCheckBox>(again, QStringLiteral("ckbRestrict"))->isChecked());
         QVERIFY(control<QCheckBox>(again, QStringLiteral("ckbW"))->isChecked());
-        QVERIFY(!control<QCheckBox>(again, QStringLiteral("ckbM"))->isChecked() && !control<QCheckBox>(again, QStringLiteral("ckbT"))->isChecked() && !control<QCheckBox>(again, QStringLiteral("ckbTh"))->isChecked() &&
+        QVERIFY(!control<QCheckBox>(again, QStringLiteral("ckbM"))->isChecked() &&
+                !control<QCheckBox>(again, QStringLiteral("ckbT"))->isChecked() &&
+                !control<QCheckBox>(again, QStringLiteral("ckbTh"))->isChecked() &&
                 !control<QCheckBox>(again, QStringLiteral("ckbF"))->isChecked());
-        QCOMPARE(control<QPushButton>(again, QStringLiteral("btnNoDrawOK"))->text(), QStringLiteral("&Revise"));
+        QCOMPARE(control<QPushButton>(again, QStringLiteral("btnNoDrawOK"))->text(),
+                 QStringLiteral("&Revise"));
         QCOMPARE(control<QLabel>(again, QStringLiteral("lblNoDrawDays"))->text(), QStringLiteral("Wed"));
         // What was not touched is as it was.
-        QCOMPARE(control<TQXComboBox>(again, QStringLiteral("cbxIndic"))->Text(), QStringLiteral("Atrial fibrillation"));
-        QCOMPARE(control<QLineEdit>(again, QStringLiteral("edtStopDate"))->text(), QStringLiteral("Indefinite"));
+        QCOMPARE(control<TQXComboBox>(again, QStringLiteral("cbxIndic"))->Text(),
+                 QStringLiteral("Atrial fibrillation"));
+        QCOMPARE(control<QLineEdit>(again, QStringLiteral("edtStopDate"))->text(),
+                 QStringLiteral("Indefinite"));
         QCOMPARE(control<QPlainTextEdit>(again, QStringLiteral("memSpecInstr"))->toPlainText(),
                  QStringLiteral("Takes warfarin at 5 PM with supper.\nUses a weekly pill organizer."));
     }
@@ -707,10 +813,10 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         QCOMPARE(control<QRadioButton>(w, QStringLiteral("rbComplex"))->isChecked(), complexity == 1);
-        const QStringList line = ProfileFilingLine(w.ProfileToFile()).split(u'^');
-        QCOMPARE(line.value(7), signedAgreement);
-        QCOMPARE(line.value(9), QString::number(complexity));
-        w.close();
+        MessageBoxResponder boxes;
+        saveAndExit(w, boxes);
+        QCOMPARE(stored(QStringLiteral("signed_agreement"), QStringLiteral("1005")), signedAgreement);
+        QCOMPARE(stored(QStringLiteral("complexity"), QStringLiteral("1005")), QString::number(complexity));
     }
 
     void aRefusedFilingKeepsTheWindowAndTheValues() {
@@ -734,7 +840,7 @@ private slots:
         QCOMPARE(boxes.boxes()[1].caption, QStringLiteral("Profile Not Saved"));
         QVERIFY2(boxes.boxes()[1].text.contains("another workstation"), qPrintable(boxes.boxes()[1].text));
         QVERIFY(w.isVisible());
-        QCOMPARE(control<QWidget>(w, QStringLiteral("tsUp"))->Goal(), QStringLiteral("2.5-3.0"));
+        QCOMPARE(goalShown(w), QStringLiteral("2.5-3.0"));
         QVERIFY(control<QCheckBox>(w, QStringLiteral("ckbAMMeds"))->isChecked());
         // Nothing reached the file.
         QCOMPARE(other.call("QXAM1 ACDATA", {"1005"}).value(3).section(u'^', 1, 1),
@@ -744,4 +850,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMainWindowProfile)
-#include "tst_mainwin_profile.moc"
+#include "tst_visit_profile.moc"
