@@ -87,6 +87,23 @@ class TestMainWindowVisitEntry : public QObject {
         return QTest::qWaitForWindowActive(&*w);
     }
     void sql(const QString &statement) { QCOMPARE(server.exec(statement), QString()); }
+    // The newest filed entry of the patient's flowsheet as the store holds it: "weekly|daily doses".
+    QString storedLastEntry(const QString &patient = QStringLiteral("1005")) {
+        return server
+            .rows("SELECT weekly_dose || '|' || daily_doses FROM flowsheet_entries WHERE in_progress = 0 AND "
+                  "patient_ien = " +
+                  patient + " ORDER BY inr_date DESC, entry_number DESC LIMIT 1")
+            .value(0);
+    }
+    // The default tablet strength of the clinic the Preferences page shows.
+    double clinicDefaultStrength() {
+        return server
+            .rows("SELECT p.value FROM clinic_parameters p JOIN clinics c ON c.ien = p.clinic_ien WHERE "
+                  "p.name = 'default_pill_strength' AND c.name = '" +
+                  control<TQXComboBox>(*w, QStringLiteral("cbxSite"))->Text() + "'")
+            .value(0)
+            .toDouble();
+    }
     enum class TBannerColour { Plain, InGoal, OutOfGoal };
     TBannerColour lastInrColour() const {
         const QColor colour =
@@ -191,16 +208,15 @@ void TestMainWindowVisitEntry::cleanup() {
 
 void TestMainWindowVisitEntry::theLastEntrySeedsTheBoxLocked() {
     QVERIFY(open());
-    const TFlowEntry *last = w->Flowsheet.last();
-    QVERIFY(last);
-    QCOMPARE(texts(*w, QStringLiteral("edtCM")), last->dailyDoses());
+    const QStringList last = storedLastEntry().split(u'|');
+    QCOMPARE(last.size(), 8);
+    QCOMPARE(texts(*w, QStringLiteral("edtCM")), last.mid(1));
     QCOMPARE(control<TQXComboBox>(*w, QStringLiteral("cboPS"))->Text(), QStringLiteral("2"));
     // The demo's doses are whole and half tablets of 2 mg.
     for (int d = 0; d < 7; ++d)
         QCOMPARE(dayBox(*w, QStringLiteral("edtCT"), d)->text().toDouble() * 2,
                  dayBox(*w, QStringLiteral("edtCM"), d)->text().toDouble());
-    QCOMPARE(control<QLineEdit>(*w, QStringLiteral("edtTotM"))->text().toDouble(),
-             last->weeklyDose().toDouble());
+    QCOMPARE(control<QLineEdit>(*w, QStringLiteral("edtTotM"))->text().toDouble(), last.value(0).toDouble());
     QCOMPARE(control<QGroupBox>(*w, QStringLiteral("gbxDosing"))->title(),
              QStringLiteral("Current Daily Dosing"));
     QVERIFY(control<QCheckBox>(*w, QStringLiteral("ckbTWD"))->isChecked());
@@ -406,7 +422,7 @@ void TestMainWindowVisitEntry::noWarningWhileTheStartUpSeeds() {
 
 void TestMainWindowVisitEntry::cancelPutsTheLastEntryBack() {
     QVERIFY(open());
-    const QStringList lastMilligrams = w->Flowsheet.last()->dailyDoses();
+    const QStringList lastMilligrams = storedLastEntry().split(u'|').mid(1);
     chooseStrength("5");
     control<QPushButton>(*w, QStringLiteral("btnDD"))->click();
     type(dayBox(*w, QStringLiteral("edtCT"), 1), "3");
@@ -531,18 +547,18 @@ void TestMainWindowVisitEntry::newPatientStrengthFollowsTheClinic() {
     const QString before = control<TQXComboBox>(*w, QStringLiteral("cboPS"))->Text();
     const QStringList milligrams = texts(*w, QStringLiteral("edtCM"));
     chooseClinic(toOther);
-    const QString strength = QString::number(w->Params.DefaultPillStrength);
+    const QString strength = QString::number(clinicDefaultStrength());
     QVERIFY(strength != before);
     QCOMPARE(control<TQXComboBox>(*w, QStringLiteral("cboPS"))->Text(), strength);
     QCOMPARE(texts(*w, QStringLiteral("edtCM")), milligrams);
     for (int d = 0; d < 7; ++d)
-        QCOMPARE(dayBox(*w, QStringLiteral("edtCT"), d)->text().toDouble() * w->Params.DefaultPillStrength,
+        QCOMPARE(dayBox(*w, QStringLiteral("edtCT"), d)->text().toDouble() * clinicDefaultStrength(),
                  dayBox(*w, QStringLiteral("edtCM"), d)->text().toDouble());
 
     // A strength the user chose stays through another clinic change.
     chooseStrength("4");
     chooseClinic(back);
-    QCOMPARE(w->Params.DefaultPillStrength, before.toDouble());
+    QCOMPARE(clinicDefaultStrength(), before.toDouble());
     QCOMPARE(control<TQXComboBox>(*w, QStringLiteral("cboPS"))->Text(), QStringLiteral("4"));
     // Cancelled, the dosing is the suggested one in the clinic's strength.
     control<QPushButton>(*w, QStringLiteral("btnDD"))->click();
