@@ -1036,8 +1036,9 @@ void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
 // Samuel Okafor (1002) has a visit saved part way through: the outside INR being finished is the
 // visit's, so the banner shows it even while the historical question is open.
 void TestMainWindowVisitEntry::olderOutsideInrFinishingATemporarySave() {
+    QCOMPARE(server.rows("SELECT temp_save_marker FROM profiles WHERE patient_ien = 1002"),
+             QStringList{"TEMPSAVE"});
     QVERIFY(open("1002"));
-    QCOMPARE(w->Profile.TempSaveMarker(), QStringLiteral("TEMPSAVE"));
     showPage(*w, QStringLiteral("tsOLD"));
     const auto lastDate =
         WorkstationFormats::parseShortDate(control<QLabel>(*w, QStringLiteral("lblINRdate"))->text());
