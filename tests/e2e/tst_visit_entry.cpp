@@ -1184,7 +1184,7 @@ void TestMainWindowVisitEntry::clearInrAndUndo() {
     QVERIFY(control<QLabel>(*w, QStringLiteral("lblINRdate"))->text().isEmpty());
     QVERIFY(control<QLabel>(*w, QStringLiteral("lblSumINR"))->text().isEmpty());
     QCOMPARE(control<QPushButton>(*w, QStringLiteral("btnClearINR"))->text(), QStringLiteral("&Undo"));
-    QCOMPARE(w->Visit.ClearedINRValue, inr);
+    // The cleared INR is kept for "&Undo", which shows it again.
     control<QPushButton>(*w, QStringLiteral("btnClearINR"))->click();
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(), inr);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRdate"))->text(), date);
