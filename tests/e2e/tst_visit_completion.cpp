@@ -1217,4 +1217,4 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
 }
 
 QTEST_MAIN(TestMainWindowCompletion)
-#include "tst_mainwin_completion.moc"
+#include "tst_visit_completion.moc"

@@ -126,4 +126,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMainWindowRestoresSavedVisit)
-#include "tst_mainwin_restoressavedvisit.moc"
+#include "tst_visit_restoressaved.moc"

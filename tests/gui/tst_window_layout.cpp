@@ -440,4 +440,4 @@ void TestMainWindow::splash() {
 }
 
 QTEST_MAIN(TestMainWindow)
-#include "tst_mainwin.moc"
+#include "tst_window_layout.moc"

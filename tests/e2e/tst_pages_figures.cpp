@@ -240,4 +240,4 @@ void TestMainWindowFigures::outsideInrsTooManyToSend() {
 }
 
 QTEST_MAIN(TestMainWindowFigures)
-#include "tst_mainwin_figures.moc"
+#include "tst_pages_figures.moc"

@@ -326,4 +326,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMainWindowPastEntries)
-#include "tst_mainwin_pastentries.moc"
+#include "tst_visit_pastentries.moc"

@@ -70,4 +70,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMainWindowTimeout)
-#include "tst_mainwin_timeout.moc"
+#include "tst_window_timeout.moc"

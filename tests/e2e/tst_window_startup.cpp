@@ -840,4 +840,4 @@ void TestMainWindowStartUp::aScreenReaderHearsHowToFindTheRecordToUnlock() {
 }
 
 QTEST_MAIN(TestMainWindowStartUp)
-#include "tst_mainwin_startup.moc"
+#include "tst_window_startup.moc"
