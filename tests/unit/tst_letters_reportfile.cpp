@@ -135,7 +135,7 @@ void TestLettersReportFile::badFile_data() {
                                     << Path + ": Report \"VComp\", block 1 has an unknown key \"allign\"";
     QTest::newRow("text and table")
         << OneBlock(R"({"text": "x", "table": {"rows": []}})")
-        << Path + ": Report \"VComp\", block 1 must have either a \"text\" or a \"table\"";
+        << Path + ": Report \"VComp\", block 1 must have one of a \"text\", a \"table\" or a \"calendar\"";
     QTest::newRow("an alignment") << OneBlock(R"({"text": "x", "align": "middle"})")
                                   << Path + ": Report \"VComp\", block 1 \"align\" must be";
     QTest::newRow("a size") << OneBlock(R"({"text": "x", "size": "big"})")
