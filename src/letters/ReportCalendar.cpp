@@ -25,7 +25,8 @@ QFont FontOf(const TReportFont &font, double size, bool bold) {
 }
 
 // One line of `text` at `top`, centred in the width of `area`; gives the line's height.
-double CentredLine(QPainter &painter, const QRectF &area, double top, const QFont &font, const QString &text) {
+double CentredLine(QPainter &painter, const QRectF &area, double top, const QFont &font,
+                   const QString &text) {
     painter.setFont(font);
     const double height = QFontMetricsF(font, painter.device()).height();
     painter.drawText(QRectF(area.left(), top, area.width(), height), Qt::AlignHCenter | Qt::AlignTop, text);
@@ -66,9 +67,14 @@ void PaintDay(QPainter &painter, const QRectF &cell, const TCalendarDay &day, co
                          Qt::AlignCenter | Qt::TextWordWrap, NoWarfarinMark);
         return;
     }
+    const QFont countFont = FontOf(style.font, style.layout.countSize, true);
+    const QFont milligramsFont = FontOf(style.font, style.font.size, false);
+    // The numbers keep their size; the picture takes what room is left above them.
+    const double numbers = QFontMetricsF(countFont, painter.device()).height() +
+                           QFontMetricsF(milligramsFont, painter.device()).height();
     const auto count = TabletCountOfText(day.tablets);
-    if (count && IsTabletCountDrawn(*count)) {
-        double diameter = std::min(6.5 * style.perMm, (bottom - y) * 0.3);
+    if (count && IsTabletCountDrawn(*count) && bottom - y - numbers - pad > style.perMm) {
+        double diameter = std::min(7.5 * style.perMm, bottom - y - numbers - pad);
         const double wide = TabletsWidth(*count, diameter);
         if (wide > inner.width())
             diameter *= inner.width() / wide;
@@ -76,9 +82,8 @@ void PaintDay(QPainter &painter, const QRectF &cell, const TCalendarDay &day, co
         PaintTablets(painter, {left, y + pad / 2}, *count, diameter, style.colour);
         y += diameter + pad;
     }
-    y += CentredLine(painter, inner, y, FontOf(style.font, style.layout.countSize, true), day.tablets);
-    CentredLine(painter, inner, y, FontOf(style.font, style.font.size, false),
-                day.milligrams + QStringLiteral(" mg"));
+    y += CentredLine(painter, inner, y, countFont, day.tablets);
+    CentredLine(painter, inner, y, milligramsFont, day.milligrams + QStringLiteral(" mg"));
 }
 
 QPen LinePen(double points, const QPaintDevice *device) {
@@ -138,11 +143,9 @@ void PaintCalendar(QPainter &painter, const TReportCalendar &layout, const TRepo
             const QDate date = week.addDays(d);
             const QRectF cell(left + d * column, flow.y, column, rowHeight);
             const qsizetype index = first.daysTo(date);
-            if (index < 0 || index >= calendar.days.size()) {
-                painter.fillRect(cell, QColor(245, 245, 245));
-            } else {
+            // Days outside the calendar stay white: grey is the held days' colour.
+            if (index >= 0 && index < calendar.days.size())
                 PaintDay(painter, cell, calendar.days[index], style);
-            }
             // The INR day's frame is heavier, to be found at a glance.
             const bool inrTest = index >= 0 && index < calendar.days.size() && calendar.days[index].inrTest;
             painter.setPen(LinePen(layout.border * (inrTest ? 3 : 1), painter.device()));

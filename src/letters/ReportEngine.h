@@ -35,7 +35,9 @@ public:
     bool Execute(const QStringList &reportNames, const QString &pdfName);
     // Runs the reports to a PDF file without asking.
     bool WritePdf(const QStringList &reportNames, const QString &path);
-    bool WritePdf(const QString &reportName, const QString &path) { return WritePdf(QStringList{reportName}, path); }
+    bool WritePdf(const QString &reportName, const QString &path) {
+        return WritePdf(QStringList{reportName}, path);
+    }
     void Close();
 
 private:

@@ -156,10 +156,12 @@ QMap<double, QColor> coloursFrom(const QJsonValue &value, const QString &where) 
         bool isNumber = false;
         const double strength = it.key().toDouble(&isNumber);
         if (!isNumber || !(strength > 0))
-            throw BadFile{strengthWhere + QStringLiteral(" must name a strength in milligrams, such as \"2.5\"")};
+            throw BadFile{strengthWhere +
+                          QStringLiteral(" must name a strength in milligrams, such as \"2.5\"")};
         const QColor colour = QColor::fromString(textAt(it.value(), strengthWhere));
         if (!colour.isValid())
-            throw BadFile{strengthWhere + QStringLiteral(" must be a colour such as \"#8FCB8A\" or \"green\"")};
+            throw BadFile{strengthWhere +
+                          QStringLiteral(" must be a colour such as \"#8FCB8A\" or \"green\"")};
         colours.insert(strength, colour);
     }
     return colours;
@@ -175,13 +177,15 @@ TReportCalendar calendarFrom(const QJsonValue &value, const QString &where) {
     if (object.contains(u"weekdays")) {
         const QJsonArray names = arrayAt(object[u"weekdays"], where + QStringLiteral(" \"weekdays\""));
         if (names.size() != 7)
-            throw BadFile{where + QStringLiteral(" \"weekdays\" must name the seven days from Sunday to Saturday")};
+            throw BadFile{where +
+                          QStringLiteral(" \"weekdays\" must name the seven days from Sunday to Saturday")};
         calendar.weekdays.clear();
         for (const QJsonValue name : names)
             calendar.weekdays << textAt(name, where + QStringLiteral(" \"weekdays\""));
     }
     if (object.contains(u"rowHeight"))
-        calendar.rowHeight = numberAt(object[u"rowHeight"], where + QStringLiteral(" \"rowHeight\""), 15, 100);
+        calendar.rowHeight =
+            numberAt(object[u"rowHeight"], where + QStringLiteral(" \"rowHeight\""), 15, 100);
     if (object.contains(u"dateSize"))
         calendar.dateSize = numberAt(object[u"dateSize"], where + QStringLiteral(" \"dateSize\""), 4, 72);
     if (object.contains(u"countSize"))
@@ -197,13 +201,14 @@ TReportBlock blockFrom(const QJsonValue &value, const TReport &report, const TRe
                        const QString &where) {
     const QJsonObject object = objectAt(value, where);
     checkKeys(object,
-              {QStringLiteral("text"), QStringLiteral("table"), QStringLiteral("calendar"), QStringLiteral("family"),
-               QStringLiteral("size"), QStringLiteral("bold"), QStringLiteral("italic"),
-               QStringLiteral("align"), QStringLiteral("top"), QStringLiteral("left"),
-               QStringLiteral("width"), QStringLiteral("above")},
+              {QStringLiteral("text"), QStringLiteral("table"), QStringLiteral("calendar"),
+               QStringLiteral("family"), QStringLiteral("size"), QStringLiteral("bold"),
+               QStringLiteral("italic"), QStringLiteral("align"), QStringLiteral("top"),
+               QStringLiteral("left"), QStringLiteral("width"), QStringLiteral("above")},
               where);
     TReportBlock block;
-    if (int(object.contains(u"text")) + int(object.contains(u"table")) + int(object.contains(u"calendar")) != 1)
+    if (int(object.contains(u"text")) + int(object.contains(u"table")) + int(object.contains(u"calendar")) !=
+        1)
         throw BadFile{where + QStringLiteral(" must have one of a \"text\", a \"table\" or a \"calendar\"")};
     if (object.contains(u"text")) {
         const QString text = textAt(object[u"text"], where + QStringLiteral(" \"text\""));

@@ -60,7 +60,8 @@ void ApplyLetterInstruction(TDosingCalendarVisit &visit, const TLetterInstructio
             visit.holdDays = std::max(1, *days);
         break;
     case TLetterInstruction::TakeTablets:
-        if (const auto count = WorkstationFormats::parseTypedNumber(choice.tablets.trimmed()); count && *count > 0)
+        if (const auto count = WorkstationFormats::parseTypedNumber(choice.tablets.trimmed());
+            count && *count > 0)
             visit.visitDayTablets = choice.tablets.trimmed();
         break;
     case TLetterInstruction::None:

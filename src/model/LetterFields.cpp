@@ -133,8 +133,8 @@ TLetterReport CompletedVisitLetter(const TLetterSnapshot &shown) {
 }
 
 TLetterReport DosingCalendarLetter(const TLetterSnapshot &shown, const TDosingCalendar &calendar) {
-    TLetterReport report{shown.clinic.ReportFolder + QStringLiteral("CVisit.rav"), QStringLiteral("VCalendar"),
-                         false, CommonFields(shown), calendar};
+    TLetterReport report{shown.clinic.ReportFolder + QStringLiteral("CVisit.rav"),
+                         QStringLiteral("VCalendar"), false, CommonFields(shown), calendar};
     report.fields["Strength"] = shown.tabletStrength;
     if (!calendar.days.isEmpty()) {
         report.fields["FirstDay"] = WorkstationFormats::longDate(calendar.days.first().date);

@@ -52,11 +52,10 @@ private slots:
         QTest::newRow("a hold of one day is the visit's day")
             << Monday << fourWeeks << HalvesWeek << 1 << QString() << 29
             << QStringList{"01-04 0 0 No warfarin", "01-05 1 2.5"} << "02-01 1½ 3.75 INR test";
-        QTest::newRow("a hold of three days")
-            << Monday << fourWeeks << HalvesWeek << 3 << QString() << 29
-            << QStringList{"01-04 0 0 No warfarin", "01-05 0 0 No warfarin", "01-06 0 0 No warfarin",
-                           "01-07 1½ 3.75"}
-            << "02-01 1½ 3.75 INR test";
+        QTest::newRow("a hold of three days") << Monday << fourWeeks << HalvesWeek << 3 << QString() << 29
+                                              << QStringList{"01-04 0 0 No warfarin", "01-05 0 0 No warfarin",
+                                                             "01-06 0 0 No warfarin", "01-07 1½ 3.75"}
+                                              << "02-01 1½ 3.75 INR test";
         QTest::newRow("next draw in three days")
             << Monday << Monday.addDays(3) << HalvesWeek << 0 << QString() << 4
             << QStringList{"01-04 1½ 3.75", "01-05 1 2.5", "01-06 1 2.5"} << "01-07 1½ 3.75 INR test";
@@ -77,18 +76,19 @@ private slots:
             << QStringList{"01-04 1½ 3.75"} << "01-18 1½ 3.75 INR test";
         QTest::newRow("a day of the schedule without tablets")
             << Monday << Monday.addDays(6) << QStringList{"1", "1", "1", "1", "1", "1", "0"} << 0 << QString()
-            << 7 << QStringList{"01-04 1 2.5", "01-05 1 2.5", "01-06 1 2.5", "01-07 1 2.5", "01-08 1 2.5",
-                                "01-09 0 0 No warfarin"}
+            << 7 << QStringList{"01-04 1 2.5", "01-05 1 2.5", "01-06 1 2.5",
+                                "01-07 1 2.5", "01-08 1 2.5", "01-09 0 0 No warfarin"}
             << "01-10 1 2.5 INR test";
         QTest::newRow("tablets of the visit's day, then the schedule")
             << Monday << fourWeeks << HalvesWeek << 0 << "2" << 29 << QStringList{"01-04 2 5", "01-05 1 2.5"}
             << "02-01 1½ 3.75 INR test";
         QTest::newRow("a count the dosing box shortened, milligrams as the box shows them")
-            << Monday << Monday.addDays(1) << QStringList{"1.20", "1.20", "1.20", "1.20", "1.20", "1.20", "1.20"}
-            << 0 << QString() << 2 << QStringList{"01-04 1.20 3"} << "01-05 1.20 3 INR test";
-        QTest::newRow("quarters")
-            << Monday << Monday.addDays(1) << QStringList{"0.25", "0.75", "1.75", "1", "1", "1", "1"} << 0
-            << QString() << 2 << QStringList{"01-04 ¾ 1.88"} << "01-05 1¾ 4.38 INR test";
+            << Monday << Monday.addDays(1)
+            << QStringList{"1.20", "1.20", "1.20", "1.20", "1.20", "1.20", "1.20"} << 0 << QString() << 2
+            << QStringList{"01-04 1.20 3"} << "01-05 1.20 3 INR test";
+        QTest::newRow("quarters") << Monday << Monday.addDays(1)
+                                  << QStringList{"0.25", "0.75", "1.75", "1", "1", "1", "1"} << 0 << QString()
+                                  << 2 << QStringList{"01-04 ¾ 1.88"} << "01-05 1¾ 4.38 INR test";
     }
 
     void days() {
@@ -100,7 +100,8 @@ private slots:
         QFETCH(int, count);
         QFETCH(QStringList, first);
         QFETCH(QString, last);
-        const TDosingCalendar calendar = DosingCalendar({visit, nextDraw, week, 2.5f, holdDays, visitDayTablets});
+        const TDosingCalendar calendar =
+            DosingCalendar({visit, nextDraw, week, 2.5f, holdDays, visitDayTablets});
         QCOMPARE(calendar.days.size(), count);
         QCOMPARE(calendar.pillStrength, 2.5f);
         QStringList shown;
@@ -125,16 +126,26 @@ private slots:
         QTest::addColumn<QString>("visitDayTablets");
         const int hold = int(TLetterInstruction::HoldDose);
         const int take = int(TLetterInstruction::TakeTablets);
-        QTest::newRow("hold 0 names the visit's day") << hold << "0" << "" << 1 << "";
-        QTest::newRow("hold 1") << hold << "1" << "" << 1 << "";
-        QTest::newRow("hold 3") << hold << "3" << "" << 3 << "";
-        QTest::newRow("hold without days") << hold << "" << "" << 0 << "";
-        QTest::newRow("hold of no number") << hold << "x" << "" << 0 << "";
-        QTest::newRow("take 2") << take << "" << " 2 " << 0 << "2";
-        QTest::newRow("take 0 is refused") << take << "" << "0" << 0 << "";
-        QTest::newRow("take nothing") << take << "" << "" << 0 << "";
-        QTest::newRow("just the schedule") << int(TLetterInstruction::JustSeeWeekly) << "3" << "2" << 0 << "";
-        QTest::newRow("no option") << int(TLetterInstruction::None) << "3" << "2" << 0 << "";
+        QTest::newRow("hold 0 names the visit's day") << hold << "0"
+                                                      << "" << 1 << "";
+        QTest::newRow("hold 1") << hold << "1"
+                                << "" << 1 << "";
+        QTest::newRow("hold 3") << hold << "3"
+                                << "" << 3 << "";
+        QTest::newRow("hold without days") << hold << ""
+                                           << "" << 0 << "";
+        QTest::newRow("hold of no number") << hold << "x"
+                                           << "" << 0 << "";
+        QTest::newRow("take 2") << take << ""
+                                << " 2 " << 0 << "2";
+        QTest::newRow("take 0 is refused") << take << ""
+                                           << "0" << 0 << "";
+        QTest::newRow("take nothing") << take << ""
+                                      << "" << 0 << "";
+        QTest::newRow("just the schedule") << int(TLetterInstruction::JustSeeWeekly) << "3"
+                                           << "2" << 0 << "";
+        QTest::newRow("no option") << int(TLetterInstruction::None) << "3"
+                                   << "2" << 0 << "";
     }
 
     // The calendar holds the days the letter's sentence holds, and no others.
