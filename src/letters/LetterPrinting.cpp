@@ -1,6 +1,7 @@
 #include "LetterPrinting.h"
 
 #include "ReportEngine.h"
+#include "SettingsStore.h"
 
 #include <QRegularExpression>
 
@@ -13,6 +14,9 @@ QString LetterPdfName(const QString &letter, const QString &patientName, QDate d
 }
 
 namespace {
+
+const QString LetterSettingsKey = QStringLiteral("Software\\Tarsa\\Anticoag\\Letters");
+const QString CalendarWithLetterValue = QStringLiteral("CalendarWithLetter");
 
 // The pages come from the first one's project file; each adds its fields over the ones before.
 bool RunReports(TReportEngine &engine, const QList<TLetterReport> &pages, const QString &pdfName) {
@@ -45,4 +49,15 @@ bool RunLetterReport(TReportEngine &engine, const TLetterReport &letter, const Q
 bool RunLetterWithCalendar(TReportEngine &engine, const TLetterReport &letter, const TLetterReport &calendar,
                            const QString &pdfName) {
     return RunReports(engine, {letter, calendar}, pdfName);
+}
+
+bool CalendarWithLetterChosen() {
+    return SettingsStore::readValue(SettingsStore::Store::User, LetterSettingsKey, CalendarWithLetterValue) ==
+           QStringLiteral("1");
+}
+
+void RememberCalendarWithLetter(bool chosen) {
+    // A store that cannot be written only costs the choice at the next visit.
+    SettingsStore::writeValue(SettingsStore::Store::User, LetterSettingsKey, CalendarWithLetterValue,
+                              chosen ? QStringLiteral("1") : QStringLiteral("0"));
 }

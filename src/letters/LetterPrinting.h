@@ -21,3 +21,8 @@ bool RunLetterReport(TReportEngine &engine, const TLetterReport &letter, const Q
 // job, one PDF file. Both are reports of the letter's project file.
 bool RunLetterWithCalendar(TReportEngine &engine, const TLetterReport &letter, const TLetterReport &calendar,
                            const QString &pdfName);
+
+// "Print the calendar with the letter", kept for the person at this workstation from one visit to
+// the next; off until chosen.
+bool CalendarWithLetterChosen();
+void RememberCalendarWithLetter(bool chosen);

@@ -8,6 +8,7 @@
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "ReportEngine.h"
+#include "SettingsStore.h"
 
 #include <QDialog>
 #include <QDir>
@@ -320,6 +321,20 @@ private slots:
                           [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
         QVERIFY(!RunLetterReport(engine, calendar, "calendar.pdf"));
         QVERIFY(boxes.allAnswersUsed());
+    }
+
+    // The box's choice outlives the program, for this workstation's user only.
+    void theChoiceIsRemembered() {
+        QVERIFY(!CalendarWithLetterChosen());
+        RememberCalendarWithLetter(true);
+        QVERIFY(CalendarWithLetterChosen());
+        QCOMPARE(SettingsStore::readValue(SettingsStore::Store::User, "Software\\Tarsa\\Anticoag\\Letters",
+                                          "CalendarWithLetter"),
+                 "1");
+        QVERIFY(!SettingsStore::readValue(SettingsStore::Store::Machine, "Software\\Tarsa\\Anticoag\\Letters",
+                                          "CalendarWithLetter"));
+        RememberCalendarWithLetter(false);
+        QVERIFY(!CalendarWithLetterChosen());
     }
 
 private:
