@@ -119,7 +119,8 @@ std::optional<QColor> TabletColour(const TReportCalendar &layout, double strengt
 }
 
 void PaintCalendar(QPainter &painter, const TReportCalendar &layout, const TReportFont &font,
-                   const TDosingCalendar &calendar, double left, double width, TPageFlow &flow) {
+                   const TDosingCalendar &calendar, const QMap<QString, QString> &fields, double left,
+                   double width, TPageFlow &flow) {
     if (calendar.days.isEmpty())
         return;
     const CellStyle style{layout, font, TabletColour(layout, calendar.pillStrength), flow.perMm};
@@ -134,6 +135,15 @@ void PaintCalendar(QPainter &painter, const TReportCalendar &layout, const TRepo
         if (flow.y + (headed ? 0 : headerHeight) + rowHeight > flow.bottom && flow.y > flow.top) {
             flow.newPage();
             headed = false;
+            if (!layout.continued.isEmpty()) {
+                const QFont bold = FontOf(font, font.size, true);
+                painter.setFont(bold);
+                painter.setPen(Qt::black);
+                const double height = QFontMetricsF(bold, painter.device()).height();
+                painter.drawText(QRectF(left, flow.y, width, height), Qt::AlignLeft | Qt::AlignTop,
+                                 FillFields(layout.continued, fields));
+                flow.y += height + 2 * flow.perMm;
+            }
         }
         if (!headed) {
             flow.y += PaintWeekdays(painter, layout, font, left, width, flow.y);

@@ -25,4 +25,5 @@ std::optional<QColor> TabletColour(const TReportCalendar &layout, double strengt
 // Paints from `flow.y` down between `left` and `left + width` (pixels) and leaves `flow.y` under
 // the last week.
 void PaintCalendar(QPainter &painter, const TReportCalendar &layout, const TReportFont &font,
-                   const TDosingCalendar &calendar, double left, double width, TPageFlow &flow);
+                   const TDosingCalendar &calendar, const QMap<QString, QString> &fields, double left,
+                   double width, TPageFlow &flow);

@@ -167,11 +167,12 @@ QMap<double, QColor> coloursFrom(const QJsonValue &value, const QString &where) 
     return colours;
 }
 
-TReportCalendar calendarFrom(const QJsonValue &value, const QString &where) {
+TReportCalendar calendarFrom(const QJsonValue &value, const QStringList &fields, const QString &where) {
     const QJsonObject object = objectAt(value, where);
     checkKeys(object,
               {QStringLiteral("weekdays"), QStringLiteral("rowHeight"), QStringLiteral("dateSize"),
-               QStringLiteral("countSize"), QStringLiteral("border"), QStringLiteral("colours")},
+               QStringLiteral("countSize"), QStringLiteral("border"), QStringLiteral("continued"),
+               QStringLiteral("colours")},
               where);
     TReportCalendar calendar;
     if (object.contains(u"weekdays")) {
@@ -192,6 +193,10 @@ TReportCalendar calendarFrom(const QJsonValue &value, const QString &where) {
         calendar.countSize = numberAt(object[u"countSize"], where + QStringLiteral(" \"countSize\""), 4, 72);
     if (object.contains(u"border"))
         calendar.border = numberAt(object[u"border"], where + QStringLiteral(" \"border\""), 0, 10);
+    if (object.contains(u"continued")) {
+        calendar.continued = textAt(object[u"continued"], where + QStringLiteral(" \"continued\""));
+        checkPlaced(calendar.continued, fields, where + QStringLiteral(" \"continued\""));
+    }
     if (object.contains(u"colours"))
         calendar.colours = coloursFrom(object[u"colours"], where + QStringLiteral(" \"colours\""));
     return calendar;
@@ -217,7 +222,8 @@ TReportBlock blockFrom(const QJsonValue &value, const TReport &report, const TRe
     } else if (object.contains(u"table")) {
         block.content = tableFrom(object[u"table"], report.fields, where + QStringLiteral(" \"table\""));
     } else {
-        block.content = calendarFrom(object[u"calendar"], where + QStringLiteral(" \"calendar\""));
+        block.content =
+            calendarFrom(object[u"calendar"], report.fields, where + QStringLiteral(" \"calendar\""));
     }
     block.font = fontFrom(object, font, where);
     if (object.contains(u"align"))

@@ -40,6 +40,9 @@ struct TReportCalendar {
     double dateSize = 15;  // points
     double countSize = 22; // points
     double border = 0.75;  // points
+    // Above the weeks of every page after the first (a page that comes apart from the first still
+    // says whose it is), with fields as a text block's.
+    QString continued;
     // The colour of the tablets of a strength (mg); a strength the site has not coloured is drawn
     // as an outline.
     QMap<double, QColor> colours;

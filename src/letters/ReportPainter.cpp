@@ -144,8 +144,8 @@ void PaintBlocks(const TReport &report, const TReportContent &content, QPrinter 
             flow.y += block.above * perMm;
         if (const auto *calendar = std::get_if<TReportCalendar>(&block.content)) {
             if (content.calendar)
-                PaintCalendar(painter, *calendar, block.font, *content.calendar, left * perMm, width * perMm,
-                              flow);
+                PaintCalendar(painter, *calendar, block.font, *content.calendar, content.fields, left * perMm,
+                              width * perMm, flow);
             continue;
         }
         QTextDocument document;

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
@@ -236,10 +237,11 @@ private slots:
         QVERIFY(pages.value(1).contains("Warfarin calendar for Mrs. MARGARET A BRENNAN"));
         QVERIFY(pages.value(1).contains("INR test"));
         QVERIFY(pages.value(2).isEmpty());
+        QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, Screenshots() + "/calendar_with_letter"});
     }
 
     // Twelve weeks go over the pages a week at a time, the weekdays above the weeks of every
-    // page, and no day is lost.
+    // page and the patient's name above those of the pages after the first, and no day is lost.
     void aLongCalendarGoesOnOverThePages() {
         const QString pdf = folder.filePath("long calendar.pdf");
         MessageBoxResponder boxes;
@@ -254,10 +256,14 @@ private slots:
         QVERIFY2(pages.size() >= 2, "twelve weeks on one page");
         for (const QString &page : pages)
             QVERIFY(page.contains("Sunday") && page.contains("Saturday"));
+        for (qsizetype p = 1; p < pages.size(); ++p)
+            QVERIFY(pages[p].simplified().contains(
+                "Warfarin calendar for Mrs. MARGARET A BRENNAN, 5 mg tablets (continued)"));
         const QList<Word> words = PdfWords(pdf);
         for (const TCalendarDay &day : calendar.days)
             QVERIFY2(DateWord(words, day.date), qPrintable(day.date.toString()));
         QVERIFY(pages.last().contains("INR test"));
+        QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, Screenshots() + "/calendar_twelve_weeks"});
     }
 
     // A site's own file: its heading and weekday names, and its colour for the strength; a
@@ -319,6 +325,8 @@ private slots:
                      "PDF file\" to keep it as a file.");
         answerModalWidget([](QWidget *w) { return w->objectName() == u"frmReportOutput"; },
                           [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->accept(); });
+        // A print dialog offering no printer would be no answer: it is closed, and the test sees no message.
+        answerModal<QPrintDialog>([](QPrintDialog *dialog) { dialog->reject(); });
         QVERIFY(!RunLetterReport(engine, calendar, "calendar.pdf"));
         QVERIFY(boxes.allAnswersUsed());
     }

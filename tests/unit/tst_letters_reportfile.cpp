@@ -170,6 +170,9 @@ void TestLettersReportFile::badFile_data() {
     QTest::newRow("a colour of no strength")
         << OneBlock(R"({"calendar": {"colours": {"five": "#FFCBA4"}}})")
         << Path + ": Report \"VComp\", block 1 \"calendar\" \"colours\" \"five\" must name a strength";
+    QTest::newRow("a field the calendar's continuation does not have")
+        << OneBlock(R"({"calendar": {"continued": "{Name}, continued"}})")
+        << Path + ": Report \"VComp\", block 1 \"calendar\" \"continued\" places the field \"Name\"";
     QTest::newRow("a misspelt calendar key")
         << OneBlock(R"({"calendar": {"colors": {}}})")
         << Path + ": Report \"VComp\", block 1 \"calendar\" has an unknown key \"colors\"";
