@@ -502,6 +502,11 @@ CREATE TABLE note_line_versions (
     PRIMARY KEY (version_seq, line)
 ) WITHOUT ROWID;
 )sql"},
+    // A clinic's workload reads the profiles of that clinic only, found by clinic instead of by
+    // reading every patient's profile of the site.
+    {14, R"sql(
+CREATE INDEX profiles_by_clinic ON profiles (clinic_ien, patient_ien);
+)sql"},
 };
 
 } // namespace

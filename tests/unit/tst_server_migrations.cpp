@@ -193,6 +193,14 @@ INSERT INTO note_versions (note_ien, author_duz, status, location, replaced_by, 
      // An earlier state of a note takes the lines it had.
      {"INSERT INTO note_line_versions (version_seq, line, text) SELECT seq, 1, 'first words' FROM "
       "note_versions WHERE note_ien = 1 RETURNING 1"}},
+    {14,
+     R"sql(
+INSERT INTO clinics (ien, name, clinic_key) VALUES (1, 'OLD CLINIC', '1;500');
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO profiles (patient_ien, clinic_ien, inr_goal) VALUES (1, 1, '2.0-3.0');
+)sql",
+     // The older server's profiles are found by their clinic through the new index.
+     {"SELECT count(*) = 1 FROM profiles INDEXED BY profiles_by_clinic WHERE clinic_ien = 1"}},
 };
 
 QStringList tables(Database &db) {
