@@ -126,19 +126,21 @@ void append(std::string &out, qint64 n) {
     out.append(digits, end);
 }
 
-// Milligrams as the tool shows them: "5", "7.5", "37.5".
-void appendMg(std::string &out, int halfMgTenths) {
-    // Kept in tenths of a mg so that half tablets of 2.5 mg stay exact.
-    append(out, halfMgTenths / 10);
-    if (halfMgTenths % 10) {
+// Milligrams as the tool shows them: "5", "7.5", "3.75". Kept in hundredths of a mg, so that half
+// tablets of 2.5 and 7.5 mg stay exact.
+void appendMg(std::string &out, int hundredths) {
+    append(out, hundredths / 100);
+    if (const int fraction = hundredths % 100) {
         out += '.';
-        append(out, halfMgTenths % 10);
+        out += char('0' + fraction / 10);
+        if (fraction % 10)
+            out += char('0' + fraction % 10);
     }
 }
 
-std::string mgText(int tenths) {
+std::string mgText(int hundredths) {
     std::string s;
-    appendMg(s, tenths);
+    appendMg(s, hundredths);
     return s;
 }
 
@@ -190,7 +192,7 @@ public:
         const ClinicInfo &clinic = clinics[size_t(random.below(int(clinics.size())))];
         const Therapy &therapy = random.weighted(therapies);
         const auto &strength = random.weighted(strengths);
-        const int tabletTenths = int(std::lround(strength.mg * 10));
+        const int tabletHundredths = int(std::lround(strength.mg * 100));
         writePerson(ien);
 
         const int roll = random.below(100);
@@ -211,8 +213,8 @@ public:
         const double low = therapy.goal[2] == '0' ? 2.0 : 2.5, high = low + 1.0;
         // The weekly dose that would hold this patient at the middle of the goal, in half tablets.
         const double neededMg = qBound(7.5, 35.0 * std::exp(0.35 * random.gaussian()), 105.0);
-        const int halfTenths = tabletTenths / 2;
-        int halves = qMax(2, int(std::lround(neededMg * (0.8 + 0.4 * random.uniform()) * 10 / halfTenths)));
+        const int halfHundredths = tabletHundredths / 2;
+        int halves = qMax(2, int(std::lround(neededMg * (0.8 + 0.4 * random.uniform()) * 100 / halfHundredths)));
         const double wobble = 0.35 + 0.25 * random.uniform();
 
         int scheduled = day;
@@ -227,7 +229,7 @@ public:
             if (!missed) {
                 const double mid = (low + high) / 2;
                 inr = qBound(0.9,
-                             mid * std::pow(halves * halfTenths / 10.0 / neededMg, 1.1) +
+                             mid * std::pow(halves * halfHundredths / 100.0 / neededMg, 1.1) +
                                  wobble * random.gaussian(),
                              8.0);
                 const qint64 tenths = std::lround(inr * 10);
@@ -247,11 +249,11 @@ public:
             const int interval = changed ? 14 + 7 * random.below(2) : 28 + 7 * random.below(3);
             const int offBy = visit - scheduled;
             scheduled = visit + interval;
-            writeEntry(ien, clinic, therapy, tabletTenths, halves, before, visit, weekdayFrom(scheduled),
+            writeEntry(ien, clinic, therapy, tabletHundredths, halves, before, visit, weekdayFrom(scheduled),
                        inrText, offBy);
         }
         const int nextDraw = weekdayFrom(scheduled);
-        writeProfile(ien, clinic, therapy, start, course, nextDraw, tabletTenths);
+        writeProfile(ien, clinic, therapy, start, course, nextDraw, tabletHundredths);
         writeIntakeNote(ien, clinic, therapy, start);
         ++summary.patients;
     }
@@ -295,7 +297,7 @@ private:
     }
 
     // The daily doses Sunday to Saturday in mg, the extra half tablets on days spread over the week.
-    void dailyDoses(int halves, int halfTenths) {
+    void dailyDoses(int halves, int halfHundredths) {
         doses.clear();
         const int base = halves / 7, extra = halves % 7;
         static const int spread[7][7] = {
@@ -306,17 +308,17 @@ private:
                 more = more || spread[extra][k] == d;
             if (d)
                 doses += '|';
-            appendMg(doses, (base + (more ? 1 : 0)) * halfTenths);
+            appendMg(doses, (base + (more ? 1 : 0)) * halfHundredths);
         }
     }
 
-    void writeEntry(qint64 ien, const ClinicInfo &clinic, const Therapy &therapy, int tabletTenths,
+    void writeEntry(qint64 ien, const ClinicInfo &clinic, const Therapy &therapy, int tabletHundredths,
                     int halves, int before, int visit, int nextDraw, const std::optional<std::string> &inr,
                     int offBy) {
         const qint64 number = ++entryNumber;
-        const int halfTenths = tabletTenths / 2;
-        dailyDoses(halves, halfTenths);
-        weekly = mgText(halves * halfTenths);
+        const int halfHundredths = tabletHundredths / 2;
+        dailyDoses(halves, halfHundredths);
+        weekly = mgText(halves * halfHundredths);
         const bool ownLab = random.percent(80);
         const std::string_view lab =
             ownLab ? std::string_view(clinic.ownLab) : outsideLabs[random.below(int(std::size(outsideLabs)))];
@@ -331,7 +333,7 @@ private:
         const std::string_view notice = !inr ? "Letter" : random.percent(70) ? "Clinic" : "Phone";
         w.row(t.entries,
               {number, ien, std::string_view(days.iso[size_t(visit)]), inr ? std::string_view(*inr) : "", lab,
-               std::string_view(strengthText(tabletTenths)), std::string_view(weekly),
+               std::string_view(strengthText(tabletHundredths)), std::string_view(weekly),
                std::string_view(doses), notice, std::string_view(encounter), clinic.staffDuz, therapy.text,
                therapy.goal, showCode, std::string_view(hct),
                withBloodCount ? BulkValue(std::string_view(days.iso[size_t(visit)])) : BulkValue(),
@@ -377,13 +379,13 @@ private:
         }
     }
 
-    const std::string &strengthText(int tabletTenths) {
-        strength = mgText(tabletTenths);
+    const std::string &strengthText(int tabletHundredths) {
+        strength = mgText(tabletHundredths);
         return strength;
     }
 
     void writeProfile(qint64 ien, const ClinicInfo &clinic, const Therapy &therapy, int start, Course course,
-                      int nextDraw, int tabletTenths) {
+                      int nextDraw, int tabletHundredths) {
         const bool discharged = course == Course::Discharged;
         const std::string &startText = days.shortForm[size_t(start)];
         w.row(t.profiles, {ien, clinic.ien, therapy.goal, therapy.text, therapy.icd10,
@@ -392,7 +394,7 @@ private:
                            "Y", std::string_view(startText), discharged ? 2 : 0, clinic.staffDuz});
         if (random.percent(20))
             w.row(t.profileLines, {ien, "instructions", 1,
-                                   tabletTenths == 50 ? "Takes the dose with the evening meal."
+                                   tabletHundredths == 500 ? "Takes the dose with the evening meal."
                                                       : "Keeps the tablets in a weekly pill box."});
         if (random.percent(10))
             w.row(t.profileLines, {ien, "risks", 1, "Falls at home in the last year."});
