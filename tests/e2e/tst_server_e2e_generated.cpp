@@ -12,47 +12,10 @@
 
 #include <QTest>
 
-#include <sqlite3.h>
-
-#include <cmath>
-
 namespace {
 
 const QDate Today(2026, 12, 22);
 const QString TodayText = Today.toString(Qt::ISODate);
-
-// The generated rows, read straight from the file: what the calls must give back.
-class Rows {
-public:
-    explicit Rows(const QString &path) {
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    }
-    ~Rows() { sqlite3_close(db); }
-    Rows(const Rows &) = delete;
-    Rows &operator=(const Rows &) = delete;
-
-    // Each row's columns joined by tabs.
-    QStringList query(const QString &sql) {
-        QStringList out;
-        sqlite3_stmt *q = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &q, nullptr) != SQLITE_OK) {
-            QTest::qFail(sqlite3_errmsg(db), __FILE__, __LINE__);
-            return out;
-        }
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            QStringList columns;
-            for (int c = 0; c < sqlite3_column_count(q); ++c)
-                columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(q, c)));
-            out << columns.join(u'\t');
-        }
-        sqlite3_finalize(q);
-        return out;
-    }
-    QString value(const QString &sql) { return query(sql).value(0); }
-
-private:
-    sqlite3 *db = nullptr;
-};
 
 } // namespace
 
@@ -61,18 +24,13 @@ class TestServerE2eGenerated : public QObject {
     TemporarySettings settings;
     ServerProcess server;
     ServerSession session;
-    std::unique_ptr<Rows> rows;
+    std::unique_ptr<GeneratedNetwork::NetworkRows> rows;
     qint64 clinic = 0;
 
     GeneratedNetwork::CallFunction caller() {
         return [this](const QString &procedure, const QStringList &literals) {
             return session.call(procedure, literals);
         };
-    }
-
-    // The clinic's patients the workload counts: on the clinic's roster and not discharged.
-    QString activeInClinic() const {
-        return QStringLiteral("clinic_ien = %1 AND complexity <> 2").arg(clinic);
     }
 
 private slots:
@@ -86,7 +44,7 @@ private slots:
         QVERIFY(server.lastOutput.contains("access code GENCLIN1   verify code GENERATED#1"));
         QVERIFY2(server.start({"--today", TodayText}), qPrintable(server.error()));
         QVERIFY2(session.open(server.port(), "GENCLIN1", "GENERATED#1"), qPrintable(session.error()));
-        rows = std::make_unique<Rows>(server.databasePath());
+        rows = std::make_unique<GeneratedNetwork::NetworkRows>(server.databasePath());
         clinic = rows->value("SELECT ien FROM clinics ORDER BY ien LIMIT 1").toLongLong();
     }
 
@@ -156,51 +114,15 @@ private slots:
     }
 
     void theClinicWorkloadCountsTheNetwork() {
-        const QHash<QString, QStringList> workload = GeneratedNetwork::clinicWorkload(caller(), clinic);
-
-        // Draws over the 45 days from today: one line a day, the day's count last.
-        int booked = 0;
-        for (const QString &line : workload["QXAM2 PTAPPT"])
-            booked += line.section(u' ', -1).toInt();
-        const int expectedBooked =
-            rows->value(
-                    QStringLiteral("SELECT count(*) FROM profiles WHERE %1 AND next_draw_date BETWEEN '%2' "
-                                   "AND date('%2', '+44 days')")
-                        .arg(activeInClinic(), TodayText))
-                .toInt();
-        QVERIFY(expectedBooked > 0);
-        QCOMPARE(booked, expectedBooked);
-
-        // Not seen for 60 days: no entry of any kind since.
-        const int notSeen =
-            rows->value(
-                    QStringLiteral("SELECT count(*) FROM profiles f WHERE %1 AND (SELECT max(inr_date) FROM "
-                                   "flowsheet_entries e WHERE e.patient_ien = f.patient_ien) < "
-                                   "date('%2', '-60 days')")
-                        .arg(activeInClinic(), TodayText))
-                .toInt();
-        QVERIFY(notSeen > 0);
-        QCOMPARE(workload["QXAM2 NOACT"].size(), notSeen);
-
-        // In goal at the last visit of the last 30 days, the visit's own goal.
-        const QStringList lastVisits = rows->query(
-            QStringLiteral(
-                "SELECT e.inr, e.inr_goal FROM profiles f JOIN flowsheet_entries e ON e.entry_number = "
-                "(SELECT entry_number FROM flowsheet_entries WHERE patient_ien = f.patient_ien ORDER BY "
-                "inr_date DESC, entry_number DESC LIMIT 1) WHERE %1 AND e.inr_date >= date('%2', "
-                "'-30 days')")
-                .arg(activeInClinic(), TodayText));
-        int inGoal = 0;
-        for (const QString &visit : lastVisits) {
-            const double inr = visit.section(u'\t', 0, 0).toDouble();
-            const QString goal = visit.section(u'\t', 1);
-            const double low = goal.section(u'-', 0, 0).toDouble(), high = goal.section(u'-', 1).toDouble();
-            inGoal += !visit.startsWith(u'\t') && inr >= low && inr <= high;
-        }
-        QVERIFY(inGoal > 0 && inGoal < lastVisits.size());
-        const QStringList allGoal = workload["QXAM2 ALLGOAL"];
-        QCOMPARE(allGoal.value(0).toInt(), int(std::lround(100.0 * inGoal / double(lastVisits.size()))));
-        QCOMPARE(allGoal.size() - 1, lastVisits.size() - inGoal);
+        const GeneratedNetwork::WorkloadCounts expected =
+            GeneratedNetwork::expectedWorkload(*rows, clinic, Today);
+        QVERIFY2(rows->error().isEmpty(), qPrintable(rows->error()));
+        // The network gives each query something to find, and something to leave out.
+        QVERIFY(expected.booked > 0 && expected.notSeen > 0);
+        QVERIFY(expected.inGoal > 0 && expected.inGoal < expected.visited);
+        const QString mismatch =
+            GeneratedNetwork::workloadMismatch(GeneratedNetwork::clinicWorkload(caller(), clinic), expected);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };
 
