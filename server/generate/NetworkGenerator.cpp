@@ -208,13 +208,15 @@ public:
             end = today - 61 - random.below(90);
         else if (course == Course::Discharged)
             end = today - 30 - random.below(qMax(1, (today - windowStart) / 2));
-        end = qMax(end, day);
+        // Every patient has been seen at least once, on the first weekday from the start.
+        end = qMax(end, weekdayFrom(day));
 
         const double low = therapy.goal[2] == '0' ? 2.0 : 2.5, high = low + 1.0;
         // The weekly dose that would hold this patient at the middle of the goal, in half tablets.
         const double neededMg = qBound(7.5, 35.0 * std::exp(0.35 * random.gaussian()), 105.0);
         const int halfHundredths = tabletHundredths / 2;
-        int halves = qMax(2, int(std::lround(neededMg * (0.8 + 0.4 * random.uniform()) * 100 / halfHundredths)));
+        int halves =
+            qMax(2, int(std::lround(neededMg * (0.8 + 0.4 * random.uniform()) * 100 / halfHundredths)));
         const double wobble = 0.35 + 0.25 * random.uniform();
 
         int scheduled = day;
@@ -395,7 +397,7 @@ private:
         if (random.percent(20))
             w.row(t.profileLines, {ien, "instructions", 1,
                                    tabletHundredths == 500 ? "Takes the dose with the evening meal."
-                                                      : "Keeps the tablets in a weekly pill box."});
+                                                           : "Keeps the tablets in a weekly pill box."});
         if (random.percent(10))
             w.row(t.profileLines, {ien, "risks", 1, "Falls at home in the last year."});
         if (!discharged) {

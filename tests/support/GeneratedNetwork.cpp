@@ -74,11 +74,13 @@ WorkloadCounts expectedWorkload(NetworkRows &rows, qint64 clinicIen, QDate today
                                               "BETWEEN '%2' AND date('%2', '+44 days')")
                                    .arg(active, day))
                         .toInt();
+    // A patient with no entry at all counts as not seen.
     counts.notSeen =
-        rows.value(QStringLiteral("SELECT count(*) FROM profiles f WHERE %1 AND (SELECT max(inr_date) "
-                                  "FROM flowsheet_entries e WHERE e.patient_ien = f.patient_ien) < "
-                                  "date('%2', '-60 days')")
-                       .arg(active, day))
+        rows.value(
+                QStringLiteral("SELECT count(*) FROM profiles f WHERE %1 AND coalesce((SELECT max(inr_date) "
+                               "FROM flowsheet_entries e WHERE e.patient_ien = f.patient_ien), '') < "
+                               "date('%2', '-60 days')")
+                    .arg(active, day))
             .toInt();
     const QStringList lastVisits = rows.query(
         QStringLiteral(
