@@ -311,8 +311,10 @@ bool measureAt(int patients, Figures &f) {
     QStringList charts, visits, load;
     for (qsizetype i = 0; i < followed.size(); ++i) {
         const qsizetype step = std::max<qsizetype>(1, followed.size() / (ChartsOpened + VisitsFiled));
-        if (i % step == 0)
-            (charts.size() < ChartsOpened ? charts : visits) << followed[i];
+        if (i % step == 0 && charts.size() < ChartsOpened)
+            charts << followed[i];
+        else if (i % step == 0 && visits.size() < VisitsFiled)
+            visits << followed[i];
     }
     for (qsizetype i = 0; i < followed.size(); i += std::max<qsizetype>(1, followed.size() / 1000))
         load << followed[i];

@@ -33,3 +33,19 @@ ORDER BY p.name, p.ien
     }
     return patients;
 }
+
+QList<RosterPatient> ClinicRoster::bookedBetween(qint64 clinicIen, QDate from, QDate to) {
+    // Active as activePatients counts it.
+    Query q = store.db().query(
+        "SELECT f.patient_ien, f.next_draw_date FROM profiles f WHERE f.clinic_ien = ?1 AND f.next_draw_date "
+        "BETWEEN ?2 AND ?3 AND f.complexity <> 2 AND upper(trim(f.stop_date)) <> 'INACTIVE'");
+    q.bind(1, clinicIen).bind(2, std::optional(from)).bind(3, std::optional(to));
+    QList<RosterPatient> patients;
+    while (q.next()) {
+        RosterPatient p;
+        p.ien = q.integer(0);
+        p.nextDraw = q.date(1);
+        patients.append(p);
+    }
+    return patients;
+}

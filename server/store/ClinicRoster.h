@@ -32,6 +32,9 @@ public:
 
     // By name. A discharged patient (complexity 2, or a stop date of "Inactive") is left out.
     QList<RosterPatient> activePatients(qint64 clinicIen);
+    // The active patients whose next draw falls from `from` to `to`, both included, with their number
+    // and next draw only: found by clinic and day, without reading the rest of the roster.
+    QList<RosterPatient> bookedBetween(qint64 clinicIen, QDate from, QDate to);
 
 private:
     Store &store;

@@ -503,9 +503,9 @@ CREATE TABLE note_line_versions (
 ) WITHOUT ROWID;
 )sql"},
     // A clinic's workload reads the profiles of that clinic only, found by clinic instead of by
-    // reading every patient's profile of the site.
+    // reading every patient's profile of the site, and the draws of the coming days by their day.
     {14, R"sql(
-CREATE INDEX profiles_by_clinic ON profiles (clinic_ien, patient_ien);
+CREATE INDEX profiles_by_clinic ON profiles (clinic_ien, next_draw_date);
 )sql"},
 };
 
