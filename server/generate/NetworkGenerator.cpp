@@ -15,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ public:
     double uniform() { return double(engine() >> 11) * 0x1.0p-53; }
     double gaussian() {
         const double u = 1.0 - uniform(), v = uniform();
-        return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * M_PI * v);
+        return std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * std::numbers::pi * v);
     }
     template <typename T, size_t N> const T &weighted(const T (&items)[N]) {
         int pick = below(100);
@@ -169,7 +170,8 @@ struct Tables {
                            "weekly_dose", "daily_doses", "patient_notice", "encounter_datetime", "entered_by",
                            "indication", "inr_goal", "show_code", "hct_value", "hct_date", "hct_location"})),
           lines(w.table("flowsheet_lines", {"entry_number", "kind", "seq", "text"})),
-          filings(w.table("entry_filings", {"entry_number", "clinic_ien", "complication_code", "filed_at"})),
+          filings(w.table("entry_filings", {"entry_number", "clinic_ien", "complication_code",
+                                            "complication_date", "filed_at"})),
           labs(w.table("lab_results", {"patient_ien", "test", "value", "collected"})),
           appointments(w.table("appointments", {"patient_ien", "clinic_ien", "at"})),
           notes(w.table("notes", {"ien", "patient_ien", "title", "visit", "author_duz", "status", "location",
@@ -332,12 +334,13 @@ private:
             append(hct, 36 + random.below(11));
         // As the tool sets it: kept on the day, a day off it, more than a day off, or missed.
         const int showCode = !inr ? 3 : qMin(offBy, 2);
+        strength = mgText(tabletHundredths);
         const std::string_view notice = !inr ? "Letter" : random.percent(70) ? "Clinic" : "Phone";
         w.row(t.entries,
               {number, ien, std::string_view(days.iso[size_t(visit)]), inr ? std::string_view(*inr) : "", lab,
-               std::string_view(strengthText(tabletHundredths)), std::string_view(weekly),
-               std::string_view(doses), notice, std::string_view(encounter), clinic.staffDuz, therapy.text,
-               therapy.goal, showCode, std::string_view(hct),
+               std::string_view(strength), std::string_view(weekly), std::string_view(doses), notice,
+               std::string_view(encounter), clinic.staffDuz, therapy.text, therapy.goal, showCode,
+               std::string_view(hct),
                withBloodCount ? BulkValue(std::string_view(days.iso[size_t(visit)])) : BulkValue(),
                withBloodCount ? lab : ""});
         ++summary.entries;
@@ -363,12 +366,16 @@ private:
         status += clinic.initials;
         w.row(t.lines, {number, "comment", 1, std::string_view(comment)});
         w.row(t.lines, {number, "comment", 2, std::string_view(status)});
-        if (inr && random.below(1000) < 6)
+        // Now and then a minor bleed, filed with the visit as the tool files it (code 10).
+        const bool bruising = inr && random.below(1000) < 6;
+        if (bruising)
             w.row(t.lines, {number, "complication", 1, "MB:Bruising"});
 
         filedAt = days.iso[size_t(visit)];
         filedAt += "T10:15:00";
-        w.row(t.filings, {number, clinic.ien, 0, std::string_view(filedAt)});
+        w.row(t.filings, {number, clinic.ien, bruising ? 10 : 0,
+                          bruising ? BulkValue(std::string_view(days.iso[size_t(visit)])) : BulkValue(),
+                          std::string_view(filedAt)});
         if (inr && ownLab) {
             collected = days.iso[size_t(visit)];
             collected += "T08:30:00";
@@ -379,11 +386,6 @@ private:
                 ++summary.labResults;
             }
         }
-    }
-
-    const std::string &strengthText(int tabletHundredths) {
-        strength = mgText(tabletHundredths);
-        return strength;
     }
 
     void writeProfile(qint64 ien, const ClinicInfo &clinic, const Therapy &therapy, int start, Course course,
