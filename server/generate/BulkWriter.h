@@ -22,6 +22,9 @@ struct BulkValue {
     BulkValue(const char *value) : kind(Kind::Text), text(value) {}
 };
 
+// Rows of different tables come interleaved, a patient at a time, and a row may come before the row
+// it refers to (a patient's entries before his profile): a writer checks references when it
+// commits, and one that streams a table at a time (COPY) keeps each table's rows apart until then.
 class BulkWriter {
 public:
     virtual ~BulkWriter() = default;
