@@ -82,10 +82,11 @@ RpcAnswer lostToFollowUp(RpcCall &call) {
     const auto since = periodStart(call, 0);
     if (!since)
         return badDays(call);
-    auto patients = roster(call, 1);
-    if (auto *error = std::get_if<RpcAnswer>(&patients))
+    const auto ien = clinic(call, 1);
+    if (const auto *error = std::get_if<RpcAnswer>(&ien))
         return *error;
-    return RpcAnswer::lines(ClinicWorkload::lostToFollowUp(std::get<QList<RosterPatient>>(patients), *since));
+    return RpcAnswer::lines(ClinicWorkload::lostToFollowUp(
+        ClinicRoster(call.store()).notSeenSince(std::get<qint64>(ien), *since), *since));
 }
 
 } // namespace
