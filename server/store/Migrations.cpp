@@ -525,6 +525,11 @@ CREATE TABLE dose_protocol_bands (
     PRIMARY KEY (clinic_ien, seq)
 );
 )sql"},
+    // A clinic's workload reads the profiles of that clinic only, found by clinic instead of by
+    // reading every patient's profile of the site, and the draws of the coming days by their day.
+    {15, R"sql(
+CREATE INDEX profiles_by_clinic ON profiles (clinic_ien, next_draw_date);
+)sql"},
 };
 
 } // namespace

@@ -205,6 +205,14 @@ INSERT INTO clinic_parameters (clinic_ien, name, value) VALUES (5, 'letter_headi
       "INSERT INTO dose_protocol_bands (clinic_ien, seq, upper_end, upper_offset, upper_inclusive, "
       "change_percent, omit_doses, recheck_days, advice) VALUES (5, 1, 'L', 0, 0, 10, 0, 14, 'Below goal'), "
       "(5, 2, NULL, NULL, NULL, 0, 0, NULL, 'In goal or above') RETURNING 1"}},
+    {15,
+     R"sql(
+INSERT INTO clinics (ien, name, clinic_key) VALUES (1, 'OLD CLINIC', '1;500');
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO profiles (patient_ien, clinic_ien, inr_goal) VALUES (1, 1, '2.0-3.0');
+)sql",
+     // The older server's profiles are found by their clinic through the new index.
+     {"SELECT count(*) = 1 FROM profiles INDEXED BY profiles_by_clinic WHERE clinic_ien = 1"}},
 };
 
 QStringList tables(Database &db) {
