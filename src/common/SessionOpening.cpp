@@ -1,5 +1,6 @@
 #include "SessionOpening.h"
 
+#include "ErrorDisplay.h"
 #include "MessageBox.h"
 #include "QXNet.h"
 #include "QXNetOptions.h"
@@ -31,6 +32,12 @@ void InstallCallLayerWindows() {
     SetCallLayerScreen(
         {[](const QString &text, const QString &caption, int flags) { ShowMessageBox(text, caption, flags); },
          []() -> QObject * { return mainWindow(); }});
+    // An error that no caller handles (a timer's, a window's own) must reach the user, not only the
+    // log; a display already installed (the sign-on's, a test's) stays.
+    if (!ErrorDisplay::current())
+        ErrorDisplay::install([](const QString &text) {
+            ShowMessageBox(text, QStringLiteral("Error"), MessageFlags::IconError);
+        });
     InstallWaitCursor();
 }
 

@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Gives the call layer and the broker the tool's windows: its message box, its main window and
-// the hourglass cursor. Opening a session does this first.
+// the hourglass cursor, and the general error display its message box when it has none. Opening a
+// session does this first.
 void InstallCallLayerWindows();
 
 // Connects, signs on and opens the context, with the server and port from the program's command

@@ -20,21 +20,22 @@ TfrmCosign::TfrmCosign(QWidget *owner) : QDialog(owner) {
     QFont bold = pnlTop->font();
     bold.setBold(true);
     pnlTop->setFont(bold);
+    lblCoSign = new QLabel(this);
+    lblCoSign->setObjectName(QStringLiteral("lblCoSign"));
+    lblCoSign->setWordWrap(true);
     edtCoSign = new QLineEdit(this);
     edtCoSign->setObjectName(QStringLiteral("edtCoSign"));
-    edtCoSign->setAccessibleName(QStringLiteral("Enter the co-signer's name"));
+    lblCoSign->setBuddy(edtCoSign);
     lbCoSign = new TQXListBox(this);
     lbCoSign->setObjectName(QStringLiteral("lbCoSign"));
     lbCoSign->setPieces(QStringLiteral("2,3"));
     // The title in a column of its own, apart from the name.
     lbCoSign->setTabPositions(QStringLiteral("24"));
-    lbCoSign->setAccessibleName(QStringLiteral("Select the co-signer"));
     butCoSign = new QPushButton(QStringLiteral("&OK"), this);
     butCoSign->setObjectName(QStringLiteral("butCoSign"));
-    butCoSign->setToolTip(QStringLiteral("Click to accept the selected cosigner"));
     butXCoSign = new QPushButton(QStringLiteral("&Cancel"), this);
     butXCoSign->setObjectName(QStringLiteral("butXCoSign"));
-    butXCoSign->setToolTip(QStringLiteral("Click to cancel co-signer selection"));
+    ShowWhoIsChosen(CosignNote);
     // Enter in the name field is the field's own: it must not press a default button.
     butCoSign->setAutoDefault(false);
     butXCoSign->setAutoDefault(false);
@@ -49,6 +50,7 @@ TfrmCosign::TfrmCosign(QWidget *owner) : QDialog(owner) {
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pnlTop);
+    layout->addWidget(lblCoSign);
     layout->addWidget(edtCoSign);
     layout->addWidget(lbCoSign);
     auto *buttons = new QHBoxLayout;
@@ -86,6 +88,7 @@ QString TfrmCosign::PrepareCosigner(int mode, const QString &noteTitle) {
         lbCoSign->SelectByID(Piece(line, u'^', 1));
     }
     const bool note = mode == CosignNote;
+    ShowWhoIsChosen(mode);
     butXCoSign->setText(note ? QStringLiteral("&Cancel Note") : QStringLiteral("&Cancel Order"));
     pnlTop->setText(note ? QStringLiteral("You must choose a co-signer before signing this document.")
                          : QStringLiteral("You must choose a Provider before placing order(s)."));
@@ -93,6 +96,29 @@ QString TfrmCosign::PrepareCosigner(int mode, const QString &noteTitle) {
                         : QStringLiteral("Choose a Provider for the Order(s)."));
     exec();
     return QStringLiteral("1");
+}
+
+void TfrmCosign::ShowWhoIsChosen(int mode) {
+    // The list stays empty until a name is typed, which a user who waits for it is not told by the
+    // list itself.
+    if (mode == CosignOrder) {
+        lblCoSign->setText(
+            QStringLiteral("Type the &name of the provider for the orders: the list below fills "
+                           "with the providers whose names match."));
+        edtCoSign->setAccessibleName(QStringLiteral("Enter the name of the provider for the orders"));
+        lbCoSign->setAccessibleName(QStringLiteral("Select the provider for the orders"));
+        butCoSign->setAccessibleName(QStringLiteral("Accept the selected provider for the orders"));
+        butCoSign->setToolTip(QStringLiteral("Click to accept the selected provider for the orders"));
+        butXCoSign->setToolTip(QStringLiteral("Click to cancel the orders"));
+        return;
+    }
+    lblCoSign->setText(QStringLiteral("Type the co-signer's &name: the list below fills with the people "
+                                      "whose names match."));
+    edtCoSign->setAccessibleName(QStringLiteral("Enter the co-signer's name"));
+    lbCoSign->setAccessibleName(QStringLiteral("Select the co-signer"));
+    butCoSign->setAccessibleName(QStringLiteral("Accept the selected co-signer"));
+    butCoSign->setToolTip(QStringLiteral("Click to accept the selected cosigner"));
+    butXCoSign->setToolTip(QStringLiteral("Click to cancel co-signer selection"));
 }
 
 void TfrmCosign::showEvent(QShowEvent *event) {

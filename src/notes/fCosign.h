@@ -1,5 +1,5 @@
 // "Set Co-signer": chooses a note's cosigner, recorded on the note at once, or the ordering
-// provider of local lab orders, which the caller then places.
+// provider of local lab orders, which the caller then places. Its words name the one being chosen.
 #pragma once
 
 #include <QDialog>
@@ -31,6 +31,7 @@ public:
     QString CosignerLine;
 
     QLabel *pnlTop;
+    QLabel *lblCoSign;
     QLineEdit *edtCoSign;
     TQXListBox *lbCoSign;
     QPushButton *butCoSign;
@@ -41,6 +42,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The names, hints and the typing hint for the note's cosigner or the orders' provider.
+    void ShowWhoIsChosen(int mode);
     void ShowCandidates(const QString &startText);
     void TakeLine(const QString &line);
     void edtCoSignChange();
