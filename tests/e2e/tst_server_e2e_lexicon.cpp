@@ -70,6 +70,7 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        SKIP_WITHOUT_TEST_ENGINE();
         QVERIFY2(server.start(), qPrintable(server.error()));
         QVERIFY2(provider.open(server.port(), "DEMOPROV1", "PROVIDER#1"), qPrintable(provider.error()));
     }

@@ -1,13 +1,115 @@
 #include "ServerProcess.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
+#include <libpq-fe.h>
+
+#include <atomic>
 #include <csignal>
+
+namespace {
+
+QString cluster() {
+    return qEnvironmentVariable("ANTICOAG_TEST_POSTGRES");
+}
+
+// Runs statements of the test's own in the cluster's maintenance database; the first error, or
+// empty.
+QString inCluster(const QStringList &statements, const QString &database = QStringLiteral("postgres")) {
+    PGconn *connection = PQconnectdb((cluster() + " dbname=" + database).toUtf8().constData());
+    QString error;
+    if (PQstatus(connection) != CONNECTION_OK)
+        error = QString::fromUtf8(PQerrorMessage(connection));
+    for (const QString &sql : statements) {
+        if (!error.isEmpty())
+            break;
+        PGresult *result = PQexec(connection, sql.toUtf8().constData());
+        if (PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK)
+            error = sql + ": " + QString::fromUtf8(PQresultErrorMessage(result));
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return error;
+}
+
+} // namespace
 
 ServerProcess::~ServerProcess() {
     stop();
+    if (FOwnsDatabase)
+        inCluster({"DROP DATABASE IF EXISTS " + FDatabaseName + " WITH (FORCE)"});
+}
+
+bool ServerProcess::onPostgreSQL() {
+    return qEnvironmentVariable("ANTICOAG_TEST_ENGINE") == QLatin1String("postgresql");
+}
+
+QString ServerProcess::engineMissing() {
+    if (onPostgreSQL() && cluster().isEmpty())
+        return QStringLiteral("runs on PostgreSQL, and ANTICOAG_TEST_POSTGRES names no cluster (scripts/test "
+                              "starts one)");
+    return QString();
+}
+
+QString ServerProcess::databasePath() {
+    if (!onPostgreSQL())
+        return dir.filePath("server.db");
+    if (FDatabaseName.isEmpty()) {
+        static std::atomic<int> made = 0;
+        FDatabaseName = QStringLiteral("test_%1_%2_%3")
+                            .arg(QCoreApplication::applicationPid())
+                            .arg(++made)
+                            .arg(QDateTime::currentMSecsSinceEpoch());
+        FOwnsDatabase = inCluster({"CREATE DATABASE " + FDatabaseName}).isEmpty();
+    }
+    return cluster() + " dbname=" + FDatabaseName;
+}
+
+void ServerProcess::shareDatabaseOf(ServerProcess &other) {
+    other.databasePath();
+    FDatabaseName = other.FDatabaseName;
+    FOwnsDatabase = false;
+}
+
+bool ServerProcess::hasStore() {
+    if (!onPostgreSQL())
+        return QFile::exists(databasePath());
+    databasePath();
+    return inCluster({"SELECT 1 FROM store_schema"}, FDatabaseName).isEmpty();
+}
+
+// The demo database is made once per cluster and server build, and copied for each test: init
+// --demo on PostgreSQL takes seconds, a copy of the made one a moment.
+bool ServerProcess::copyDemoDatabase() {
+    const QString demo =
+        QStringLiteral("demo_%1").arg(QFileInfo(program()).lastModified().toMSecsSinceEpoch());
+    PGconn *connection = PQconnectdb((cluster() + " dbname=postgres").toUtf8().constData());
+    PQclear(PQexec(connection, "SELECT pg_advisory_lock(7337)"));
+    PGresult *found =
+        PQexec(connection, ("SELECT 1 FROM pg_database WHERE datname = '" + demo + "'").toUtf8().constData());
+    const bool made = PQntuples(found) == 1;
+    PQclear(found);
+    QString error;
+    if (!made) {
+        const QString making = demo + "_making";
+        error = inCluster({"DROP DATABASE IF EXISTS " + making, "CREATE DATABASE " + making});
+        if (error.isEmpty() && run({"init", "--db", cluster() + " dbname=" + making, "--demo"}) != 0)
+            error = "init failed: " + lastOutput;
+        if (error.isEmpty())
+            error = inCluster({"ALTER DATABASE " + making + " RENAME TO " + demo});
+    }
+    if (error.isEmpty())
+        error = inCluster({"DROP DATABASE IF EXISTS " + FDatabaseName + " WITH (FORCE)",
+                           "CREATE DATABASE " + FDatabaseName + " TEMPLATE " + demo});
+    PQclear(PQexec(connection, "SELECT pg_advisory_unlock(7337)"));
+    PQfinish(connection);
+    FError = error;
+    return error.isEmpty();
 }
 
 QString ServerProcess::program() {
@@ -30,9 +132,14 @@ int ServerProcess::run(const QStringList &arguments, int timeoutMs) {
 
 bool ServerProcess::start(const QStringList &serveArguments, const QString &listen) {
     stop();
-    if (!QFile::exists(databasePath()) && run({"init", "--db", databasePath(), "--demo"}) != 0) {
-        FError = "init failed: " + lastOutput;
-        return false;
+    if (!hasStore()) {
+        if (onPostgreSQL()) {
+            if (!copyDemoDatabase())
+                return false;
+        } else if (run({"init", "--db", databasePath(), "--demo"}) != 0) {
+            FError = "init failed: " + lastOutput;
+            return false;
+        }
     }
     // The log goes to a file, so a test that reads it seldom can never stall the server on a
     // full pipe.

@@ -252,7 +252,7 @@ private slots:
         {
             Database db(path, true);
             Migrations::migrate(db, stepBefore);
-            QCOMPARE(db.userVersion(), stepBefore);
+            QCOMPARE(db.schemaVersion(), stepBefore);
             Transaction transaction(db);
             db.execScript(step.before);
             transaction.commit();
@@ -261,7 +261,7 @@ private slots:
         }
         Database db(path, false);
         Migrations::migrate(db, step.version);
-        QCOMPARE(db.userVersion(), step.version);
+        QCOMPARE(db.schemaVersion(), step.version);
         // What was there is there, row for row; a step only adds (tables, or rows to old ones).
         const QStringList after = contents(db);
         QStringList kept;

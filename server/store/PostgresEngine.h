@@ -1,0 +1,36 @@
+// The engine for a site's own database server: one libpq connection to PostgreSQL, whose
+// statements are prepared on the server once per connection and run with their values apart.
+#pragma once
+
+#include "StoreEngine.h"
+
+struct pg_conn;
+struct pg_result;
+
+class PostgresConnection : public StoreConnection {
+public:
+    explicit PostgresConnection(const QString &connectionString);
+    ~PostgresConnection() override;
+
+    Engine engine() const override { return Engine::PostgreSQL; }
+    StoreStatement *prepare(const QByteArray &sql) override;
+    void execScript(const char *sql) override;
+    bool inTransaction() const override;
+    void begin(Transaction::BusyWait wait) override;
+    void commit() override;
+    void rollback() override;
+    int schemaVersion() override;
+    void setSchemaVersion(int version) override;
+    void setSizeLimit(qint64 bytes) override;
+    void deferForeignKeys() override;
+
+    pg_conn *handle() const { return connection; }
+    // Throws for a result that is not what a statement that ran well gives.
+    void check(pg_result *result, const QString &what) const;
+
+private:
+    void run(const char *sql);
+
+    pg_conn *connection = nullptr;
+    int lastStatement = 0;
+};
