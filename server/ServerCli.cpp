@@ -9,6 +9,7 @@
 #include "RLQHash.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
+#include "SharedServerState.h"
 #include "StopSignals.h"
 #include "StoreLocation.h"
 #include "handlers/Handlers.h"
@@ -317,6 +318,18 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QObject::connect(&flusher, &QTimer::timeout, [&] { context.log.flush(); });
     flusher.start(200);
 
+    // The processes on one PostgreSQL database share their record locks and sign-on failures.
+    std::unique_ptr<SharedServerState> shared;
+    if (store->db().engine() == Engine::PostgreSQL) {
+        try {
+            shared = std::make_unique<SharedServerState>(path);
+        } catch (const StoreError &e) {
+            err << "anticoag-server serve: " << e.what() << "\n";
+            return 1;
+        }
+        context.locks.shareThrough(shared.get());
+        context.throttle.shareThrough(shared.get());
+    }
     BrokerServer server(context, *workers);
     QString error;
     if (!server.listen(*address, quint16(*port), &error)) {

@@ -139,8 +139,8 @@ std::optional<QDate> Query::date(int column) const {
     return QDate::fromString(text(column), Qt::ISODate);
 }
 
-Transaction::Transaction(Database &db, BusyWait wait) : db(db) {
-    db.connection->begin(wait);
+Transaction::Transaction(Database &db, BusyWait wait, Writers writers) : db(db) {
+    db.connection->begin(wait, writers);
 }
 
 Transaction::~Transaction() {

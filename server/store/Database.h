@@ -130,7 +130,12 @@ private:
 class Transaction {
 public:
     enum class BusyWait { Limited, UntilFree };
-    explicit Transaction(Database &db, BusyWait wait = BusyWait::Limited);
+    // RowByRow: on PostgreSQL, a transaction that takes no writer lock, for the tables shared by
+    // the server processes whose every step is one statement sound on its own (record locks,
+    // sign-on failures), so that it runs beside a filing; SQLite has one writer at a time anyway.
+    enum class Writers { OneAtATime, RowByRow };
+    explicit Transaction(Database &db, BusyWait wait = BusyWait::Limited,
+                         Writers writers = Writers::OneAtATime);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -535,6 +535,35 @@ CREATE TABLE note_line_versions (
     PRIMARY KEY (version_seq, line)
 ) WITHOUT ROWID;
 )sql"},
+    // What the server processes serving one database share: each process while it runs, the
+    // record locks its sessions hold, the locks another session released from under them, and the
+    // wrong sign-on codes counted per access code and per workstation address.
+    {14, R"sql(
+CREATE TABLE server_processes (
+    id INTEGER PRIMARY KEY,
+    started_at TEXT NOT NULL
+);
+CREATE TABLE record_locks (
+    name TEXT PRIMARY KEY,
+    server_id INTEGER NOT NULL,
+    session_id INTEGER NOT NULL,
+    duz INTEGER NOT NULL,
+    taken_at TEXT NOT NULL
+);
+CREATE INDEX record_locks_by_session ON record_locks (server_id, session_id);
+CREATE TABLE lost_record_locks (
+    name TEXT NOT NULL,
+    server_id INTEGER NOT NULL,
+    session_id INTEGER NOT NULL,
+    PRIMARY KEY (name, server_id, session_id)
+);
+CREATE TABLE sign_on_failures (
+    id INTEGER PRIMARY KEY,
+    key TEXT NOT NULL,
+    at_ms INTEGER NOT NULL
+);
+CREATE INDEX sign_on_failures_by_key ON sign_on_failures (key, at_ms);
+)sql"},
 };
 
 } // namespace

@@ -205,8 +205,10 @@ bool PostgresConnection::inTransaction() const {
     return PQtransactionStatus(connection) != PQTRANS_IDLE;
 }
 
-void PostgresConnection::begin(Transaction::BusyWait wait) {
+void PostgresConnection::begin(Transaction::BusyWait wait, Transaction::Writers writers) {
     run("BEGIN");
+    if (writers == Transaction::Writers::RowByRow)
+        return;
     try {
         run(wait == Transaction::BusyWait::Limited ? limitedWait : waitUntilFree);
         const QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(writerLock) + ")";

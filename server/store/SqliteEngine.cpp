@@ -142,7 +142,7 @@ bool SqliteConnection::inTransaction() const {
     return !sqlite3_get_autocommit(handle);
 }
 
-void SqliteConnection::begin(Transaction::BusyWait wait) {
+void SqliteConnection::begin(Transaction::BusyWait wait, Transaction::Writers) {
     for (;;) {
         try {
             run("BEGIN IMMEDIATE");

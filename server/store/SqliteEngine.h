@@ -14,7 +14,7 @@ public:
     StoreStatement *prepare(const QByteArray &sql) override;
     void execScript(const char *sql) override;
     bool inTransaction() const override;
-    void begin(Transaction::BusyWait wait) override;
+    void begin(Transaction::BusyWait wait, Transaction::Writers writers) override;
     void commit() override;
     void rollback() override;
     int schemaVersion() override;

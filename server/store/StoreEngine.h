@@ -38,7 +38,7 @@ public:
     virtual bool inTransaction() const = 0;
     // Opens a transaction that writes: one writer at a time on either engine, as the filings were
     // written for. Throws a busy StoreError when another writer kept it past the wait.
-    virtual void begin(Transaction::BusyWait wait) = 0;
+    virtual void begin(Transaction::BusyWait wait, Transaction::Writers writers) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual int schemaVersion() = 0;

@@ -109,6 +109,12 @@ private slots:
                                  "DEMOCLERK1", "NOCONTEXT#1"})
             QVERIFY2(server.lastOutput.contains(code), code);
         QCOMPARE(server.run({"init", "--db", db}), 1);
+        if (ServerProcess::onPostgreSQL()) {
+            // A site's database is never emptied by init, forced or not.
+            QCOMPARE(server.run({"init", "--db", db, "--force"}), 1);
+            QVERIFY2(server.lastOutput.contains("already holds a store"), qPrintable(server.lastOutput));
+            return;
+        }
         QVERIFY2(server.lastOutput.contains("already exists; give --force"), qPrintable(server.lastOutput));
         QCOMPARE(server.run({"init", "--db", db, "--force"}), 0);
         QVERIFY(!server.lastOutput.contains("DEMOPROV1"));

@@ -334,6 +334,9 @@ private slots:
     }
 
     void aFullStoreRefusesTheFilingAndServesOn() {
+        if (ServerProcess::onPostgreSQL())
+            QSKIP(
+                "the store's size limit is a SQLite file's; a PostgreSQL database's is its administration's");
         ServerProcess server;
         QCOMPARE(server.run({"init", "--db", server.databasePath(), "--demo"}), 0);
         // Room the test can free while the server runs: pages the store gets back.

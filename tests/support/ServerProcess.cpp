@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <csignal>
@@ -74,6 +75,30 @@ void ServerProcess::shareDatabaseOf(ServerProcess &other) {
     other.databasePath();
     FDatabaseName = other.FDatabaseName;
     FOwnsDatabase = false;
+}
+
+QString ServerProcess::storedText(const char *sql) {
+    QString out;
+    if (onPostgreSQL()) {
+        PGconn *connection = PQconnectdb(databasePath().toUtf8().constData());
+        PGresult *result = PQexec(connection, sql);
+        if (PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0)
+            out = QString::fromUtf8(PQgetvalue(result, 0, 0));
+        PQclear(result);
+        PQfinish(connection);
+        return out;
+    }
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return out;
 }
 
 bool ServerProcess::hasStore() {

@@ -45,6 +45,9 @@ public:
     qint64 processId() const { return process.processId(); }
     // The --db of the database: a file, or a connection string on PostgreSQL.
     QString databasePath();
+    // The first column of the first row the statement gives in the database, as text; empty when
+    // none.
+    QString storedText(const char *sql);
     // Another server process's view: it serves the database this one does (PostgreSQL only).
     void shareDatabaseOf(ServerProcess &other);
     QString folder() const { return dir.path(); }

@@ -193,6 +193,16 @@ INSERT INTO note_versions (note_ien, author_duz, status, location, replaced_by, 
      // An earlier state of a note takes the lines it had.
      {"INSERT INTO note_line_versions (version_seq, line, text) SELECT seq, 1, 'first words' FROM "
       "note_versions WHERE note_ien = 1 RETURNING 1"}},
+    {14,
+     R"sql(
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+)sql",
+     // No server runs yet and nothing is held; the tables take a process, a lock and a failure.
+     {"SELECT count(*) = 0 FROM record_locks", "SELECT count(*) = 0 FROM sign_on_failures",
+      "INSERT INTO server_processes (started_at) VALUES ('2027-01-03T04:00:00') RETURNING id = 1",
+      "INSERT INTO record_locks (name, server_id, session_id, duz, taken_at) "
+      "VALUES ('chart 1', 1, 1, 101, '2027-01-03T04:00:00') RETURNING 1",
+      "INSERT INTO sign_on_failures (key, at_ms) VALUES ('address 127.0.0.1', 1) RETURNING 1"}},
 };
 
 QStringList tables(Database &db) {
