@@ -197,6 +197,8 @@ void PostgresConnection::run(const char *sql) {
 }
 
 void PostgresConnection::execScript(const char *sql) {
+    if (QByteArray(sql).trimmed().isEmpty())
+        return;
     const Result result(PQexec(connection, SqlDialect::postgresSchema(QByteArray(sql)).constData()));
     check(result.get(), QStringLiteral("running the schema"));
 }

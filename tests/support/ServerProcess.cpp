@@ -71,6 +71,20 @@ QString ServerProcess::databasePath() {
     return cluster() + " dbname=" + FDatabaseName;
 }
 
+QString ServerProcess::newPostgresDatabase() {
+    static std::atomic<int> made = 0;
+    const QString name = QStringLiteral("store_%1_%2_%3")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++made)
+                             .arg(QDateTime::currentMSecsSinceEpoch());
+    return inCluster({"CREATE DATABASE " + name}).isEmpty() ? cluster() + " dbname=" + name : QString();
+}
+
+void ServerProcess::dropPostgresDatabase(const QString &connection) {
+    inCluster(
+        {"DROP DATABASE IF EXISTS " + connection.section(QStringLiteral("dbname="), 1) + " WITH (FORCE)"});
+}
+
 void ServerProcess::shareDatabaseOf(ServerProcess &other) {
     other.databasePath();
     FDatabaseName = other.FDatabaseName;

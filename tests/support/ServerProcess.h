@@ -26,6 +26,10 @@ public:
 
     // The program from ANTICOAG_SERVER_BIN; empty when the test runs without it.
     static QString program();
+    // A new empty database in the test run's PostgreSQL cluster, as a connection string; empty when
+    // it could not be made.
+    static QString newPostgresDatabase();
+    static void dropPostgresDatabase(const QString &connection);
     // Why this test cannot run on the engine it was asked for; empty when it can.
     static QString engineMissing();
     static bool onPostgreSQL();
