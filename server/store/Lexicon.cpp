@@ -40,31 +40,6 @@ struct NewTerm {
     QString targetCode;
 };
 
-void insertTerm(Database &db, const QString &codeSys, const NewTerm &term) {
-    Query insert =
-        db.query("INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, parent_id, level, "
-                 "target_code) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    insert.bind(1, term.id).bind(2, codeSys).bind(3, term.code).bind(4, term.key).bind(5, term.text);
-    if (term.parent)
-        insert.bind(6, *term.parent);
-    else
-        insert.bind(6, std::nullopt);
-    insert.bind(7, int(term.level)).bind(8, term.targetCode).exec();
-}
-
-LexTerm termFrom(const Query &q) {
-    return {q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4), q.integer(5) != 0, 0, {}};
-}
-
-// Every word of the search as a prefix, all of them required: "fib atr" finds "Atrial fibrillation".
-// A word marked whole matches only itself, so that "PE" does not find every "pelvis".
-QString matchExpression(const QStringList &words, const QList<bool> &whole = {}) {
-    QStringList parts;
-    for (qsizetype i = 0; i < words.size(); ++i)
-        parts << u'"' + words[i] + (whole.value(i) ? QStringLiteral("\"") : QStringLiteral("\"*"));
-    return parts.join(u' ');
-}
-
 // A word as SQLite's full-text index keeps it (its unicode61 tokenizer): lower case, letters
 // without their accents. PostgreSQL's table of words is filled, and searched, with these.
 QString foldedWord(const QString &word) {
@@ -104,6 +79,70 @@ QString pastPrefix(const QString &word) {
     QString end = word;
     end[end.size() - 1] = QChar(char16_t(end.back().unicode() + 1));
     return end;
+}
+
+void insertTerm(Database &db, const QString &codeSys, const NewTerm &term) {
+    Query insert =
+        db.query("INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, parent_id, level, "
+                 "target_code) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    insert.bind(1, term.id).bind(2, codeSys).bind(3, term.code).bind(4, term.key).bind(5, term.text);
+    if (term.parent)
+        insert.bind(6, *term.parent);
+    else
+        insert.bind(6, std::nullopt);
+    insert.bind(7, int(term.level)).bind(8, term.targetCode).exec();
+}
+
+// Many terms at once: on PostgreSQL a few thousand a statement, as one statement per term would
+// take the most of init there; SQLite's prepared insert is as fast one by one.
+void insertTerms(Database &db, const QString &codeSys, const QList<NewTerm> &terms) {
+    if (db.engine() == Engine::SQLite) {
+        for (const NewTerm &term : terms)
+            insertTerm(db, codeSys, term);
+        return;
+    }
+    constexpr qsizetype batch = 5000;
+    for (qsizetype from = 0; from < terms.size(); from += batch) {
+        QList<qint64> ids, levels;
+        QStringList codes, keys, texts, parents, targets;
+        for (const NewTerm &term : terms.mid(from, batch)) {
+            ids << term.id;
+            levels << term.level;
+            codes << term.code;
+            keys << term.key;
+            texts << term.text;
+            parents << (term.parent ? QString::number(*term.parent) : QStringLiteral("NULL"));
+            targets << term.targetCode;
+        }
+        db.query(
+              "INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, parent_id, level, target_code) "
+              "SELECT id, CAST(?2 AS TEXT), code, code_key, text, parent_id, level, target_code FROM "
+              "unnest(CAST(?1 AS BIGINT[]), CAST(?3 AS TEXT[]), CAST(?4 AS TEXT[]), CAST(?5 AS TEXT[]), "
+              "CAST(?6 AS BIGINT[]), CAST(?7 AS BIGINT[]), CAST(?8 AS TEXT[])) "
+              "AS t (id, code, code_key, text, parent_id, level, target_code)")
+            .bind(1, numberArray(ids))
+            .bind(2, codeSys)
+            .bind(3, textArray(codes))
+            .bind(4, textArray(keys))
+            .bind(5, textArray(texts))
+            .bind(6, u'{' + parents.join(u',') + u'}')
+            .bind(7, numberArray(levels))
+            .bind(8, textArray(targets))
+            .exec();
+    }
+}
+
+LexTerm termFrom(const Query &q) {
+    return {q.integer(0), q.text(1), q.text(2), q.text(3), q.text(4), q.integer(5) != 0, 0, {}};
+}
+
+// Every word of the search as a prefix, all of them required: "fib atr" finds "Atrial fibrillation".
+// A word marked whole matches only itself, so that "PE" does not find every "pelvis".
+QString matchExpression(const QStringList &words, const QList<bool> &whole = {}) {
+    QStringList parts;
+    for (qsizetype i = 0; i < words.size(); ++i)
+        parts << u'"' + words[i] + (whole.value(i) ? QStringLiteral("\"") : QStringLiteral("\"*"));
+    return parts.join(u' ');
 }
 
 // A session keeps the rows of a match up to this many, the count of three full code sets'
@@ -260,6 +299,8 @@ void Lexicon::insertCodes(const QString &codeSys, const QList<CodeRow> &rows, qi
     QHash<QString, qint64> idOfCode;
     for (qsizetype i = 0; i < rows.size(); ++i)
         idOfCode.insert(rows[i].code, firstId + i);
+    QList<NewTerm> terms;
+    terms.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const CodeRow &row = rows[i];
         // A code's parent is the longest shorter code of the set that it starts with; the
@@ -274,15 +315,15 @@ void Lexicon::insertCodes(const QString &codeSys, const QList<CodeRow> &rows, qi
                 prefix.chop(1);
             parent = idOfCode.value(prefix);
         }
-        insertTerm(store.db(), codeSys,
-                   {firstId + i,
-                    dottedCode(codeSys, row.code),
-                    row.code,
-                    row.description,
-                    parent,
-                    row.code == row.category ? Category : Code,
-                    {}});
+        terms.append({firstId + i,
+                      dottedCode(codeSys, row.code),
+                      row.code,
+                      row.description,
+                      parent,
+                      row.code == row.category ? Category : Code,
+                      {}});
     }
+    insertTerms(store.db(), codeSys, terms);
 }
 
 void Lexicon::insertClinicalTerms() {
