@@ -15,8 +15,7 @@ Database::~Database() {
 }
 
 bool Database::isPostgreSQL(const QString &location) {
-    return location.startsWith(QLatin1String("postgresql://")) ||
-           location.startsWith(QLatin1String("postgres://")) || location.contains(u'=');
+    return PostgresConnection::isConnectionString(location);
 }
 
 Engine Database::engine() const {

@@ -176,6 +176,17 @@ PostgresConnection::~PostgresConnection() {
     PQfinish(connection);
 }
 
+bool PostgresConnection::isConnectionString(const QString &location) {
+    if (location.startsWith(QLatin1String("postgresql://")) ||
+        location.startsWith(QLatin1String("postgres://")))
+        return true;
+    if (!location.contains(u'='))
+        return false;
+    PQconninfoOption *options = PQconninfoParse(location.toUtf8().constData(), nullptr);
+    PQconninfoFree(options);
+    return options != nullptr;
+}
+
 void PostgresConnection::check(pg_result *result, const QString &what) const {
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)

@@ -12,6 +12,10 @@ public:
     explicit PostgresConnection(const QString &connectionString);
     ~PostgresConnection() override;
 
+    // A URI (postgresql://...) or words libpq reads as its own (host=... dbname=...), so that a
+    // file named with an equals sign stays a file.
+    static bool isConnectionString(const QString &location);
+
     Engine engine() const override { return Engine::PostgreSQL; }
     StoreStatement *prepare(const QByteArray &sql) override;
     void execScript(const char *sql) override;
@@ -25,10 +29,10 @@ public:
     void deferForeignKeys() override;
 
     pg_conn *handle() const { return connection; }
-    // Throws for a result that is not what a statement that ran well gives.
-    void check(pg_result *result, const QString &what) const;
 
 private:
+    // Throws for a result that is not what a statement that ran well gives.
+    void check(pg_result *result, const QString &what) const;
     void run(const char *sql);
 
     pg_conn *connection = nullptr;
