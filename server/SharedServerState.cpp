@@ -2,13 +2,14 @@
 
 #include <QDateTime>
 
-// A lock row is live while its process holds the advisory lock (this key, its id).
+// A process is live while it holds its advisory lock (this key, its id). The processes
+// holding one are read once per statement, not once per row.
 #define PROCESS_LOCK_KEY "16962"
-#define LIVE(row)                                                                                            \
-    "EXISTS (SELECT 1 FROM pg_locks AS l WHERE l.locktype = 'advisory' AND l.granted AND "                   \
-    "l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) AND "                     \
-    "l.classid = CAST(" PROCESS_LOCK_KEY " AS OID) AND l.objid = CAST(" row ".server_id AS OID) AND "        \
-    "l.objsubid = 2)"
+#define LIVE(process)                                                                                        \
+    process                                                                                                  \
+        " IN (SELECT CAST(l.objid AS BIGINT) FROM pg_locks AS l WHERE l.locktype = 'advisory' "              \
+        "AND l.granted AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "   \
+        "AND l.classid = CAST(" PROCESS_LOCK_KEY " AS OID) AND l.objsubid = 2)"
 
 namespace {
 
@@ -36,13 +37,9 @@ SharedServerState::SharedServerState(const QString &location) : db(location, fal
     Query take = db.query("SELECT pg_advisory_lock(" PROCESS_LOCK_KEY ", CAST(?1 AS INTEGER))");
     take.bind(1, serverId).exec();
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
-    db.query("DELETE FROM record_locks WHERE NOT " LIVE("record_locks")).exec();
-    db.query("DELETE FROM lost_record_locks WHERE NOT " LIVE("lost_record_locks")).exec();
-    db.query("DELETE FROM server_processes WHERE id <> ?1 AND NOT EXISTS (SELECT 1 FROM pg_locks AS l WHERE "
-             "l.locktype = 'advisory' AND l.classid = CAST(" PROCESS_LOCK_KEY " AS OID) AND "
-             "l.objid = CAST(server_processes.id AS OID) AND l.objsubid = 2)")
-        .bind(1, serverId)
-        .exec();
+    db.query("DELETE FROM record_locks WHERE NOT " LIVE("record_locks.server_id")).exec();
+    db.query("DELETE FROM lost_record_locks WHERE NOT " LIVE("lost_record_locks.server_id")).exec();
+    db.query("DELETE FROM server_processes WHERE NOT " LIVE("id")).exec();
     transaction.commit();
 }
 
@@ -53,7 +50,9 @@ LockTable::Holder SharedServerState::holderFrom(const Query &q, int column) cons
 LockTable::Holder SharedServerState::lock(const QString &name, int sessionId, qint64 duz) {
     const QMutexLocker locked(&mutex);
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
-    db.query("DELETE FROM record_locks WHERE name = ?1 AND NOT " LIVE("record_locks")).bind(1, name).exec();
+    db.query("DELETE FROM record_locks WHERE name = ?1 AND NOT " LIVE("record_locks.server_id"))
+        .bind(1, name)
+        .exec();
     // Of two processes inserting at once, the second waits for the first and inserts nothing.
     db.query(
           "INSERT INTO record_locks (name, server_id, session_id, duz, taken_at) VALUES (?1, ?2, ?3, ?4, ?5) "
@@ -91,7 +90,9 @@ bool SharedServerState::unlock(const QString &name, int sessionId) {
 std::optional<LockTable::Holder> SharedServerState::release(const QString &name) {
     const QMutexLocker locked(&mutex);
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
-    db.query("DELETE FROM record_locks WHERE name = ?1 AND NOT " LIVE("record_locks")).bind(1, name).exec();
+    db.query("DELETE FROM record_locks WHERE name = ?1 AND NOT " LIVE("record_locks.server_id"))
+        .bind(1, name)
+        .exec();
     Query q = db.query("DELETE FROM record_locks WHERE name = ?1 RETURNING server_id, session_id, duz");
     if (!q.bind(1, name).next())
         return std::nullopt;
@@ -127,8 +128,8 @@ void SharedServerState::releaseAll(int sessionId) {
 
 std::optional<LockTable::Holder> SharedServerState::holding(const QString &name) {
     const QMutexLocker locked(&mutex);
-    Query q =
-        db.query("SELECT server_id, session_id, duz FROM record_locks AS r WHERE name = ?1 AND " LIVE("r"));
+    Query q = db.query(
+        "SELECT server_id, session_id, duz FROM record_locks AS r WHERE name = ?1 AND " LIVE("r.server_id"));
     if (!q.bind(1, name).next())
         return std::nullopt;
     return holderFrom(q, 0);
@@ -137,7 +138,8 @@ std::optional<LockTable::Holder> SharedServerState::holding(const QString &name)
 QList<std::pair<QString, LockTable::Holder>> SharedServerState::held() {
     const QMutexLocker locked(&mutex);
     QList<std::pair<QString, LockTable::Holder>> out;
-    Query q = db.query("SELECT name, server_id, session_id, duz FROM record_locks AS r WHERE " LIVE("r"));
+    Query q =
+        db.query("SELECT name, server_id, session_id, duz FROM record_locks AS r WHERE " LIVE("r.server_id"));
     while (q.next())
         out.append({q.text(0), holderFrom(q, 1)});
     return out;
