@@ -34,13 +34,23 @@ SharedServerState::SharedServerState(const QString &location) : db(location, fal
         serverId = q.integer(0);
         transaction.commit();
     }
-    Query take = db.query("SELECT pg_advisory_lock(" PROCESS_LOCK_KEY ", CAST(?1 AS INTEGER))");
-    take.bind(1, serverId).exec();
+    holdProcessLock();
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
     db.query("DELETE FROM record_locks WHERE NOT " LIVE("record_locks.server_id")).exec();
     db.query("DELETE FROM lost_record_locks WHERE NOT " LIVE("lost_record_locks.server_id")).exec();
     db.query("DELETE FROM server_processes WHERE NOT " LIVE("id")).exec();
     transaction.commit();
+}
+
+void SharedServerState::holdProcessLock() {
+    db.query("SELECT pg_advisory_lock(" PROCESS_LOCK_KEY ", CAST(?1 AS INTEGER))").bind(1, serverId).exec();
+}
+
+void SharedServerState::keepLive() {
+    // The lock went with the connection; the rows of this process's sessions are live again
+    // with it, unless another process found them dead meanwhile and took the records.
+    if (db.reconnect())
+        holdProcessLock();
 }
 
 LockTable::Holder SharedServerState::holderFrom(const Query &q, int column) const {
@@ -49,6 +59,7 @@ LockTable::Holder SharedServerState::holderFrom(const Query &q, int column) cons
 
 LockTable::Holder SharedServerState::lock(const QString &name, int sessionId, qint64 duz) {
     const QMutexLocker locked(&mutex);
+    keepLive();
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
     db.query("DELETE FROM record_locks WHERE name = ?1 AND NOT " LIVE("record_locks.server_id"))
         .bind(1, name)
@@ -79,6 +90,7 @@ LockTable::Holder SharedServerState::lock(const QString &name, int sessionId, qi
 
 bool SharedServerState::unlock(const QString &name, int sessionId) {
     const QMutexLocker locked(&mutex);
+    keepLive();
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
     Query q = db.query(
         "DELETE FROM record_locks WHERE name = ?1 AND server_id = ?2 AND session_id = ?3 RETURNING 1");
@@ -89,6 +101,7 @@ bool SharedServerState::unlock(const QString &name, int sessionId) {
 
 std::optional<LockTable::Holder> SharedServerState::release(const QString &name) {
     const QMutexLocker locked(&mutex);
+    keepLive();
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
     db.query("DELETE FROM record_locks WHERE name = ?1 AND NOT " LIVE("record_locks.server_id"))
         .bind(1, name)
@@ -109,6 +122,7 @@ std::optional<LockTable::Holder> SharedServerState::release(const QString &name)
 
 bool SharedServerState::takenOver(const QString &name, int sessionId) {
     const QMutexLocker locked(&mutex);
+    keepLive();
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
     Query q = db.query(
         "DELETE FROM lost_record_locks WHERE name = ?1 AND server_id = ?2 AND session_id = ?3 RETURNING 1");
@@ -119,6 +133,7 @@ bool SharedServerState::takenOver(const QString &name, int sessionId) {
 
 void SharedServerState::releaseAll(int sessionId) {
     const QMutexLocker locked(&mutex);
+    keepLive();
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
     for (const char *sql : {"DELETE FROM record_locks WHERE server_id = ?1 AND session_id = ?2",
                             "DELETE FROM lost_record_locks WHERE server_id = ?1 AND session_id = ?2"})
@@ -128,6 +143,7 @@ void SharedServerState::releaseAll(int sessionId) {
 
 std::optional<LockTable::Holder> SharedServerState::holding(const QString &name) {
     const QMutexLocker locked(&mutex);
+    keepLive();
     Query q = db.query(
         "SELECT server_id, session_id, duz FROM record_locks AS r WHERE name = ?1 AND " LIVE("r.server_id"));
     if (!q.bind(1, name).next())
@@ -137,6 +153,7 @@ std::optional<LockTable::Holder> SharedServerState::holding(const QString &name)
 
 QList<std::pair<QString, LockTable::Holder>> SharedServerState::held() {
     const QMutexLocker locked(&mutex);
+    keepLive();
     QList<std::pair<QString, LockTable::Holder>> out;
     Query q =
         db.query("SELECT name, server_id, session_id, duz FROM record_locks AS r WHERE " LIVE("r.server_id"));
@@ -164,6 +181,7 @@ qint64 SharedServerState::waitFor(const QString &key, int limit, const SignOnThr
 
 qint64 SharedServerState::waitMs(const SignOnThrottle::Keys &keys, const SignOnThrottle::Rules &rules) {
     const QMutexLocker locked(&mutex);
+    keepLive();
     Query clock = db.query(nowMs);
     clock.next();
     const qint64 now = clock.integer(0);
@@ -191,6 +209,7 @@ void SharedServerState::addFailure(const QString &key, int limit) {
 
 void SharedServerState::recordFailure(const SignOnThrottle::Keys &keys, const SignOnThrottle::Rules &rules) {
     const QMutexLocker locked(&mutex);
+    keepLive();
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
     // Keys whose failures have all left the window go, so made-up access codes cannot grow the
     // table without end.

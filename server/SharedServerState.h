@@ -3,7 +3,8 @@
 // that names its process; the process holds an advisory lock of its own on a connection of its
 // own for as long as it runs, and a row whose process holds none is free. A process that dies,
 // however it dies, loses its connection and with it the advisory lock, so its charts are free at
-// once, with nothing to renew and no lease to wait out.
+// once, with nothing to renew and no lease to wait out. A process whose connection was lost
+// while it runs connects again at its next step and holds its lock again.
 #pragma once
 
 #include "LockTable.h"
@@ -34,6 +35,9 @@ public:
     void recordFailure(const SignOnThrottle::Keys &keys, const SignOnThrottle::Rules &rules);
 
 private:
+    void holdProcessLock();
+    // After a lost connection: connected again, and the process's advisory lock held again.
+    void keepLive();
     LockTable::Holder holderFrom(const Query &q, int column) const;
     qint64 waitFor(const QString &key, int limit, const SignOnThrottle::Rules &rules, qint64 now);
     void addFailure(const QString &key, int limit);

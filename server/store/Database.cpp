@@ -54,6 +54,10 @@ void Database::setSizeLimit(qint64 bytes) {
     connection->setSizeLimit(bytes);
 }
 
+bool Database::reconnect() {
+    return connection->reconnect();
+}
+
 void Database::deferForeignKeys() {
     connection->deferForeignKeys();
 }

@@ -109,6 +109,9 @@ public:
     void setSizeLimit(qint64 bytes);
     // Foreign keys are checked when the transaction ends instead of at each statement.
     void deferForeignKeys();
+    // Connects again to a PostgreSQL database whose connection was lost (a statement does so
+    // itself too); true when it did. Never within a transaction.
+    bool reconnect();
 
 private:
     friend class Query;

@@ -54,9 +54,11 @@ bool startsWithWord(const QByteArray &sql, const char *word) {
 
 class PostgresStatement : public StoreStatement {
 public:
-    PostgresStatement(PostgresConnection &connection, const QByteArray &sql, QByteArray name, int parameters)
-        : connection(connection), text_(sql), name(std::move(name)), values(size_t(parameters)),
-          nulls(size_t(parameters), true), formats(size_t(parameters), 0) {
+    PostgresStatement(PostgresConnection &connection, const QByteArray &sql, QByteArray name,
+                      QByteArray converted, int parameters)
+        : connection(connection), text_(sql), name(std::move(name)), converted(std::move(converted)),
+          preparedIn(connection.generation()), values(size_t(parameters)), nulls(size_t(parameters), true),
+          formats(size_t(parameters), 0) {
         writes = false;
         for (const char *word : {"INSERT", "UPDATE", "DELETE", "CREATE", "DROP", "ALTER", "TRUNCATE"})
             writes = writes || startsWithWord(sql, word);
@@ -80,6 +82,11 @@ public:
 
     bool step() override {
         if (!result) {
+            connection.reconnect();
+            if (preparedIn != connection.generation()) {
+                connection.prepareNamed(name, converted);
+                preparedIn = connection.generation();
+            }
             std::vector<const char *> pointers(values.size());
             std::vector<int> lengths(values.size());
             for (size_t i = 0; i < values.size(); ++i) {
@@ -144,7 +151,8 @@ private:
     }
 
     PostgresConnection &connection;
-    QByteArray text_, name;
+    QByteArray text_, name, converted;
+    int preparedIn;
     bool writes;
     std::vector<QByteArray> values;
     std::vector<bool> nulls;
@@ -167,9 +175,27 @@ PostgresConnection::PostgresConnection(const QString &connectionString) {
         throw StoreError(
             QStringLiteral("cannot connect to the PostgreSQL database: %1").arg(reason).toStdString());
     }
+    setUp();
+}
+
+void PostgresConnection::setUp() {
     PQsetNoticeProcessor(connection, ignoreNotice, nullptr);
     PQsetClientEncoding(connection, "UTF8");
     run("SET client_min_messages = warning");
+}
+
+bool PostgresConnection::reconnect() {
+    if (PQstatus(connection) == CONNECTION_OK)
+        return false;
+    if (transactionOpen)
+        throw StoreError("the connection to the PostgreSQL database was lost in a transaction",
+                         StoreError::Cause::Other, QStringLiteral("connection to the database lost"));
+    PQreset(connection);
+    if (PQstatus(connection) != CONNECTION_OK)
+        throw failure(QStringLiteral("connecting to the PostgreSQL database again"), nullptr, connection);
+    ++connections;
+    setUp();
+    return true;
 }
 
 PostgresConnection::~PostgresConnection() {
@@ -197,9 +223,14 @@ StoreStatement *PostgresConnection::prepare(const QByteArray &sql) {
     int parameters = 0;
     const QByteArray text = SqlDialect::postgresParameters(sql, &parameters);
     const QByteArray name = "s" + QByteArray::number(++lastStatement);
+    reconnect();
+    prepareNamed(name, text);
+    return new PostgresStatement(*this, sql, name, text, parameters);
+}
+
+void PostgresConnection::prepareNamed(const QByteArray &name, const QByteArray &text) {
     const Result result(PQprepare(connection, name.constData(), text.constData(), 0, nullptr));
     check(result.get(), QStringLiteral("preparing a statement"));
-    return new PostgresStatement(*this, sql, name, parameters);
 }
 
 void PostgresConnection::run(const char *sql) {
@@ -210,16 +241,21 @@ void PostgresConnection::run(const char *sql) {
 void PostgresConnection::execScript(const char *sql) {
     if (QByteArray(sql).trimmed().isEmpty())
         return;
+    reconnect();
     const Result result(PQexec(connection, SqlDialect::postgresSchema(QByteArray(sql)).constData()));
     check(result.get(), QStringLiteral("running the schema"));
 }
 
+// Kept here rather than asked of libpq, whose answer is unknown once the connection is lost: a
+// write then counts as inside the transaction it was lost in, and fails with it.
 bool PostgresConnection::inTransaction() const {
-    return PQtransactionStatus(connection) != PQTRANS_IDLE;
+    return transactionOpen;
 }
 
 void PostgresConnection::begin(Transaction::BusyWait wait, Transaction::Writers writers) {
+    reconnect();
     run("BEGIN");
+    transactionOpen = true;
     if (writers == Transaction::Writers::RowByRow)
         return;
     try {
@@ -227,17 +263,21 @@ void PostgresConnection::begin(Transaction::BusyWait wait, Transaction::Writers 
         const QByteArray lock = "SELECT pg_advisory_xact_lock(" + QByteArray::number(writerLock) + ")";
         run(lock.constData());
     } catch (const StoreError &) {
-        PQclear(PQexec(connection, "ROLLBACK"));
+        rollback();
         throw;
     }
 }
 
 void PostgresConnection::commit() {
+    // The transaction ends here whatever COMMIT answers: a failed one is rolled back.
+    transactionOpen = false;
     run("COMMIT");
 }
 
 void PostgresConnection::rollback() {
-    run("ROLLBACK");
+    transactionOpen = false;
+    if (PQstatus(connection) == CONNECTION_OK)
+        PQclear(PQexec(connection, "ROLLBACK"));
 }
 
 int PostgresConnection::schemaVersion() {

@@ -27,14 +27,22 @@ public:
     void setSchemaVersion(int version) override;
     void setSizeLimit(qint64 bytes) override;
     void deferForeignKeys() override;
+    bool reconnect() override;
 
     pg_conn *handle() const { return connection; }
+    // Counts the connections made, so a statement prepared on an earlier one is prepared again.
+    int generation() const { return connections; }
+    // Prepares the statement of this name on the connection; throws StoreError.
+    void prepareNamed(const QByteArray &name, const QByteArray &text);
 
 private:
     // Throws for a result that is not what a statement that ran well gives.
     void check(pg_result *result, const QString &what) const;
     void run(const char *sql);
+    void setUp();
 
     pg_conn *connection = nullptr;
     int lastStatement = 0;
+    int connections = 1;
+    bool transactionOpen = false;
 };

@@ -21,6 +21,7 @@ public:
     void setSchemaVersion(int version) override;
     void setSizeLimit(qint64 bytes) override;
     void deferForeignKeys() override;
+    bool reconnect() override { return false; }
 
     [[noreturn]] void fail(const QString &what) const;
 

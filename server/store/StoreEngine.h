@@ -45,4 +45,7 @@ public:
     virtual void setSchemaVersion(int version) = 0;
     virtual void setSizeLimit(qint64 bytes) = 0;
     virtual void deferForeignKeys() = 0;
+    // Connects again when the connection was lost and no transaction was open on it; true when it
+    // did. A transaction open when it was lost fails whole: the database rolled it back.
+    virtual bool reconnect() = 0;
 };

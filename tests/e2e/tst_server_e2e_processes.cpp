@@ -104,6 +104,22 @@ private slots:
                  QStringLiteral("1005^HOLLOWAY,RAYMOND^PHARMACIST,TWODIV"));
     }
 
+    // The database server restarting under a running server costs at most the calls under way:
+    // the next ones connect again, and the charts held are held still.
+    void connectionsLostAreMadeAgain() {
+        QVERIFY2(startBoth(), qPrintable(first.error() + second.error()));
+        WireSession holder, other;
+        QVERIFY(holder.open(first.port(), "DEMOPROV1", "PROVIDER#1"));
+        QVERIFY(other.open(first.port(), "DEMODIV1", "DIVISION#1"));
+        QCOMPARE(holder.answer(WireSession::call("QXAM1 LOCK", chart + "^101")), QStringLiteral("1"));
+        QCOMPARE(first.dropConnections(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(lines(other.answer(WireSession::call("QXAM1 GETPT", ""))).value(0),
+                                  QStringLiteral("1005^HOLLOWAY,RAYMOND^PROVIDER,DEMO"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(other.answer(WireSession::call("QXAM1 LOCK", chart + "^103")),
+                                  QStringLiteral("0^PROVIDER,DEMO"), 10000);
+        QVERIFY(first.log().contains("serving"));
+    }
+
     // Guessing spread over both servers is counted as one: past the limit through one server, the
     // right code is not judged through the other either.
     void wrongCodesCountAcrossProcesses() {

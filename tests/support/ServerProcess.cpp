@@ -85,6 +85,12 @@ void ServerProcess::dropPostgresDatabase(const QString &connection) {
         {"DROP DATABASE IF EXISTS " + connection.section(QStringLiteral("dbname="), 1) + " WITH (FORCE)"});
 }
 
+QString ServerProcess::dropConnections() {
+    databasePath();
+    return inCluster({"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
+                      FDatabaseName + "' AND pid <> pg_backend_pid()"});
+}
+
 void ServerProcess::shareDatabaseOf(ServerProcess &other) {
     other.databasePath();
     FDatabaseName = other.FDatabaseName;

@@ -52,6 +52,9 @@ public:
     // The first column of the first row the statement gives in the database, as text; empty when
     // none.
     QString storedText(const char *sql);
+    // Ends every connection to this test's PostgreSQL database, as a restart of the database
+    // server would; the error, or empty.
+    QString dropConnections();
     // Another server process's view: it serves the database this one does (PostgreSQL only).
     void shareDatabaseOf(ServerProcess &other);
     QString folder() const { return dir.path(); }
