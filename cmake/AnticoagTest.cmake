@@ -39,3 +39,18 @@ function(anticoag_require_every_test_collected)
                             "Move them into a test folder (tests/unit, tests/gui, tests/e2e) or add theirs.")
     endif()
 endfunction()
+
+# The same test once more on the PostgreSQL engine, as NAME_postgresql. It needs the cluster the
+# test script starts (ANTICOAG_TEST_POSTGRES) and skips itself without it.
+function(anticoag_add_postgresql_variant name)
+    cmake_parse_arguments(ARG "" "" "ENV" ${ARGN})
+    set(variant ${name}_postgresql)
+    add_test(NAME ${variant} COMMAND ${name})
+    set(settings_dir ${CMAKE_CURRENT_BINARY_DIR}/settings/${variant})
+    set_tests_properties(${variant} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=UTC;ANTICOAG_SETTINGS_DIR=${settings_dir};ANTICOAG_TEST_ENGINE=postgresql;${ARG_ENV}"
+        FIXTURES_REQUIRED anticoag_clean_settings_${variant}
+        SKIP_REGULAR_EXPRESSION "SKIP   : .*initTestCase.*ANTICOAG_TEST_POSTGRES")
+    add_test(NAME ${variant}_clean_settings COMMAND ${CMAKE_COMMAND} -E rm -rf ${settings_dir})
+    set_tests_properties(${variant}_clean_settings PROPERTIES FIXTURES_SETUP anticoag_clean_settings_${variant})
+endfunction()

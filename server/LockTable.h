@@ -1,6 +1,8 @@
 // Named record locks held by sessions. A lock belongs to the session that took it and is
 // released when that session ends, however the connection ends. Sessions on every worker thread
-// share one table, so each operation is one step under the table's mutex.
+// share one table, so each operation is one step under the table's mutex. A server process on a
+// PostgreSQL database shares its locks with the other processes on it instead (SharedServerState),
+// so a chart held through one is refused through another.
 #pragma once
 
 #include <QHash>
@@ -11,12 +13,19 @@
 
 #include <optional>
 
+class SharedServerState;
+
 class LockTable {
 public:
     struct Holder {
         int sessionId = 0;
-        qint64 duz = 0; // the user signed on in that session, so others can be told who holds it
+        qint64 duz = 0;   // the user signed on in that session, so others can be told who holds it
+        bool here = true; // a session of this process, not of another on the same database
+        bool isSession(int id) const { return here && sessionId == id; }
     };
+
+    // From now on every lock is kept in the database the processes share; set before serving.
+    void shareThrough(SharedServerState *state) { shared = state; }
 
     // Takes the lock when it is free; the holder it has afterwards, which is this session when
     // the lock was free or already this session's. The check and the taking are one step, so of
@@ -36,6 +45,7 @@ public:
     QList<std::pair<QString, Holder>> held() const;
 
 private:
+    SharedServerState *shared = nullptr;
     mutable QMutex mutex;
     QHash<QString, Holder> holders;
     QSet<std::pair<QString, int>> lost; // name and session of each lock released by another

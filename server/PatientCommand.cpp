@@ -1,5 +1,6 @@
 #include "PatientCommand.h"
 
+#include "StoreLocation.h"
 #include "store/Database.h"
 #include "store/Store.h"
 
@@ -9,18 +10,18 @@ int runPatientCommand(const QString &command, const QStringList &arguments, QTex
                       QTextStream &err,
                       const std::function<void(Store &, const PatientRecord &, QTextStream &)> &print) {
     QCommandLineParser parser;
-    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"db", "Database file, PostgreSQL connection string, or @FILE holding either.", "DB"});
     parser.addOption({"patient", "Patient number.", "P"});
     bool numeric = false;
     const bool parsed = parser.parse(arguments);
     const qint64 patient = parser.value("patient").toLongLong(&numeric);
-    if (!parsed || parser.value("db").isEmpty() || !numeric || patient <= 0 ||
+    if (!parsed || storeLocation(parser).isEmpty() || !numeric || patient <= 0 ||
         !parser.positionalArguments().isEmpty()) {
         err << "anticoag-server " << command << ": give --db FILE --patient P (P a patient number)\n";
         return 2;
     }
     try {
-        auto store = Store::open(parser.value("db"));
+        auto store = Store::open(storeLocation(parser));
         const auto person = Patients(*store).patient(patient);
         if (!person) {
             err << "anticoag-server " << command << ": there is no patient " << patient << "\n";

@@ -11,7 +11,9 @@
 #include "RLQHash.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
+#include "SharedServerState.h"
 #include "StopSignals.h"
+#include "StoreLocation.h"
 #include "handlers/Handlers.h"
 #include "store/DemoData.h"
 #include "store/Lexicon.h"
@@ -40,11 +42,16 @@ const char *const usage = R"(Usage: anticoag-server COMMAND [OPTIONS]
 
 The reference clinical server of Anticoagulation Management.
 
+Every --db names the store: a SQLite file, a PostgreSQL connection string (postgresql://... or
+libpq's key=value words; several server processes may serve one PostgreSQL database), or @FILE,
+a file whose first line is either. With no --db the variable ANTICOAG_DB names it. Keep
+passwords out of the command line: in the @FILE, in ANTICOAG_DB, or in PGPASSWORD or ~/.pgpass.
+
 Commands:
   init --db FILE [--demo] [--force]
       Create a new database with the built-in lexicon (ICD-10-CM, ICD-9-CM and a few demo clinical
       terms). --demo fills it with a demonstration clinic and prints the demo users' codes. An
-      existing file is kept unless --force is given.
+      existing file is kept unless --force is given; a PostgreSQL database must be empty.
   serve --db FILE [--listen ADDR] [--port N] [--max-sessions N] [--max-unsigned N]
         [--idle-timeout SECONDS] [--connect-timeout SECONDS] [--request-timeout SECONDS]
         [--store-limit MIB] [--workers N] [--scramble-table FILE] [--today YYYY-MM-DD]
@@ -119,19 +126,19 @@ bool removeDatabaseFiles(const QString &path, QTextStream &err) {
 
 int runInit(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QCommandLineParser parser;
-    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"db", "Database file, PostgreSQL connection string, or @FILE holding either.", "DB"});
     parser.addOption({"demo", "Fill it with the demonstration clinic."});
     parser.addOption({"force", "Replace an existing file."});
     if (!parser.parse(arguments)) {
         err << "anticoag-server init: " << parser.errorText() << "\n";
         return 2;
     }
-    const QString path = parser.value("db");
+    const QString path = storeLocation(parser);
     if (path.isEmpty() || !parser.positionalArguments().isEmpty()) {
         err << "anticoag-server init: give the database as --db FILE and nothing else\n";
         return 2;
     }
-    if (QFile::exists(path)) {
+    if (!Database::isPostgreSQL(path) && QFile::exists(path)) {
         if (!parser.isSet("force")) {
             err << "anticoag-server init: " << path << " already exists; give --force to replace it\n";
             return 1;
@@ -144,7 +151,7 @@ int runInit(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         Transaction lexicon(store->db());
         Lexicon(*store).loadShipped();
         lexicon.commit();
-        out << "Created " << path << "\n";
+        out << "Created " << describeStore(path) << "\n";
         if (parser.isSet("demo")) {
             Transaction transaction(store->db());
             const QList<DemoUser> users = addDemoData(*store);
@@ -227,7 +234,7 @@ std::optional<QDate> dayOption(const QString &text, QTextStream &err) {
 
 int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QCommandLineParser parser;
-    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"db", "Database file, PostgreSQL connection string, or @FILE holding either.", "DB"});
     parser.addOption({"listen", "Address to listen on.", "ADDR", "127.0.0.1"});
     parser.addOption({"port", "Port to listen on (0: any free port).", "N"});
     parser.addOption({"max-sessions", "Most sessions at once.", "N"});
@@ -246,7 +253,7 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         err << "anticoag-server serve: " << parser.errorText() << "\n";
         return 2;
     }
-    const QString path = parser.value("db");
+    const QString path = storeLocation(parser);
     if (path.isEmpty() || !parser.positionalArguments().isEmpty()) {
         err << "anticoag-server serve: give the database as --db FILE\n";
         return 2;
@@ -329,6 +336,18 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QObject::connect(&flusher, &QTimer::timeout, [&] { context.log.flush(); });
     flusher.start(200);
 
+    // The processes on one PostgreSQL database share their record locks and sign-on failures.
+    std::unique_ptr<SharedServerState> shared;
+    if (store->db().engine() == Engine::PostgreSQL) {
+        try {
+            shared = std::make_unique<SharedServerState>(path);
+        } catch (const StoreError &e) {
+            err << "anticoag-server serve: " << e.what() << "\n";
+            return 1;
+        }
+        context.locks.shareThrough(shared.get());
+        context.throttle.shareThrough(shared.get());
+    }
     BrokerServer server(context, *workers);
     QString error;
     if (!server.listen(*address, quint16(*port), &error)) {
@@ -342,14 +361,14 @@ int runServe(const QStringList &arguments, QTextStream &out, QTextStream &err) {
         server.stop();
         QCoreApplication::quit();
     });
-    out << "anticoag-server: serving " << path << " on " << address->toString() << " port " << server.port()
-        << " with " << *workers << (*workers == 1 ? " worker" : " workers") << Qt::endl;
+    out << "anticoag-server: serving " << describeStore(path) << " on " << address->toString() << " port "
+        << server.port() << " with " << *workers << (*workers == 1 ? " worker" : " workers") << Qt::endl;
     return QCoreApplication::exec();
 }
 
 int runSelect(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QCommandLineParser parser;
-    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"db", "Database file, PostgreSQL connection string, or @FILE holding either.", "DB"});
     parser.addOption({"user", "User number or name.", "U"});
     parser.addOption({"patient", "Patient number.", "P"});
     if (!parser.parse(arguments)) {
@@ -358,13 +377,13 @@ int runSelect(const QStringList &arguments, QTextStream &out, QTextStream &err) 
     }
     bool numeric = false;
     const qint64 patient = parser.value("patient").toLongLong(&numeric);
-    if (parser.value("db").isEmpty() || parser.value("user").isEmpty() || !numeric || patient <= 0 ||
+    if (storeLocation(parser).isEmpty() || parser.value("user").isEmpty() || !numeric || patient <= 0 ||
         !parser.positionalArguments().isEmpty()) {
         err << "anticoag-server select: give --db FILE --user U --patient P (P a patient number)\n";
         return 2;
     }
     try {
-        auto store = Store::open(parser.value("db"));
+        auto store = Store::open(storeLocation(parser));
         Patients patients(*store);
         const auto duz = patients.findUser(parser.value("user"));
         if (!duz) {
@@ -384,14 +403,15 @@ int runSelect(const QStringList &arguments, QTextStream &out, QTextStream &err) 
 
 int runSite(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QCommandLineParser parser;
-    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"db", "Database file, PostgreSQL connection string, or @FILE holding either.", "DB"});
     parser.addOption({"set", "Change one site value.", "NAME=VALUE"});
-    if (!parser.parse(arguments) || parser.value("db").isEmpty() || !parser.positionalArguments().isEmpty()) {
+    if (!parser.parse(arguments) || storeLocation(parser).isEmpty() ||
+        !parser.positionalArguments().isEmpty()) {
         err << "anticoag-server site: give --db FILE and any number of --set NAME=VALUE\n";
         return 2;
     }
     try {
-        auto store = Store::open(parser.value("db"));
+        auto store = Store::open(storeLocation(parser));
         // All the changes or none: a refused one leaves the others unmade too.
         Transaction transaction(store->db());
         for (const QString &assignment : parser.values("set")) {
@@ -472,13 +492,13 @@ std::optional<LexiconSources::ParsedCodes> readOrderFile(const QString &path, QT
 
 int runLexicon(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QCommandLineParser parser;
-    parser.addOption({"db", "Database file.", "FILE"});
+    parser.addOption({"db", "Database file, PostgreSQL connection string, or @FILE holding either.", "DB"});
     parser.addOption({"icd10cm", "ICD-10-CM order file.", "ORDERFILE"});
     parser.addOption({"builtin", "The code sets built into the server."});
     const bool parsed = parser.parse(arguments);
     const bool builtin = parser.isSet("builtin");
     const QString orderPath = parser.value("icd10cm");
-    if (!parsed || parser.value("db").isEmpty() || builtin == !orderPath.isEmpty() ||
+    if (!parsed || storeLocation(parser).isEmpty() || builtin == !orderPath.isEmpty() ||
         !parser.positionalArguments().isEmpty()) {
         err << "anticoag-server lexicon: give --db FILE and either --icd10cm ORDERFILE or --builtin\n";
         return 2;
@@ -487,7 +507,7 @@ int runLexicon(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (!builtin && !(codes = readOrderFile(orderPath, err)))
         return 1;
     try {
-        auto store = Store::open(parser.value("db"));
+        auto store = Store::open(storeLocation(parser));
         Lexicon lexicon(*store);
         Transaction transaction(store->db());
         if (builtin) {

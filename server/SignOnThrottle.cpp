@@ -1,5 +1,7 @@
 #include "SignOnThrottle.h"
 
+#include "SharedServerState.h"
+
 #include <QDeadlineTimer>
 
 namespace {
@@ -36,6 +38,8 @@ void SignOnThrottle::add(QHash<Key, Failures> &table, const Key &key, int limit,
 }
 
 qint64 SignOnThrottle::waitMs(const Keys &keys, const Rules &rules) {
+    if (shared)
+        return shared->waitMs(keys, rules);
     const QMutexLocker locked(&mutex);
     const qint64 now = steadyNowMs();
     qint64 wait = 0;
@@ -49,6 +53,10 @@ qint64 SignOnThrottle::waitMs(const Keys &keys, const Rules &rules) {
 }
 
 void SignOnThrottle::recordFailure(const Keys &keys, const Rules &rules) {
+    if (shared) {
+        shared->recordFailure(keys, rules);
+        return;
+    }
     const QMutexLocker locked(&mutex);
     const qint64 now = steadyNowMs();
     forgetOld(rules, now);

@@ -11,8 +11,15 @@
 
 #include <deque>
 
+class SharedServerState;
+
+// A server process on a PostgreSQL database counts the failures in that database instead
+// (SharedServerState), so the processes on it throttle as one.
 class SignOnThrottle {
 public:
+    // Set before serving.
+    void shareThrough(SharedServerState *state) { shared = state; }
+
     struct Rules {
         qint64 windowMs = 0;
         int perAccessCode = 0;
@@ -36,6 +43,7 @@ private:
     static void add(QHash<Key, Failures> &table, const Key &key, int limit, qint64 now);
     void forgetOld(const Rules &rules, qint64 now);
 
+    SharedServerState *shared = nullptr;
     QMutex mutex;
     QHash<QByteArray, Failures> byAccessCode;
     QHash<QString, Failures> byAddress;

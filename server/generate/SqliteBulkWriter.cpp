@@ -1,6 +1,7 @@
 #include "SqliteBulkWriter.h"
 
 #include "store/Database.h"
+#include "store/SqliteEngine.h"
 
 #include <sqlite3.h>
 
@@ -34,7 +35,7 @@ SqliteBulkWriter::~SqliteBulkWriter() {
 }
 
 void SqliteBulkWriter::fail(const char *what) const {
-    throw StoreError(std::string(what) + ": " + sqlite3_errmsg(handle), sqlite3_extended_errcode(handle));
+    throwSqliteError(handle, QString::fromUtf8(what));
 }
 
 void SqliteBulkWriter::run(const char *sql) {

@@ -48,7 +48,7 @@ std::optional<RpcAnswer> PatientCalls::chartLockRefusal(const RpcCall &call, qin
     if (!holder && Patients(call.store()).patient(patientIen) &&
         !AnticoagFile(call.store()).enrolled(patientIen))
         holder = call.server.locks.lock(name, call.session.id, call.session.duz);
-    if (holder && holder->sessionId == call.session.id)
+    if (holder && holder->isSession(call.session.id))
         return std::nullopt;
     if (holder)
         return RpcAnswer::notFiled(

@@ -61,7 +61,7 @@ RpcAnswer flowsheet(RpcCall &call) {
 // The patient whose chart this session holds locked; the call names none.
 std::optional<qint64> chartHeld(const RpcCall &call) {
     for (const auto &[name, holder] : call.server.locks.held())
-        if (holder.sessionId == call.session.id)
+        if (holder.isSession(call.session.id))
             if (const auto ien = PatientCalls::lockedPatient(name))
                 return ien;
     return std::nullopt;

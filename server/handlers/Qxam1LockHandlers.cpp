@@ -24,7 +24,7 @@ RpcAnswer lock(RpcCall &call) {
                                 QStringLiteral("There is no patient %1 to lock.").arg(given));
     const LockTable::Holder holder =
         call.server.locks.lock(PatientCalls::lockName(*ien), call.session.id, call.session.duz);
-    if (holder.sessionId == call.session.id)
+    if (holder.isSession(call.session.id))
         return RpcAnswer::value("1");
     return RpcAnswer::value("0^" + PatientCalls::userName(call.store(), holder.duz));
 }

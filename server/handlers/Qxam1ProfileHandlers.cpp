@@ -42,7 +42,7 @@ RpcAnswer profileData(RpcCall &call) {
 
     QString lockPiece = QStringLiteral("0");
     if (const auto holder = call.server.locks.holding(PatientCalls::lockName(*ien));
-        holder && holder->sessionId != call.session.id)
+        holder && !holder->isSession(call.session.id))
         lockPiece = "1|" + PatientCalls::userName(call.store(), holder->duz);
     return RpcAnswer::lines(ProfileAnswer::lines(*profile, lockPiece));
 }

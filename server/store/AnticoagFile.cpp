@@ -238,7 +238,7 @@ qint64 AnticoagFile::addEntry(const FlowsheetEntry &e) {
         "indication, "
         "inr_goal, show_code, hct_value, hct_date, hct_location, complex, in_progress) VALUES (?1, ?2, ?3, "
         "?4, "
-        "?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
+        "?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20) RETURNING entry_number");
     q.bind(1, e.patientIen).bind(2, e.inrDate.toString(Qt::ISODate)).bind(3, e.inr);
     q.bind(4, e.labLocation).bind(5, e.labPhone).bind(6, e.labFax);
     q.bind(7, e.pillStrength).bind(8, e.weeklyDose).bind(9, e.dailyDoses).bind(10, e.patientNotice);
@@ -247,8 +247,8 @@ qint64 AnticoagFile::addEntry(const FlowsheetEntry &e) {
     q.bind(13, e.indication).bind(14, e.inrGoal).bind(15, e.showCode).bind(16, e.hctValue);
     q.bind(17, e.hctDate).bind(18, e.hctLocation).bind(19, e.complex ? 1 : 0);
     q.bind(20, e.inProgress ? 1 : 0);
-    q.exec();
-    const qint64 number = db.lastInsertId();
+    q.next();
+    const qint64 number = q.integer(0);
     const char *sql = "INSERT INTO flowsheet_lines (entry_number, kind, seq, text) VALUES (?1, ?2, ?3, ?4)";
     addLines(db, sql, number, "comment", e.comments);
     addLines(db, sql, number, "complication", e.complications);

@@ -7,7 +7,10 @@ bool ClinicSchedules::hasTeamList(qint64 clinicIen) {
 }
 
 void ClinicSchedules::setUpTeamList(qint64 clinicIen) {
-    store.db().query("INSERT OR IGNORE INTO team_lists (clinic_ien) VALUES (?1)").bind(1, clinicIen).exec();
+    store.db()
+        .query("INSERT INTO team_lists (clinic_ien) VALUES (?1) ON CONFLICT DO NOTHING")
+        .bind(1, clinicIen)
+        .exec();
 }
 
 void ClinicSchedules::addToTeamList(qint64 clinicIen, qint64 patientIen, const QDateTime &at) {

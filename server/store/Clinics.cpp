@@ -59,8 +59,9 @@ QHash<QString, QString> Clinics::parameters(qint64 clinicIen) {
 }
 
 qint64 Clinics::add(const QString &name, const QString &stationNumber) {
-    store.db().query("INSERT INTO clinics (name, clinic_key) VALUES (?1, '')").bind(1, name).exec();
-    const qint64 ien = store.db().lastInsertId();
+    Query insert = store.db().query("INSERT INTO clinics (name, clinic_key) VALUES (?1, '') RETURNING ien");
+    insert.bind(1, name).next();
+    const qint64 ien = insert.integer(0);
     store.db()
         .query("UPDATE clinics SET clinic_key = ?2 WHERE ien = ?1")
         .bind(1, ien)

@@ -1,6 +1,8 @@
-// A thin owner of one SQLite connection: cached prepared statements, transactions, and errors
-// raised as StoreError. Every value from outside reaches SQL only as a bound parameter, and every
-// write runs inside a transaction its caller opened.
+// A thin owner of one connection to the store's database, SQLite or PostgreSQL: cached prepared
+// statements, transactions, and errors raised as StoreError. Every value from outside reaches SQL
+// only as a bound parameter, and every write runs inside a transaction its caller opened. SQL is
+// written once, with ?N parameters, in what the two engines agree on; where they differ the
+// caller picks one text per engine (pick()).
 #pragma once
 
 #include <QByteArray>
@@ -11,26 +13,31 @@
 #include <optional>
 #include <stdexcept>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include <memory>
+
+enum class Engine { SQLite, PostgreSQL };
 
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const std::string &what, int sqliteCode = 0)
-        : std::runtime_error(what), sqliteCode(sqliteCode) {}
-    // SQLite's own words for what failed ("database is locked"), which quote nothing stored or
-    // sent; empty for the store's own refusals.
-    QString category() const;
+    enum class Cause { Other, Busy, Full };
+    explicit StoreError(const std::string &what, Cause cause = Cause::Other, const QString &category = {})
+        : std::runtime_error(what), cause(cause), words(category) {}
+    // The engine's own words for what failed ("database is locked"), which quote nothing stored
+    // or sent; empty for the store's own refusals.
+    QString category() const { return words; }
     // Another connection holds the write lock.
-    bool busy() const;
+    bool busy() const { return cause == Cause::Busy; }
     // The database cannot grow: the disk is full, or the store has reached its size limit.
-    bool full() const;
+    bool full() const { return cause == Cause::Full; }
 
 private:
-    int sqliteCode;
+    Cause cause;
+    QString words;
 };
 
 class Database;
+class StoreConnection;
+class StoreStatement;
 
 // One run of a prepared statement. Parameters are numbered from 1, columns from 0. The statement
 // goes back to the connection's cache, reset, when the query ends.
@@ -68,41 +75,57 @@ public:
 
 private:
     friend class Database;
-    Query(Database &db, sqlite3_stmt *statement);
-    void check(int rc) const;
+    Query(Database &db, StoreStatement *statement);
 
     Database *db;
-    sqlite3_stmt *statement;
+    StoreStatement *statement;
 };
 
 class Database {
 public:
-    // Opens (or, with create, makes) the file; WAL journal, foreign keys on, a busy wait.
-    Database(const QString &path, bool create);
+    // Opens a connection to the database at location: a PostgreSQL connection string
+    // (postgresql://... or key=value words) or else a SQLite file, which create may make. SQLite
+    // runs with a WAL journal, foreign keys on and a busy wait.
+    Database(const QString &location, bool create);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    static bool isPostgreSQL(const QString &location);
+    Engine engine() const;
+    // The one of two texts that is written for this connection's engine.
+    const char *pick(const char *sqlite, const char *postgresql) const {
+        return engine() == Engine::SQLite ? sqlite : postgresql;
+    }
+
     Query query(const char *sql);
     // Runs fixed statements of this program (schema changes); never text from outside.
     void execScript(const char *sql);
-    qint64 lastInsertId() const;
-    int userVersion();
-    // The most the database may grow to; it never shrinks below its size now.
+    // The last schema step the database ran; 0 for a new one.
+    int schemaVersion();
+    void setSchemaVersion(int version);
+    // The most the database may grow to; it never shrinks below its size now. PostgreSQL leaves
+    // the size to the site's own administration, and refuses.
     void setSizeLimit(qint64 bytes);
-
-    [[noreturn]] void fail(const QString &what) const;
+    // Foreign keys are checked when the transaction ends instead of at each statement.
+    void deferForeignKeys();
+    // Connects again to a PostgreSQL database whose connection was lost (a statement does so
+    // itself too); true when it did. Never within a transaction.
+    bool reconnect();
 
 private:
     friend class Query;
-    void release(sqlite3_stmt *statement);
+    friend class Transaction;
+    void release(StoreStatement *statement);
 
-    sqlite3 *handle = nullptr;
-    QHash<QByteArray, sqlite3_stmt *> cache;
+    std::unique_ptr<StoreConnection> connection;
+    QHash<QByteArray, StoreStatement *> cache;
 };
 
-// BEGIN IMMEDIATE on construction; rolls back unless commit() ran, so a filing is all or nothing.
-// Another connection's transaction is waited for a while (the connection's busy wait), and then
+// Opens a writing transaction on construction (SQLite's BEGIN IMMEDIATE; on PostgreSQL a
+// transaction that first takes the database's one writer lock, so filings run one after another
+// there too, as the store's read-then-write steps expect); rolls back unless commit() ran, so a
+// filing is all or nothing. Another connection's transaction is waited for a while, and then
 // the start fails; one that must never fail for that (signing on, whose rows take no time)
 // waits as long as it lasts.
 // The one who starts the work opens it (the dispatcher for a filing call, the command line for its
@@ -110,7 +133,12 @@ private:
 class Transaction {
 public:
     enum class BusyWait { Limited, UntilFree };
-    explicit Transaction(Database &db, BusyWait wait = BusyWait::Limited);
+    // RowByRow: on PostgreSQL, a transaction that takes no writer lock, for the tables shared by
+    // the server processes whose every step is one statement sound on its own (record locks,
+    // sign-on failures), so that it runs beside a filing; SQLite has one writer at a time anyway.
+    enum class Writers { OneAtATime, RowByRow };
+    explicit Transaction(Database &db, BusyWait wait = BusyWait::Limited,
+                         Writers writers = Writers::OneAtATime);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

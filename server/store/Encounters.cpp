@@ -17,7 +17,7 @@ qint64 Encounters::file(const EncounterRecord &e, qint64 byDuz, const QDateTime 
         "diagnosis_code, sc, ao, ir, ec, mst, hnc, cv, shad, location, encounter_datetime, encounter_type, "
         "indication_text, primary_code, primary_text, secondary_code, secondary_text, filed_by, filed_at) "
         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
-        "?21, ?22, ?23, ?24)");
+        "?21, ?22, ?23, ?24) RETURNING id");
     q.bind(1, e.patientIen).bind(2, e.providerDuz);
     if (e.cosignerDuz)
         q.bind(3, *e.cosignerDuz);
@@ -32,6 +32,6 @@ qint64 Encounters::file(const EncounterRecord &e, qint64 byDuz, const QDateTime 
     q.bind(15, e.location).bind(16, e.encounterDateTime).bind(17, e.encounterType);
     q.bind(18, e.indicationText).bind(19, e.primaryCode).bind(20, e.primaryText);
     q.bind(21, e.secondaryCode).bind(22, e.secondaryText).bind(23, byDuz).bind(24, when);
-    q.exec();
-    return db.lastInsertId();
+    q.next();
+    return q.integer(0);
 }

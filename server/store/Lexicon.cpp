@@ -4,6 +4,7 @@
 
 #include "LexiconSynonyms.h"
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,6 +40,47 @@ struct NewTerm {
     QString targetCode;
 };
 
+// A word as SQLite's full-text index keeps it (its unicode61 tokenizer): lower case, letters
+// without their accents. PostgreSQL's table of words is filled, and searched, with these.
+QString foldedWord(const QString &word) {
+    QString out;
+    for (const QChar c : word.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            out += c;
+    return out.toLower();
+}
+
+// The words of a term's text, each once, as the index splits them: runs of letters and digits.
+QStringList indexWords(const QString &text) {
+    static const QRegularExpression separators(QStringLiteral("[^\\p{L}\\p{N}\\p{Co}]+"));
+    QStringList words = foldedWord(text).split(separators, Qt::SkipEmptyParts);
+    words.removeDuplicates();
+    return words;
+}
+
+// A PostgreSQL array literal of texts.
+QString textArray(const QStringList &items) {
+    QStringList quoted;
+    for (QString item : items)
+        quoted << u'"' + item.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\"")) +
+                      u'"';
+    return u'{' + quoted.join(u',') + u'}';
+}
+
+template <typename Numbers> QString numberArray(const Numbers &numbers) {
+    QStringList items;
+    for (const qint64 n : numbers)
+        items << QString::number(n);
+    return u'{' + items.join(u',') + u'}';
+}
+
+// The first text after every text that begins with word.
+QString pastPrefix(const QString &word) {
+    QString end = word;
+    end[end.size() - 1] = QChar(char16_t(end.back().unicode() + 1));
+    return end;
+}
+
 void insertTerm(Database &db, const QString &codeSys, const NewTerm &term) {
     Query insert =
         db.query("INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, parent_id, level, "
@@ -49,6 +91,45 @@ void insertTerm(Database &db, const QString &codeSys, const NewTerm &term) {
     else
         insert.bind(6, std::nullopt);
     insert.bind(7, int(term.level)).bind(8, term.targetCode).exec();
+}
+
+// Many terms at once: on PostgreSQL a few thousand a statement, as one statement per term would
+// take the most of init there; SQLite's prepared insert is as fast one by one.
+void insertTerms(Database &db, const QString &codeSys, const QList<NewTerm> &terms) {
+    if (db.engine() == Engine::SQLite) {
+        for (const NewTerm &term : terms)
+            insertTerm(db, codeSys, term);
+        return;
+    }
+    constexpr qsizetype batch = 5000;
+    for (qsizetype from = 0; from < terms.size(); from += batch) {
+        QList<qint64> ids, levels;
+        QStringList codes, keys, texts, parents, targets;
+        for (const NewTerm &term : terms.mid(from, batch)) {
+            ids << term.id;
+            levels << term.level;
+            codes << term.code;
+            keys << term.key;
+            texts << term.text;
+            parents << (term.parent ? QString::number(*term.parent) : QStringLiteral("NULL"));
+            targets << term.targetCode;
+        }
+        db.query(
+              "INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, parent_id, level, target_code) "
+              "SELECT id, CAST(?2 AS TEXT), code, code_key, text, parent_id, level, target_code FROM "
+              "unnest(CAST(?1 AS BIGINT[]), CAST(?3 AS TEXT[]), CAST(?4 AS TEXT[]), CAST(?5 AS TEXT[]), "
+              "CAST(?6 AS BIGINT[]), CAST(?7 AS BIGINT[]), CAST(?8 AS TEXT[])) "
+              "AS t (id, code, code_key, text, parent_id, level, target_code)")
+            .bind(1, numberArray(ids))
+            .bind(2, codeSys)
+            .bind(3, textArray(codes))
+            .bind(4, textArray(keys))
+            .bind(5, textArray(texts))
+            .bind(6, u'{' + parents.join(u',') + u'}')
+            .bind(7, numberArray(levels))
+            .bind(8, textArray(targets))
+            .exec();
+    }
 }
 
 LexTerm termFrom(const Query &q) {
@@ -214,10 +295,12 @@ void Lexicon::insertCodes(const QString &codeSys, const QList<CodeRow> &rows, qi
                           const QHash<QString, qint64> &categoryParents) {
     // A few categories come after their own codes in the release's order, so every code is numbered
     // before any parent is looked up, and the parents are checked when the transaction ends.
-    store.db().execScript("PRAGMA defer_foreign_keys = ON");
+    store.db().deferForeignKeys();
     QHash<QString, qint64> idOfCode;
     for (qsizetype i = 0; i < rows.size(); ++i)
         idOfCode.insert(rows[i].code, firstId + i);
+    QList<NewTerm> terms;
+    terms.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const CodeRow &row = rows[i];
         // A code's parent is the longest shorter code of the set that it starts with; the
@@ -232,15 +315,15 @@ void Lexicon::insertCodes(const QString &codeSys, const QList<CodeRow> &rows, qi
                 prefix.chop(1);
             parent = idOfCode.value(prefix);
         }
-        insertTerm(store.db(), codeSys,
-                   {firstId + i,
-                    dottedCode(codeSys, row.code),
-                    row.code,
-                    row.description,
-                    parent,
-                    row.code == row.category ? Category : Code,
-                    {}});
+        terms.append({firstId + i,
+                      dottedCode(codeSys, row.code),
+                      row.code,
+                      row.description,
+                      parent,
+                      row.code == row.category ? Category : Code,
+                      {}});
     }
+    insertTerms(store.db(), codeSys, terms);
 }
 
 void Lexicon::insertClinicalTerms() {
@@ -252,8 +335,8 @@ void Lexicon::insertClinicalTerms() {
 
 void Lexicon::markParents(const QString &codeSys) {
     store.db()
-        .query("UPDATE lexicon_terms SET has_children = EXISTS (SELECT 1 FROM lexicon_terms AS c "
-               "WHERE c.parent_id = lexicon_terms.id) WHERE code_sys = ?1")
+        .query("UPDATE lexicon_terms SET has_children = CASE WHEN EXISTS (SELECT 1 FROM lexicon_terms AS c "
+               "WHERE c.parent_id = lexicon_terms.id) THEN 1 ELSE 0 END WHERE code_sys = ?1")
         .bind(1, codeSys)
         .exec();
 }
@@ -262,12 +345,51 @@ void Lexicon::rebuildIndex() {
     // The index holds no text of its own, so rebuilding it from the terms is what keeps it right
     // after any change. It is rebuilt whole, so once after all the changes, and the vocabulary
     // the spelling suggestions read is taken from it afresh.
-    store.db().execScript("INSERT INTO lexicon_words (lexicon_words) VALUES ('rebuild')");
-    store.db().execScript(
+    Database &db = store.db();
+    if (db.engine() == Engine::PostgreSQL) {
+        rebuildWordTable();
+        return;
+    }
+    db.execScript("INSERT INTO lexicon_words (lexicon_words) VALUES ('rebuild')");
+    db.execScript(
         "DELETE FROM lexicon_vocabulary;"
         "CREATE VIRTUAL TABLE temp.lexicon_word_counts USING fts5vocab(main, lexicon_words, row);"
         "INSERT INTO lexicon_vocabulary (word, terms) SELECT term, doc FROM temp.lexicon_word_counts;"
         "DROP TABLE temp.lexicon_word_counts;");
+}
+
+void Lexicon::rebuildWordTable() {
+    Database &db = store.db();
+    db.query("DELETE FROM lexicon_words").exec();
+    // Sent a few thousand words at a time: one statement per word would take the most of init.
+    constexpr qsizetype batch = 20000;
+    QStringList words;
+    QList<qint64> terms;
+    const auto send = [&] {
+        if (words.isEmpty())
+            return;
+        db.query("INSERT INTO lexicon_words (word, term_id) "
+                 "SELECT * FROM unnest(CAST(?1 AS TEXT[]), CAST(?2 AS BIGINT[]))")
+            .bind(1, textArray(words))
+            .bind(2, numberArray(terms))
+            .exec();
+        words.clear();
+        terms.clear();
+    };
+    Query q = db.query("SELECT id, text FROM lexicon_terms");
+    while (q.next()) {
+        for (const QString &word : indexWords(q.text(1))) {
+            words << word;
+            terms << q.integer(0);
+        }
+        if (words.size() >= batch)
+            send();
+    }
+    send();
+    db.query("DELETE FROM lexicon_vocabulary").exec();
+    db.query("INSERT INTO lexicon_vocabulary (word, terms) SELECT word, count(*) FROM lexicon_words GROUP BY "
+             "word")
+        .exec();
 }
 
 std::optional<LexTerm> Lexicon::byCode(const QString &codeSys, const QString &text) {
@@ -315,15 +437,15 @@ LexMatch Lexicon::match(const QString &text) {
     }
     // The search's own words first, so a term they find is not marked as a synonym's.
     QHash<qint64, qsizetype> found;
-    const auto collect = [&](const QString &expression, qsizetype synonym) {
-        Query q = store.db().query("SELECT rowid FROM lexicon_words WHERE lexicon_words MATCH ?1");
-        q.bind(1, expression);
+    const auto collect = [&](const QStringList &searched, const QList<bool> &wholeWords, qsizetype synonym) {
+        Query q = store.db().engine() == Engine::SQLite ? sqliteMatch(searched, wholeWords)
+                                                        : postgresMatch(searched, wholeWords);
         while (q.next())
             found.insert(q.integer(0), found.value(q.integer(0), synonym));
     };
-    collect(matchExpression(words, whole), -1);
+    collect(words, whole, -1);
     for (const LexiconSynonyms::Expansion &expansion : std::as_const(expansions))
-        collect(matchExpression(expansion.words), expansion.synonym);
+        collect(expansion.words, {}, expansion.synonym);
     out.rows.reserve(found.size());
     for (auto it = found.cbegin(); it != found.cend(); ++it) {
         out.rows.append({it.key(), it.value()});
@@ -334,6 +456,29 @@ LexMatch Lexicon::match(const QString &text) {
               [](const LexMatch::Row &a, const LexMatch::Row &b) { return a.id < b.id; });
     out.complete = true;
     return out;
+}
+
+Query Lexicon::sqliteMatch(const QStringList &words, const QList<bool> &whole) {
+    Query q = store.db().query("SELECT rowid FROM lexicon_words WHERE lexicon_words MATCH ?1");
+    q.bind(1, matchExpression(words, whole));
+    return q;
+}
+
+Query Lexicon::postgresMatch(const QStringList &words, const QList<bool> &whole) {
+    // Each word as the range of index words it finds: from itself to past its prefix, or to just
+    // past itself when whole.
+    QStringList from, to;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString word = foldedWord(words[i]);
+        from << word;
+        to << (whole.value(i) ? word + QChar(1) : pastPrefix(word));
+    }
+    Query q = store.db().query(
+        "SELECT w.term_id FROM lexicon_words AS w "
+        "JOIN unnest(CAST(?1 AS TEXT[]), CAST(?2 AS TEXT[])) WITH ORDINALITY AS s (low, high, n) "
+        "ON w.word >= s.low AND w.word < s.high GROUP BY w.term_id HAVING count(DISTINCT s.n) = ?3");
+    q.bind(1, textArray(from)).bind(2, textArray(to)).bind(3, int(words.size()));
+    return q;
 }
 
 const LexMatch &Lexicon::matchOf(const QString &text, LexMatch *kept, LexMatch &own) {
@@ -358,9 +503,12 @@ QList<LexTerm> Lexicon::termsOf(const QList<LexMatch::Row> &rows) {
     numbers[numbers.size() - 1] = u']';
     QList<LexTerm> out;
     out.reserve(rows.size());
-    Query q = store.db().query(
+    Query q = store.db().query(store.db().pick(
         "SELECT t.id, t.code_sys, t.code, t.text, t.target_code, t.has_children FROM json_each(?1) AS j "
-        "JOIN lexicon_terms AS t ON t.id = j.value ORDER BY j.key");
+        "JOIN lexicon_terms AS t ON t.id = j.value ORDER BY j.key",
+        "SELECT t.id, t.code_sys, t.code, t.text, t.target_code, t.has_children "
+        "FROM json_array_elements_text(CAST(?1 AS JSON)) WITH ORDINALITY AS j (value, key) "
+        "JOIN lexicon_terms AS t ON t.id = CAST(j.value AS BIGINT) ORDER BY j.key"));
     q.bind(1, numbers);
     while (q.next())
         out.append(termFrom(q));
@@ -375,7 +523,7 @@ QHash<QString, int> Lexicon::usageSince(const QDate &since) {
         "SELECT code, count(*) FROM (SELECT diagnosis_code AS code FROM encounters "
         "WHERE filed_at >= ?1 AND replaced_at IS NULL UNION ALL SELECT primary_code FROM encounters "
         "WHERE filed_at >= ?1 AND replaced_at IS NULL UNION ALL SELECT secondary_code FROM encounters "
-        "WHERE filed_at >= ?1 AND replaced_at IS NULL) WHERE code <> '' GROUP BY code");
+        "WHERE filed_at >= ?1 AND replaced_at IS NULL) AS used WHERE code <> '' GROUP BY code");
     q.bind(1, since.toString(Qt::ISODate));
     while (q.next())
         out[codeKey(q.text(0))] += int(q.integer(1));
@@ -437,10 +585,9 @@ int Lexicon::mostMatches(const QString &text, LexMatch *kept) {
 
 int Lexicon::wordTerms(const QString &word) {
     // The words that begin with it: from the word up to the next word of its length.
-    QString end = word;
-    end[end.size() - 1] = QChar(char16_t(end.back().unicode() + 1));
-    Query q = store.db().query("SELECT total(terms) FROM lexicon_vocabulary WHERE word >= ?1 AND word < ?2");
-    q.bind(1, word).bind(2, end).next();
+    Query q = store.db().query(
+        "SELECT coalesce(sum(terms), 0) FROM lexicon_vocabulary WHERE word >= ?1 AND word < ?2");
+    q.bind(1, word).bind(2, pastPrefix(word)).next();
     return int(q.integer(0));
 }
 

@@ -2,6 +2,7 @@
 // code) with a full-text index over their wording, and the searches the lookup window makes.
 #pragma once
 
+#include "Database.h"
 #include "LexiconSources.h"
 
 #include <QDate>
@@ -85,6 +86,10 @@ private:
     void insertClinicalTerms();
     void markParents(const QString &codeSys);
     void rebuildIndex();
+    void rebuildWordTable();
+    // The terms that have every word (as a prefix, or whole where marked), by their numbers.
+    Query sqliteMatch(const QStringList &words, const QList<bool> &whole);
+    Query postgresMatch(const QStringList &words, const QList<bool> &whole);
     std::optional<LexTerm> byCode(const QString &codeSys, const QString &text);
     QList<LexTerm> children(qint64 id);
     int childCount(qint64 id);

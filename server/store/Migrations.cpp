@@ -6,9 +6,14 @@
 
 namespace {
 
+// A step is written once, in the SQL both engines read (as SQLite writes it: INTEGER, BLOB, an
+// INTEGER PRIMARY KEY that numbers new rows; the PostgreSQL engine reads those as its own
+// types). Only a step that needs what one engine alone has (SQLite's full-text tables) gives
+// PostgreSQL a text of its own.
 struct Migration {
     int version;
     const char *sql;
+    const char *postgresql = nullptr;
 };
 
 // Append only: a step that has shipped is never edited, because databases already ran it.
@@ -248,6 +253,27 @@ CREATE TABLE lexicon_terms (
 CREATE INDEX lexicon_terms_by_code ON lexicon_terms (code_sys, code_key);
 CREATE INDEX lexicon_terms_by_parent ON lexicon_terms (parent_id);
 CREATE VIRTUAL TABLE lexicon_words USING fts5(text, content='lexicon_terms', content_rowid='id', detail='none');
+)sql",
+     // PostgreSQL: the words of each term, folded as the SQLite index folds them, one row each.
+     R"sql(
+CREATE TABLE lexicon_terms (
+    id INTEGER PRIMARY KEY,
+    code_sys TEXT NOT NULL,
+    code TEXT NOT NULL,
+    code_key TEXT NOT NULL,
+    text TEXT NOT NULL,
+    parent_id INTEGER REFERENCES lexicon_terms,
+    level INTEGER NOT NULL CHECK (level BETWEEN 1 AND 4), -- chapter, sub-chapter, category, code
+    has_children INTEGER NOT NULL DEFAULT 0,
+    target_code TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX lexicon_terms_by_code ON lexicon_terms (code_sys, code_key);
+CREATE INDEX lexicon_terms_by_parent ON lexicon_terms (parent_id);
+CREATE TABLE lexicon_words (
+    word TEXT NOT NULL,
+    term_id INTEGER NOT NULL,
+    PRIMARY KEY (word, term_id)
+);
 )sql"},
     // Single sign-on: the token issuers the site trusts, the context manager's values, and the
     // token identities bound to server users.
@@ -484,6 +510,13 @@ CREATE TABLE lexicon_vocabulary (
 CREATE VIRTUAL TABLE temp.lexicon_word_counts USING fts5vocab(main, lexicon_words, row);
 INSERT INTO lexicon_vocabulary (word, terms) SELECT term, doc FROM temp.lexicon_word_counts;
 DROP TABLE temp.lexicon_word_counts;
+)sql",
+     R"sql(
+CREATE TABLE lexicon_vocabulary (
+    word TEXT PRIMARY KEY,
+    terms INTEGER NOT NULL
+);
+INSERT INTO lexicon_vocabulary (word, terms) SELECT word, count(*) FROM lexicon_words GROUP BY word;
 )sql"},
     // Sign-on guessing over fresh connections: the window wrong codes are counted over, and how
     // many it may hold per access code and per workstation address.
@@ -530,6 +563,35 @@ CREATE TABLE dose_protocol_bands (
     {15, R"sql(
 CREATE INDEX profiles_by_clinic ON profiles (clinic_ien, next_draw_date);
 )sql"},
+    // What the server processes serving one database share: each process while it runs, the
+    // record locks its sessions hold, the locks another session released from under them, and the
+    // wrong sign-on codes counted per access code and per workstation address.
+    {16, R"sql(
+CREATE TABLE server_processes (
+    id INTEGER PRIMARY KEY,
+    started_at TEXT NOT NULL
+);
+CREATE TABLE record_locks (
+    name TEXT PRIMARY KEY,
+    server_id INTEGER NOT NULL,
+    session_id INTEGER NOT NULL,
+    duz INTEGER NOT NULL,
+    taken_at TEXT NOT NULL
+);
+CREATE INDEX record_locks_by_session ON record_locks (server_id, session_id);
+CREATE TABLE lost_record_locks (
+    name TEXT NOT NULL,
+    server_id INTEGER NOT NULL,
+    session_id INTEGER NOT NULL,
+    PRIMARY KEY (name, server_id, session_id)
+);
+CREATE TABLE sign_on_failures (
+    id INTEGER PRIMARY KEY,
+    key TEXT NOT NULL,
+    at_ms INTEGER NOT NULL
+);
+CREATE INDEX sign_on_failures_by_key ON sign_on_failures (key, at_ms);
+)sql"},
 };
 
 } // namespace
@@ -550,7 +612,7 @@ void Migrations::migrate(Database &db) {
 }
 
 void Migrations::migrate(Database &db, int upTo) {
-    const int current = db.userVersion();
+    const int current = db.schemaVersion();
     if (current > latestVersion())
         throw StoreError(QStringLiteral("the database has schema version %1, newer than this server's %2")
                              .arg(current)
@@ -560,9 +622,8 @@ void Migrations::migrate(Database &db, int upTo) {
         if (step.version <= current || step.version > upTo)
             continue;
         Transaction transaction(db);
-        db.execScript(step.sql);
-        // PRAGMA takes no bound parameters; the version is this program's own number.
-        db.execScript(QStringLiteral("PRAGMA user_version = %1").arg(step.version).toUtf8().constData());
+        db.execScript(step.postgresql ? db.pick(step.sql, step.postgresql) : step.sql);
+        db.setSchemaVersion(step.version);
         transaction.commit();
     }
 }

@@ -1,6 +1,6 @@
 // The store's schema as a list of numbered steps. A database records the last step it ran
-// (SQLite's user_version); opening it runs the steps that are newer, each in one transaction.
-// A later feature adds its tables by appending a step to the list in Migrations.cpp.
+// (SQLite's user_version, a table of its own on PostgreSQL); opening it runs the steps that are newer, each
+// in one transaction. A later feature adds its tables by appending a step to the list in Migrations.cpp.
 #pragma once
 
 #include <QList>

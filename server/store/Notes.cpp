@@ -34,14 +34,14 @@ NoteRecord noteOf(const Query &q) {
 qint64 Notes::create(const NoteRecord &note) {
     Database &db = store.db();
     Query insert = db.query("INSERT INTO notes (patient_ien, title, visit, author_duz, created) "
-                            "VALUES (?1, ?2, ?3, ?4, ?5)");
+                            "VALUES (?1, ?2, ?3, ?4, ?5) RETURNING ien");
     insert.bind(1, note.patientIen)
         .bind(2, note.title)
         .bind(3, note.visit)
         .bind(4, note.authorDuz)
         .bind(5, note.created.toString(Qt::ISODate))
-        .exec();
-    const qint64 ien = db.lastInsertId();
+        .next();
+    const qint64 ien = insert.integer(0);
     for (qsizetype i = 0; i < note.lines.size(); ++i)
         db.query("INSERT INTO note_lines (note_ien, line, text) VALUES (?1, ?2, ?3)")
             .bind(1, ien)
@@ -80,19 +80,19 @@ QList<NoteRecord> Notes::forPatient(qint64 patientIen) {
 
 void Notes::change(qint64 ien, const NoteChange &change, qint64 byDuz, const QDateTime &when) {
     Database &db = store.db();
-    db.query("INSERT INTO note_versions (note_ien, author_duz, status, cosigner_duz, location, signed_at, "
-             "replaced_by, replaced_at) "
-             "SELECT ien, author_duz, status, cosigner_duz, location, signed_at, ?2, ?3 FROM notes WHERE ien "
-             "= ?1")
-        .bind(1, ien)
-        .bind(2, byDuz)
-        .bind(3, when.toString(Qt::ISODate))
-        .exec();
+    Query version = db.query(
+        "INSERT INTO note_versions (note_ien, author_duz, status, cosigner_duz, location, signed_at, "
+        "replaced_by, replaced_at) "
+        "SELECT ien, author_duz, status, cosigner_duz, location, signed_at, CAST(?2 AS INTEGER), ?3 FROM "
+        "notes "
+        "WHERE ien = ?1 RETURNING seq");
+    version.bind(1, ien).bind(2, byDuz).bind(3, when.toString(Qt::ISODate)).next();
+    const qint64 versionSeq = version.integer(0);
     if (change.lines) {
         db.query("INSERT INTO note_line_versions (version_seq, line, text) "
-                 "SELECT ?2, line, text FROM note_lines WHERE note_ien = ?1")
+                 "SELECT CAST(?2 AS INTEGER), line, text FROM note_lines WHERE note_ien = ?1")
             .bind(1, ien)
-            .bind(2, db.lastInsertId())
+            .bind(2, versionSeq)
             .exec();
         db.query("DELETE FROM note_lines WHERE note_ien = ?1").bind(1, ien).exec();
         for (qsizetype i = 0; i < change.lines->size(); ++i)
@@ -128,7 +128,7 @@ bool Notes::cosignerRequired(const QString &title, const QString &userTitle) {
 
 void Notes::requireCosigner(const QString &title, const QString &userTitle) {
     store.db()
-        .query("INSERT OR IGNORE INTO note_cosign_rules (title, user_title) VALUES (?1, ?2)")
+        .query("INSERT INTO note_cosign_rules (title, user_title) VALUES (?1, ?2) ON CONFLICT DO NOTHING")
         .bind(1, title)
         .bind(2, userTitle)
         .exec();
@@ -143,7 +143,8 @@ std::optional<qint64> Notes::defaultCosigner(qint64 duz) {
 
 void Notes::setDefaultCosigner(qint64 duz, qint64 cosignerDuz) {
     store.db()
-        .query("INSERT OR REPLACE INTO default_cosigners (duz, cosigner_duz) VALUES (?1, ?2)")
+        .query("INSERT INTO default_cosigners (duz, cosigner_duz) VALUES (?1, ?2) "
+               "ON CONFLICT (duz) DO UPDATE SET cosigner_duz = excluded.cosigner_duz")
         .bind(1, duz)
         .bind(2, cosignerDuz)
         .exec();

@@ -22,14 +22,16 @@ int wholeNumber(const QHash<QString, QString> &raw, const QString &name, int min
 
 } // namespace
 
-Store::Store(const QString &path, bool create) : filePath(path), database(path, create) {
+Store::Store(const QString &location, bool create) : where(location), database(location, create) {
+    if (create && database.schemaVersion() > 0)
+        throw StoreError("the PostgreSQL database already holds a store; init fills an empty one");
     Migrations::migrate(database);
 }
 
-std::unique_ptr<Store> Store::create(const QString &path) {
-    if (QFileInfo::exists(path))
-        throw StoreError(QStringLiteral("%1 already exists").arg(path).toStdString());
-    std::unique_ptr<Store> store(new Store(path, true));
+std::unique_ptr<Store> Store::create(const QString &location) {
+    if (!Database::isPostgreSQL(location) && QFileInfo::exists(location))
+        throw StoreError(QStringLiteral("%1 already exists").arg(location).toStdString());
+    std::unique_ptr<Store> store(new Store(location, true));
     Transaction transaction(store->database);
     store->database.query("INSERT INTO store_keys (name, key) VALUES (?1, ?2)")
         .bind(1, accessKeyName)
@@ -40,10 +42,13 @@ std::unique_ptr<Store> Store::create(const QString &path) {
     return store;
 }
 
-std::unique_ptr<Store> Store::open(const QString &path) {
-    if (!QFileInfo(path).isFile())
-        throw StoreError(QStringLiteral("%1 does not exist; create it with init").arg(path).toStdString());
-    std::unique_ptr<Store> store(new Store(path, false));
+std::unique_ptr<Store> Store::open(const QString &location) {
+    if (!Database::isPostgreSQL(location) && !QFileInfo(location).isFile())
+        throw StoreError(
+            QStringLiteral("%1 does not exist; create it with init").arg(location).toStdString());
+    std::unique_ptr<Store> store(new Store(location, false));
+    if (store->database.schemaVersion() == 0)
+        throw StoreError("the PostgreSQL database holds no store; create it with init");
     store->load();
     return store;
 }

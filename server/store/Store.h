@@ -1,5 +1,5 @@
-// The server's SQLite store: the schema brought up to date on opening, the site's values, and the
-// hasher for codes under this database's own key.
+// The server's store, in a SQLite file or a PostgreSQL database: the schema brought up to date on
+// opening, the site's values, and the hasher for codes under this database's own key.
 #pragma once
 
 #include "CodeHash.h"
@@ -34,14 +34,15 @@ struct SiteValues {
 
 class Store {
 public:
-    // A new database at path (the file must not exist): schema, default site values and a fresh
-    // access-code key. Throws StoreError.
-    static std::unique_ptr<Store> create(const QString &path);
-    // An existing database, migrated to this server's schema. Throws StoreError.
-    static std::unique_ptr<Store> open(const QString &path);
+    // A new store at location (a SQLite file that must not exist, or an empty PostgreSQL
+    // database): schema, default site values and a fresh access-code key. Throws StoreError.
+    static std::unique_ptr<Store> create(const QString &location);
+    // An existing store, migrated to this server's schema. Throws StoreError.
+    static std::unique_ptr<Store> open(const QString &location);
 
-    // The database file, for opening another connection to it (one per worker thread).
-    const QString &path() const { return filePath; }
+    // The database file or connection string, for opening another connection to it (one per
+    // worker thread).
+    const QString &path() const { return where; }
     Database &db() { return database; }
     const SiteValues &site() const { return values; }
     const CodeHasher &hasher() const { return *codeHasher; }
@@ -52,13 +53,13 @@ public:
     void setSiteValue(const QString &name, const QString &value);
 
 private:
-    Store(const QString &path, bool create);
+    Store(const QString &location, bool create);
     QHash<QString, QString> storedSiteValues();
     static SiteValues parseSiteValues(const QHash<QString, QString> &raw);
     CodeHasher hasherFor(const SiteValues &site);
     void load();
 
-    QString filePath;
+    QString where;
     Database database;
     SiteValues values;
     std::optional<CodeHasher> codeHasher;

@@ -138,12 +138,9 @@ void Users::recordSignOn(qint64 duz, const QDateTime &when) {
 }
 
 qint64 Users::addDivision(const QString &name, const QString &stationNumber) {
-    store.db()
-        .query("INSERT INTO divisions (name, station_number) VALUES (?1, ?2)")
-        .bind(1, name)
-        .bind(2, stationNumber)
-        .exec();
-    return store.db().lastInsertId();
+    Query q = store.db().query("INSERT INTO divisions (name, station_number) VALUES (?1, ?2) RETURNING ien");
+    q.bind(1, name).bind(2, stationNumber).next();
+    return q.integer(0);
 }
 
 qint64 Users::add(const NewUser &user) {
@@ -155,7 +152,7 @@ qint64 Users::add(const NewUser &user) {
     Query insert =
         db.query("INSERT INTO users (duz, name, standard_name, title, service_section, language, dtime, "
                  "kpid, access_lookup, verify_hash, verify_expires, esig_hash) "
-                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) RETURNING duz");
     if (r.duz > 0)
         insert.bind(1, r.duz);
     else
@@ -171,16 +168,14 @@ qint64 Users::add(const NewUser &user) {
         .bind(10, verifyHash)
         .bind(11, dateText(r.verifyExpires))
         .bind(12, signatureHash);
-    try {
-        insert.exec();
-    } catch (const StoreError &) {
-        if (db.query("SELECT 1 FROM users WHERE access_lookup = ?1")
-                .bind(1, store.hasher().lookup(user.accessCode))
-                .next())
-            throw StoreError("that access code is already in use");
-        throw;
-    }
-    const qint64 duz = db.lastInsertId();
+    // Asked before the insert: after a failed statement PostgreSQL answers nothing more in the
+    // transaction.
+    if (db.query("SELECT 1 FROM users WHERE access_lookup = ?1")
+            .bind(1, store.hasher().lookup(user.accessCode))
+            .next())
+        throw StoreError("that access code is already in use");
+    insert.next();
+    const qint64 duz = insert.integer(0);
     db.query("INSERT INTO verify_history (duz, hash) VALUES (?1, ?2)")
         .bind(1, duz)
         .bind(2, verifyHash)

@@ -49,7 +49,7 @@ QString pdfText(const QString &path) {
 }
 
 // Runs a statement on the server's database as a site would; the database's error, empty when it ran.
-QString changeStore(const ServerProcess &on, const QString &statement) {
+QString changeStore(ServerProcess &on, const QString &statement) {
     sqlite3 *db = nullptr;
     QString fault;
     if (sqlite3_open(on.databasePath().toUtf8().constData(), &db) != SQLITE_OK ||
@@ -66,7 +66,7 @@ class TestUtilitiesWorkload : public QObject {
     ServerProcess server;
     QTemporaryDir home;
 
-    bool start(TfrmAnticoagulate &w, const ServerProcess &on) {
+    bool start(TfrmAnticoagulate &w, ServerProcess &on) {
         SharedBroker()->SetAccessVerifyCodes("DEMOPROV1;PROVIDER#1");
         if (!w.FormCreate({"S=127.0.0.1", "P=" + QString::number(uint(on.port())), MainClinicPatient}))
             return false;

@@ -1,12 +1,10 @@
 // Chart locks on a live anticoag-server: taken atomically by one session, named to the others,
 // released however the session ends, and released for others from Utilities with a log line.
-#include "RLQHash.h"
 #include "ServerProcess.h"
 #include "ServerSession.h"
 #include "WireCodec.h"
-#include "WireCodecDecode.h"
+#include "WireSession.h"
 
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -20,45 +18,6 @@ QString piece(const QString &line, int n) {
 QString lockField(ServerSession &session) {
     return piece(session.call("QXAM1 ACDATA", {chart, ""}).value(3), 19);
 }
-
-// A workstation at the wire level, so that two of them can send their requests before either
-// reads an answer: what two clinicians opening one chart at the same moment do.
-class WireSession {
-public:
-    bool open(quint16 port, const QString &access, const QString &verify) {
-        socket.connectToHost("127.0.0.1", port);
-        if (!socket.waitForConnected(5000) || answer(Wire::encodeConnect("127.0.0.1", "WS")) != "accept")
-            return false;
-        if (!answer(call("KNS AV CODE", ScrambleText(access + u';' + verify))).startsWith("1"))
-            return false;
-        return answer(call("RLQ CREATE CONTEXT", ScrambleText("QXAM ANTICOAGULATION CONTEXT"))) == "1";
-    }
-    static QByteArray call(const QString &name, const QString &literal) {
-        return Wire::encodeCall("0", name, {{Wire::ParamKind::Literal, literal, {}}});
-    }
-    void send(const QByteArray &bytes) {
-        socket.write(bytes);
-        socket.flush();
-    }
-    QString read() {
-        Wire::AnswerDecoder decoder;
-        while (true) {
-            pending += socket.readAll();
-            pending.remove(0, decoder.feed(pending));
-            if (decoder.status() == Wire::DecodeStatus::Complete)
-                return decoder.take().data;
-            if (decoder.status() == Wire::DecodeStatus::Error || !socket.waitForReadyRead(5000))
-                return QStringLiteral("<no answer>");
-        }
-    }
-    QString answer(const QByteArray &bytes) {
-        send(bytes);
-        return read();
-    }
-
-    QTcpSocket socket;
-    QByteArray pending;
-};
 
 } // namespace
 
@@ -78,6 +37,7 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        SKIP_WITHOUT_TEST_ENGINE();
         QVERIFY2(server.start({"--idle-timeout", "3"}), qPrintable(server.error()));
     }
 

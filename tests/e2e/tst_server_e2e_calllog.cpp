@@ -28,6 +28,7 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QSKIP("ANTICOAG_SERVER_BIN is not set");
+        SKIP_WITHOUT_TEST_ENGINE();
     }
 
     void theLogRotatesBySizeKeepingItsFilesAndEveryLine() {

@@ -4,6 +4,7 @@
 #include "WireCodec.h"
 #include "WireCodecDecode.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTest>
@@ -68,6 +69,7 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        SKIP_WITHOUT_TEST_ENGINE();
     }
 
     void helpAndUnknownCommands_data() {
@@ -108,9 +110,42 @@ private slots:
                                  "DEMOCLERK1", "NOCONTEXT#1"})
             QVERIFY2(server.lastOutput.contains(code), code);
         QCOMPARE(server.run({"init", "--db", db}), 1);
+        if (ServerProcess::onPostgreSQL()) {
+            // A site's database is never emptied by init, forced or not.
+            QCOMPARE(server.run({"init", "--db", db, "--force"}), 1);
+            QVERIFY2(server.lastOutput.contains("already holds a store"), qPrintable(server.lastOutput));
+            return;
+        }
         QVERIFY2(server.lastOutput.contains("already exists; give --force"), qPrintable(server.lastOutput));
         QCOMPARE(server.run({"init", "--db", db, "--force"}), 0);
         QVERIFY(!server.lastOutput.contains("DEMOPROV1"));
+    }
+
+    // The store named without its connection string on the command line: by a file, or by
+    // ANTICOAG_DB; and what the server prints names a PostgreSQL database without its password.
+    void theDatabaseIsNamedByAFileOrTheEnvironment() {
+        ServerProcess server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        server.stop();
+        const QString location = server.databasePath();
+        QFile file(server.folder() + "/database");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(location.toUtf8() + "\n");
+        file.close();
+        QCOMPARE(server.run({"site", "--db", "@" + file.fileName()}), 0);
+        QVERIFY2(server.lastOutput.contains("attempt_limit=3\n"), qPrintable(server.lastOutput));
+        qputenv("ANTICOAG_DB", location.toUtf8());
+        const int fromEnvironment = server.run({"site"});
+        qunsetenv("ANTICOAG_DB");
+        QCOMPARE(fromEnvironment, 0);
+        QVERIFY2(server.lastOutput.contains("attempt_limit=3\n"), qPrintable(server.lastOutput));
+        QCOMPARE(server.run({"site"}), 2);
+        if (!ServerProcess::onPostgreSQL())
+            return;
+        // The test cluster trusts its socket, so the password is never asked for.
+        server.run({"serve", "--db", location + " password=NotShown1", "--port", "0"}, 3000);
+        QVERIFY2(server.lastOutput.contains("serving PostgreSQL database "), qPrintable(server.lastOutput));
+        QVERIFY2(!server.lastOutput.contains("NotShown1"), qPrintable(server.lastOutput));
     }
 
     void siteValuesAreShownAndChanged() {

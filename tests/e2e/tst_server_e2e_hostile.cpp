@@ -154,6 +154,7 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        SKIP_WITHOUT_TEST_ENGINE();
     }
 
     void namesTheWireCannotCarryAreRefusedAndTheServerGoesOn_data() {
@@ -333,6 +334,9 @@ private slots:
     }
 
     void aFullStoreRefusesTheFilingAndServesOn() {
+        if (ServerProcess::onPostgreSQL())
+            QSKIP(
+                "the store's size limit is a SQLite file's; a PostgreSQL database's is its administration's");
         ServerProcess server;
         QCOMPARE(server.run({"init", "--db", server.databasePath(), "--demo"}), 0);
         // Room the test can free while the server runs: pages the store gets back.

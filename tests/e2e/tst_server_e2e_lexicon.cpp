@@ -70,6 +70,7 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        SKIP_WITHOUT_TEST_ENGINE();
         QVERIFY2(server.start(), qPrintable(server.error()));
         QVERIFY2(provider.open(server.port(), "DEMOPROV1", "PROVIDER#1"), qPrintable(provider.error()));
     }
@@ -120,6 +121,16 @@ private slots:
                                                    << "ICD" << false << "";
         QTest::newRow("procedures: none kept") << "ATRIAL"
                                                << "CHP" << false << "";
+        // Letters with accents are found by their plain letters, and by themselves.
+        QTest::newRow("without its accent")
+            << "FRIEDLANDER BACILLUS"
+            << "ICD" << true
+            << QString::fromUtf8("Friedländer's bacillus infection in conditions classified elsewhere and of "
+                                 "unspecified site^ICD-9-CM^041.3^^");
+        QTest::newRow("with its accent")
+            << QString::fromUtf8("FRIEDLÄNDER BACILLUS") << "ICD" << true
+            << QString::fromUtf8("Friedländer's bacillus infection in conditions classified elsewhere and of "
+                                 "unspecified site^ICD-9-CM^041.3^^");
     }
 
     void theGeneralSearchByApplicationAndExtension() {

@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QTime>
 
-#include <sqlite3.h>
-
 namespace {
 
 QString piece(const QString &line, int n) {
@@ -21,21 +19,6 @@ QString piece(const QString &line, int n) {
 int minutesApart(QTime a, QTime b) {
     const int minutes = qAbs(a.msecsTo(b)) / 60000;
     return qMin(minutes, 24 * 60 - minutes);
-}
-
-// A text column of the server's database, read beside the running server.
-QString storedText(const QString &databasePath, const char *sql) {
-    sqlite3 *db = nullptr;
-    QString out;
-    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW)
-            out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return out;
 }
 
 const QString chart = QStringLiteral("1005"); // a year of flowsheet entries up to the real today
@@ -49,6 +32,7 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        SKIP_WITHOUT_TEST_ENGINE();
     }
 
     void aDayThatDoesNotReadIsRefusedBeforeListening_data() {
@@ -85,8 +69,7 @@ private slots:
         QVERIFY2(piece(line, 10).startsWith("3310715"), qPrintable(line));
 
         // Signing on filed its moment under the pinned day.
-        const QString signedOn =
-            storedText(server.databasePath(), "SELECT last_signon FROM users WHERE duz = 101");
+        const QString signedOn = server.storedText("SELECT last_signon FROM users WHERE duz = 101");
         QVERIFY2(signedOn.startsWith("2031-07-15T"), qPrintable(signedOn));
     }
 

@@ -73,6 +73,7 @@ private slots:
     void initTestCase() {
         if (ServerProcess::program().isEmpty())
             QFAIL("ANTICOAG_SERVER_BIN is not set: anticoag-server is not built");
+        SKIP_WITHOUT_TEST_ENGINE();
     }
 
     void aFiledVisitIsTheNewestEntryAfterARestart() {

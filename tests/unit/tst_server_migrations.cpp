@@ -1,6 +1,8 @@
 // Every schema step upgrades a database an older server made and keeps what is in it: a temporary
-// SQLite file is brought to the step before, filled as that server would have filled it, and
-// upgraded by the step. One row per step; a new step without a row fails the coverage check.
+// SQLite file (or, run on PostgreSQL, a database of the test's own in the test run's cluster) is
+// brought to the step before, filled as that server would have filled it, and upgraded by the
+// step. One row per step; a new step without a row fails the coverage check.
+#include "ServerProcess.h"
 #include "store/Database.h"
 #include "store/Migrations.h"
 
@@ -15,6 +17,9 @@ struct Step {
     const char *before;
     // After the upgrade: each query gives one number, and it must be 1.
     QList<const char *> checks;
+    // The same on PostgreSQL, where a step's tables differ there (the lexicon's index).
+    const char *postgresBefore = nullptr;
+    QList<const char *> postgresChecks = {};
 };
 
 const QList<Step> steps = {
@@ -24,11 +29,11 @@ const QList<Step> steps = {
       "SELECT count(*) = 1 FROM options WHERE name = 'QXAM ANTICOAGULATION CONTEXT'"}},
     {2,
      R"sql(
-INSERT INTO store_keys (name, key) VALUES ('access_lookup', zeroblob(32));
+INSERT INTO store_keys (name, key) VALUES ('access_lookup', 'key');
 UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
 INSERT INTO divisions (ien, name, station_number) VALUES (7, 'OLD CLINIC', '500');
 INSERT INTO users (duz, name, access_lookup, verify_hash, verify_expires)
-    VALUES (101, 'OLD,USER', x'01', 'hash', '2026-01-31');
+    VALUES (101, 'OLD,USER', '01', 'hash', '2026-01-31');
 INSERT INTO verify_history (duz, hash) VALUES (101, 'hash');
 INSERT INTO user_keys (duz, key_name) VALUES (101, 'PROVIDER');
 INSERT INTO user_options (duz, option_name) VALUES (101, 'QXAM ANTICOAGULATION CONTEXT');
@@ -54,7 +59,7 @@ UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
     {4,
      R"sql(
 INSERT INTO users (duz, name, access_lookup, verify_hash, verify_expires)
-    VALUES (101, 'OLD,USER', x'01', 'hash', '2026-01-31');
+    VALUES (101, 'OLD,USER', '01', 'hash', '2026-01-31');
 UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
 )sql",
      // No issuer is trusted until the site names one; identities bind to the users already there.
@@ -66,7 +71,7 @@ UPDATE site_values SET value = 'UPGRADED' WHERE name = 'server_name';
     {5,
      R"sql(
 INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
-INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', '01', 'hash');
 )sql",
      // Notes start empty and take a document of an existing patient and author, unsigned at first.
      {"SELECT count(*) = 0 FROM notes",
@@ -77,7 +82,7 @@ INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER
       "INSERT INTO default_cosigners (duz, cosigner_duz) VALUES (101, 101) RETURNING 1"}},
     {6,
      R"sql(
-INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', '01', 'hash');
 INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
 INSERT INTO clinics (ien, name, clinic_key) VALUES (5, 'OLD CLINIC', '5;500');
 INSERT INTO profiles (patient_ien, clinic_ien, inr_goal) VALUES (1, 5, '2.0-3.0');
@@ -94,7 +99,7 @@ INSERT INTO profiles (patient_ien, clinic_ien, inr_goal) VALUES (1, 5, '2.0-3.0'
       "RETURNING 1"}},
     {7,
      R"sql(
-INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', '01', 'hash');
 INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
 INSERT INTO clinics (ien, name, clinic_key) VALUES (5, 'OLD CLINIC', '5;500');
 INSERT INTO profiles (patient_ien, clinic_ien, inr_goal, temp_save_marker) VALUES (1, 5, '2.0-3.0', 'TEMPSAVE');
@@ -119,7 +124,7 @@ INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr, in_prog
       "INSERT INTO service_disabilities (patient_ien, seq, text) VALUES (1, 1, 'Tinnitus') RETURNING 1"}},
     {8,
      R"sql(
-INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', '01', 'hash');
 INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
 INSERT INTO profiles (patient_ien, inr_goal) VALUES (1, '2.0-3.0');
 INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr) VALUES (3, 1, '2026-12-01', '2.4');
@@ -135,7 +140,7 @@ INSERT INTO flowsheet_lines (entry_number, kind, seq, text) VALUES (3, 'comment'
       "SELECT count(*) = 1 FROM flowsheet_entry_versions WHERE entry_number = 3"}},
     {9,
      R"sql(
-INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', x'01', 'hash');
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', '01', 'hash');
 INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
 INSERT INTO profiles (patient_ien, inr_goal) VALUES (1, '2.0-3.0');
 INSERT INTO flowsheet_entries (entry_number, patient_ien, inr_date, inr) VALUES (7, 1, '2026-12-01', '2.4');
@@ -159,7 +164,11 @@ INSERT INTO flowsheet_entries (patient_ien, inr_date, inr, hct_value, hct_date)
 )sql",
      // The older server's blood counts are found through the new index.
      {"SELECT count(*) = 1 FROM flowsheet_entries INDEXED BY flowsheet_blood_counts WHERE patient_ien = 1 "
-      "AND hct_value <> '' AND hct_date IS NOT NULL AND in_progress = 0"}},
+      "AND hct_value <> '' AND hct_date IS NOT NULL AND in_progress = 0"},
+     nullptr,
+     {"SELECT count(*) = 1 FROM flowsheet_entries WHERE patient_ien = 1 "
+      "AND hct_value <> '' AND hct_date IS NOT NULL AND in_progress = 0",
+      "SELECT count(*) = 1 FROM pg_indexes WHERE indexname = 'flowsheet_blood_counts'"}},
     {11,
      R"sql(
 INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, level) VALUES
@@ -168,6 +177,15 @@ INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, level) VALUES
 INSERT INTO lexicon_words (lexicon_words) VALUES ('rebuild');
 )sql",
      // The vocabulary is filled from the index that was there.
+     {"SELECT terms = 2 FROM lexicon_vocabulary WHERE word = 'fibrillation'",
+      "SELECT terms = 1 FROM lexicon_vocabulary WHERE word = 'paroxysmal'"},
+     R"sql(
+INSERT INTO lexicon_terms (id, code_sys, code, code_key, text, level) VALUES
+    (1000001, 'ICD-10-CM', 'I48.91', 'I4891', 'Unspecified atrial fibrillation', 4),
+    (1000002, 'ICD-10-CM', 'I48.0', 'I480', 'Paroxysmal atrial fibrillation', 4);
+INSERT INTO lexicon_words (word, term_id) VALUES ('unspecified', 1000001), ('atrial', 1000001),
+    ('fibrillation', 1000001), ('paroxysmal', 1000002), ('atrial', 1000002), ('fibrillation', 1000002);
+)sql",
      {"SELECT terms = 2 FROM lexicon_vocabulary WHERE word = 'fibrillation'",
       "SELECT terms = 1 FROM lexicon_vocabulary WHERE word = 'paroxysmal'"}},
     {12,
@@ -183,7 +201,7 @@ UPDATE site_values SET value = '5' WHERE name = 'attempt_limit';
      R"sql(
 INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'F', '1950-01-01', '');
 INSERT INTO users (duz, name, access_lookup, verify_hash, verify_expires)
-    VALUES (101, 'OLD,USER', x'01', 'hash', '2026-01-31');
+    VALUES (101, 'OLD,USER', '01', 'hash', '2026-01-31');
 INSERT INTO notes (ien, patient_ien, title, author_duz, created)
     VALUES (1, 1, 'ANTICOAGULATION INTERIM NOTE', 101, '2026-12-22T08:00:00');
 INSERT INTO note_lines (note_ien, line, text) VALUES (1, 1, 'first words');
@@ -212,12 +230,28 @@ INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT',
 INSERT INTO profiles (patient_ien, clinic_ien, inr_goal) VALUES (1, 1, '2.0-3.0');
 )sql",
      // The older server's profiles are found by their clinic through the new index.
-     {"SELECT count(*) = 1 FROM profiles INDEXED BY profiles_by_clinic WHERE clinic_ien = 1"}},
+     {"SELECT count(*) = 1 FROM profiles INDEXED BY profiles_by_clinic WHERE clinic_ien = 1"},
+     nullptr,
+     {"SELECT count(*) = 1 FROM pg_indexes WHERE indexname = 'profiles_by_clinic'"}},
+    {16,
+     R"sql(
+INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER', '01', 'hash');
+)sql",
+     // No server runs yet and nothing is held; the tables take a process, a lock and a failure.
+     {"SELECT count(*) = 0 FROM record_locks", "SELECT count(*) = 0 FROM sign_on_failures",
+      "INSERT INTO server_processes (started_at) VALUES ('2027-01-03T04:00:00') RETURNING id = 1",
+      "INSERT INTO record_locks (name, server_id, session_id, duz, taken_at) "
+      "VALUES ('chart 1', 1, 1, 101, '2027-01-03T04:00:00') RETURNING 1",
+      "INSERT INTO sign_on_failures (key, at_ms) VALUES ('address 127.0.0.1', 1) RETURNING 1"}},
 };
 
 QStringList tables(Database &db) {
     QStringList out;
-    Query q = db.query("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    // The schema's version is not a row of the store's on either engine.
+    Query q =
+        db.query(db.pick("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                         "SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                         "current_schema() AND table_type = 'BASE TABLE' AND table_name <> 'store_schema'"));
     while (q.next())
         out << q.text(0);
     out.sort();
@@ -229,9 +263,16 @@ QStringList contents(Database &db) {
     QStringList out;
     for (const QString &table : tables(db)) {
         QStringList columns;
-        Query info = db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table).toUtf8().constData());
+        const bool sqlite = db.engine() == Engine::SQLite;
+        Query info = sqlite
+                         ? db.query(QStringLiteral("PRAGMA table_info(%1)").arg(table).toUtf8().constData())
+                         : db.query("SELECT ordinal_position, column_name FROM information_schema.columns "
+                                    "WHERE table_schema = current_schema() AND table_name = ?1 "
+                                    "ORDER BY ordinal_position");
+        if (!sqlite)
+            info.bind(1, table);
         while (info.next())
-            columns << QStringLiteral("quote(%1)").arg(info.text(1));
+            columns << QString::fromLatin1(sqlite ? "quote(%1)" : "quote_nullable(%1)").arg(info.text(1));
         Query rows = db.query(
             QStringLiteral("SELECT %1 FROM %2").arg(columns.join("||','||"), table).toUtf8().constData());
         QStringList tableRows;
@@ -248,8 +289,22 @@ QStringList contents(Database &db) {
 class TestServerMigrations : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
+    QStringList made; // databases made in the PostgreSQL cluster
+
+    QString location(int version) {
+        if (!ServerProcess::onPostgreSQL())
+            return dir.filePath(QStringLiteral("step%1.db").arg(version));
+        made << ServerProcess::newPostgresDatabase();
+        return made.last();
+    }
 
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_ENGINE(); }
+    void cleanupTestCase() {
+        for (const QString &database : std::as_const(made))
+            ServerProcess::dropPostgresDatabase(database);
+    }
+
     void everyStepHasAnUpgradeTest() {
         QList<int> versions;
         for (const Step &s : steps)
@@ -266,22 +321,24 @@ private slots:
     void aStepKeepsTheDataOfTheStepBefore() {
         QFETCH(int, index);
         const Step &step = steps[index];
-        const QString path = dir.filePath(QStringLiteral("step%1.db").arg(step.version));
+        const QString path = location(step.version);
+        QVERIFY(!path.isEmpty());
+        const bool postgres = ServerProcess::onPostgreSQL();
         const int stepBefore = index == 0 ? 0 : steps[index - 1].version;
         QStringList before, tablesBefore;
         {
             Database db(path, true);
             Migrations::migrate(db, stepBefore);
-            QCOMPARE(db.userVersion(), stepBefore);
+            QCOMPARE(db.schemaVersion(), stepBefore);
             Transaction transaction(db);
-            db.execScript(step.before);
+            db.execScript(postgres && step.postgresBefore ? step.postgresBefore : step.before);
             transaction.commit();
             before = contents(db);
             tablesBefore = tables(db);
         }
         Database db(path, false);
         Migrations::migrate(db, step.version);
-        QCOMPARE(db.userVersion(), step.version);
+        QCOMPARE(db.schemaVersion(), step.version);
         // What was there is there, row for row; a step only adds (tables, or rows to old ones).
         const QStringList after = contents(db);
         QStringList kept;
@@ -291,7 +348,8 @@ private slots:
         for (const QString &row : before)
             QVERIFY2(kept.contains(row), qPrintable(row));
         Transaction transaction(db);
-        for (const char *check : step.checks) {
+        for (const char *check :
+             postgres && !step.postgresChecks.isEmpty() ? step.postgresChecks : step.checks) {
             Query q = db.query(check);
             QVERIFY2(q.next() && q.integer(0) == 1, check);
         }

@@ -51,7 +51,7 @@ private slots:
 
     void createMakesTheCurrentSchemaInWalMode() {
         auto store = Store::create(path);
-        QCOMPARE(store->db().userVersion(), Migrations::latestVersion());
+        QCOMPARE(store->db().schemaVersion(), Migrations::latestVersion());
         Query mode = store->db().query("PRAGMA journal_mode");
         QVERIFY(mode.next());
         QCOMPARE(mode.text(0), QStringLiteral("wal"));
@@ -67,7 +67,7 @@ private slots:
     }
 
     void openRefusesADatabaseFromANewerServer() {
-        Store::create(path)->db().execScript("PRAGMA user_version = 999");
+        Store::create(path)->db().setSchemaVersion(999);
         try {
             Store::open(path);
             QFAIL("opened a newer database");
