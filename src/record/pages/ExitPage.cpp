@@ -187,6 +187,16 @@ TVisitType TExitPage::VisitType() const {
     return TVisitType::None;
 }
 
+QDate TExitPage::NextDraw() const {
+    return dtpNextDraw->date();
+}
+
+std::optional<QTime> TExitPage::AppointmentTime() const {
+    if (dtpNextTime->isHidden())
+        return std::nullopt;
+    return dtpNextTime->time();
+}
+
 QList<QWidget *> TExitPage::VisitControls() const {
     return {gbxReturn, pnlLabs, gbxGVX, btnTempSave, btnComplete};
 }

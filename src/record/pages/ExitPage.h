@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;
@@ -37,6 +38,9 @@ public:
     void EnterNewPatientMode(QDate entryDate);
     // The visit type ticked in the "GVX Data" box; None when no box is ticked.
     TVisitType VisitType() const;
+    QDate NextDraw() const;
+    // The time booked with the next draw; none where the clinic books no times.
+    std::optional<QTime> AppointmentTime() const;
 
     // The note editor fills the page. A note started from its own button also hides the visit's
     // draw, labs, encounter data and closing buttons, which the discharge panel leaves in view.

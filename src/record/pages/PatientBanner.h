@@ -61,6 +61,10 @@ public:
     QLabel *lblPeople;
     QLabel *lblIncomplete;
 
+signals:
+    // Whatever asked for an INR to be shown, the visit holds the one shown.
+    void lastInrShown(const QString &value, const QString &date);
+
 private:
     QString FLastInrValue;
     // The goal the panel was last coloured for: a new value is coloured for it at once.

@@ -18,6 +18,7 @@
 #include "ServiceConnection.h"
 #include "UnfiledWork.h"
 #include "VisitEntry.h"
+#include "VisitSession.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -60,14 +61,16 @@ public:
     void TimeOutAction();
     bool GetTimedOut() const;
 
-    TPatientSession Session;
-    TClinicParameters Params;
-    TProfileRecord Profile;
-    TFlowsheetRecord Flowsheet;
-    TVisitEntry Visit;
+    // The visit in progress; the names below it are its parts, as the tests reach them.
+    TVisitSession VisitSession;
+    TPatientSession &Session = VisitSession.Session;
+    TClinicParameters &Params = VisitSession.Params;
+    TProfileRecord &Profile = VisitSession.Profile;
+    TFlowsheetRecord &Flowsheet = VisitSession.Flowsheet;
+    TVisitEntry &Visit = VisitSession.Visit;
+    TLastHct &LastHct = VisitSession.LastHct;
     // Answers kept for the pages that show them.
     TClinicList Clinics;
-    TLastHct LastHct;
     QList<TInrReading> Inrs;
     QList<TInrReading> OutsideInrs;
     TPatientAddress Address;
@@ -189,7 +192,7 @@ public:
     TVisitFiling VisitToFile() const;
 
     // Whether this session holds the patient's record lock.
-    bool LockHeld() const { return FLockHeld; }
+    bool LockHeld() const { return VisitSession.Progress.Done(TVisitStep::LockHeld); }
 
     // The services around a visit. The reminder (fAnticoagulatorReminders.cpp): "Set &Reminder" /
     // "View &Reminder" opens its panel on the "Demographics" page.
@@ -305,15 +308,6 @@ private:
     TfrmCosign *Cosigner();
     // Asked on closing once the record lock is given back.
     void FileOrDeleteNoteOnClosing();
-
-    bool FEncounterFiled = false;
-    bool FLabOrdersPlaced = false;
-    bool FVisitFiled = false;
-    bool FPatientEnrolled = false;
-    bool FNoteCreated = false;
-    bool FNoteFiled = false;
-    bool FLockHeld = false;
-    bool FClosing = false;
-    bool FClosed = false;
-    bool FReminderShown = false;
+    // The INR in force is the session's; the banner shows it.
+    void ShowInrInForce(const QString &value, const QString &date);
 };

@@ -25,13 +25,13 @@ bool TfrmAnticoagulate::TimeoutCondition() const {
 void TfrmAnticoagulate::TimeOutAction() {
     // A second time-out while the first one is still closing the window: nothing more can be
     // done in order, so the program ends here.
-    if (FClosing)
+    if (VisitSession.Progress.Done(TVisitStep::Closing))
         std::_Exit(EXIT_FAILURE);
     try {
         if (FCreateProgress < 99) {
             // Still starting (the sign-on window may be waiting): leave every event loop so that
             // the start-up ends, and end the program with it.
-            FClosing = true;
+            VisitSession.Progress.Mark(TVisitStep::Closing);
             QCoreApplication::exit(0);
             return;
         }
@@ -51,18 +51,18 @@ void TfrmAnticoagulate::closeEvent(QCloseEvent *event) {
 }
 
 void TfrmAnticoagulate::CloseSession() {
-    if (FClosed)
+    if (VisitSession.Progress.Done(TVisitStep::Closed))
         return;
-    FClosing = true;
-    FClosed = true;
+    VisitSession.Progress.Mark(TVisitStep::Closing);
+    VisitSession.Progress.Mark(TVisitStep::Closed);
     // A closed window has nothing left to time out.
     StopInactivityTimer();
     DemographicsPage->ClearChart();
     // Without the server neither the lock nor the note can be handled; the lock ended with the
     // session and the user was told of the note.
     if (!ConnectionLost()) {
-        if (Session.IsNewPatient == 0 && FLockHeld) {
-            FLockHeld = false;
+        if (Session.IsNewPatient == 0 && VisitSession.Progress.Done(TVisitStep::LockHeld)) {
+            VisitSession.Progress.ReleaseLock();
             ReleaseRecordLock(Session.PatientIEN);
         }
         FileOrDeleteNoteOnClosing();
@@ -98,9 +98,10 @@ void TfrmAnticoagulate::ActivateForm() {
     if (FSplash)
         FSplash->close();
     SetNormalWindow();
-    const bool remind = ReminderState == ReminderDue && !FReminderShown;
+    const bool remind =
+        ReminderState == ReminderDue && !VisitSession.Progress.Done(TVisitStep::ReminderShown);
     if (remind) {
-        FReminderShown = true;
+        VisitSession.Progress.Mark(TVisitStep::ReminderShown);
         ShowMessageBox(ReminderMessage, QStringLiteral("Reminder"), MessageFlags::IconInformation);
     }
     InformationPage->ShowStartingInnerPage();

@@ -19,10 +19,10 @@
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "ProfileCalls.h"
-#include "ProfileChecks.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "Trpcb.h"
+#include "VisitChecks.h"
 #include "VisitFilingLines.h"
 #include "WorkstationFormats.h"
 #include "fCosign.h"
@@ -40,7 +40,6 @@ namespace {
 
 const QString TempSave = QStringLiteral("TEMPSAVE");
 const QString Save = QStringLiteral("SAVE");
-const QString IncompleteEncounter = QStringLiteral("Incomplete Encounter Information");
 
 } // namespace
 
@@ -69,7 +68,7 @@ void TfrmAnticoagulate::btnTempSaveClick() {
 
 bool TfrmAnticoagulate::CompleteVisit() {
     // A visit waiting on its consults is filed already, whichever control asks again.
-    if (FVisitFiled)
+    if (VisitSession.Progress.Done(TVisitStep::VisitFiled))
         return true;
     const QString location = EncounterLocation;
     const QString encounterType = Session.EncounterType;
@@ -77,7 +76,7 @@ bool TfrmAnticoagulate::CompleteVisit() {
         return true;
     // Until the encounter is filed its location follows the visit type the user settles on, not
     // the one of an attempt that stopped (a temporary save's no-data location above all).
-    if (!FEncounterFiled) {
+    if (!VisitSession.Progress.Done(TVisitStep::EncounterFiled)) {
         EncounterLocation = location;
         Session.EncounterType = encounterType;
     }
@@ -90,9 +89,9 @@ bool TfrmAnticoagulate::FileVisit() {
     if (!CheckVisit())
         return false;
     // Orders go first and once: a retry after a later refusal must not order the draw again.
-    if (Session.SaveMode == Save && !FLabOrdersPlaced && LocalLabOrdersWanted()) {
+    if (LabOrdersDue(VisitSession.Progress, Session.SaveMode, LocalLabOrdersWanted())) {
         PlaceLocalLabOrders();
-        FLabOrdersPlaced = true;
+        VisitSession.Progress.Mark(TVisitStep::LabOrdersPlaced);
     }
     try {
         if (!FileEncounterData())
@@ -102,10 +101,10 @@ bool TfrmAnticoagulate::FileVisit() {
             TakeOffTeamList();
         if (EncounterLocation.isEmpty())
             EncounterLocation = Params.NoDataLocation;
-        if (Session.IsNewPatient != 0 && !FPatientEnrolled) {
+        if (EnrolmentDue(VisitSession.Progress, Session.IsNewPatient)) {
             if (const auto refusal = EnrolPatient(Session.PatientIEN))
                 return RefuseFiling(*refusal);
-            FPatientEnrolled = true;
+            VisitSession.Progress.Mark(TVisitStep::PatientEnrolled);
         }
     } catch (const EBrokerError &error) {
         return RefuseFiling(error.Message);
@@ -118,7 +117,7 @@ bool TfrmAnticoagulate::FileVisit() {
     } catch (const EBrokerError &error) {
         return RefuseFiling(error.Message);
     }
-    FVisitFiled = true;
+    VisitSession.Progress.Mark(TVisitStep::VisitFiled);
     FilePendingNote();
     // The program ends with the visit filed, unless consults wait to be resolved with the note;
     // the window then stays open, but neither the visit nor its complications (filed with its
@@ -135,85 +134,73 @@ bool TfrmAnticoagulate::FileVisit() {
 
 bool TfrmAnticoagulate::CheckVisit() {
     const bool temporary = Session.SaveMode == TempSave;
-    const bool discharged = PreferencesPage->ckbDC->isChecked();
     const bool noData = ExitPage->ckbNoGVX->isChecked();
     const QDate today = Clock::today();
     QDateEdit *nextDraw = ExitPage->dtpNextDraw;
     const QString drawText = WorkstationFormats::shortDate(nextDraw->date());
+    const std::optional<QDate> storedNextDraw = Profile.NextDrawDate();
 
-    if (nextDraw->date() < today && !temporary && !discharged) {
-        if (Banner->LastInrDate().isEmpty() || Visit.ShowCode == 3)
+    switch (NextDrawCheckOf(
+        {nextDraw->date(), today, storedNextDraw, temporary, PreferencesPage->ckbDC->isChecked()})) {
+    case TNextDrawCheck::NotFuture:
+        if (AsksMissedAppointment(!VisitSession.Inr.date.isEmpty(), Visit.ShowCode))
             Visit.ShowCode =
                 ShowMessageBox(QStringLiteral("Record as missed appointment?"),
                                QStringLiteral("Possible No Show"),
                                MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::Yes
                     ? 3
                     : 0;
-        ShowMessageBox(
-            QStringLiteral("The next lab draw date of ") + drawText +
-                QStringLiteral(" is NOT a future date.\r\nPlease adjust it to complete the update."),
-            QStringLiteral("Invalid Date"), MessageFlags::IconWarning);
+        ShowMessageBox(NextDrawNotFutureText(drawText), QStringLiteral("Invalid Date"),
+                       MessageFlags::IconWarning);
         nextDraw->setFocus();
         return false;
-    }
-    const std::optional<QDate> storedNextDraw = Profile.NextDrawDate();
-    if (storedNextDraw && *storedNextDraw == nextDraw->date() && !temporary &&
-        ShowMessageBox(QStringLiteral("The next lab draw date of ") + drawText +
-                           QStringLiteral(" has not been changed.\r\nIf it is incorrect, click NO and change "
-                                          "the date\r\nbefore completing the visit."),
-                       QStringLiteral("Draw Date Not Changed"),
-                       MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes) {
-        nextDraw->setFocus();
-        return false;
-    }
-    if (temporary && nextDraw->date() > today) {
+    case TNextDrawCheck::Unchanged:
+        if (ShowMessageBox(NextDrawUnchangedText(drawText), QStringLiteral("Draw Date Not Changed"),
+                           MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes) {
+            nextDraw->setFocus();
+            return false;
+        }
+        break;
+    case TNextDrawCheck::MovedToToday:
         nextDraw->setDate(today);
         ShowMessageBox(QStringLiteral("Next appointment date is set to TODAY on a temporary save."),
                        QStringLiteral("Next Appointment Date"), MessageFlags::IconInformation);
+        break;
+    case TNextDrawCheck::Fine:
+        break;
     }
-    TNewEntryPage *entry = InformationPage->tsNewFSEntry;
-    // Blank lines say nothing either.
-    if (entry->memNewComments->toPlainText().trimmed().isEmpty() &&
+    if (AsksNoComments(InformationPage->tsNewFSEntry->memNewComments->toPlainText()) &&
         ShowMessageBox(
             QStringLiteral("There are no comments listed.  Do you want to file remaining flowsheet data?"),
             QStringLiteral("No Comments Listed"),
             MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes)
         return false;
     if (const auto showCode =
-            ShowCodeOfDraw(storedNextDraw.value_or(QDate()),
-                           WorkstationFormats::parseShortDate(Banner->LastInrDate()).value_or(QDate())))
+            ShowCodeOfDraw(storedNextDraw.value_or(QDate()), VisitSession.Inr.Day().value_or(QDate())))
         Visit.ShowCode = *showCode;
 
-    if (Session.ClinicKey.isEmpty() || PreferencesPage->cbxSite->Text().isEmpty()) {
-        ShowMessageBox(QStringLiteral("Must indicate the Clinic which is following this patient."),
-                       QStringLiteral("No Clinic Selected"), MessageFlags::IconWarning);
-        ShowPage(PreferencesPage);
-        PreferencesPage->cbxSite->EditBox()->setFocus();
-        return false;
-    }
-    // The goal box refuses such a goal as it is left, but another page can be chosen meanwhile.
-    if (const QString goal = PreferencesPage->cbxINRGoal->Text(); !goal.isEmpty()) {
-        if (const auto problem = GoalRangeProblem(goal)) {
-            ShowMessageBox(problem->text, problem->caption, MessageFlags::IconWarning);
+    const TEncounterChoice visitType = VisitTypeCodeOf(ExitPage->VisitType(), noData, Params);
+    if (const auto refusal = VisitRefusalOf(
+            {Session.ClinicKey, PreferencesPage->cbxSite->Text(), PreferencesPage->cbxINRGoal->Text(),
+             PreferencesPage->edtICD9->text(), visitType.code, noData, Params.FICD10Active})) {
+        ShowMessageBox(refusal->text, refusal->caption, MessageFlags::IconWarning);
+        switch (refusal->field) {
+        case TVisitField::Clinic:
+            ShowPage(PreferencesPage);
+            PreferencesPage->cbxSite->EditBox()->setFocus();
+            break;
+        case TVisitField::Goal:
             ShowPage(PreferencesPage);
             PreferencesPage->cbxINRGoal->EditBox()->setFocus();
-            return false;
+            break;
+        case TVisitField::Indication:
+            ShowPage(PreferencesPage);
+            PreferencesPage->cbxIndic->EditBox()->setFocus();
+            break;
+        case TVisitField::VisitType:
+            ExitPage->rbPhoneSimple->setFocus();
+            break;
         }
-    }
-    if (PreferencesPage->edtICD9->text().isEmpty() && !noData) {
-        ShowMessageBox(QStringLiteral("Please choose a valid ") +
-                           (Params.FICD10Active ? QStringLiteral("ICD-10-CM") : QStringLiteral("ICD-9-CM")) +
-                           QStringLiteral(" indication before proceeding"),
-                       IncompleteEncounter, MessageFlags::IconWarning);
-        ShowPage(PreferencesPage);
-        PreferencesPage->cbxIndic->EditBox()->setFocus();
-        return false;
-    }
-    const TEncounterChoice visitType = VisitTypeCodeOf(ExitPage->VisitType(), noData, Params);
-    if (visitType.code.isEmpty() && !noData) {
-        ShowMessageBox(QStringLiteral("Please complete GVX Data before proceeding"), IncompleteEncounter,
-                       MessageFlags::IconWarning);
-        ExitPage->rbPhoneSimple->setFocus();
         return false;
     }
     VisitTypeCode = visitType.code;
@@ -248,7 +235,7 @@ TfrmGVX *TfrmAnticoagulate::ServiceConnectionDialog() {
 
 bool TfrmAnticoagulate::FileEncounterData() {
     // Filed once: a completion tried again after a later refusal does not count the visit twice.
-    if (ExitPage->ckbNoGVX->isChecked() || FEncounterFiled)
+    if (!EncounterDue(VisitSession.Progress, ExitPage->ckbNoGVX->isChecked()))
         return true;
     TfrmGVX *dialog = ServiceConnectionDialog();
     dialog->initialize(Session.PatientIEN, Session.EncounterDateTime, EncounterLocation);
@@ -272,7 +259,7 @@ bool TfrmAnticoagulate::FileEncounterData() {
     encounter.EncounterIndication = Visit.EncounterIndication;
     if (const auto refusal = FileEncounter(EncounterFilingParameters(encounter, Params)))
         return RefuseFiling(*refusal);
-    FEncounterFiled = true;
+    VisitSession.Progress.Mark(TVisitStep::EncounterFiled);
     return true;
 }
 
@@ -308,8 +295,8 @@ TVisitFiling TfrmAnticoagulate::VisitToFile() const {
     visit.SaveMode = Session.SaveMode;
     visit.ClinicKey = Session.ClinicKey;
 
-    visit.BannerInrValue = Banner->LastInrValue();
-    visit.BannerInrDate = Banner->LastInrDate();
+    visit.BannerInrValue = VisitSession.Inr.value;
+    visit.BannerInrDate = VisitSession.Inr.date;
     visit.ClearedINRDate = Visit.ClearedINRDate;
 
     visit.OutsideLabEntered = lab.OutsideLabEntered();
@@ -336,7 +323,8 @@ TVisitFiling TfrmAnticoagulate::VisitToFile() const {
     visit.DischargedFromClinic = profile.ckbDC->isChecked();
 
     visit.NextDraw = ExitPage->dtpNextDraw->date();
-    visit.NextDrawText = FiledNextDraw(ProfileToFile());
+    visit.NextDrawText =
+        FiledNextDraw(ExitPage->NextDraw(), ExitPage->AppointmentTime(), profile.ckbDC->isChecked());
     visit.NextDayCallback = ExitPage->ckbCallback->isChecked();
     visit.NoDrawDays = NoDrawDays;
     visit.Complications = InformationPage->tsComplications->Boxes();

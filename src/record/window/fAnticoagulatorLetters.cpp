@@ -39,8 +39,8 @@ TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
     shown.clinic = Params;
     shown.LetterName = Session.LetterName;
     shown.ProviderName = Session.ProviderName;
-    shown.lastInrValue = Banner->LastInrValue();
-    shown.lastInrDate = Banner->LastInrDate();
+    shown.lastInrValue = VisitSession.Inr.value;
+    shown.lastInrDate = VisitSession.Inr.date;
     shown.address = {Banner->lblSadr1->text(), Banner->lblSadr2->text(), Banner->lblSadr3->text(),
                      Banner->lblCSZ->text()};
     shown.today = Clock::today();

@@ -24,11 +24,11 @@
 void TfrmAnticoagulate::ConnectionLostAction() {
     const QString noteText = ExitPage->gbxDC->memDCnote->toPlainText();
     TUnfiledWork work;
-    work.visit = !FVisitFiled;
+    work.visit = !VisitSession.Progress.Done(TVisitStep::VisitFiled);
     work.visitDate = Session.EntryDate;
-    work.noteUnsigned = !NoteIEN.isEmpty() && !FNoteFiled;
+    work.noteUnsigned = NoteLeftUnsigned(VisitSession.Progress, NoteIEN);
     work.noteNotSent = NoteIEN.isEmpty() && !noteText.trimmed().isEmpty();
-    if (Session.SaveMode == QLatin1String("SAVE") && !FLabOrdersPlaced && LocalLabOrdersWanted()) {
+    if (LabOrdersDue(VisitSession.Progress, Session.SaveMode, LocalLabOrdersWanted())) {
         if (ExitPage->ckbINROrder->isChecked())
             work.orders << QStringLiteral("INR");
         if (ExitPage->ckbCBC->isChecked() && !PreferencesPage->ckbDC->isChecked())

@@ -63,7 +63,7 @@ TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
     screen.startDate = PreferencesPage->edtSDate->text();
     screen.riskText = PreferencesPage->memRisk->toPlainText();
     screen.includeRisksInNote = PreferencesPage->ckbIncludeRisksInNote->isChecked();
-    screen.lastInrValue = Banner->LastInrValue();
+    screen.lastInrValue = VisitSession.Inr.value;
     screen.lastHctValue = DemographicsPage->lblHCT->text();
     screen.lastHctDate = DemographicsPage->lblHCTdate->text();
     screen.LastIsHemoglobin = LastHct.isHemoglobin;
@@ -137,7 +137,7 @@ void TfrmAnticoagulate::OpenDischargePanel() {
 void TfrmAnticoagulate::RefreshNoteOnExitPage() {
     TNoteEditorGroup *editor = ExitPage->gbxDC;
     TNoteRefreshState state;
-    state.noteCreated = FNoteCreated;
+    state.noteCreated = VisitSession.Progress.Done(TVisitStep::NoteCreated);
     state.IsNewPatient = Session.IsNewPatient != 0;
     state.indicationCode = PreferencesPage->edtICD9->text();
     state.visitTypeCode =
@@ -242,7 +242,7 @@ void TfrmAnticoagulate::SubmitNote() {
     editor->lblSigDC->hide();
     editor->edtSigDC->hide();
     NoteIEN = *ien;
-    FNoteCreated = true;
+    VisitSession.Progress.Mark(TVisitStep::NoteCreated);
 
     TfrmCosign *cosign = Cosigner();
     cosign->NoteIEN = NoteIEN;
@@ -267,9 +267,9 @@ void TfrmAnticoagulate::CancelNoteEditor() {
 }
 
 void TfrmAnticoagulate::FilePendingNote() {
-    if (NoteIEN.isEmpty() || FNoteFiled)
+    if (!NoteLeftUnsigned(VisitSession.Progress, NoteIEN))
         return;
-    FNoteFiled = true;
+    VisitSession.Progress.Mark(TVisitStep::NoteFiled);
     if (EncounterLocation.isEmpty())
         EncounterLocation = Params.NoDataLocation;
     QLineEdit *signature = ExitPage->gbxDC->edtSigDC;
@@ -287,14 +287,14 @@ void TfrmAnticoagulate::FilePendingNote() {
         return;
     }
     // A window already closing has no consult panel to offer.
-    if (NoteTitle == Params.IntakeNoteTitle && !FClosing)
+    if (NoteTitle == Params.IntakeNoteTitle && !VisitSession.Progress.Done(TVisitStep::Closing))
         LookForPendingConsults();
 }
 
 void TfrmAnticoagulate::FileOrDeleteNoteOnClosing() {
     // Nobody is there to answer after a time-out, and the question would keep an unattended
     // session open: the note stays on the server unsigned, for its author to find.
-    if (NoteIEN.isEmpty() || FNoteFiled || GetTimedOut())
+    if (!NoteLeftUnsigned(VisitSession.Progress, NoteIEN) || GetTimedOut())
         return;
     if (ShowMessageBox(QStringLiteral("You have a progress note, do you want to file it?"),
                        QStringLiteral("File Progress Note?"),

@@ -32,7 +32,7 @@ void TfrmAnticoagulate::LoadPatientData() {
     try {
         Inrs = FetchInrs(Session.PatientIEN);
         DemographicsPage->ChartLabInrs(Inrs);
-        Banner->ShowLastInr(Inrs.value(0).reported, Inrs.value(0).date);
+        ShowInrInForce(Inrs.value(0).reported, Inrs.value(0).date);
     } catch (const EBrokerError &) {
         ShowMessageBox(QStringLiteral("A problem was encountered communicating with the server."),
                        QStringLiteral("Connection Error"), MessageFlags::IconError);
@@ -69,7 +69,7 @@ bool TfrmAnticoagulate::LoadProfileAndLock() {
                        MessageFlags::IconError);
         return false;
     }
-    FLockHeld = true;
+    VisitSession.Progress.Mark(TVisitStep::LockHeld);
     ApplyProfile();
     LoadFlowsheet();
     if (Profile.TempSaveMarker() == QLatin1String("TEMPSAVE"))
@@ -170,8 +170,8 @@ void TfrmAnticoagulate::LoadOutsideInrs() {
     }
     DemographicsPage->ChartOutsideInrs(OutsideInrs);
     const TInrReading first = OutsideInrs.value(0);
-    if (!first.reported.isEmpty() && OutsideInrIsNewer(first.date, Banner->LastInrDate()))
-        Banner->ShowLastInr(first.reported, first.date);
+    if (!first.reported.isEmpty() && OutsideInrIsNewer(first.date, VisitSession.Inr.date))
+        ShowInrInForce(first.reported, first.date);
 }
 
 void TfrmAnticoagulate::LoadGoalAndShowRate() {

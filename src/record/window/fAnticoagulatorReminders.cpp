@@ -64,7 +64,7 @@ void TfrmAnticoagulate::ReminderAccepted(QDate date, const QStringList &lines) {
 void TfrmAnticoagulate::ReminderCleared() {
     ReminderState = ReminderDue;
     // Cleared, not due: activation has nothing to show.
-    FReminderShown = true;
+    VisitSession.Progress.Mark(TVisitStep::ReminderShown);
     Profile.SetReminder(std::nullopt, {});
     DemographicsPage->btnRemind->setText(QStringLiteral("Set &Reminder"));
     ShowMessageBox(QStringLiteral("Reminder will be eliminated upon completion."),

@@ -24,8 +24,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+void TfrmAnticoagulate::ShowInrInForce(const QString &value, const QString &date) {
+    VisitSession.Inr = {value, date};
+    Banner->ShowLastInr(value, date);
+}
+
 void TfrmAnticoagulate::ChooseDrawInterval(int days) {
-    const auto lastInr = WorkstationFormats::parseShortDate(Banner->LastInrDate());
+    const auto lastInr = VisitSession.Inr.Day();
     ExitPage->ShowDrawDateAfterInterval(DrawDateAfter(lastInr, Clock::today(), days));
 }
 
@@ -45,8 +50,8 @@ void TfrmAnticoagulate::AcceptOutsideLab(QDate date, const QString &inr, const Q
 }
 
 void TfrmAnticoagulate::PlaceOutsideInr(QDate date, const QString &inr) {
-    Visit.PriorINRDate = Banner->LastInrDate();
-    Visit.PriorINRValue = Banner->LastInrValue();
+    Visit.PriorINRDate = VisitSession.Inr.date;
+    Visit.PriorINRValue = VisitSession.Inr.value;
     if (Visit.PriorINRDate.isEmpty() && !Visit.ClearedINRDate.isEmpty()) {
         Visit.PriorINRDate = Visit.ClearedINRDate;
         Visit.PriorINRValue = Visit.ClearedINRValue;
@@ -65,11 +70,11 @@ void TfrmAnticoagulate::PlaceOutsideInr(QDate date, const QString &inr) {
 void TfrmAnticoagulate::ShowOutsideInrOnBanner(const QString &inr, QDate date) {
     if (!Visit.OutsideInrOnBanner) {
         Visit.OutsideInrOnBanner = true;
-        Visit.InrValueBeforeOutside = Banner->LastInrValue();
-        Visit.InrDateBeforeOutside = Banner->LastInrDate();
+        Visit.InrValueBeforeOutside = VisitSession.Inr.value;
+        Visit.InrDateBeforeOutside = VisitSession.Inr.date;
         Visit.InrOrderBeforeOutside = ExitPage->ckbINROrder->isChecked();
     }
-    Banner->ShowLastInr(inr, WorkstationFormats::shortDate(date));
+    ShowInrInForce(inr, WorkstationFormats::shortDate(date));
 }
 
 void TfrmAnticoagulate::CancelOutsideInr() {
@@ -80,7 +85,7 @@ void TfrmAnticoagulate::CancelOutsideInr() {
     if (!Visit.OutsideInrOnBanner)
         return;
     Visit.OutsideInrOnBanner = false;
-    Banner->ShowLastInr(Visit.InrValueBeforeOutside, Visit.InrDateBeforeOutside);
+    ShowInrInForce(Visit.InrValueBeforeOutside, Visit.InrDateBeforeOutside);
     ExitPage->ckbINROrder->setChecked(Visit.InrOrderBeforeOutside);
     RefreshEntrySummary();
     if (!PreferencesPage->Goal().isEmpty())
@@ -117,21 +122,21 @@ void TfrmAnticoagulate::ChoosePastInr(bool past) {
 }
 
 void TfrmAnticoagulate::RefreshEntrySummary() {
-    InformationPage->tsNewFSEntry->ShowSummary(Banner->LastInrValue(), Banner->LastInrDate(),
+    InformationPage->tsNewFSEntry->ShowSummary(VisitSession.Inr.value, VisitSession.Inr.date,
                                                Session.EntryDate);
 }
 
 void TfrmAnticoagulate::ClearInr(bool clear) {
     if (clear) {
-        if (!Banner->LastInrValue().isEmpty())
-            Visit.ClearedINRValue = Banner->LastInrValue();
-        if (!Banner->LastInrDate().isEmpty())
-            Visit.ClearedINRDate = Banner->LastInrDate();
-        Banner->ShowLastInr(QString(), QString());
+        if (!VisitSession.Inr.value.isEmpty())
+            Visit.ClearedINRValue = VisitSession.Inr.value;
+        if (!VisitSession.Inr.date.isEmpty())
+            Visit.ClearedINRDate = VisitSession.Inr.date;
+        ShowInrInForce(QString(), QString());
         // Nothing is left to hear there.
         Banner->lblINRdate->setFocusPolicy(Qt::NoFocus);
     } else {
-        Banner->ShowLastInr(Visit.ClearedINRValue, Visit.ClearedINRDate);
+        ShowInrInForce(Visit.ClearedINRValue, Visit.ClearedINRDate);
     }
     InformationPage->tsNewFSEntry->ShowInrCleared(clear);
     RefreshEntrySummary();
