@@ -8,12 +8,15 @@
 #include "FlowsheetRecord.h"
 #include "LabResults.h"
 #include "PatientSession.h"
+#include "PeopleText.h"
 #include "ProfileRecord.h"
+#include "ServiceConnection.h"
 #include "VisitEntry.h"
 #include "VisitProgress.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -35,4 +38,29 @@ public:
     TInrInForce Inr;
     TLastHct LastHct;
     TVisitProgress Progress;
+
+    // Where the encounter and the note are placed; empty until the visit type settles it.
+    QString EncounterLocation;
+    // The service-connection answers live for the whole run; VisitTypeCode is the visit type's
+    // code as the last completion attempt found it.
+    TGVXData GVXData;
+    QString VisitTypeCode;
+
+    // The progress note created on the server in this session, empty while there is none; at
+    // most one is created.
+    QString NoteIEN;
+    QString NoteTitle;
+    // The note as last proposed: an untouched proposal follows the screen.
+    QString GeneratedNoteText;
+
+    TReminderState ReminderState = ReminderNone;
+    QString ReminderMessage;
+
+    // The profile's values "&Apply" takes from the "Pt Preferences" page.
+    QString MessagePermission = QStringLiteral("0");
+    int ComplexityLevel = 0;
+    QString SignedAgreement = QStringLiteral("N");
+    TPeopleText People;
+    QString NoDrawDays;
+    QStringList BridgeComments;
 };

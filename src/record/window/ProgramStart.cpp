@@ -30,9 +30,10 @@ int RunAnticoag(const QStringList &arguments) {
         delete splash;
         return 0;
     }
-    frmAnticoagulate->frmCosign = new TfrmCosign(frmAnticoagulate.get());
-    frmAnticoagulate->frmGVX = new TfrmGVX(frmAnticoagulate->GVXData, frmAnticoagulate.get());
-    frmAnticoagulate->BridgeCommentDlg = new TBridgeCommentDlg(frmAnticoagulate.get());
+    TVisitDialogs &dialogs = frmAnticoagulate->Dialogs;
+    dialogs.frmCosign = new TfrmCosign(frmAnticoagulate.get());
+    dialogs.frmGVX = new TfrmGVX(frmAnticoagulate->VisitSession.GVXData, frmAnticoagulate.get());
+    dialogs.BridgeCommentDlg = new TBridgeCommentDlg(frmAnticoagulate.get());
     frmAnticoagulate->show();
     return QApplication::exec();
 }

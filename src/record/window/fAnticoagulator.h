@@ -1,6 +1,6 @@
 // The main window "Anticoagulation Flow Sheet": one patient's banner, pages and menus. The pages
-// own their controls; the window runs the start-up, the menus and closing, and the few steps that
-// cross pages, in fAnticoagulator*.cpp files by concern.
+// own their controls; the visit steps (src/record/visit) do the work that crosses pages; the
+// window runs the start-up, the menus and closing, and wires the pages to the steps.
 #pragma once
 
 #include "ClinicParameters.h"
@@ -18,6 +18,7 @@
 #include "ServiceConnection.h"
 #include "UnfiledWork.h"
 #include "VisitEntry.h"
+#include "VisitPages.h"
 #include "VisitSession.h"
 
 #include <QMainWindow>
@@ -28,6 +29,13 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class TBridgeCommentDlg;
+class TComplicationReport;
+class TLabOrders;
+class TPendingConsults;
+class TVisitCompletion;
+class TVisitNote;
+class TVisitProfile;
+class TVisitReminder;
 class TConsultPanel;
 class TDemographicsPage;
 class TEnterInformationPage;
@@ -37,9 +45,7 @@ class TPatientBanner;
 class TPreferencesPage;
 class TReminderPanel;
 class TUtilitiesPage;
-class TfrmCosign;
 struct TEntryEdit;
-class TfrmGVX;
 struct TVisitFiling;
 
 class TfrmAnticoagulate : public QMainWindow {
@@ -69,26 +75,24 @@ public:
     TFlowsheetRecord &Flowsheet = VisitSession.Flowsheet;
     TVisitEntry &Visit = VisitSession.Visit;
     TLastHct &LastHct = VisitSession.LastHct;
+    QString &NoteIEN = VisitSession.NoteIEN;
+    QString &NoteTitle = VisitSession.NoteTitle;
+    QString &EncounterLocation = VisitSession.EncounterLocation;
+    TReminderState &ReminderState = VisitSession.ReminderState;
+    QString &ReminderMessage = VisitSession.ReminderMessage;
+    QString &MessagePermission = VisitSession.MessagePermission;
+    QString &NoDrawDays = VisitSession.NoDrawDays;
+    QStringList &BridgeComments = VisitSession.BridgeComments;
     // Answers kept for the pages that show them.
     TClinicList Clinics;
     QList<TInrReading> Inrs;
     QList<TInrReading> OutsideInrs;
     TPatientAddress Address;
     TPatientPhones Phones;
-    TReminderState ReminderState = ReminderNone;
-    QString ReminderMessage;
-    // The profile's values "&Apply" takes from the "Pt Preferences" page.
-    QString MessagePermission = QStringLiteral("0");
-    int ComplexityLevel = 0;
-    QString SignedAgreement = QStringLiteral("N");
-    TPeopleText People;
-    QString NoDrawDays;
-    QStringList BridgeComments;
 
     // The windows created after this one, in the order of creation.
-    TfrmCosign *frmCosign = nullptr;
-    TfrmGVX *frmGVX = nullptr;
-    TBridgeCommentDlg *BridgeCommentDlg = nullptr;
+    TVisitDialogs Dialogs{this};
+    TBridgeCommentDlg *&BridgeCommentDlg = Dialogs.BridgeCommentDlg;
     // Released at the first activation.
     QPointer<QWidget> FSplash;
 
@@ -141,75 +145,42 @@ public:
     // The clinic workload result the "Utilities" page shows (fAnticoagulatorUtilities.cpp).
     void PrintWorkloadResult();
 
-    // The progress note (fAnticoagulatorNotes.cpp). NoteIEN is the note created on the server in
-    // this session, empty while there is none; at most one is created.
-    QString NoteIEN;
-    QString NoteTitle;
-    QString GeneratedNoteText;
-    QString EncounterLocation;
-    QPointer<QWidget> ReturnFocus;
-    // What the note builders quote, as the pages show it now.
+    // The visit steps, made with the pages.
+    TPendingConsults *Consults = nullptr;
+    TVisitNote *Notes = nullptr;
+    TVisitReminder *Reminder = nullptr;
+    TComplicationReport *Complications = nullptr;
+    TLabOrders *Orders = nullptr;
+    TVisitProfile *ProfileSteps = nullptr;
+    TVisitCompletion *Completion = nullptr;
+    // What the tests call of the steps through the window.
     TNoteSnapshot NoteSnapshot() const;
-    // The intake and interim buttons.
-    void OpenNoteEditor(ENoteKind kind, QWidget *sender);
-    // Each time the "Exit" page is shown: an untouched proposal follows the screen.
-    void RefreshNoteOnExitPage();
-    void SubmitNote();
-    void CancelNoteEditor();
-    // Sets the visit's location on the note and signs it: at the visit's completion, or on
-    // closing when the user chooses to keep the note.
     void FilePendingNote();
-    // At start, once the chart is this session's: the user's notes of the patient that an
-    // unfinished visit left unfiled, each to be signed, edited or deleted.
-    void OfferUnfiledNotes();
+    TProfileFiling ProfileToFile() const;
+    bool AddTop();
+    void btnSExitClick();
+    void btnCompleteClick();
+    void btnTempSaveClick();
+    TVisitFiling VisitToFile() const;
+    bool ConsultsWaiting() const;
+    void PlaceLocalLabOrders();
 
     // The goal on the chart and in the time in therapeutic range, at start-up and whenever the
     // goal changes.
     void ShowGoalOnFigures(const QString &goal);
     // "&Switch" of the percent in goal.
     void SwitchPercentInGoal(bool stableOnly);
-    // The profile (fAnticoagulatorProfile.cpp): "&Apply", "&Save/Exit", and AddTop, which files
-    // the profile; false when the server refused it or could not be reached, the reason shown.
-    void btnCUpdateClick();
-    void btnSExitClick();
-    bool AddTop();
-    // "&Save/Exit" on the day a reminder is due: told it goes, the user may keep it.
-    void KeepDueReminderIfWanted();
-    TProfileFiling ProfileToFile() const;
 
     // Files a correction or deletion the "Flowsheet" page confirmed (fAnticoagulatorPastEntries.cpp);
     // a refusal is shown and leaves the page as it was.
     void FilePastEntryChange(TEntryEdit edit);
 
-    // Completing the visit (fAnticoagulatorCompletion.cpp): "&Complete visit" and "&Temp Save".
-    // The service-connection answers live for the whole run; VisitTypeCode is the visit type's
-    // code as the last completion attempt found it.
-    TGVXData GVXData;
-    QString VisitTypeCode;
-    void btnCompleteClick();
-    void btnTempSaveClick();
-    // The visit as "QXAM1 COMPTEST" files it, from what the pages show.
-    TVisitFiling VisitToFile() const;
-
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return VisitSession.Progress.Done(TVisitStep::LockHeld); }
 
-    // The services around a visit. The reminder (fAnticoagulatorReminders.cpp): "Set &Reminder" /
-    // "View &Reminder" opens its panel on the "Demographics" page.
+    // The reminder's panel on the "Demographics" page and the consults' on the "Exit" page.
     TReminderPanel *ReminderPanel;
-    void btnRemindClick();
-    // Pending consults (fAnticoagulatorConsults.cpp), looked for once an intake note is signed; the
-    // consult panel on the "Exit" page resolves one with the note and closes the window.
     TConsultPanel *ConsultPanel;
-    void LookForPendingConsults();
-    // Consults are waiting to be resolved: the window stays open after the visit is filed.
-    bool ConsultsWaiting() const;
-    // Local lab orders (fAnticoagulatorOrders.cpp) for the next draw, as the "Labs" boxes ask;
-    // the ordering provider is chosen first when the user's keys require one.
-    bool LocalLabOrdersWanted() const;
-    void PlaceLocalLabOrders();
-    // "File complication and &EXIT" (fAnticoagulatorComplicationReport.cpp).
-    void btnCompExitClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -220,18 +191,11 @@ private:
     void CreateMenus();
     void ConnectLetters();
     void ConnectUtilities();
+    void MakeVisitSteps();
     void ConnectProfileHandlers();
     void ConnectPastEntryHandlers();
     void cbxINRGoalChange(const QString &goal);
-    void NoDrawDaysApplied(const QString &digits);
-    void NoDrawDaysCleared();
     void cbxSiteChange(const QString &clinicKey);
-    void ckbLMWHClick(bool eligible);
-    void ckbViewBridgeClick();
-    // "d/c from clinic" on the banner and the Exit page.
-    void ckbDCClick(bool discharged);
-    void OtherIndicationChosen();
-    TBridgeCommentDlg &BridgingDialog();
 
     // Start-up steps
     bool LoadPatient();
@@ -281,33 +245,6 @@ private:
     TVisitValues TypedVisitValues() const;
     void SaveTypedWork(const QString &text);
 
-    void ConnectCompletion();
-    // True when the visit was filed and the program is ending; false when it stopped, its reason
-    // shown, with everything entered still in place.
-    bool CompleteVisit();
-    // The steps in their order; CompleteVisit puts the encounter's location back when they stop.
-    bool FileVisit();
-    bool CheckVisit();
-    bool ConfirmRepeatedInr();
-    bool FileEncounterData();
-    void TakeOffTeamList();
-    bool RefuseFiling(const QString &reason);
-    TfrmGVX *ServiceConnectionDialog();
-
-    void ConnectNoteControls();
-    void ConnectVisitServices();
-    void ReminderAccepted(QDate date, const QStringList &lines);
-    void ReminderCleared();
-    void ResolveConsult(const QString &line);
-    void LeaveConsults();
-    // One order of the given orderable item; false when it was not placed (the reason shown).
-    bool PlaceOneLabOrder(const QString &orderableItem, const QString &orderingProvider);
-    void BuildNote(ENoteKind kind);
-    // "D&/C Note": the discharge reasons open on the Exit page.
-    void OpenDischargePanel();
-    TfrmCosign *Cosigner();
-    // Asked on closing once the record lock is given back.
-    void FileOrDeleteNoteOnClosing();
     // The INR in force is the session's; the banner shows it.
     void ShowInrInForce(const QString &value, const QString &date);
 };

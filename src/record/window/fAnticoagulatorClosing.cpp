@@ -9,6 +9,7 @@
 #include "QXNet.h"
 #include "RecordCalls.h"
 #include "Trpcb.h"
+#include "VisitNote.h"
 #include "uInit.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ void TfrmAnticoagulate::CloseSession() {
             VisitSession.Progress.ReleaseLock();
             ReleaseRecordLock(Session.PatientIEN);
         }
-        FileOrDeleteNoteOnClosing();
+        Notes->FileOrDeleteNoteOnClosing();
     }
     EndSession();
 }

@@ -50,9 +50,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
     ConnectLetters();
     ConnectUtilities();
-    ConnectNoteControls();
-    ConnectVisitServices();
-    ConnectCompletion();
+    MakeVisitSteps();
     connect(DemographicsPage, &TDemographicsPage::percentInGoalWanted, this,
             [this](bool stableOnly) { SwitchPercentInGoal(stableOnly); });
     // The time in range follows the goal as it is typed: a goal that is none says so, rather than

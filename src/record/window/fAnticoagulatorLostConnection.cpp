@@ -2,6 +2,9 @@
 // what was not filed and may save what was typed (the note and the visit's values) to a file.
 #include "fAnticoagulator.h"
 
+#include "LabOrders.h"
+#include "VisitCompletion.h"
+
 #include "Clock.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
@@ -28,7 +31,7 @@ void TfrmAnticoagulate::ConnectionLostAction() {
     work.visitDate = Session.EntryDate;
     work.noteUnsigned = NoteLeftUnsigned(VisitSession.Progress, NoteIEN);
     work.noteNotSent = NoteIEN.isEmpty() && !noteText.trimmed().isEmpty();
-    if (LabOrdersDue(VisitSession.Progress, Session.SaveMode, LocalLabOrdersWanted())) {
+    if (LabOrdersDue(VisitSession.Progress, Session.SaveMode, Orders->Wanted())) {
         if (ExitPage->ckbINROrder->isChecked())
             work.orders << QStringLiteral("INR");
         if (ExitPage->ckbCBC->isChecked() && !PreferencesPage->ckbDC->isChecked())

@@ -3,6 +3,8 @@
 // the new patient's first visit.
 #include "fAnticoagulator.h"
 
+#include "VisitProfile.h"
+
 #include "Clock.h"
 #include "DemographicsPage.h"
 #include "DosingSeed.h"
@@ -90,20 +92,20 @@ void TfrmAnticoagulate::ApplyProfile() {
     if (ReminderState != ReminderNone)
         DemographicsPage->ShowReminderSet();
     NoDrawDays = Profile.NoDrawDays();
-    BridgeComments = Profile.BridgeComments;
+    VisitSession.BridgeComments = Profile.BridgeComments;
     ExitPage->ShowNoDrawDays(NoDrawDaysText(NoDrawDays));
     // The profile is filed with these as loaded until "&Apply" reads the page: a visit completed
     // without a look at "Pt Preferences" must not file a complex patient as standard, or a signed
     // agreement as unsigned.
     if (!Profile.SignedAgreement().isEmpty())
-        SignedAgreement =
+        VisitSession.SignedAgreement =
             Profile.SignedAgreement() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
     if (Profile.Discharged())
-        ComplexityLevel = 2;
+        VisitSession.ComplexityLevel = 2;
     else if (!Profile.Complexity().isEmpty())
-        ComplexityLevel = Profile.Complexity().toInt();
+        VisitSession.ComplexityLevel = Profile.Complexity().toInt();
     if (Profile.MessageOnMachine() || Profile.TakesMedsInMorning() || !Profile.People.isEmpty())
-        btnCUpdateClick();
+        ProfileSteps->Apply();
 }
 
 void TfrmAnticoagulate::LoadFlowsheet() {

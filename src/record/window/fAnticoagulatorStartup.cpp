@@ -3,6 +3,8 @@
 // it succeeded; a stop shows its message and the window is never shown.
 #include "fAnticoagulator.h"
 
+#include "VisitNote.h"
+
 #include "ClinicCalls.h"
 #include "Clock.h"
 #include "DemographicsPage.h"
@@ -72,7 +74,7 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
     } else {
         PrepareNewPatientMode();
     }
-    OfferUnfiledNotes();
+    Notes->OfferUnfiledNotes();
     FinishStartUp();
     return true;
 }

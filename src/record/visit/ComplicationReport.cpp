@@ -1,6 +1,6 @@
 // "File complication and &EXIT": the visit's complications filed on their own, nothing else of
 // the visit, and the window closed (which gives the record lock back).
-#include "fAnticoagulator.h"
+#include "ComplicationReport.h"
 
 #include "Clock.h"
 #include "ComplicationText.h"
@@ -12,8 +12,17 @@
 #include "VisitServices.h"
 #include "WorkstationFormats.h"
 
-void TfrmAnticoagulate::btnCompExitClick() {
-    const TComplicationBoxes boxes = InformationPage->tsComplications->Boxes();
+#include <QPushButton>
+
+TComplicationReport::TComplicationReport(TVisitSession &visit, const TVisitPages &pages,
+                                         TVisitDialogs &dialogs, QObject *parent)
+    : TVisitStepBase(visit, pages, dialogs, parent) {
+    connect(Pages.InformationPage->tsComplications->btnCompExit, &QPushButton::clicked, this,
+            &TComplicationReport::FileAlone);
+}
+
+void TComplicationReport::FileAlone() {
+    const TComplicationBoxes boxes = Pages.InformationPage->tsComplications->Boxes();
     const int code = ComplicationCode(boxes);
     if (code <= 0) {
         ShowMessageBox(QStringLiteral("Nothing to file."), QStringLiteral("No Changes Made"),
@@ -39,5 +48,5 @@ void TfrmAnticoagulate::btnCompExitClick() {
         ShowMessageBox(*refusal, QStringLiteral("Complications Not Filed"), MessageFlags::IconError);
         return;
     }
-    close();
+    emit closeWanted();
 }

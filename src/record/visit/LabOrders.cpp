@@ -1,6 +1,6 @@
 // Local lab orders for the next draw: an INR draw and a blood count, as the "Labs" boxes of the
 // "Exit" page ask, ordered by the user or by the provider the user chooses.
-#include "fAnticoagulator.h"
+#include "LabOrders.h"
 
 #include "ExitPage.h"
 #include "MessageBox.h"
@@ -14,15 +14,15 @@
 #include <QDateEdit>
 #include <QTimeEdit>
 
-bool TfrmAnticoagulate::LocalLabOrdersWanted() const {
-    return ExitPage->ckbINROrder->isChecked() ||
-           (ExitPage->ckbCBC->isChecked() && !PreferencesPage->ckbDC->isChecked());
+bool TLabOrders::Wanted() const {
+    return Pages.ExitPage->ckbINROrder->isChecked() ||
+           (Pages.ExitPage->ckbCBC->isChecked() && !Pages.PreferencesPage->ckbDC->isChecked());
 }
 
-void TfrmAnticoagulate::PlaceLocalLabOrders() {
-    if (!LocalLabOrdersWanted())
+void TLabOrders::Place() {
+    if (!Wanted())
         return;
-    TfrmCosign *dialog = Cosigner();
+    TfrmCosign *dialog = Dialogs.Cosigner();
     dialog->ProviderIEN = Session.ProviderIEN;
     const bool chosen = dialog->PrepareCosigner(TfrmCosign::CosignOrder) == QLatin1String("1");
     // A cancelled choice places nothing.
@@ -30,18 +30,20 @@ void TfrmAnticoagulate::PlaceLocalLabOrders() {
     if (provider.isEmpty())
         return;
     // Each order stands alone: a refused INR draw does not keep the blood count from the laboratory.
-    if (ExitPage->ckbINROrder->isChecked())
-        PlaceOneLabOrder(Params.InrOrderItem, provider);
-    if (ExitPage->ckbCBC->isChecked())
-        PlaceOneLabOrder(Params.CbcOrderItem, provider);
+    if (Pages.ExitPage->ckbINROrder->isChecked())
+        PlaceOne(Params.InrOrderItem, provider);
+    if (Pages.ExitPage->ckbCBC->isChecked())
+        PlaceOne(Params.CbcOrderItem, provider);
 }
 
-bool TfrmAnticoagulate::PlaceOneLabOrder(const QString &orderableItem, const QString &orderingProvider) {
-    const QString draw = OrderDrawText(ExitPage->dtpNextDraw->date(), !ExitPage->dtpNextTime->isHidden(),
-                                       ExitPage->dtpNextTime->time());
+bool TLabOrders::PlaceOne(const QString &orderableItem, const QString &orderingProvider) {
+    const QString draw =
+        OrderDrawText(Pages.ExitPage->dtpNextDraw->date(), !Pages.ExitPage->dtpNextTime->isHidden(),
+                      Pages.ExitPage->dtpNextTime->time());
     std::optional<QString> refusal;
     try {
-        refusal = PlaceLabOrder(Session.PatientIEN, orderingProvider, EncounterLocation, orderableItem, draw);
+        refusal = PlaceLabOrder(Session.PatientIEN, orderingProvider, VisitSession.EncounterLocation,
+                                orderableItem, draw);
     } catch (const EBrokerError &error) {
         refusal = error.Message;
     }

@@ -1,7 +1,7 @@
 // The visit's progress note: proposed from what the pages show, edited on the "Exit" page,
 // created unsigned on the server when submitted, given a cosigner when the server asks for one,
 // and signed with the visit or when the window closes.
-#include "fAnticoagulator.h"
+#include "VisitNote.h"
 
 #include "Clock.h"
 #include "ComplicationText.h"
@@ -17,6 +17,7 @@
 #include "NoteCalls.h"
 #include "NoteEditorGroup.h"
 #include "PatientBanner.h"
+#include "PendingConsults.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
@@ -24,50 +25,48 @@
 #include "Trpcb.h"
 #include "fCosign.h"
 #include "fUnfiledNotes.h"
+#include "uInit.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
-void TfrmAnticoagulate::ConnectNoteControls() {
-    connect(ExitPage->btnIntakeNote, &QPushButton::clicked, this,
-            [this] { OpenNoteEditor(ENoteKind::Intake, ExitPage->btnIntakeNote); });
-    connect(ExitPage->btnInterimNote, &QPushButton::clicked, this,
-            [this] { OpenNoteEditor(ENoteKind::Interim, ExitPage->btnInterimNote); });
-    connect(ExitPage->btnDCstart, &QPushButton::clicked, this, &TfrmAnticoagulate::OpenDischargePanel);
-    TNoteEditorGroup *editor = ExitPage->gbxDC;
-    connect(editor, &TNoteEditorGroup::submitRequested, this, &TfrmAnticoagulate::SubmitNote);
-    connect(editor, &TNoteEditorGroup::cancelRequested, this, &TfrmAnticoagulate::CancelNoteEditor);
+TVisitNote::TVisitNote(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
+                       TPendingConsults &consults, QObject *parent)
+    : TVisitStepBase(visit, pages, dialogs, parent), FConsults(consults) {
+    connect(Pages.ExitPage->btnIntakeNote, &QPushButton::clicked, this,
+            [this] { OpenNoteEditor(ENoteKind::Intake, Pages.ExitPage->btnIntakeNote); });
+    connect(Pages.ExitPage->btnInterimNote, &QPushButton::clicked, this,
+            [this] { OpenNoteEditor(ENoteKind::Interim, Pages.ExitPage->btnInterimNote); });
+    connect(Pages.ExitPage->btnDCstart, &QPushButton::clicked, this, &TVisitNote::OpenDischargePanel);
+    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
+    connect(editor, &TNoteEditorGroup::submitRequested, this, &TVisitNote::SubmitNote);
+    connect(editor, &TNoteEditorGroup::cancelRequested, this, &TVisitNote::CancelNoteEditor);
     // "X" of the discharge reasons puts everything back as cancelling the editor does.
-    connect(editor, &TNoteEditorGroup::closeRequested, this, &TfrmAnticoagulate::CancelNoteEditor);
+    connect(editor, &TNoteEditorGroup::closeRequested, this, &TVisitNote::CancelNoteEditor);
     // A letter's instructions are offered for a note not yet written, never pasted into one.
     connect(editor->memDCnote, &QPlainTextEdit::textChanged, this, [this, editor] {
-        ExitPage->Letters->SetNoteEditorEmpty(editor->memDCnote->toPlainText().isEmpty());
+        Pages.ExitPage->Letters->SetNoteEditorEmpty(editor->memDCnote->toPlainText().isEmpty());
     });
     connect(editor, &TNoteEditorGroup::completeRequested, this,
-            [this] { ExitPage->btnComplete->setFocus(); });
-    connect(pcMain, &QTabWidget::currentChanged, this, [this] {
-        if (pcMain->currentWidget() == ExitPage && FCreateProgress == 99)
-            RefreshNoteOnExitPage();
-    });
+            [this] { Pages.ExitPage->btnComplete->setFocus(); });
 }
 
-TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
+TNoteSnapshot TVisitNote::NoteSnapshot() const {
     TNoteSnapshot screen = NoteSnapshotOfSession(Params, Session, Visit);
-    screen.indicationText = PreferencesPage->cbxIndic->Text();
-    screen.indicationCode = PreferencesPage->edtICD9->text();
-    screen.inrGoalText = PreferencesPage->Goal();
-    screen.startDate = PreferencesPage->edtSDate->text();
-    screen.riskText = PreferencesPage->memRisk->toPlainText();
-    screen.includeRisksInNote = PreferencesPage->ckbIncludeRisksInNote->isChecked();
+    screen.indicationText = Pages.PreferencesPage->cbxIndic->Text();
+    screen.indicationCode = Pages.PreferencesPage->edtICD9->text();
+    screen.inrGoalText = Pages.PreferencesPage->Goal();
+    screen.startDate = Pages.PreferencesPage->edtSDate->text();
+    screen.riskText = Pages.PreferencesPage->memRisk->toPlainText();
+    screen.includeRisksInNote = Pages.PreferencesPage->ckbIncludeRisksInNote->isChecked();
     screen.lastInrValue = VisitSession.Inr.value;
-    screen.lastHctValue = DemographicsPage->lblHCT->text();
-    screen.lastHctDate = DemographicsPage->lblHCTdate->text();
-    screen.LastIsHemoglobin = LastHct.isHemoglobin;
-    const TNewEntryPage *entry = InformationPage->tsNewFSEntry;
+    screen.lastHctValue = Pages.DemographicsPage->lblHCT->text();
+    screen.lastHctDate = Pages.DemographicsPage->lblHCTdate->text();
+    screen.LastIsHemoglobin = VisitSession.LastHct.isHemoglobin;
+    const TNewEntryPage *entry = Pages.InformationPage->tsNewFSEntry;
     const TNewEntryPage::TDosingTexts dosing = entry->DosingTexts();
     screen.pillStrength = dosing.strengthShown;
     for (int day = 0; day < 7; ++day) {
@@ -77,75 +76,75 @@ TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
     screen.totalTablets = dosing.tabletTotal;
     screen.totalMilligrams = dosing.milligramTotal;
     screen.recordTotalWeeklyDose = entry->ckbTWD->isChecked();
-    screen.complications = ComplicationText(InformationPage->tsComplications->Boxes());
-    screen.visitLetterInstructionsInNote = ExitPage->Letters->ckbCAInclInst->isChecked();
-    screen.missedLetterInstructionsInNote = ExitPage->Letters->ckbMAInclInst->isChecked();
+    screen.complications = ComplicationText(Pages.InformationPage->tsComplications->Boxes());
+    screen.visitLetterInstructionsInNote = Pages.ExitPage->Letters->ckbCAInclInst->isChecked();
+    screen.missedLetterInstructionsInNote = Pages.ExitPage->Letters->ckbMAInclInst->isChecked();
     return screen;
 }
 
-void TfrmAnticoagulate::BuildNote(ENoteKind kind) {
+void TVisitNote::BuildNote(ENoteKind kind) {
     const TNoteSnapshot screen = NoteSnapshot();
     const bool intake = kind == ENoteKind::Intake;
     const QStringList lines = intake ? IntakeNoteLines(screen) : InterimNoteLines(screen);
-    TNoteEditorGroup *editor = ExitPage->gbxDC;
+    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
     editor->memDCnote->setPlainText(lines.join(u'\n') + u'\n');
     editor->lblNBox->setText(NoteHeading(kind));
-    NoteTitle = intake ? Params.IntakeNoteTitle : Params.InterimNoteTitle;
-    GeneratedNoteText = NoteEditorText(lines);
+    VisitSession.NoteTitle = intake ? Params.IntakeNoteTitle : Params.InterimNoteTitle;
+    VisitSession.GeneratedNoteText = NoteEditorText(lines);
 }
 
-void TfrmAnticoagulate::OpenNoteEditor(ENoteKind kind, QWidget *sender) {
-    const bool noData = ExitPage->ckbNoGVX->isChecked();
-    const TNoteOpening opening{PreferencesPage->cbxIndic->Text(), PreferencesPage->edtICD9->text(),
-                               Params.FICD10Active,
-                               VisitTypeCodeOf(ExitPage->VisitType(), noData, Params).code, noData};
+void TVisitNote::OpenNoteEditor(ENoteKind kind, QWidget *sender) {
+    const bool noData = Pages.ExitPage->ckbNoGVX->isChecked();
+    const TNoteOpening opening{Pages.PreferencesPage->cbxIndic->Text(),
+                               Pages.PreferencesPage->edtICD9->text(), Params.FICD10Active,
+                               VisitTypeCodeOf(Pages.ExitPage->VisitType(), noData, Params).code, noData};
     if (const auto refusal = NoteOpeningRefusal(kind, opening)) {
         ShowMessageBox(refusal->text, refusal->caption, MessageFlags::IconWarning);
         if (refusal->focusIndication) {
-            ShowPage(PreferencesPage);
-            PreferencesPage->cbxIndic->setFocus();
+            emit pageWanted(Pages.PreferencesPage);
+            Pages.PreferencesPage->cbxIndic->setFocus();
         }
         return;
     }
     ReturnFocus = sender;
-    TNoteEditorGroup *editor = ExitPage->gbxDC;
+    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
     editor->memDCnote->clear();
     BuildNote(kind);
     editor->ShowForSubmitting(NoteGroupCaption(kind, Params.ClinicName), NoteHeading(kind));
-    ExitPage->ShowNoteEditor(true);
+    Pages.ExitPage->ShowNoteEditor(true);
     if (NoteOpensOnEditor(kind, Session.IsNewPatient != 0))
         editor->FocusEditor();
     else
         editor->edtSigDC->setFocus();
 }
 
-void TfrmAnticoagulate::OpenDischargePanel() {
-    const TNoteOpening opening{PreferencesPage->cbxIndic->Text(), PreferencesPage->edtICD9->text(),
-                               Params.FICD10Active, QString(), false};
+void TVisitNote::OpenDischargePanel() {
+    const TNoteOpening opening{Pages.PreferencesPage->cbxIndic->Text(),
+                               Pages.PreferencesPage->edtICD9->text(), Params.FICD10Active, QString(), false};
     if (const auto refusal = NoteOpeningRefusal(ENoteKind::Discharge, opening)) {
         ShowMessageBox(refusal->text, refusal->caption, MessageFlags::IconWarning);
-        ShowPage(PreferencesPage);
-        PreferencesPage->cbxIndic->setFocus();
+        emit pageWanted(Pages.PreferencesPage);
+        Pages.PreferencesPage->cbxIndic->setFocus();
         return;
     }
-    ReturnFocus = ExitPage->btnDCstart;
-    NoteTitle = Params.DischargeNoteTitle;
-    ExitPage->ShowNoteEditor(false);
-    ExitPage->gbxDC->ShowDischargePanel(Params.ClinicName, Clock::today());
+    ReturnFocus = Pages.ExitPage->btnDCstart;
+    VisitSession.NoteTitle = Params.DischargeNoteTitle;
+    Pages.ExitPage->ShowNoteEditor(false);
+    Pages.ExitPage->gbxDC->ShowDischargePanel(Params.ClinicName, Clock::today());
 }
 
-void TfrmAnticoagulate::RefreshNoteOnExitPage() {
-    TNoteEditorGroup *editor = ExitPage->gbxDC;
+void TVisitNote::RefreshNoteOnExitPage() {
+    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
     TNoteRefreshState state;
     state.noteCreated = VisitSession.Progress.Done(TVisitStep::NoteCreated);
     state.IsNewPatient = Session.IsNewPatient != 0;
-    state.indicationCode = PreferencesPage->edtICD9->text();
+    state.indicationCode = Pages.PreferencesPage->edtICD9->text();
     state.visitTypeCode =
-        VisitTypeCodeOf(ExitPage->VisitType(), ExitPage->ckbNoGVX->isChecked(), Params).code;
+        VisitTypeCodeOf(Pages.ExitPage->VisitType(), Pages.ExitPage->ckbNoGVX->isChecked(), Params).code;
     state.editorShown = !editor->isHidden();
     state.editorText = editor->memDCnote->toPlainText();
-    state.GeneratedNoteText = GeneratedNoteText;
-    state.NoteTitle = NoteTitle;
+    state.GeneratedNoteText = VisitSession.GeneratedNoteText;
+    state.NoteTitle = VisitSession.NoteTitle;
     state.IntakeNoteTitle = Params.IntakeNoteTitle;
     state.InterimNoteTitle = Params.InterimNoteTitle;
     state.DischargeNoteTitle = Params.DischargeNoteTitle;
@@ -162,19 +161,13 @@ void TfrmAnticoagulate::RefreshNoteOnExitPage() {
         editor->memDCnote->clear();
         break;
     case ENoteRefresh::OpenIntake:
-        OpenNoteEditor(ENoteKind::Intake, ExitPage->btnIntakeNote);
+        OpenNoteEditor(ENoteKind::Intake, Pages.ExitPage->btnIntakeNote);
         break;
     }
 }
 
-TfrmCosign *TfrmAnticoagulate::Cosigner() {
-    if (!frmCosign)
-        frmCosign = new TfrmCosign(this);
-    return frmCosign;
-}
-
-void TfrmAnticoagulate::SubmitNote() {
-    TNoteEditorGroup *editor = ExitPage->gbxDC;
+void TVisitNote::SubmitNote() {
+    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
     const QString code = editor->SignatureCode();
     const auto retype = [editor] {
         editor->edtSigDC->clear();
@@ -199,7 +192,7 @@ void TfrmAnticoagulate::SubmitNote() {
         return;
     }
 
-    const bool discharge = NoteTitle == Params.DischargeNoteTitle;
+    const bool discharge = VisitSession.NoteTitle == Params.DischargeNoteTitle;
     if (discharge) {
         if (ShowMessageBox(QStringLiteral("Sending a Discharge note will also inactivate patient from "
                                           "anticoagulation clinic.  Send Note?"),
@@ -210,20 +203,21 @@ void TfrmAnticoagulate::SubmitNote() {
             return;
     }
 
-    const QString earlierLocation = EncounterLocation;
+    const QString earlierLocation = VisitSession.EncounterLocation;
     const QString earlierType = Session.EncounterType;
     const TEncounterChoice place =
-        EncounterLocationOf(ExitPage->VisitType(), ExitPage->ckbNoGVX->isChecked(), Params);
-    if (EncounterLocation.isEmpty()) {
-        EncounterLocation = place.code;
+        EncounterLocationOf(Pages.ExitPage->VisitType(), Pages.ExitPage->ckbNoGVX->isChecked(), Params);
+    if (VisitSession.EncounterLocation.isEmpty()) {
+        VisitSession.EncounterLocation = place.code;
         if (!place.EncounterType.isEmpty())
             Session.EncounterType = place.EncounterType;
     }
     QString answer;
     try {
-        answer = CreateNoteRecord(
-            Session.PatientIEN, NoteTitle, MemoLines(editor->memDCnote->toPlainText()),
-            NoteVisitString(EncounterLocation, Session.EncounterDateTime, Session.EncounterType));
+        answer = CreateNoteRecord(Session.PatientIEN, VisitSession.NoteTitle,
+                                  MemoLines(editor->memDCnote->toPlainText()),
+                                  NoteVisitString(VisitSession.EncounterLocation, Session.EncounterDateTime,
+                                                  Session.EncounterType));
     } catch (const EBrokerError &error) {
         answer = error.Message;
     }
@@ -233,7 +227,7 @@ void TfrmAnticoagulate::SubmitNote() {
     if (!ien) {
         // Nothing exists on the server: the user keeps the note to try again or to copy out, and
         // the next try is placed by the visit type chosen by then.
-        EncounterLocation = earlierLocation;
+        VisitSession.EncounterLocation = earlierLocation;
         Session.EncounterType = earlierType;
         ShowMessageBox(NoteCreationRefusal(answer), QStringLiteral("Note Not Created"),
                        MessageFlags::IconWarning);
@@ -241,60 +235,61 @@ void TfrmAnticoagulate::SubmitNote() {
     }
     editor->lblSigDC->hide();
     editor->edtSigDC->hide();
-    NoteIEN = *ien;
+    VisitSession.NoteIEN = *ien;
     VisitSession.Progress.Mark(TVisitStep::NoteCreated);
 
-    TfrmCosign *cosign = Cosigner();
-    cosign->NoteIEN = NoteIEN;
+    TfrmCosign *cosign = Dialogs.Cosigner();
+    cosign->NoteIEN = VisitSession.NoteIEN;
     cosign->ProviderIEN = Session.ProviderIEN;
-    cosign->PrepareCosigner(TfrmCosign::CosignNote, NoteTitle);
-    NoteIEN = cosign->NoteIEN;
+    cosign->PrepareCosigner(TfrmCosign::CosignNote, VisitSession.NoteTitle);
+    VisitSession.NoteIEN = cosign->NoteIEN;
     // A discharge note cancelled at its cosigner is gone, and the note buttons with it: marking
     // the patient inactive anyway would discharge them without any note.
-    if (discharge && !NoteIEN.isEmpty())
-        PreferencesPage->ckbDC->setChecked(true);
+    if (discharge && !VisitSession.NoteIEN.isEmpty())
+        Pages.PreferencesPage->ckbDC->setChecked(true);
 
-    ExitPage->DisableNoteButtons();
-    ExitPage->HideNoteEditor();
-    ExitPage->btnComplete->setFocus();
+    Pages.ExitPage->DisableNoteButtons();
+    Pages.ExitPage->HideNoteEditor();
+    Pages.ExitPage->btnComplete->setFocus();
 }
 
-void TfrmAnticoagulate::CancelNoteEditor() {
-    ExitPage->gbxDC->Reset();
-    ExitPage->HideNoteEditor();
+void TVisitNote::CancelNoteEditor() {
+    Pages.ExitPage->gbxDC->Reset();
+    Pages.ExitPage->HideNoteEditor();
     if (ReturnFocus)
         ReturnFocus->setFocus();
 }
 
-void TfrmAnticoagulate::FilePendingNote() {
-    if (!NoteLeftUnsigned(VisitSession.Progress, NoteIEN))
+void TVisitNote::FilePendingNote() {
+    if (!NoteLeftUnsigned(VisitSession.Progress, VisitSession.NoteIEN))
         return;
     VisitSession.Progress.Mark(TVisitStep::NoteFiled);
-    if (EncounterLocation.isEmpty())
-        EncounterLocation = Params.NoDataLocation;
-    QLineEdit *signature = ExitPage->gbxDC->edtSigDC;
-    if (!UpdateNoteRecord(NoteIEN, FilingLocationFields(EncounterLocation))) {
+    if (VisitSession.EncounterLocation.isEmpty())
+        VisitSession.EncounterLocation = Params.NoDataLocation;
+    QLineEdit *signature = Pages.ExitPage->gbxDC->edtSigDC;
+    if (!UpdateNoteRecord(VisitSession.NoteIEN, FilingLocationFields(VisitSession.EncounterLocation))) {
         ShowMessageBox(QStringLiteral("Problem encountered assigning a cosigner.\r\nPlease check in Medrix "
                                       "for the status of this note."),
                        QStringLiteral("Problem Assigning Cosigner"), MessageFlags::IconWarning);
         return;
     }
     const QString code = signature->text();
-    const QString answer = SignNoteRecord(NoteIEN, code.isEmpty() ? QString() : ScrambleText(code));
+    const QString answer =
+        SignNoteRecord(VisitSession.NoteIEN, code.isEmpty() ? QString() : ScrambleText(code));
     signature->clear();
     if (const auto refusal = FilingRefusal(answer)) {
         ShowMessageBox(*refusal, QStringLiteral("Note Not Signed"), MessageFlags::IconWarning);
         return;
     }
     // A window already closing has no consult panel to offer.
-    if (NoteTitle == Params.IntakeNoteTitle && !VisitSession.Progress.Done(TVisitStep::Closing))
-        LookForPendingConsults();
+    if (VisitSession.NoteTitle == Params.IntakeNoteTitle && !VisitSession.Progress.Done(TVisitStep::Closing))
+        FConsults.LookFor();
 }
 
-void TfrmAnticoagulate::FileOrDeleteNoteOnClosing() {
+void TVisitNote::FileOrDeleteNoteOnClosing() {
     // Nobody is there to answer after a time-out, and the question would keep an unattended
     // session open: the note stays on the server unsigned, for its author to find.
-    if (!NoteLeftUnsigned(VisitSession.Progress, NoteIEN) || GetTimedOut())
+    if (!NoteLeftUnsigned(VisitSession.Progress, VisitSession.NoteIEN) || InactivityTimedOut())
         return;
     if (ShowMessageBox(QStringLiteral("You have a progress note, do you want to file it?"),
                        QStringLiteral("File Progress Note?"),
@@ -302,13 +297,13 @@ void TfrmAnticoagulate::FileOrDeleteNoteOnClosing() {
         FilePendingNote();
         return;
     }
-    if (const auto refusal = DeleteNoteRecord(NoteIEN))
+    if (const auto refusal = DeleteNoteRecord(VisitSession.NoteIEN))
         ShowMessageBox(QStringLiteral("Unable to delete note: ") + *refusal,
                        QStringLiteral("Deletion not Permitted"), MessageFlags::IconWarning);
-    NoteIEN.clear();
+    VisitSession.NoteIEN.clear();
 }
 
-void TfrmAnticoagulate::OfferUnfiledNotes() {
+void TVisitNote::OfferUnfiledNotes() {
     QList<TUnfiledNote> notes;
     try {
         notes = FetchUnfiledNotes(Session.PatientIEN);
@@ -323,6 +318,6 @@ void TfrmAnticoagulate::OfferUnfiledNotes() {
     }
     if (notes.isEmpty())
         return;
-    TfrmUnfiledNotes dialog(notes, Params.NoDataLocation, this);
+    TfrmUnfiledNotes dialog(notes, Params.NoDataLocation, Pages.ExitPage->window());
     dialog.exec();
 }

@@ -3,7 +3,12 @@
 // the profile and the new flowsheet entry, then the note and the end of the program. "&Temp Save"
 // files the same entry as one in progress. A filing the server refuses stops the completion with
 // everything the user entered still in place.
-#include "fAnticoagulator.h"
+#include "VisitCompletion.h"
+
+#include "LabOrders.h"
+#include "PendingConsults.h"
+#include "VisitNote.h"
+#include "VisitProfile.h"
 
 #include "Clock.h"
 #include "CompletionCalls.h"
@@ -43,64 +48,67 @@ const QString Save = QStringLiteral("SAVE");
 
 } // namespace
 
-void TfrmAnticoagulate::ConnectCompletion() {
-    connect(ExitPage->btnComplete, &QPushButton::clicked, this, &TfrmAnticoagulate::btnCompleteClick);
-    connect(ExitPage->btnTempSave, &QPushButton::clicked, this, &TfrmAnticoagulate::btnTempSaveClick);
+TVisitCompletion::TVisitCompletion(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
+                                   TVisitCompletionSteps steps, QObject *parent)
+    : TVisitStepBase(visit, pages, dialogs, parent), FSteps(steps) {
+    connect(Pages.ExitPage->btnComplete, &QPushButton::clicked, this, &TVisitCompletion::btnCompleteClick);
+    connect(Pages.ExitPage->btnTempSave, &QPushButton::clicked, this, &TVisitCompletion::btnTempSaveClick);
 }
 
-void TfrmAnticoagulate::btnCompleteClick() {
+void TVisitCompletion::btnCompleteClick() {
     CompleteVisit();
 }
 
-void TfrmAnticoagulate::btnTempSaveClick() {
+void TVisitCompletion::btnTempSaveClick() {
     // A temporary save ticks "Do not file data for this visit" and may move the next draw; when
     // it stops short the user's own choices come back, so a later "&Complete visit" is a real one.
-    const bool noDataChosen = ExitPage->ckbNoGVX->isChecked();
-    const QDate drawChosen = ExitPage->dtpNextDraw->date();
+    const bool noDataChosen = Pages.ExitPage->ckbNoGVX->isChecked();
+    const QDate drawChosen = Pages.ExitPage->dtpNextDraw->date();
     Session.SaveMode = TempSave;
-    ExitPage->ckbNoGVX->setChecked(true);
+    Pages.ExitPage->ckbNoGVX->setChecked(true);
     if (CompleteVisit())
         return;
     Session.SaveMode = Save;
-    ExitPage->ckbNoGVX->setChecked(noDataChosen);
-    ExitPage->dtpNextDraw->setDate(drawChosen);
+    Pages.ExitPage->ckbNoGVX->setChecked(noDataChosen);
+    Pages.ExitPage->dtpNextDraw->setDate(drawChosen);
 }
 
-bool TfrmAnticoagulate::CompleteVisit() {
+bool TVisitCompletion::CompleteVisit() {
     // A visit waiting on its consults is filed already, whichever control asks again.
     if (VisitSession.Progress.Done(TVisitStep::VisitFiled))
         return true;
-    const QString location = EncounterLocation;
+    const QString location = VisitSession.EncounterLocation;
     const QString encounterType = Session.EncounterType;
     if (FileVisit())
         return true;
     // Until the encounter is filed its location follows the visit type the user settles on, not
     // the one of an attempt that stopped (a temporary save's no-data location above all).
     if (!VisitSession.Progress.Done(TVisitStep::EncounterFiled)) {
-        EncounterLocation = location;
+        VisitSession.EncounterLocation = location;
         Session.EncounterType = encounterType;
     }
     return false;
 }
 
-bool TfrmAnticoagulate::FileVisit() {
-    if (frmCosign)
-        frmCosign->CosignMode = TfrmCosign::CosignNone;
+bool TVisitCompletion::FileVisit() {
+    if (Dialogs.frmCosign)
+        Dialogs.frmCosign->CosignMode = TfrmCosign::CosignNone;
     if (!CheckVisit())
         return false;
     // Orders go first and once: a retry after a later refusal must not order the draw again.
-    if (LabOrdersDue(VisitSession.Progress, Session.SaveMode, LocalLabOrdersWanted())) {
-        PlaceLocalLabOrders();
+    if (LabOrdersDue(VisitSession.Progress, Session.SaveMode, FSteps.Orders.Wanted())) {
+        FSteps.Orders.Place();
         VisitSession.Progress.Mark(TVisitStep::LabOrdersPlaced);
     }
     try {
         if (!FileEncounterData())
             return false;
         if (Session.SaveMode == Save && Session.IsNewPatient == 0 &&
-            (ExitPage->dtpNextDraw->date() > Clock::today() || PreferencesPage->ckbDC->isChecked()))
+            (Pages.ExitPage->dtpNextDraw->date() > Clock::today() ||
+             Pages.PreferencesPage->ckbDC->isChecked()))
             TakeOffTeamList();
-        if (EncounterLocation.isEmpty())
-            EncounterLocation = Params.NoDataLocation;
+        if (VisitSession.EncounterLocation.isEmpty())
+            VisitSession.EncounterLocation = Params.NoDataLocation;
         if (EnrolmentDue(VisitSession.Progress, Session.IsNewPatient)) {
             if (const auto refusal = EnrolPatient(Session.PatientIEN))
                 return RefuseFiling(*refusal);
@@ -109,7 +117,7 @@ bool TfrmAnticoagulate::FileVisit() {
     } catch (const EBrokerError &error) {
         return RefuseFiling(error.Message);
     }
-    if (!AddTop())
+    if (!FSteps.Profile.File())
         return false;
     try {
         if (const auto refusal = FileVisitEntry(VisitToFile()))
@@ -118,30 +126,30 @@ bool TfrmAnticoagulate::FileVisit() {
         return RefuseFiling(error.Message);
     }
     VisitSession.Progress.Mark(TVisitStep::VisitFiled);
-    FilePendingNote();
+    FSteps.Note.FilePendingNote();
     // The program ends with the visit filed, unless consults wait to be resolved with the note;
     // the window then stays open, but neither the visit nor its complications (filed with its
     // entry) are filed a second time from it.
-    if (!ConsultsWaiting()) {
-        close();
+    if (!FSteps.Consults.Waiting()) {
+        emit closeWanted();
         return true;
     }
-    ExitPage->btnComplete->setEnabled(false);
-    ExitPage->btnTempSave->setEnabled(false);
-    InformationPage->tsComplications->btnCompExit->setEnabled(false);
+    Pages.ExitPage->btnComplete->setEnabled(false);
+    Pages.ExitPage->btnTempSave->setEnabled(false);
+    Pages.InformationPage->tsComplications->btnCompExit->setEnabled(false);
     return true;
 }
 
-bool TfrmAnticoagulate::CheckVisit() {
+bool TVisitCompletion::CheckVisit() {
     const bool temporary = Session.SaveMode == TempSave;
-    const bool noData = ExitPage->ckbNoGVX->isChecked();
+    const bool noData = Pages.ExitPage->ckbNoGVX->isChecked();
     const QDate today = Clock::today();
-    QDateEdit *nextDraw = ExitPage->dtpNextDraw;
+    QDateEdit *nextDraw = Pages.ExitPage->dtpNextDraw;
     const QString drawText = WorkstationFormats::shortDate(nextDraw->date());
     const std::optional<QDate> storedNextDraw = Profile.NextDrawDate();
 
     switch (NextDrawCheckOf(
-        {nextDraw->date(), today, storedNextDraw, temporary, PreferencesPage->ckbDC->isChecked()})) {
+        {nextDraw->date(), today, storedNextDraw, temporary, Pages.PreferencesPage->ckbDC->isChecked()})) {
     case TNextDrawCheck::NotFuture:
         if (AsksMissedAppointment(!VisitSession.Inr.date.isEmpty(), Visit.ShowCode))
             Visit.ShowCode =
@@ -169,7 +177,7 @@ bool TfrmAnticoagulate::CheckVisit() {
     case TNextDrawCheck::Fine:
         break;
     }
-    if (AsksNoComments(InformationPage->tsNewFSEntry->memNewComments->toPlainText()) &&
+    if (AsksNoComments(Pages.InformationPage->tsNewFSEntry->memNewComments->toPlainText()) &&
         ShowMessageBox(
             QStringLiteral("There are no comments listed.  Do you want to file remaining flowsheet data?"),
             QStringLiteral("No Comments Listed"),
@@ -179,36 +187,37 @@ bool TfrmAnticoagulate::CheckVisit() {
             ShowCodeOfDraw(storedNextDraw.value_or(QDate()), VisitSession.Inr.Day().value_or(QDate())))
         Visit.ShowCode = *showCode;
 
-    const TEncounterChoice visitType = VisitTypeCodeOf(ExitPage->VisitType(), noData, Params);
-    if (const auto refusal = VisitRefusalOf(
-            {Session.ClinicKey, PreferencesPage->cbxSite->Text(), PreferencesPage->cbxINRGoal->Text(),
-             PreferencesPage->edtICD9->text(), visitType.code, noData, Params.FICD10Active})) {
+    const TEncounterChoice visitType = VisitTypeCodeOf(Pages.ExitPage->VisitType(), noData, Params);
+    if (const auto refusal =
+            VisitRefusalOf({Session.ClinicKey, Pages.PreferencesPage->cbxSite->Text(),
+                            Pages.PreferencesPage->cbxINRGoal->Text(), Pages.PreferencesPage->edtICD9->text(),
+                            visitType.code, noData, Params.FICD10Active})) {
         ShowMessageBox(refusal->text, refusal->caption, MessageFlags::IconWarning);
         switch (refusal->field) {
         case TVisitField::Clinic:
-            ShowPage(PreferencesPage);
-            PreferencesPage->cbxSite->EditBox()->setFocus();
+            emit pageWanted(Pages.PreferencesPage);
+            Pages.PreferencesPage->cbxSite->EditBox()->setFocus();
             break;
         case TVisitField::Goal:
-            ShowPage(PreferencesPage);
-            PreferencesPage->cbxINRGoal->EditBox()->setFocus();
+            emit pageWanted(Pages.PreferencesPage);
+            Pages.PreferencesPage->cbxINRGoal->EditBox()->setFocus();
             break;
         case TVisitField::Indication:
-            ShowPage(PreferencesPage);
-            PreferencesPage->cbxIndic->EditBox()->setFocus();
+            emit pageWanted(Pages.PreferencesPage);
+            Pages.PreferencesPage->cbxIndic->EditBox()->setFocus();
             break;
         case TVisitField::VisitType:
-            ExitPage->rbPhoneSimple->setFocus();
+            Pages.ExitPage->rbPhoneSimple->setFocus();
             break;
         }
         return false;
     }
-    VisitTypeCode = visitType.code;
+    VisitSession.VisitTypeCode = visitType.code;
     if (!visitType.EncounterType.isEmpty())
         Session.EncounterType = visitType.EncounterType;
-    if (EncounterLocation.isEmpty()) {
-        const TEncounterChoice place = EncounterLocationOf(ExitPage->VisitType(), noData, Params);
-        EncounterLocation = place.code;
+    if (VisitSession.EncounterLocation.isEmpty()) {
+        const TEncounterChoice place = EncounterLocationOf(Pages.ExitPage->VisitType(), noData, Params);
+        VisitSession.EncounterLocation = place.code;
         if (!place.EncounterType.isEmpty())
             Session.EncounterType = place.EncounterType;
     }
@@ -217,7 +226,7 @@ bool TfrmAnticoagulate::CheckVisit() {
 
 // An old INR left in the banner, or a visit entered again the same day, would be filed a second
 // time and count twice in the percent in goal.
-bool TfrmAnticoagulate::ConfirmRepeatedInr() {
+bool TVisitCompletion::ConfirmRepeatedInr() {
     const TFiledInr inr = FiledInr(VisitToFile());
     const int entryInProgress = Profile.TempSaveMarker() == TempSave ? Flowsheet.LatestEntryIndex : -1;
     if (!InrAlreadyOnFlowsheet(Flowsheet, inr, entryInProgress))
@@ -227,33 +236,27 @@ bool TfrmAnticoagulate::ConfirmRepeatedInr() {
            MessageButton::Yes;
 }
 
-TfrmGVX *TfrmAnticoagulate::ServiceConnectionDialog() {
-    if (!frmGVX)
-        frmGVX = new TfrmGVX(GVXData, this);
-    return frmGVX;
-}
-
-bool TfrmAnticoagulate::FileEncounterData() {
+bool TVisitCompletion::FileEncounterData() {
     // Filed once: a completion tried again after a later refusal does not count the visit twice.
-    if (!EncounterDue(VisitSession.Progress, ExitPage->ckbNoGVX->isChecked()))
+    if (!EncounterDue(VisitSession.Progress, Pages.ExitPage->ckbNoGVX->isChecked()))
         return true;
-    TfrmGVX *dialog = ServiceConnectionDialog();
-    dialog->initialize(Session.PatientIEN, Session.EncounterDateTime, EncounterLocation);
+    TfrmGVX *dialog = Dialogs.ServiceConnection(VisitSession.GVXData);
+    dialog->initialize(Session.PatientIEN, Session.EncounterDateTime, VisitSession.EncounterLocation);
     if (dialog->SCConditions.AskAny && !AskServiceConnection(*dialog))
         return false;
-    if (ExitPage->ckbNoGVX->isChecked())
-        EncounterLocation = Params.NoDataLocation;
-    Visit.EncounterIndication = PreferencesPage->cbxIndic->Text();
+    if (Pages.ExitPage->ckbNoGVX->isChecked())
+        VisitSession.EncounterLocation = Params.NoDataLocation;
+    Visit.EncounterIndication = Pages.PreferencesPage->cbxIndic->Text();
 
     TEncounterFiling encounter;
     encounter.PatientIEN = Session.PatientIEN;
     encounter.ProviderIEN = Session.ProviderIEN;
-    if (frmCosign)
-        encounter.CosignerIEN = frmCosign->CosignerIEN;
-    encounter.VisitTypeCode = VisitTypeCode;
-    encounter.IndicationCode = PreferencesPage->edtICD9->text();
-    encounter.SCString = GVXData.GetSCString();
-    encounter.EncounterLocation = EncounterLocation;
+    if (Dialogs.frmCosign)
+        encounter.CosignerIEN = Dialogs.frmCosign->CosignerIEN;
+    encounter.VisitTypeCode = VisitSession.VisitTypeCode;
+    encounter.IndicationCode = Pages.PreferencesPage->edtICD9->text();
+    encounter.SCString = VisitSession.GVXData.GetSCString();
+    encounter.EncounterLocation = VisitSession.EncounterLocation;
     encounter.EncounterDateTime = Session.EncounterDateTime;
     encounter.EncounterType = Session.EncounterType;
     encounter.EncounterIndication = Visit.EncounterIndication;
@@ -263,7 +266,7 @@ bool TfrmAnticoagulate::FileEncounterData() {
     return true;
 }
 
-void TfrmAnticoagulate::TakeOffTeamList() {
+void TVisitCompletion::TakeOffTeamList() {
     try {
         if (const auto problem = EraseFromTeamList(Session.PatientIEN, Params.ClinicName))
             ShowMessageBox(*problem, QStringLiteral("Clinic Parameter Undefined"), MessageFlags::Ok);
@@ -273,7 +276,7 @@ void TfrmAnticoagulate::TakeOffTeamList() {
     }
 }
 
-bool TfrmAnticoagulate::RefuseFiling(const QString &reason) {
+bool TVisitCompletion::RefuseFiling(const QString &reason) {
     // A lost connection has told what was not filed already, and the window is closing.
     if (ConnectionLost())
         return false;
@@ -282,10 +285,10 @@ bool TfrmAnticoagulate::RefuseFiling(const QString &reason) {
     return false;
 }
 
-TVisitFiling TfrmAnticoagulate::VisitToFile() const {
-    const TPreferencesPage &profile = *PreferencesPage;
-    const TNewEntryPage &entry = *InformationPage->tsNewFSEntry;
-    const TOutsideLabPage &lab = *InformationPage->tsOLD;
+TVisitFiling TVisitCompletion::VisitToFile() const {
+    const TPreferencesPage &profile = *Pages.PreferencesPage;
+    const TNewEntryPage &entry = *Pages.InformationPage->tsNewFSEntry;
+    const TOutsideLabPage &lab = *Pages.InformationPage->tsOLD;
     TVisitFiling visit;
     visit.PatientIEN = Session.PatientIEN;
     visit.EntryDate = Session.EntryDate;
@@ -322,12 +325,12 @@ TVisitFiling TfrmAnticoagulate::VisitToFile() const {
     visit.Complex = profile.rbComplex->isChecked();
     visit.DischargedFromClinic = profile.ckbDC->isChecked();
 
-    visit.NextDraw = ExitPage->dtpNextDraw->date();
-    visit.NextDrawText =
-        FiledNextDraw(ExitPage->NextDraw(), ExitPage->AppointmentTime(), profile.ckbDC->isChecked());
-    visit.NextDayCallback = ExitPage->ckbCallback->isChecked();
-    visit.NoDrawDays = NoDrawDays;
-    visit.Complications = InformationPage->tsComplications->Boxes();
+    visit.NextDraw = Pages.ExitPage->dtpNextDraw->date();
+    visit.NextDrawText = FiledNextDraw(Pages.ExitPage->NextDraw(), Pages.ExitPage->AppointmentTime(),
+                                       profile.ckbDC->isChecked());
+    visit.NextDayCallback = Pages.ExitPage->ckbCallback->isChecked();
+    visit.NoDrawDays = VisitSession.NoDrawDays;
+    visit.Complications = Pages.InformationPage->tsComplications->Boxes();
     visit.PatientInstructions = Visit.PatientInstructions;
     return visit;
 }

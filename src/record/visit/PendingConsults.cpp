@@ -1,6 +1,6 @@
-// The window's side of pending consults: looked for once the intake note is signed, offered on
-// the "Exit" page, and resolved with the note (or left) before the window closes.
-#include "fAnticoagulator.h"
+// Pending consults: looked for once the intake note is signed, offered on the "Exit" page, and
+// resolved with the note (or left) before the window closes.
+#include "PendingConsults.h"
 
 #include "ConsultPanel.h"
 #include "ExitPage.h"
@@ -11,7 +11,14 @@
 
 #include <QListWidget>
 
-void TfrmAnticoagulate::LookForPendingConsults() {
+TPendingConsults::TPendingConsults(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
+                                   QObject *parent)
+    : TVisitStepBase(visit, pages, dialogs, parent) {
+    connect(Pages.ConsultPanel, &TConsultPanel::consultChosen, this, &TPendingConsults::Resolve);
+    connect(Pages.ConsultPanel, &TConsultPanel::cancelled, this, &TPendingConsults::Leave);
+}
+
+void TPendingConsults::LookFor() {
     if (Params.ConsultsEnabled == 0)
         return;
     QStringList lines;
@@ -21,7 +28,7 @@ void TfrmAnticoagulate::LookForPendingConsults() {
         // The note is filed whatever happens here; the consults can be resolved another time.
         ShowMessageBox(error.Message, QStringLiteral("Pending Consult(s)"), MessageFlags::IconWarning);
     }
-    ConsultPanel->ShowConsults(lines);
+    Pages.ConsultPanel->ShowConsults(lines);
     if (lines.isEmpty())
         return;
     if (ShowMessageBox(QStringLiteral("There are pending anticoagulation consults.\r\nDo you want to resolve "
@@ -29,39 +36,39 @@ void TfrmAnticoagulate::LookForPendingConsults() {
                        QStringLiteral("Pending Consult(s)"),
                        MessageFlags::YesNo | MessageFlags::IconQuestion) == MessageButton::No) {
         // Not resolving now: nothing keeps the window open once the visit is filed.
-        ConsultPanel->ShowConsults({});
+        Pages.ConsultPanel->ShowConsults({});
         return;
     }
-    ShowPage(ExitPage);
-    ConsultPanel->ShowOverPage();
-    ConsultPanel->lbxConsult->setFocus();
+    emit pageWanted(Pages.ExitPage);
+    Pages.ConsultPanel->ShowOverPage();
+    Pages.ConsultPanel->lbxConsult->setFocus();
 }
 
-bool TfrmAnticoagulate::ConsultsWaiting() const {
-    return !ConsultPanel->Lines().isEmpty();
+bool TPendingConsults::Waiting() const {
+    return !Pages.ConsultPanel->Lines().isEmpty();
 }
 
-void TfrmAnticoagulate::ResolveConsult(const QString &line) {
+void TPendingConsults::Resolve(const QString &line) {
     QString answer;
     try {
-        answer = CompleteConsult(ConsultIdOf(line), NoteIEN, Session.ProviderIEN);
+        answer = CompleteConsult(ConsultIdOf(line), VisitSession.NoteIEN, Session.ProviderIEN);
     } catch (const EBrokerError &error) {
         answer = QStringLiteral("0^") + error.Message;
     }
     if (ConsultCompleted(answer)) {
         ShowMessageBox(QStringLiteral("Consult completed; alert sent."), QStringLiteral("Consult Complete"),
                        MessageFlags::IconWarning);
-        NoteIEN.clear();
+        VisitSession.NoteIEN.clear();
     } else {
         const QString reason = ConsultRefusalReason(answer);
         ShowMessageBox(QStringLiteral("Unable to complete consult.") +
                            (reason.isEmpty() ? QString() : QStringLiteral("\r\n") + reason),
                        QStringLiteral("Consult Incomplete"), MessageFlags::IconWarning);
     }
-    close();
+    emit closeWanted();
 }
 
-void TfrmAnticoagulate::LeaveConsults() {
-    NoteIEN.clear();
-    close();
+void TPendingConsults::Leave() {
+    VisitSession.NoteIEN.clear();
+    emit closeWanted();
 }

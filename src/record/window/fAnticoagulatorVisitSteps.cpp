@@ -1,0 +1,83 @@
+// The visit steps made with the pages, and what they ask of the window: a page to the front, an
+// inner page, the end of the program.
+#include "fAnticoagulator.h"
+
+#include "ComplicationReport.h"
+#include "ConsultPanel.h"
+#include "DemographicsPage.h"
+#include "ExitPage.h"
+#include "LabOrders.h"
+#include "PendingConsults.h"
+#include "ReminderPanel.h"
+#include "VisitCompletion.h"
+#include "VisitFilingLines.h"
+#include "VisitNote.h"
+#include "VisitProfile.h"
+#include "VisitReminder.h"
+
+#include <QTabWidget>
+
+void TfrmAnticoagulate::MakeVisitSteps() {
+    ReminderPanel = new TReminderPanel(DemographicsPage);
+    ConsultPanel = new TConsultPanel(ExitPage);
+    const TVisitPages pages{Banner,          DemographicsPage, PreferencesPage, FlowsheetPage,
+                            InformationPage, ExitPage,         ReminderPanel,   ConsultPanel};
+    Consults = new TPendingConsults(VisitSession, pages, Dialogs, this);
+    Notes = new TVisitNote(VisitSession, pages, Dialogs, *Consults, this);
+    connect(pcMain, &QTabWidget::currentChanged, this, [this] {
+        if (pcMain->currentWidget() == ExitPage && FCreateProgress == 99)
+            Notes->RefreshNoteOnExitPage();
+    });
+    Reminder = new TVisitReminder(VisitSession, pages, Dialogs, this);
+    Complications = new TComplicationReport(VisitSession, pages, Dialogs, this);
+    Orders = new TLabOrders(VisitSession, pages, Dialogs, this);
+    ProfileSteps = new TVisitProfile(VisitSession, pages, Dialogs, this);
+    Completion =
+        new TVisitCompletion(VisitSession, pages, Dialogs, {*Orders, *ProfileSteps, *Notes, *Consults}, this);
+    for (TVisitStepBase *step : std::initializer_list<TVisitStepBase *>{
+             Consults, Notes, Reminder, Complications, Orders, ProfileSteps, Completion}) {
+        connect(step, &TVisitStepBase::pageWanted, this, &TfrmAnticoagulate::ShowPage);
+        connect(step, &TVisitStepBase::innerPageWanted, this, &TfrmAnticoagulate::ShowInfoPage);
+        connect(step, &TVisitStepBase::closeWanted, this, &QWidget::close);
+    }
+}
+
+TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {
+    return Notes->NoteSnapshot();
+}
+
+void TfrmAnticoagulate::FilePendingNote() {
+    Notes->FilePendingNote();
+}
+
+TProfileFiling TfrmAnticoagulate::ProfileToFile() const {
+    return ProfileSteps->ToFile();
+}
+
+bool TfrmAnticoagulate::AddTop() {
+    return ProfileSteps->File();
+}
+
+void TfrmAnticoagulate::btnSExitClick() {
+    ProfileSteps->SaveAndExit();
+}
+
+void TfrmAnticoagulate::btnCompleteClick() {
+    Completion->btnCompleteClick();
+}
+
+void TfrmAnticoagulate::btnTempSaveClick() {
+    Completion->btnTempSaveClick();
+}
+
+TVisitFiling TfrmAnticoagulate::VisitToFile() const {
+    return Completion->VisitToFile();
+}
+
+bool TfrmAnticoagulate::ConsultsWaiting() const {
+    return Consults->Waiting();
+}
+
+void TfrmAnticoagulate::PlaceLocalLabOrders() {
+    Orders->Place();
+}
