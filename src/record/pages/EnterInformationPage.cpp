@@ -26,6 +26,8 @@ TEnterInformationPage::TEnterInformationPage(QWidget *parent) : QWidget(parent) 
     pcInfo->tabBar()->setAccessibleTabName(hidden, QStringLiteral("Flow Sheet Entry Complete"));
     // Ctrl+Tab passes over a disabled tab; only completing the entry shows this one.
     pcInfo->tabBar()->setTabEnabled(hidden, false);
+    connect(pcInfo, &QTabWidget::currentChanged, this,
+            [this] { emit innerPageChanged(pcInfo->currentWidget()); });
     connect(tsNewFSEntry, &TNewEntryPage::commentsAccepted, this, [this] {
         const bool labWaiting = !tsOLD->edtOLDLoc->text().isEmpty() && !tsOLD->OutsideLabEntered();
         ShowInnerPage(labWaiting ? static_cast<QWidget *>(tsOLD) : tsHidden);

@@ -37,6 +37,9 @@ public:
     QWidget *tsHidden;
     QLabel *lblHiddenDone;
 
+signals:
+    void innerPageChanged(QWidget *innerPage);
+
 private:
     QWidget *CreateEntryCompletePage();
 };

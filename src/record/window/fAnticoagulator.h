@@ -33,6 +33,8 @@ class TComplicationReport;
 class TLabOrders;
 class TPendingConsults;
 class TVisitCompletion;
+class TVisitEntrySteps;
+class TVisitStepBase;
 class TVisitNote;
 class TVisitProfile;
 class TVisitReminder;
@@ -45,7 +47,6 @@ class TPatientBanner;
 class TPreferencesPage;
 class TReminderPanel;
 class TUtilitiesPage;
-struct TEntryEdit;
 struct TVisitFiling;
 
 class TfrmAnticoagulate : public QMainWindow {
@@ -153,6 +154,7 @@ public:
     TLabOrders *Orders = nullptr;
     TVisitProfile *ProfileSteps = nullptr;
     TVisitCompletion *Completion = nullptr;
+    TVisitEntrySteps *Entry = nullptr;
     // What the tests call of the steps through the window.
     TNoteSnapshot NoteSnapshot() const;
     void FilePendingNote();
@@ -171,10 +173,6 @@ public:
     // "&Switch" of the percent in goal.
     void SwitchPercentInGoal(bool stableOnly);
 
-    // Files a correction or deletion the "Flowsheet" page confirmed (fAnticoagulatorPastEntries.cpp);
-    // a refusal is shown and leaves the page as it was.
-    void FilePastEntryChange(TEntryEdit edit);
-
     // Whether this session holds the patient's record lock.
     bool LockHeld() const { return VisitSession.Progress.Done(TVisitStep::LockHeld); }
 
@@ -192,8 +190,9 @@ private:
     void ConnectLetters();
     void ConnectUtilities();
     void MakeVisitSteps();
+    TVisitPages VisitPages() const;
+    void ConnectStep(TVisitStepBase *step);
     void ConnectProfileHandlers();
-    void ConnectPastEntryHandlers();
     void cbxINRGoalChange(const QString &goal);
     void cbxSiteChange(const QString &clinicKey);
 
@@ -213,20 +212,6 @@ private:
     void PrepareNewPatientMode();
     void FinishStartUp();
 
-    // Visit entry steps that cross pages
-    void ChooseDrawInterval(int days);
-    void AcceptOutsideLab(QDate date, const QString &inr, const QString &hct);
-    void PlaceOutsideInr(QDate date, const QString &inr);
-    void ShowOutsideInrOnBanner(const QString &inr, QDate date);
-    void CancelOutsideInr();
-    // False when the user keeps the newer HCT on record, which empties the outside one.
-    bool PlaceOutsideHct(QDate date, const QString &hct);
-    void ChoosePastInr(bool past);
-    void RefreshEntrySummary();
-    void ClearInr(bool clear);
-    void MarkMissedAppointment();
-    // A schedule being changed is accepted or cancelled before its page is left.
-    void KeepDosingChangeInView();
     void LoadOutsideInrs();
     void LoadGoalAndShowRate();
     void ShowTimeInRange(const QString &goal);
@@ -244,7 +229,4 @@ private:
     void ConnectionLostAction();
     TVisitValues TypedVisitValues() const;
     void SaveTypedWork(const QString &text);
-
-    // The INR in force is the session's; the banner shows it.
-    void ShowInrInForce(const QString &value, const QString &date);
 };

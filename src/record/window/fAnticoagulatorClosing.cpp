@@ -9,6 +9,7 @@
 #include "QXNet.h"
 #include "RecordCalls.h"
 #include "Trpcb.h"
+#include "VisitEntrySteps.h"
 #include "VisitNote.h"
 #include "uInit.h"
 
@@ -106,7 +107,7 @@ void TfrmAnticoagulate::ActivateForm() {
         ShowMessageBox(ReminderMessage, QStringLiteral("Reminder"), MessageFlags::IconInformation);
     }
     InformationPage->ShowStartingInnerPage();
-    RefreshEntrySummary();
+    Entry->RefreshEntrySummary();
     // The box took the focus with it; without this the user has to press Tab before any key works.
     if (remind)
         FocusCurrentPage();

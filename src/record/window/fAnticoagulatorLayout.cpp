@@ -8,11 +8,13 @@
 #include "NewEntryPage.h"
 #include "OutsideLabPage.h"
 #include "PageControls.h"
+#include "PastEntryChanges.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "UtilitiesPage.h"
+#include "VisitEntrySteps.h"
 #include "uInit.h"
 
 #include <QTabWidget>
@@ -57,31 +59,14 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     // the figure of the goal before it staying up.
     connect(PreferencesPage->cbxINRGoal, &TQXComboBox::OnChange, this,
             [this] { ShowTimeInRange(PreferencesPage->Goal()); });
-    connect(InformationPage->tsOLD, &TOutsideLabPage::outsideLabAccepted, this,
-            [this](QDate date, const QString &inr, const QString &hct) { AcceptOutsideLab(date, inr, hct); });
-    connect(InformationPage->tsOLD, &TOutsideLabPage::pastInrChosen, this,
-            [this](bool past) { ChoosePastInr(past); });
-    connect(InformationPage->tsOLD, &TOutsideLabPage::outsideLabCancelled, this,
-            [this] { CancelOutsideInr(); });
-    TNewEntryPage *entry = InformationPage->tsNewFSEntry;
-    connect(entry, &TNewEntryPage::summaryWanted, this, [this] { RefreshEntrySummary(); });
-    connect(entry, &TNewEntryPage::clearInrRequested, this, [this](bool clear) { ClearInr(clear); });
-    connect(entry, &TNewEntryPage::missedAppointment, this, [this] { MarkMissedAppointment(); });
-    connect(InformationPage->pcInfo, &QTabWidget::currentChanged, this, [this] {
-        if (InformationPage->pcInfo->currentWidget() == InformationPage->tsNewFSEntry)
-            RefreshEntrySummary();
-        else
-            KeepDosingChangeInView();
-    });
+    Entry = new TVisitEntrySteps(VisitSession, VisitPages(), Dialogs, this);
+    ConnectStep(Entry);
     connect(pcMain, &QTabWidget::currentChanged, this, [this] {
         if (pcMain->currentWidget() != InformationPage)
-            KeepDosingChangeInView();
+            Entry->KeepDosingChangeInView();
     });
-    connect(ExitPage, &TExitPage::drawIntervalChosen, this, [this](int days) { ChooseDrawInterval(days); });
-    connect(ExitPage, &TExitPage::appointmentTimeAccepted, this,
-            [this](const QString &time) { Visit.AppointmentTimeText = time; });
     ConnectProfileHandlers();
-    ConnectPastEntryHandlers();
+    ConnectStep(new TPastEntryChanges(VisitSession, VisitPages(), Dialogs, this));
     resize(820, 640);
 }
 

@@ -3,6 +3,7 @@
 // the new patient's first visit.
 #include "fAnticoagulator.h"
 
+#include "VisitEntrySteps.h"
 #include "VisitProfile.h"
 
 #include "Clock.h"
@@ -34,7 +35,7 @@ void TfrmAnticoagulate::LoadPatientData() {
     try {
         Inrs = FetchInrs(Session.PatientIEN);
         DemographicsPage->ChartLabInrs(Inrs);
-        ShowInrInForce(Inrs.value(0).reported, Inrs.value(0).date);
+        Entry->ShowInrInForce(Inrs.value(0).reported, Inrs.value(0).date);
     } catch (const EBrokerError &) {
         ShowMessageBox(QStringLiteral("A problem was encountered communicating with the server."),
                        QStringLiteral("Connection Error"), MessageFlags::IconError);
@@ -154,7 +155,7 @@ void TfrmAnticoagulate::FinishStartUp() {
             text->setFocusPolicy(Qt::TabFocus);
     raise();
     InformationPage->StartWarnings();
-    RefreshEntrySummary();
+    Entry->RefreshEntrySummary();
     FCreateProgress = 99;
 }
 
@@ -173,7 +174,7 @@ void TfrmAnticoagulate::LoadOutsideInrs() {
     DemographicsPage->ChartOutsideInrs(OutsideInrs);
     const TInrReading first = OutsideInrs.value(0);
     if (!first.reported.isEmpty() && OutsideInrIsNewer(first.date, VisitSession.Inr.date))
-        ShowInrInForce(first.reported, first.date);
+        Entry->ShowInrInForce(first.reported, first.date);
 }
 
 void TfrmAnticoagulate::LoadGoalAndShowRate() {

@@ -20,8 +20,7 @@
 void TfrmAnticoagulate::MakeVisitSteps() {
     ReminderPanel = new TReminderPanel(DemographicsPage);
     ConsultPanel = new TConsultPanel(ExitPage);
-    const TVisitPages pages{Banner,          DemographicsPage, PreferencesPage, FlowsheetPage,
-                            InformationPage, ExitPage,         ReminderPanel,   ConsultPanel};
+    const TVisitPages pages = VisitPages();
     Consults = new TPendingConsults(VisitSession, pages, Dialogs, this);
     Notes = new TVisitNote(VisitSession, pages, Dialogs, *Consults, this);
     connect(pcMain, &QTabWidget::currentChanged, this, [this] {
@@ -35,11 +34,19 @@ void TfrmAnticoagulate::MakeVisitSteps() {
     Completion =
         new TVisitCompletion(VisitSession, pages, Dialogs, {*Orders, *ProfileSteps, *Notes, *Consults}, this);
     for (TVisitStepBase *step : std::initializer_list<TVisitStepBase *>{
-             Consults, Notes, Reminder, Complications, Orders, ProfileSteps, Completion}) {
-        connect(step, &TVisitStepBase::pageWanted, this, &TfrmAnticoagulate::ShowPage);
-        connect(step, &TVisitStepBase::innerPageWanted, this, &TfrmAnticoagulate::ShowInfoPage);
-        connect(step, &TVisitStepBase::closeWanted, this, &QWidget::close);
-    }
+             Consults, Notes, Reminder, Complications, Orders, ProfileSteps, Completion})
+        ConnectStep(step);
+}
+
+TVisitPages TfrmAnticoagulate::VisitPages() const {
+    return {Banner,          DemographicsPage, PreferencesPage, FlowsheetPage,
+            InformationPage, ExitPage,         ReminderPanel,   ConsultPanel};
+}
+
+void TfrmAnticoagulate::ConnectStep(TVisitStepBase *step) {
+    connect(step, &TVisitStepBase::pageWanted, this, &TfrmAnticoagulate::ShowPage);
+    connect(step, &TVisitStepBase::innerPageWanted, this, &TfrmAnticoagulate::ShowInfoPage);
+    connect(step, &TVisitStepBase::closeWanted, this, &QWidget::close);
 }
 
 TNoteSnapshot TfrmAnticoagulate::NoteSnapshot() const {

@@ -1,6 +1,6 @@
 // Correcting or deleting a past flowsheet entry: the change the "Flowsheet" page confirmed, filed
 // with the session's patient and user.
-#include "fAnticoagulator.h"
+#include "PastEntryChanges.h"
 
 #include "Clock.h"
 #include "FlowsheetPage.h"
@@ -8,12 +8,13 @@
 #include "PastEntryCalls.h"
 #include "Trpcb.h"
 
-void TfrmAnticoagulate::ConnectPastEntryHandlers() {
-    connect(FlowsheetPage, &TFlowsheetPage::changeConfirmed, this,
-            [this](const TEntryEdit &edit) { FilePastEntryChange(edit); });
+TPastEntryChanges::TPastEntryChanges(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
+                                     QObject *parent)
+    : TVisitStepBase(visit, pages, dialogs, parent) {
+    connect(Pages.FlowsheetPage, &TFlowsheetPage::changeConfirmed, this, &TPastEntryChanges::File);
 }
 
-void TfrmAnticoagulate::FilePastEntryChange(TEntryEdit edit) {
+void TPastEntryChanges::File(TEntryEdit edit) {
     edit.PatientIEN = Session.PatientIEN;
     edit.ProviderIEN = Session.ProviderIEN;
     edit.ProviderShortName = Session.ProviderShortName;
@@ -25,7 +26,7 @@ void TfrmAnticoagulate::FilePastEntryChange(TEntryEdit edit) {
         refusal = error.Message;
     }
     if (!refusal) {
-        FlowsheetPage->ChangeFiled(edit);
+        Pages.FlowsheetPage->ChangeFiled(edit);
         return;
     }
     // The row keeps what the server holds, and the panel what the user entered.
