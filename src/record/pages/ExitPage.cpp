@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
@@ -124,6 +125,14 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
 
     gbxDC = new TNoteEditorGroup(this);
     grid->addWidget(gbxDC, 0, 0, 6, 2);
+    // A letter's instructions are offered for a note not yet written, never pasted into one.
+    connect(gbxDC->memDCnote, &QPlainTextEdit::textChanged, this,
+            [this] { Letters->SetNoteEditorEmpty(gbxDC->memDCnote->toPlainText().isEmpty()); });
+    connect(btnComplete, &QPushButton::clicked, this, &TExitPage::completeClicked);
+    connect(btnTempSave, &QPushButton::clicked, this, &TExitPage::tempSaveClicked);
+    connect(btnIntakeNote, &QPushButton::clicked, this, [this] { emit noteWanted(ENoteKind::Intake); });
+    connect(btnInterimNote, &QPushButton::clicked, this, [this] { emit noteWanted(ENoteKind::Interim); });
+    connect(btnDCstart, &QPushButton::clicked, this, [this] { emit noteWanted(ENoteKind::Discharge); });
 }
 
 void TExitPage::ShowClinicParameters(const TClinicParameters &parameters, bool useAppointmentTime) {
@@ -189,6 +198,75 @@ TVisitType TExitPage::VisitType() const {
 
 QDate TExitPage::NextDraw() const {
     return dtpNextDraw->date();
+}
+
+void TExitPage::SetNextDraw(QDate date) {
+    dtpNextDraw->setDate(date);
+}
+
+void TExitPage::FocusNextDraw() {
+    dtpNextDraw->setFocus();
+}
+
+QTime TExitPage::PickedTime() const {
+    return dtpNextTime->time();
+}
+
+bool TExitPage::NextDayCallback() const {
+    return ckbCallback->isChecked();
+}
+
+bool TExitPage::NoEncounterData() const {
+    return ckbNoGVX->isChecked();
+}
+
+void TExitPage::SetNoEncounterData(bool noData) {
+    ckbNoGVX->setChecked(noData);
+}
+
+void TExitPage::AllowEncounterData(bool allowed) {
+    gbxGVX->setEnabled(allowed);
+}
+
+void TExitPage::AllowTempSave(bool allowed) {
+    btnTempSave->setEnabled(allowed);
+}
+
+void TExitPage::FocusVisitType() {
+    rbPhoneSimple->setFocus();
+}
+
+bool TExitPage::InrOrderWanted() const {
+    return ckbINROrder->isChecked();
+}
+
+void TExitPage::SetInrOrderWanted(bool wanted) {
+    ckbINROrder->setChecked(wanted);
+}
+
+bool TExitPage::CbcOrderWanted() const {
+    return ckbCBC->isChecked();
+}
+
+void TExitPage::CloseVisitButtons() {
+    btnComplete->setEnabled(false);
+    btnTempSave->setEnabled(false);
+}
+
+void TExitPage::FocusComplete() {
+    btnComplete->setFocus();
+}
+
+QWidget *TExitPage::NoteButton(ENoteKind kind) const {
+    switch (kind) {
+    case ENoteKind::Intake:
+        return btnIntakeNote;
+    case ENoteKind::Interim:
+        return btnInterimNote;
+    case ENoteKind::Discharge:
+        break;
+    }
+    return btnDCstart;
 }
 
 std::optional<QTime> TExitPage::AppointmentTime() const {

@@ -4,6 +4,7 @@
 
 #include "ClinicParameters.h"
 #include "EncounterFiling.h"
+#include "NoteEditorRules.h"
 #include "ProfileRecord.h"
 
 #include <QDate>
@@ -39,8 +40,31 @@ public:
     // The visit type ticked in the "GVX Data" box; None when no box is ticked.
     TVisitType VisitType() const;
     QDate NextDraw() const;
+    void SetNextDraw(QDate date);
+    void FocusNextDraw();
     // The time booked with the next draw; none where the clinic books no times.
     std::optional<QTime> AppointmentTime() const;
+    // The time picker's value, shown or not.
+    QTime PickedTime() const;
+    bool NextDayCallback() const;
+    // "Do not file data for this visit".
+    bool NoEncounterData() const;
+    void SetNoEncounterData(bool noData);
+    // The "GVX Data" box and "&Temp Save" are offered.
+    void AllowEncounterData(bool allowed);
+    void AllowTempSave(bool allowed);
+    void FocusVisitType();
+    // The local lab orders the "Labs" boxes ask for.
+    bool InrOrderWanted() const;
+    void SetInrOrderWanted(bool wanted);
+    bool CbcOrderWanted() const;
+    // The visit is filed: neither it nor a temporary save can be asked for again.
+    void CloseVisitButtons();
+    void FocusComplete();
+    // The button that opens a note of this kind, where the focus returns when it is cancelled.
+    QWidget *NoteButton(ENoteKind kind) const;
+    TNoteEditorGroup *NoteEditor() const { return gbxDC; }
+    TLetterBoxes *LetterBoxes() const { return Letters; }
 
     // The note editor fills the page. A note started from its own button also hides the visit's
     // draw, labs, encounter data and closing buttons, which the discharge panel leaves in view.
@@ -90,6 +114,10 @@ public:
     std::function<QString()> CheckedNoDrawDays;
 
 signals:
+    void completeClicked();
+    void tempSaveClicked();
+    // "Inta&ke Note", "Inte&rim Note" and "D&/C Note".
+    void noteWanted(ENoteKind kind);
     // The user asked for the next draw this many days after the last INR.
     void drawIntervalChosen(int days);
     // An appointment time within the clinic's hours, as "HH:mm".

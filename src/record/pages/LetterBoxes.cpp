@@ -375,3 +375,11 @@ bool TLetterBoxes::eventFilter(QObject *watched, QEvent *event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+bool TLetterBoxes::VisitInstructionsInNote() const {
+    return ckbCAInclInst->isChecked();
+}
+
+bool TLetterBoxes::MissedInstructionsInNote() const {
+    return ckbMAInclInst->isChecked();
+}

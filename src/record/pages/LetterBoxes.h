@@ -30,6 +30,9 @@ public:
     void ShowStoredNextDraw(std::optional<QDate> date);
     // "Include in Note?" is offered only while the note editor is empty; it is at start.
     void SetNoteEditorEmpty(bool empty);
+    // "Include instructions in note" of the completed-visit and the missed-appointment letter.
+    bool VisitInstructionsInNote() const;
+    bool MissedInstructionsInNote() const;
 
     // The letters-and-notes panel, which the note and discharge boxes hide too.
     QWidget *pnlLetters;

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "FiledTextGuard.h"
+#include "MemoLines.h"
 #include "MessageBox.h"
 #include "PageControls.h"
 #include "PatientSession.h"
@@ -182,6 +183,133 @@ TPreferencesPage::TPreferencesPage(QWidget *parent) : QWidget(parent) {
     connect(cbxINRGoal, &TQXComboBox::OnChange, this, &TPreferencesPage::cbxINRGoalChange);
     connect(cbxINRGoal, &TQXComboBox::OnDropDown, this, [this] { FGoalAtDropDown = cbxINRGoal->Text(); });
     ckbPeopleClick();
+    connect(btnCUpdate, &QPushButton::clicked, this, &TPreferencesPage::applyClicked);
+    connect(btnSExit, &QPushButton::clicked, this, &TPreferencesPage::saveExitClicked);
+    connect(cbxINRGoal, &TQXComboBox::OnChange, this, &TPreferencesPage::goalTyped);
+    connect(edtICD9, &QLineEdit::textChanged, this, &TPreferencesPage::indicationCodeChanged);
+}
+
+QString TPreferencesPage::ClinicText() const {
+    return cbxSite->Text();
+}
+
+QString TPreferencesPage::TypedGoal() const {
+    return cbxINRGoal->Text();
+}
+
+QString TPreferencesPage::IndicationText() const {
+    return cbxIndic->Text();
+}
+
+QString TPreferencesPage::IndicationCode() const {
+    return edtICD9->text();
+}
+
+QString TPreferencesPage::StartDate() const {
+    return edtSDate->text();
+}
+
+QString TPreferencesPage::StopDate() const {
+    return edtStopDate->text();
+}
+
+QString TPreferencesPage::Duration() const {
+    return edtDuration->text();
+}
+
+QString TPreferencesPage::OrientationDate() const {
+    return edtOrientDate->text();
+}
+
+bool TPreferencesPage::Discharged() const {
+    return ckbDC->isChecked();
+}
+
+void TPreferencesPage::SetDischarged() {
+    ckbDC->setChecked(true);
+}
+
+bool TPreferencesPage::Complex() const {
+    return rbComplex->isChecked();
+}
+
+bool TPreferencesPage::Standard() const {
+    return rbStandard->isChecked();
+}
+
+bool TPreferencesPage::TakesMedsInMorning() const {
+    return ckbAMMeds->isChecked();
+}
+
+bool TPreferencesPage::MessageOnMachine() const {
+    return ckbMsgMachine->isChecked();
+}
+
+bool TPreferencesPage::SignedAgreement() const {
+    return ckbSigned->isChecked();
+}
+
+bool TPreferencesPage::BridgingEligible() const {
+    return ckbLMWH->isChecked();
+}
+
+bool TPreferencesPage::PeopleChecked() const {
+    return ckbPeople->isChecked();
+}
+
+void TPreferencesPage::UncheckPeople() {
+    ckbPeople->setChecked(false);
+}
+
+void TPreferencesPage::EndBridgingView() {
+    ckbViewBridge->setChecked(false);
+}
+
+QString TPreferencesPage::RiskText() const {
+    return memRisk->toPlainText();
+}
+
+bool TPreferencesPage::RisksInNote() const {
+    return ckbIncludeRisksInNote->isChecked();
+}
+
+QStringList TPreferencesPage::SpecialInstructionLines() const {
+    return MemoLines(memSpecInstr);
+}
+
+QStringList TPreferencesPage::RiskLines() const {
+    return MemoLines(memRisk);
+}
+
+QStringList TPreferencesPage::PeopleLines() const {
+    return MemoLines(memPeople);
+}
+
+void TPreferencesPage::FocusField(TProfileField field) {
+    switch (field) {
+    case TProfileField::Clinic:
+        cbxSite->EditBox()->setFocus();
+        break;
+    case TProfileField::Goal:
+        cbxINRGoal->EditBox()->setFocus();
+        break;
+    case TProfileField::Indication:
+        cbxIndic->EditBox()->setFocus();
+        break;
+    case TProfileField::StartDate:
+        edtSDate->setFocus();
+        break;
+    case TProfileField::OrientationDate:
+        edtOrientDate->setFocus();
+        break;
+    case TProfileField::Duration:
+        edtDuration->setFocus();
+        break;
+    }
+}
+
+void TPreferencesPage::FocusIndicationBox() {
+    cbxIndic->setFocus();
 }
 
 QWidget *TPreferencesPage::CreateOtherGoalBox() {
@@ -400,10 +528,7 @@ void TPreferencesPage::ShowNoDrawButton(bool revise) {
 }
 
 QStringList TPreferencesPage::MemoLines(const QPlainTextEdit *memo) {
-    QStringList lines = memo->toPlainText().split(u'\n');
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    return lines;
+    return ProfileMemoLines(memo->toPlainText());
 }
 
 bool TPreferencesPage::eventFilter(QObject *watched, QEvent *event) {

@@ -4,6 +4,7 @@
 
 #include "ClinicParameters.h"
 #include "Indications.h"
+#include "ProfileChecks.h"
 #include "ProfileRecord.h"
 
 #include <QWidget>
@@ -44,6 +45,39 @@ public:
     QString CheckedNoDrawDays() const;
     // No clinic chosen: the user is told, and the list takes the focus.
     bool RefuseEmptyClinic();
+
+    // What the page shows, as the profile, the note and the visit file it.
+    QString ClinicText() const;
+    // The goal as typed, in the workstation's form.
+    QString TypedGoal() const;
+    QString IndicationText() const;
+    QString IndicationCode() const;
+    QString StartDate() const;
+    QString StopDate() const;
+    QString Duration() const;
+    QString OrientationDate() const;
+    bool Discharged() const;
+    // A filed discharge note discharges the patient.
+    void SetDischarged();
+    bool Complex() const;
+    bool Standard() const;
+    bool TakesMedsInMorning() const;
+    bool MessageOnMachine() const;
+    bool SignedAgreement() const;
+    bool BridgingEligible() const;
+    bool PeopleChecked() const;
+    // "People who may take a message" with nobody named is taken back.
+    void UncheckPeople();
+    // "View/Edit Bridging Comments" is a button in the shape of a box: unticked once seen.
+    void EndBridgingView();
+    QString RiskText() const;
+    bool RisksInNote() const;
+    QStringList SpecialInstructionLines() const;
+    QStringList RiskLines() const;
+    QStringList PeopleLines() const;
+    // The box the user is sent back to; the indication box itself, or its edit field.
+    void FocusField(TProfileField field);
+    void FocusIndicationBox();
 
     QLabel *lblSite;
     TQXComboBox *cbxSite;
@@ -101,6 +135,11 @@ public:
     bool PeopleChanged = false;
 
 signals:
+    void applyClicked();
+    void saveExitClicked();
+    // The goal box changed, after the page has followed it.
+    void goalTyped();
+    void indicationCodeChanged(const QString &code);
     // The user pressed the mouse on the goal or the indication box: the window goes back among
     // the others.
     void workedIn();

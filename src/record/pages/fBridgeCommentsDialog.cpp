@@ -1,6 +1,7 @@
 #include "fBridgeCommentsDialog.h"
 
 #include "FiledTextGuard.h"
+#include "MemoLines.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,4 +36,16 @@ TBridgeCommentDlg::TBridgeCommentDlg(QWidget *owner) : QDialog(owner) {
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
     resize(420, 260);
+}
+
+QStringList TBridgeCommentDlg::Lines() const {
+    return ProfileMemoLines(memBridge->toPlainText());
+}
+
+void TBridgeCommentDlg::ShowLines(const QStringList &lines) {
+    memBridge->setPlainText(lines.join(u'\n'));
+}
+
+void TBridgeCommentDlg::Clear() {
+    memBridge->clear();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -11,6 +12,11 @@ class TBridgeCommentDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TBridgeCommentDlg(QWidget *owner = nullptr);
+
+    // The memo's lines as the user left them, without empty lines at the end.
+    QStringList Lines() const;
+    void ShowLines(const QStringList &lines);
+    void Clear();
 
     QPlainTextEdit *memBridge;
     QPushButton *btnOK;

@@ -15,8 +15,8 @@
 #include <QTimeEdit>
 
 bool TLabOrders::Wanted() const {
-    return Pages.ExitPage->ckbINROrder->isChecked() ||
-           (Pages.ExitPage->ckbCBC->isChecked() && !Pages.PreferencesPage->ckbDC->isChecked());
+    return Pages.ExitPage->InrOrderWanted() ||
+           (Pages.ExitPage->CbcOrderWanted() && !Pages.PreferencesPage->Discharged());
 }
 
 void TLabOrders::Place() {
@@ -30,16 +30,16 @@ void TLabOrders::Place() {
     if (provider.isEmpty())
         return;
     // Each order stands alone: a refused INR draw does not keep the blood count from the laboratory.
-    if (Pages.ExitPage->ckbINROrder->isChecked())
+    if (Pages.ExitPage->InrOrderWanted())
         PlaceOne(Params.InrOrderItem, provider);
-    if (Pages.ExitPage->ckbCBC->isChecked())
+    if (Pages.ExitPage->CbcOrderWanted())
         PlaceOne(Params.CbcOrderItem, provider);
 }
 
 bool TLabOrders::PlaceOne(const QString &orderableItem, const QString &orderingProvider) {
     const QString draw =
-        OrderDrawText(Pages.ExitPage->dtpNextDraw->date(), !Pages.ExitPage->dtpNextTime->isHidden(),
-                      Pages.ExitPage->dtpNextTime->time());
+        OrderDrawText(Pages.ExitPage->NextDraw(), Pages.ExitPage->AppointmentTime().has_value(),
+                      Pages.ExitPage->PickedTime());
     std::optional<QString> refusal;
     try {
         refusal = PlaceLabOrder(Session.PatientIEN, orderingProvider, VisitSession.EncounterLocation,

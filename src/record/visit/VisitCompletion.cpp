@@ -51,8 +51,8 @@ const QString Save = QStringLiteral("SAVE");
 TVisitCompletion::TVisitCompletion(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                                    TVisitCompletionSteps steps, QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent), FSteps(steps) {
-    connect(Pages.ExitPage->btnComplete, &QPushButton::clicked, this, &TVisitCompletion::btnCompleteClick);
-    connect(Pages.ExitPage->btnTempSave, &QPushButton::clicked, this, &TVisitCompletion::btnTempSaveClick);
+    connect(Pages.ExitPage, &TExitPage::completeClicked, this, &TVisitCompletion::btnCompleteClick);
+    connect(Pages.ExitPage, &TExitPage::tempSaveClicked, this, &TVisitCompletion::btnTempSaveClick);
 }
 
 void TVisitCompletion::btnCompleteClick() {
@@ -62,15 +62,15 @@ void TVisitCompletion::btnCompleteClick() {
 void TVisitCompletion::btnTempSaveClick() {
     // A temporary save ticks "Do not file data for this visit" and may move the next draw; when
     // it stops short the user's own choices come back, so a later "&Complete visit" is a real one.
-    const bool noDataChosen = Pages.ExitPage->ckbNoGVX->isChecked();
-    const QDate drawChosen = Pages.ExitPage->dtpNextDraw->date();
+    const bool noDataChosen = Pages.ExitPage->NoEncounterData();
+    const QDate drawChosen = Pages.ExitPage->NextDraw();
     Session.SaveMode = TempSave;
-    Pages.ExitPage->ckbNoGVX->setChecked(true);
+    Pages.ExitPage->SetNoEncounterData(true);
     if (CompleteVisit())
         return;
     Session.SaveMode = Save;
-    Pages.ExitPage->ckbNoGVX->setChecked(noDataChosen);
-    Pages.ExitPage->dtpNextDraw->setDate(drawChosen);
+    Pages.ExitPage->SetNoEncounterData(noDataChosen);
+    Pages.ExitPage->SetNextDraw(drawChosen);
 }
 
 bool TVisitCompletion::CompleteVisit() {
@@ -104,8 +104,7 @@ bool TVisitCompletion::FileVisit() {
         if (!FileEncounterData())
             return false;
         if (Session.SaveMode == Save && Session.IsNewPatient == 0 &&
-            (Pages.ExitPage->dtpNextDraw->date() > Clock::today() ||
-             Pages.PreferencesPage->ckbDC->isChecked()))
+            (Pages.ExitPage->NextDraw() > Clock::today() || Pages.PreferencesPage->Discharged()))
             TakeOffTeamList();
         if (VisitSession.EncounterLocation.isEmpty())
             VisitSession.EncounterLocation = Params.NoDataLocation;
@@ -134,22 +133,21 @@ bool TVisitCompletion::FileVisit() {
         emit closeWanted();
         return true;
     }
-    Pages.ExitPage->btnComplete->setEnabled(false);
-    Pages.ExitPage->btnTempSave->setEnabled(false);
+    Pages.ExitPage->CloseVisitButtons();
     Pages.InformationPage->tsComplications->btnCompExit->setEnabled(false);
     return true;
 }
 
 bool TVisitCompletion::CheckVisit() {
     const bool temporary = Session.SaveMode == TempSave;
-    const bool noData = Pages.ExitPage->ckbNoGVX->isChecked();
+    const bool noData = Pages.ExitPage->NoEncounterData();
     const QDate today = Clock::today();
-    QDateEdit *nextDraw = Pages.ExitPage->dtpNextDraw;
-    const QString drawText = WorkstationFormats::shortDate(nextDraw->date());
+    TExitPage *exit = Pages.ExitPage;
+    const QString drawText = WorkstationFormats::shortDate(exit->NextDraw());
     const std::optional<QDate> storedNextDraw = Profile.NextDrawDate();
 
     switch (NextDrawCheckOf(
-        {nextDraw->date(), today, storedNextDraw, temporary, Pages.PreferencesPage->ckbDC->isChecked()})) {
+        {exit->NextDraw(), today, storedNextDraw, temporary, Pages.PreferencesPage->Discharged()})) {
     case TNextDrawCheck::NotFuture:
         if (AsksMissedAppointment(!VisitSession.Inr.date.isEmpty(), Visit.ShowCode))
             Visit.ShowCode =
@@ -160,17 +158,17 @@ bool TVisitCompletion::CheckVisit() {
                     : 0;
         ShowMessageBox(NextDrawNotFutureText(drawText), QStringLiteral("Invalid Date"),
                        MessageFlags::IconWarning);
-        nextDraw->setFocus();
+        exit->FocusNextDraw();
         return false;
     case TNextDrawCheck::Unchanged:
         if (ShowMessageBox(NextDrawUnchangedText(drawText), QStringLiteral("Draw Date Not Changed"),
                            MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes) {
-            nextDraw->setFocus();
+            exit->FocusNextDraw();
             return false;
         }
         break;
     case TNextDrawCheck::MovedToToday:
-        nextDraw->setDate(today);
+        exit->SetNextDraw(today);
         ShowMessageBox(QStringLiteral("Next appointment date is set to TODAY on a temporary save."),
                        QStringLiteral("Next Appointment Date"), MessageFlags::IconInformation);
         break;
@@ -188,26 +186,25 @@ bool TVisitCompletion::CheckVisit() {
         Visit.ShowCode = *showCode;
 
     const TEncounterChoice visitType = VisitTypeCodeOf(Pages.ExitPage->VisitType(), noData, Params);
-    if (const auto refusal =
-            VisitRefusalOf({Session.ClinicKey, Pages.PreferencesPage->cbxSite->Text(),
-                            Pages.PreferencesPage->cbxINRGoal->Text(), Pages.PreferencesPage->edtICD9->text(),
-                            visitType.code, noData, Params.FICD10Active})) {
+    if (const auto refusal = VisitRefusalOf(
+            {Session.ClinicKey, Pages.PreferencesPage->ClinicText(), Pages.PreferencesPage->TypedGoal(),
+             Pages.PreferencesPage->IndicationCode(), visitType.code, noData, Params.FICD10Active})) {
         ShowMessageBox(refusal->text, refusal->caption, MessageFlags::IconWarning);
         switch (refusal->field) {
         case TVisitField::Clinic:
             emit pageWanted(Pages.PreferencesPage);
-            Pages.PreferencesPage->cbxSite->EditBox()->setFocus();
+            Pages.PreferencesPage->FocusField(TProfileField::Clinic);
             break;
         case TVisitField::Goal:
             emit pageWanted(Pages.PreferencesPage);
-            Pages.PreferencesPage->cbxINRGoal->EditBox()->setFocus();
+            Pages.PreferencesPage->FocusField(TProfileField::Goal);
             break;
         case TVisitField::Indication:
             emit pageWanted(Pages.PreferencesPage);
-            Pages.PreferencesPage->cbxIndic->EditBox()->setFocus();
+            Pages.PreferencesPage->FocusField(TProfileField::Indication);
             break;
         case TVisitField::VisitType:
-            Pages.ExitPage->rbPhoneSimple->setFocus();
+            Pages.ExitPage->FocusVisitType();
             break;
         }
         return false;
@@ -238,15 +235,15 @@ bool TVisitCompletion::ConfirmRepeatedInr() {
 
 bool TVisitCompletion::FileEncounterData() {
     // Filed once: a completion tried again after a later refusal does not count the visit twice.
-    if (!EncounterDue(VisitSession.Progress, Pages.ExitPage->ckbNoGVX->isChecked()))
+    if (!EncounterDue(VisitSession.Progress, Pages.ExitPage->NoEncounterData()))
         return true;
     TfrmGVX *dialog = Dialogs.ServiceConnection(VisitSession.GVXData);
     dialog->initialize(Session.PatientIEN, Session.EncounterDateTime, VisitSession.EncounterLocation);
     if (dialog->SCConditions.AskAny && !AskServiceConnection(*dialog))
         return false;
-    if (Pages.ExitPage->ckbNoGVX->isChecked())
+    if (Pages.ExitPage->NoEncounterData())
         VisitSession.EncounterLocation = Params.NoDataLocation;
-    Visit.EncounterIndication = Pages.PreferencesPage->cbxIndic->Text();
+    Visit.EncounterIndication = Pages.PreferencesPage->IndicationText();
 
     TEncounterFiling encounter;
     encounter.PatientIEN = Session.PatientIEN;
@@ -254,7 +251,7 @@ bool TVisitCompletion::FileEncounterData() {
     if (Dialogs.frmCosign)
         encounter.CosignerIEN = Dialogs.frmCosign->CosignerIEN;
     encounter.VisitTypeCode = VisitSession.VisitTypeCode;
-    encounter.IndicationCode = Pages.PreferencesPage->edtICD9->text();
+    encounter.IndicationCode = Pages.PreferencesPage->IndicationCode();
     encounter.SCString = VisitSession.GVXData.GetSCString();
     encounter.EncounterLocation = VisitSession.EncounterLocation;
     encounter.EncounterDateTime = Session.EncounterDateTime;
@@ -320,15 +317,15 @@ TVisitFiling TVisitCompletion::VisitToFile() const {
     visit.Comments = MemoLines(entry.memNewComments->toPlainText());
     visit.ShowCode = Visit.ShowCode;
 
-    visit.IndicationText = profile.cbxIndic->Text();
+    visit.IndicationText = profile.IndicationText();
     visit.InrGoal = profile.Goal();
-    visit.Complex = profile.rbComplex->isChecked();
-    visit.DischargedFromClinic = profile.ckbDC->isChecked();
+    visit.Complex = profile.Complex();
+    visit.DischargedFromClinic = profile.Discharged();
 
-    visit.NextDraw = Pages.ExitPage->dtpNextDraw->date();
-    visit.NextDrawText = FiledNextDraw(Pages.ExitPage->NextDraw(), Pages.ExitPage->AppointmentTime(),
-                                       profile.ckbDC->isChecked());
-    visit.NextDayCallback = Pages.ExitPage->ckbCallback->isChecked();
+    visit.NextDraw = Pages.ExitPage->NextDraw();
+    visit.NextDrawText =
+        FiledNextDraw(Pages.ExitPage->NextDraw(), Pages.ExitPage->AppointmentTime(), profile.Discharged());
+    visit.NextDayCallback = Pages.ExitPage->NextDayCallback();
     visit.NoDrawDays = VisitSession.NoDrawDays;
     visit.Complications = Pages.InformationPage->tsComplications->Boxes();
     visit.PatientInstructions = Visit.PatientInstructions;

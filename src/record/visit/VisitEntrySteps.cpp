@@ -85,7 +85,7 @@ void TVisitEntrySteps::PlaceOutsideInr(QDate date, const QString &inr) {
     // A temporarily saved entry is being finished: its outside INR is the visit's in any case.
     if (onBanner || Profile.TempSaveMarker() == QLatin1String("TEMPSAVE")) {
         ShowOutsideInrOnBanner(inr, date);
-        Pages.ExitPage->ckbINROrder->setChecked(false);
+        Pages.ExitPage->SetInrOrderWanted(false);
     }
     if (!onBanner)
         Pages.InformationPage->tsOLD->AskHistorical();
@@ -96,7 +96,7 @@ void TVisitEntrySteps::ShowOutsideInrOnBanner(const QString &inr, QDate date) {
         Visit.OutsideInrOnBanner = true;
         Visit.InrValueBeforeOutside = VisitSession.Inr.value;
         Visit.InrDateBeforeOutside = VisitSession.Inr.date;
-        Visit.InrOrderBeforeOutside = Pages.ExitPage->ckbINROrder->isChecked();
+        Visit.InrOrderBeforeOutside = Pages.ExitPage->InrOrderWanted();
     }
     ShowInrInForce(inr, WorkstationFormats::shortDate(date));
 }
@@ -110,7 +110,7 @@ void TVisitEntrySteps::CancelOutsideInr() {
         return;
     Visit.OutsideInrOnBanner = false;
     ShowInrInForce(Visit.InrValueBeforeOutside, Visit.InrDateBeforeOutside);
-    Pages.ExitPage->ckbINROrder->setChecked(Visit.InrOrderBeforeOutside);
+    Pages.ExitPage->SetInrOrderWanted(Visit.InrOrderBeforeOutside);
     RefreshEntrySummary();
     if (!Pages.PreferencesPage->Goal().isEmpty())
         Pages.Banner->ColourLastInr(Pages.PreferencesPage->Goal());
@@ -134,9 +134,9 @@ bool TVisitEntrySteps::PlaceOutsideHct(QDate date, const QString &hct) {
 void TVisitEntrySteps::ChoosePastInr(bool past) {
     Visit.PastINRMode = past ? 1 : 0;
     // Turning a past INR down gives the encounter data back as the clinic files it.
-    Pages.ExitPage->ckbNoGVX->setChecked(past || !Params.FileEncounterData);
-    Pages.ExitPage->gbxGVX->setEnabled(!past && Params.FileEncounterData);
-    Pages.ExitPage->btnTempSave->setEnabled(!past);
+    Pages.ExitPage->SetNoEncounterData(past || !Params.FileEncounterData);
+    Pages.ExitPage->AllowEncounterData(!past && Params.FileEncounterData);
+    Pages.ExitPage->AllowTempSave(!past);
     if (!past)
         return;
     TOutsideLabPage *lab = Pages.InformationPage->tsOLD;

@@ -36,32 +36,28 @@
 TVisitNote::TVisitNote(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                        TPendingConsults &consults, QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent), FConsults(consults) {
-    connect(Pages.ExitPage->btnIntakeNote, &QPushButton::clicked, this,
-            [this] { OpenNoteEditor(ENoteKind::Intake, Pages.ExitPage->btnIntakeNote); });
-    connect(Pages.ExitPage->btnInterimNote, &QPushButton::clicked, this,
-            [this] { OpenNoteEditor(ENoteKind::Interim, Pages.ExitPage->btnInterimNote); });
-    connect(Pages.ExitPage->btnDCstart, &QPushButton::clicked, this, &TVisitNote::OpenDischargePanel);
-    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
+    connect(Pages.ExitPage, &TExitPage::noteWanted, this, [this](ENoteKind kind) {
+        if (kind == ENoteKind::Discharge)
+            OpenDischargePanel();
+        else
+            OpenNoteEditor(kind, Pages.ExitPage->NoteButton(kind));
+    });
+    TNoteEditorGroup *editor = Pages.ExitPage->NoteEditor();
     connect(editor, &TNoteEditorGroup::submitRequested, this, &TVisitNote::SubmitNote);
     connect(editor, &TNoteEditorGroup::cancelRequested, this, &TVisitNote::CancelNoteEditor);
     // "X" of the discharge reasons puts everything back as cancelling the editor does.
     connect(editor, &TNoteEditorGroup::closeRequested, this, &TVisitNote::CancelNoteEditor);
-    // A letter's instructions are offered for a note not yet written, never pasted into one.
-    connect(editor->memDCnote, &QPlainTextEdit::textChanged, this, [this, editor] {
-        Pages.ExitPage->Letters->SetNoteEditorEmpty(editor->memDCnote->toPlainText().isEmpty());
-    });
-    connect(editor, &TNoteEditorGroup::completeRequested, this,
-            [this] { Pages.ExitPage->btnComplete->setFocus(); });
+    connect(editor, &TNoteEditorGroup::completeRequested, this, [this] { Pages.ExitPage->FocusComplete(); });
 }
 
 TNoteSnapshot TVisitNote::NoteSnapshot() const {
     TNoteSnapshot screen = NoteSnapshotOfSession(Params, Session, Visit);
-    screen.indicationText = Pages.PreferencesPage->cbxIndic->Text();
-    screen.indicationCode = Pages.PreferencesPage->edtICD9->text();
+    screen.indicationText = Pages.PreferencesPage->IndicationText();
+    screen.indicationCode = Pages.PreferencesPage->IndicationCode();
     screen.inrGoalText = Pages.PreferencesPage->Goal();
-    screen.startDate = Pages.PreferencesPage->edtSDate->text();
-    screen.riskText = Pages.PreferencesPage->memRisk->toPlainText();
-    screen.includeRisksInNote = Pages.PreferencesPage->ckbIncludeRisksInNote->isChecked();
+    screen.startDate = Pages.PreferencesPage->StartDate();
+    screen.riskText = Pages.PreferencesPage->RiskText();
+    screen.includeRisksInNote = Pages.PreferencesPage->RisksInNote();
     screen.lastInrValue = VisitSession.Inr.value;
     screen.lastHctValue = Pages.DemographicsPage->lblHCT->text();
     screen.lastHctDate = Pages.DemographicsPage->lblHCTdate->text();
@@ -77,8 +73,8 @@ TNoteSnapshot TVisitNote::NoteSnapshot() const {
     screen.totalMilligrams = dosing.milligramTotal;
     screen.recordTotalWeeklyDose = entry->ckbTWD->isChecked();
     screen.complications = ComplicationText(Pages.InformationPage->tsComplications->Boxes());
-    screen.visitLetterInstructionsInNote = Pages.ExitPage->Letters->ckbCAInclInst->isChecked();
-    screen.missedLetterInstructionsInNote = Pages.ExitPage->Letters->ckbMAInclInst->isChecked();
+    screen.visitLetterInstructionsInNote = Pages.ExitPage->LetterBoxes()->VisitInstructionsInNote();
+    screen.missedLetterInstructionsInNote = Pages.ExitPage->LetterBoxes()->MissedInstructionsInNote();
     return screen;
 }
 
@@ -86,63 +82,62 @@ void TVisitNote::BuildNote(ENoteKind kind) {
     const TNoteSnapshot screen = NoteSnapshot();
     const bool intake = kind == ENoteKind::Intake;
     const QStringList lines = intake ? IntakeNoteLines(screen) : InterimNoteLines(screen);
-    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
-    editor->memDCnote->setPlainText(lines.join(u'\n') + u'\n');
-    editor->lblNBox->setText(NoteHeading(kind));
+    Pages.ExitPage->NoteEditor()->ShowNote(lines.join(u'\n') + u'\n', NoteHeading(kind));
     VisitSession.NoteTitle = intake ? Params.IntakeNoteTitle : Params.InterimNoteTitle;
     VisitSession.GeneratedNoteText = NoteEditorText(lines);
 }
 
 void TVisitNote::OpenNoteEditor(ENoteKind kind, QWidget *sender) {
-    const bool noData = Pages.ExitPage->ckbNoGVX->isChecked();
-    const TNoteOpening opening{Pages.PreferencesPage->cbxIndic->Text(),
-                               Pages.PreferencesPage->edtICD9->text(), Params.FICD10Active,
+    const bool noData = Pages.ExitPage->NoEncounterData();
+    const TNoteOpening opening{Pages.PreferencesPage->IndicationText(),
+                               Pages.PreferencesPage->IndicationCode(), Params.FICD10Active,
                                VisitTypeCodeOf(Pages.ExitPage->VisitType(), noData, Params).code, noData};
     if (const auto refusal = NoteOpeningRefusal(kind, opening)) {
         ShowMessageBox(refusal->text, refusal->caption, MessageFlags::IconWarning);
         if (refusal->focusIndication) {
             emit pageWanted(Pages.PreferencesPage);
-            Pages.PreferencesPage->cbxIndic->setFocus();
+            Pages.PreferencesPage->FocusIndicationBox();
         }
         return;
     }
     ReturnFocus = sender;
-    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
-    editor->memDCnote->clear();
+    TNoteEditorGroup *editor = Pages.ExitPage->NoteEditor();
+    editor->ClearNote();
     BuildNote(kind);
     editor->ShowForSubmitting(NoteGroupCaption(kind, Params.ClinicName), NoteHeading(kind));
     Pages.ExitPage->ShowNoteEditor(true);
     if (NoteOpensOnEditor(kind, Session.IsNewPatient != 0))
         editor->FocusEditor();
     else
-        editor->edtSigDC->setFocus();
+        editor->FocusSignature();
 }
 
 void TVisitNote::OpenDischargePanel() {
-    const TNoteOpening opening{Pages.PreferencesPage->cbxIndic->Text(),
-                               Pages.PreferencesPage->edtICD9->text(), Params.FICD10Active, QString(), false};
+    const TNoteOpening opening{Pages.PreferencesPage->IndicationText(),
+                               Pages.PreferencesPage->IndicationCode(), Params.FICD10Active, QString(),
+                               false};
     if (const auto refusal = NoteOpeningRefusal(ENoteKind::Discharge, opening)) {
         ShowMessageBox(refusal->text, refusal->caption, MessageFlags::IconWarning);
         emit pageWanted(Pages.PreferencesPage);
-        Pages.PreferencesPage->cbxIndic->setFocus();
+        Pages.PreferencesPage->FocusIndicationBox();
         return;
     }
-    ReturnFocus = Pages.ExitPage->btnDCstart;
+    ReturnFocus = Pages.ExitPage->NoteButton(ENoteKind::Discharge);
     VisitSession.NoteTitle = Params.DischargeNoteTitle;
     Pages.ExitPage->ShowNoteEditor(false);
-    Pages.ExitPage->gbxDC->ShowDischargePanel(Params.ClinicName, Clock::today());
+    Pages.ExitPage->NoteEditor()->ShowDischargePanel(Params.ClinicName, Clock::today());
 }
 
 void TVisitNote::RefreshNoteOnExitPage() {
-    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
+    TNoteEditorGroup *editor = Pages.ExitPage->NoteEditor();
     TNoteRefreshState state;
     state.noteCreated = VisitSession.Progress.Done(TVisitStep::NoteCreated);
     state.IsNewPatient = Session.IsNewPatient != 0;
-    state.indicationCode = Pages.PreferencesPage->edtICD9->text();
+    state.indicationCode = Pages.PreferencesPage->IndicationCode();
     state.visitTypeCode =
-        VisitTypeCodeOf(Pages.ExitPage->VisitType(), Pages.ExitPage->ckbNoGVX->isChecked(), Params).code;
+        VisitTypeCodeOf(Pages.ExitPage->VisitType(), Pages.ExitPage->NoEncounterData(), Params).code;
     state.editorShown = !editor->isHidden();
-    state.editorText = editor->memDCnote->toPlainText();
+    state.editorText = editor->NoteText();
     state.GeneratedNoteText = VisitSession.GeneratedNoteText;
     state.NoteTitle = VisitSession.NoteTitle;
     state.IntakeNoteTitle = Params.IntakeNoteTitle;
@@ -158,21 +153,18 @@ void TVisitNote::RefreshNoteOnExitPage() {
         BuildNote(ENoteKind::Interim);
         break;
     case ENoteRefresh::EmptyEditor:
-        editor->memDCnote->clear();
+        editor->ClearNote();
         break;
     case ENoteRefresh::OpenIntake:
-        OpenNoteEditor(ENoteKind::Intake, Pages.ExitPage->btnIntakeNote);
+        OpenNoteEditor(ENoteKind::Intake, Pages.ExitPage->NoteButton(ENoteKind::Intake));
         break;
     }
 }
 
 void TVisitNote::SubmitNote() {
-    TNoteEditorGroup *editor = Pages.ExitPage->gbxDC;
+    TNoteEditorGroup *editor = Pages.ExitPage->NoteEditor();
     const QString code = editor->SignatureCode();
-    const auto retype = [editor] {
-        editor->edtSigDC->clear();
-        editor->edtSigDC->setFocus();
-    };
+    const auto retype = [editor] { editor->RetypeSignature(); };
     const bool valid = SignatureCodeValid(code);
     // Without the server no code can be checked: the session has ended and the typed work was
     // offered for saving.
@@ -206,7 +198,7 @@ void TVisitNote::SubmitNote() {
     const QString earlierLocation = VisitSession.EncounterLocation;
     const QString earlierType = Session.EncounterType;
     const TEncounterChoice place =
-        EncounterLocationOf(Pages.ExitPage->VisitType(), Pages.ExitPage->ckbNoGVX->isChecked(), Params);
+        EncounterLocationOf(Pages.ExitPage->VisitType(), Pages.ExitPage->NoEncounterData(), Params);
     if (VisitSession.EncounterLocation.isEmpty()) {
         VisitSession.EncounterLocation = place.code;
         if (!place.EncounterType.isEmpty())
@@ -214,8 +206,7 @@ void TVisitNote::SubmitNote() {
     }
     QString answer;
     try {
-        answer = CreateNoteRecord(Session.PatientIEN, VisitSession.NoteTitle,
-                                  MemoLines(editor->memDCnote->toPlainText()),
+        answer = CreateNoteRecord(Session.PatientIEN, VisitSession.NoteTitle, MemoLines(editor->NoteText()),
                                   NoteVisitString(VisitSession.EncounterLocation, Session.EncounterDateTime,
                                                   Session.EncounterType));
     } catch (const EBrokerError &error) {
@@ -233,8 +224,7 @@ void TVisitNote::SubmitNote() {
                        MessageFlags::IconWarning);
         return;
     }
-    editor->lblSigDC->hide();
-    editor->edtSigDC->hide();
+    editor->HideSignature();
     VisitSession.NoteIEN = *ien;
     VisitSession.Progress.Mark(TVisitStep::NoteCreated);
 
@@ -246,15 +236,15 @@ void TVisitNote::SubmitNote() {
     // A discharge note cancelled at its cosigner is gone, and the note buttons with it: marking
     // the patient inactive anyway would discharge them without any note.
     if (discharge && !VisitSession.NoteIEN.isEmpty())
-        Pages.PreferencesPage->ckbDC->setChecked(true);
+        Pages.PreferencesPage->SetDischarged();
 
     Pages.ExitPage->DisableNoteButtons();
     Pages.ExitPage->HideNoteEditor();
-    Pages.ExitPage->btnComplete->setFocus();
+    Pages.ExitPage->FocusComplete();
 }
 
 void TVisitNote::CancelNoteEditor() {
-    Pages.ExitPage->gbxDC->Reset();
+    Pages.ExitPage->NoteEditor()->Reset();
     Pages.ExitPage->HideNoteEditor();
     if (ReturnFocus)
         ReturnFocus->setFocus();
@@ -266,17 +256,17 @@ void TVisitNote::FilePendingNote() {
     VisitSession.Progress.Mark(TVisitStep::NoteFiled);
     if (VisitSession.EncounterLocation.isEmpty())
         VisitSession.EncounterLocation = Params.NoDataLocation;
-    QLineEdit *signature = Pages.ExitPage->gbxDC->edtSigDC;
+    TNoteEditorGroup *editor = Pages.ExitPage->NoteEditor();
     if (!UpdateNoteRecord(VisitSession.NoteIEN, FilingLocationFields(VisitSession.EncounterLocation))) {
         ShowMessageBox(QStringLiteral("Problem encountered assigning a cosigner.\r\nPlease check in Medrix "
                                       "for the status of this note."),
                        QStringLiteral("Problem Assigning Cosigner"), MessageFlags::IconWarning);
         return;
     }
-    const QString code = signature->text();
+    const QString code = editor->SignatureCode();
     const QString answer =
         SignNoteRecord(VisitSession.NoteIEN, code.isEmpty() ? QString() : ScrambleText(code));
-    signature->clear();
+    editor->ClearSignature();
     if (const auto refusal = FilingRefusal(answer)) {
         ShowMessageBox(*refusal, QStringLiteral("Note Not Signed"), MessageFlags::IconWarning);
         return;

@@ -35,8 +35,8 @@ TVisitProfile::TVisitProfile(TVisitSession &visit, const TVisitPages &pages, TVi
                              QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {
     TPreferencesPage *page = Pages.PreferencesPage;
-    connect(page->btnCUpdate, &QPushButton::clicked, this, &TVisitProfile::Apply);
-    connect(page->btnSExit, &QPushButton::clicked, this, &TVisitProfile::SaveAndExit);
+    connect(page, &TPreferencesPage::applyClicked, this, &TVisitProfile::Apply);
+    connect(page, &TPreferencesPage::saveExitClicked, this, &TVisitProfile::SaveAndExit);
     connect(page, &TPreferencesPage::noDrawDaysApplied, this, &TVisitProfile::NoDrawDaysApplied);
     connect(page, &TPreferencesPage::noDrawDaysCleared, this, &TVisitProfile::NoDrawDaysCleared);
     // A draw date is checked against the days ticked on the restriction panel, which are then
@@ -48,44 +48,44 @@ TVisitProfile::TVisitProfile(TVisitSession &visit, const TVisitPages &pages, TVi
     connect(page, &TPreferencesPage::otherIndicationChosen, this, &TVisitProfile::OtherIndicationChosen);
     connect(page, &TPreferencesPage::bridgingCommentsWanted, this, &TVisitProfile::ViewBridging);
     connect(page, &TPreferencesPage::dischargedToggled, this, &TVisitProfile::ShowDischarged);
-    connect(page->edtICD9, &QLineEdit::textChanged, Pages.ExitPage, &TExitPage::ShowDiagnosisCode);
+    connect(page, &TPreferencesPage::indicationCodeChanged, Pages.ExitPage, &TExitPage::ShowDiagnosisCode);
 }
 
 void TVisitProfile::Apply() {
     const TPreferencesPage &page = *Pages.PreferencesPage;
-    Pages.Banner->ShowIndication(page.cbxIndic->Text());
-    const bool morning = page.ckbAMMeds->isChecked();
+    Pages.Banner->ShowIndication(page.IndicationText());
+    const bool morning = page.TakesMedsInMorning();
     Visit.AMMedsFlag = morning ? QStringLiteral("1") : QStringLiteral("0");
     Pages.Banner->ShowAMMeds(morning);
 
-    const bool machine = page.ckbMsgMachine->isChecked();
+    const bool machine = page.MessageOnMachine();
     VisitSession.MessagePermission = machine ? QStringLiteral("2") : QStringLiteral("1");
     Pages.Banner->ShowMessagePermission(
         machine ? QStringLiteral("OK to leave anticoag information on answering machine. ")
                 : QStringLiteral(
                       "Pt has not given permission to leave anticoag messages on answering machine. "));
 
-    if (page.ckbDC->isChecked())
+    if (page.Discharged())
         VisitSession.ComplexityLevel = 2;
-    else if (page.rbComplex->isChecked())
+    else if (page.Complex())
         VisitSession.ComplexityLevel = 1;
-    else if (page.rbStandard->isChecked())
+    else if (page.Standard())
         VisitSession.ComplexityLevel = 0;
     Pages.Banner->ShowComplexity(VisitSession.ComplexityLevel);
 
-    const bool signedAgreement = page.ckbSigned->isChecked();
+    const bool signedAgreement = page.SignedAgreement();
     VisitSession.SignedAgreement = signedAgreement ? QStringLiteral("Y") : QStringLiteral("N");
     Pages.Banner->ShowAgreement(signedAgreement ? QStringLiteral("Pt has a signed agreement.")
                                                 : QStringLiteral("NO signed agreement"));
 
-    if (!page.ckbPeople->isChecked()) {
+    if (!page.PeopleChecked()) {
         Pages.PreferencesPage->PeopleChanged = false;
         Pages.Banner->ShowPeople(QString());
         return;
     }
-    const QStringList lines = TPreferencesPage::MemoLines(page.memPeople);
+    const QStringList lines = page.PeopleLines();
     if (lines.isEmpty()) {
-        Pages.PreferencesPage->ckbPeople->setChecked(false);
+        Pages.PreferencesPage->UncheckPeople();
         Pages.PreferencesPage->PeopleChanged = false;
         Pages.Banner->ShowPeople(QString());
         return;
@@ -112,7 +112,7 @@ void TVisitProfile::SaveAndExit() {
     KeepDueReminderIfWanted();
     if (!File())
         return;
-    if (Pages.PreferencesPage->ckbDC->isChecked()) {
+    if (Pages.PreferencesPage->Discharged()) {
         try {
             if (const auto problem = EraseFromTeamList(Session.PatientIEN, Params.ClinicName))
                 ShowMessageBox(*problem, QStringLiteral("Clinic Parameter Undefined"), MessageFlags::Ok);
@@ -152,17 +152,17 @@ TProfileFiling TVisitProfile::ToFile() const {
     TProfileFiling p;
     p.PatientIEN = Session.PatientIEN;
     p.Goal = page.Goal();
-    p.IndicationText = page.cbxIndic->Text();
-    p.IndicationCode = page.edtICD9->text();
-    p.NextDraw = Pages.ExitPage->dtpNextDraw->date();
-    p.AppointmentTimeShown = !Pages.ExitPage->dtpNextTime->isHidden();
-    p.AppointmentTime = Pages.ExitPage->dtpNextTime->time();
-    p.DischargedFromClinic = page.ckbDC->isChecked();
-    p.StartDate = page.edtSDate->text();
-    p.StopDate = page.edtStopDate->text();
-    p.Duration = page.edtDuration->text();
+    p.IndicationText = page.IndicationText();
+    p.IndicationCode = page.IndicationCode();
+    p.NextDraw = Pages.ExitPage->NextDraw();
+    p.AppointmentTimeShown = Pages.ExitPage->AppointmentTime().has_value();
+    p.AppointmentTime = Pages.ExitPage->PickedTime();
+    p.DischargedFromClinic = page.Discharged();
+    p.StartDate = page.StartDate();
+    p.StopDate = page.StopDate();
+    p.Duration = page.Duration();
     p.SignedAgreement = VisitSession.SignedAgreement == QLatin1String("Y");
-    p.OrientationDate = page.edtOrientDate->text();
+    p.OrientationDate = page.OrientationDate();
     p.ComplexityLevel = VisitSession.ComplexityLevel;
     p.MessagePermission = VisitSession.MessagePermission;
     p.AMMedsFlag = Visit.AMMedsFlag;
@@ -173,19 +173,19 @@ TProfileFiling TVisitProfile::ToFile() const {
     if (const auto date = Profile.ReminderDate())
         p.ReminderDate = *date;
     p.ReminderLines = Profile.ReminderLines;
-    p.NextDayCallback = Pages.ExitPage->ckbCallback->isChecked();
+    p.NextDayCallback = Pages.ExitPage->NextDayCallback();
     p.NoDrawDays = VisitSession.NoDrawDays;
-    p.SpecialInstructions = TPreferencesPage::MemoLines(page.memSpecInstr);
+    p.SpecialInstructions = page.SpecialInstructionLines();
     p.SpecialInstrChanged = page.SpecialInstrChanged;
-    p.Risks = TPreferencesPage::MemoLines(page.memRisk);
+    p.Risks = page.RiskLines();
     p.RisksChanged = page.RisksChanged;
-    p.People = TPreferencesPage::MemoLines(page.memPeople);
+    p.People = page.PeopleLines();
     p.PeopleChanged = page.PeopleChanged;
-    p.BridgingEligible = page.ckbLMWH->isChecked();
+    p.BridgingEligible = page.BridgingEligible();
     // Until the comments are opened in this session the dialog's memo is empty, and the server
     // keeps the comments it has.
     if (Dialogs.BridgeCommentDlg)
-        p.BridgeComments = TPreferencesPage::MemoLines(Dialogs.BridgeCommentDlg->memBridge);
+        p.BridgeComments = Dialogs.BridgeCommentDlg->Lines();
     p.ClinicKey = Session.ClinicKey;
     return p;
 }
@@ -208,22 +208,22 @@ void TVisitProfile::NoDrawDaysCleared() {
 void TVisitProfile::BridgingEligible(bool eligible) {
     TBridgeCommentDlg &dialog = Dialogs.Bridging();
     if (!eligible) {
-        dialog.memBridge->clear();
+        dialog.Clear();
         return;
     }
     if (dialog.exec() != QDialog::Accepted)
-        dialog.memBridge->clear();
+        dialog.Clear();
 }
 
 void TVisitProfile::ViewBridging() {
     TBridgeCommentDlg &dialog = Dialogs.Bridging();
     if (!VisitSession.BridgeComments.isEmpty())
-        dialog.memBridge->setPlainText(VisitSession.BridgeComments.join(u'\n'));
+        dialog.ShowLines(VisitSession.BridgeComments);
     if (dialog.exec() == QDialog::Accepted)
-        VisitSession.BridgeComments = TPreferencesPage::MemoLines(dialog.memBridge);
+        VisitSession.BridgeComments = dialog.Lines();
     else
-        dialog.memBridge->setPlainText(VisitSession.BridgeComments.join(u'\n'));
-    Pages.PreferencesPage->ckbViewBridge->setChecked(false);
+        dialog.ShowLines(VisitSession.BridgeComments);
+    Pages.PreferencesPage->EndBridgingView();
 }
 
 void TVisitProfile::OtherIndicationChosen() {

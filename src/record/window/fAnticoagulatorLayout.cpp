@@ -57,7 +57,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
             [this](bool stableOnly) { SwitchPercentInGoal(stableOnly); });
     // The time in range follows the goal as it is typed: a goal that is none says so, rather than
     // the figure of the goal before it staying up.
-    connect(PreferencesPage->cbxINRGoal, &TQXComboBox::OnChange, this,
+    connect(PreferencesPage, &TPreferencesPage::goalTyped, this,
             [this] { ShowTimeInRange(PreferencesPage->Goal()); });
     Entry = new TVisitEntrySteps(VisitSession, VisitPages(), Dialogs, this);
     ConnectStep(Entry);

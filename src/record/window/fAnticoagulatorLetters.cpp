@@ -44,9 +44,9 @@ TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
     shown.address = {Banner->lblSadr1->text(), Banner->lblSadr2->text(), Banner->lblSadr3->text(),
                      Banner->lblCSZ->text()};
     shown.today = Clock::today();
-    shown.nextDraw = ExitPage->dtpNextDraw->date();
+    shown.nextDraw = ExitPage->NextDraw();
     shown.UseAppointmentTime = Visit.UseAppointmentTime;
-    shown.appointmentTime = ExitPage->dtpNextTime->time();
+    shown.appointmentTime = ExitPage->PickedTime();
     const TNewEntryPage::TDosingTexts dosing = InformationPage->tsNewFSEntry->DosingTexts();
     shown.tabletStrength = dosing.strengthShown;
     shown.dayTablets = dosing.dayTablets;

@@ -25,16 +25,16 @@
 #include <QStandardPaths>
 
 void TfrmAnticoagulate::ConnectionLostAction() {
-    const QString noteText = ExitPage->gbxDC->memDCnote->toPlainText();
+    const QString noteText = ExitPage->NoteEditor()->NoteText();
     TUnfiledWork work;
     work.visit = !VisitSession.Progress.Done(TVisitStep::VisitFiled);
     work.visitDate = Session.EntryDate;
     work.noteUnsigned = NoteLeftUnsigned(VisitSession.Progress, NoteIEN);
     work.noteNotSent = NoteIEN.isEmpty() && !noteText.trimmed().isEmpty();
     if (LabOrdersDue(VisitSession.Progress, Session.SaveMode, Orders->Wanted())) {
-        if (ExitPage->ckbINROrder->isChecked())
+        if (ExitPage->InrOrderWanted())
             work.orders << QStringLiteral("INR");
-        if (ExitPage->ckbCBC->isChecked() && !PreferencesPage->ckbDC->isChecked())
+        if (ExitPage->CbcOrderWanted() && !PreferencesPage->Discharged())
             work.orders << QStringLiteral("CBC");
     }
     const QString message = UnfiledWorkMessage(work);

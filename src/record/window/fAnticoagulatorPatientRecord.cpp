@@ -148,7 +148,7 @@ void TfrmAnticoagulate::FinishStartUp() {
     if (!PreferencesPage->Goal().isEmpty())
         Banner->ColourLastInr(PreferencesPage->Goal());
     ExitPage->AllowMissedAppointment(!Profile.NextDrawText().isEmpty());
-    ExitPage->Letters->ShowStoredNextDraw(Profile.NextDrawDate());
+    ExitPage->LetterBoxes()->ShowStoredNextDraw(Profile.NextDrawDate());
     // A screen reader user reaches the banner's and the pages' texts only by tabbing to them.
     if (ScreenReader::isRunning())
         for (QLabel *text : findChildren<QLabel *>())

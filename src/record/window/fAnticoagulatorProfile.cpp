@@ -61,7 +61,7 @@ void TfrmAnticoagulate::cbxSiteChange(const QString &clinicKey) {
     ApplyClinicParametersToPages();
     InformationPage->tsNewFSEntry->ShowClinicDefaultStrength(float(Params.DefaultPillStrength));
     // The new clinic's orders are not offered for a patient being discharged.
-    if (PreferencesPage->ckbDC->isChecked())
+    if (PreferencesPage->Discharged())
         ExitPage->ShowDischarged(true, Params, Clock::today());
     LoadIndications();
     Session.EncounterDateTime = FetchAppointmentMatch(Session.PatientIEN, Session.ClinicKey);
