@@ -64,6 +64,7 @@ TComplicationsPage::TComplicationsPage(QWidget *parent) : QWidget(parent) {
     btnCompCancel->setAccessibleName(QStringLiteral("Cancel the complication"));
     btnCompExit = named(new QPushButton(QStringLiteral("File complication and &EXIT"), this), "btnCompExit");
     connect(btnCompFile, &QPushButton::clicked, this, [this] { btnCompFileClick(); });
+    connect(btnCompExit, &QPushButton::clicked, this, &TComplicationsPage::fileAloneClicked);
     connect(btnCompCancel, &QPushButton::clicked, this, [this] { btnCompCancelClick(); });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnCompFile);
@@ -132,4 +133,8 @@ void TComplicationsPage::btnCompCancelClick() {
     for (QCheckBox *c : findChildren<QCheckBox *>())
         c->setChecked(false);
     emit complicationSettled();
+}
+
+void TComplicationsPage::AllowFilingAlone(bool allowed) {
+    btnCompExit->setEnabled(allowed);
 }

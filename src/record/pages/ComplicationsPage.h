@@ -14,6 +14,8 @@ class QPushButton;
 class TComplicationsPage : public QWidget {
     Q_OBJECT
 public:
+    // The visit is filed with its complications: they cannot be filed alone any more.
+    void AllowFilingAlone(bool allowed);
     explicit TComplicationsPage(QWidget *parent = nullptr);
 
     void ShowToday();
@@ -38,6 +40,8 @@ public:
     QPushButton *btnCompExit;
 
 signals:
+    // "File complication and &EXIT".
+    void fileAloneClicked();
     // The complication is settled: the entry-complete notice is shown.
     void complicationSettled();
 

@@ -58,3 +58,7 @@ void TConsultPanel::btnConsultOKClick() {
     hide();
     emit consultChosen(line);
 }
+
+void TConsultPanel::FocusList() {
+    lbxConsult->setFocus();
+}

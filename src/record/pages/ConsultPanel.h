@@ -12,6 +12,7 @@ class QPushButton;
 class TConsultPanel : public TFloatingPanel {
     Q_OBJECT
 public:
+    void FocusList();
     explicit TConsultPanel(QWidget *page);
 
     // The server's consult lines, each shown by what the user reads of it; none empties the list.

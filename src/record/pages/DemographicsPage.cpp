@@ -55,6 +55,7 @@ TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
     hct->addWidget(lblHCTdate);
 
     btnRemind = named(new QPushButton(QStringLiteral("Set &Reminder"), this), "btnRemind");
+    connect(btnRemind, &QPushButton::clicked, this, &TDemographicsPage::reminderWanted);
 
     auto *figures = new QVBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(gbxPGoal), static_cast<QWidget *>(gbxTTR),
@@ -173,4 +174,16 @@ void TDemographicsPage::btnNewPtCloseClick() {
     for (QWidget *w : PatientFigures())
         w->show();
     chrtINREnter->setFocus();
+}
+
+bool TDemographicsPage::OffersNewReminder() const {
+    return btnRemind->text() == QLatin1String("Set &Reminder");
+}
+
+void TDemographicsPage::ShowReminderCleared() {
+    btnRemind->setText(QStringLiteral("Set &Reminder"));
+}
+
+QPair<QString, QString> TDemographicsPage::ShownHct() const {
+    return {lblHCT->text(), lblHCTdate->text()};
 }

@@ -31,6 +31,11 @@ class QValueAxis;
 class TDemographicsPage : public QWidget {
     Q_OBJECT
 public:
+    // The button says "Set &Reminder": no reminder is set yet.
+    bool OffersNewReminder() const;
+    void ShowReminderCleared();
+    // The last HCT as the page shows it: value and date.
+    QPair<QString, QString> ShownHct() const;
     explicit TDemographicsPage(QWidget *parent = nullptr);
     ~TDemographicsPage() override;
 
@@ -81,6 +86,8 @@ public:
     const QList<QGraphicsSimpleTextItem *> &ChartMarks() const { return FMarks; }
 
 signals:
+    // "Set &Reminder" or "View &Reminder".
+    void reminderWanted();
     // The user pressed the mouse on the page: the window goes back among the others.
     void workedIn();
     // "&Switch": the percent in goal of stable visits only, or of all.

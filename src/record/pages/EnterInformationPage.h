@@ -29,6 +29,11 @@ public:
     void EnterNewPatientMode(const TDosingSeed &seed);
     // The start-up has finished: from now on the dose warnings are given.
     void StartWarnings();
+    TOutsideLabPage *OutsideLab() const { return tsOLD; }
+    TNewEntryPage *NewEntry() const { return tsNewFSEntry; }
+    TComplicationsPage *Complications() const { return tsComplications; }
+    // The notice that the entry is complete.
+    QWidget *EntryComplete() const { return tsHidden; }
 
     QTabWidget *pcInfo;
     TOutsideLabPage *tsOLD;

@@ -207,3 +207,19 @@ void TNewEntryPage::btnNewCancelClick() {
     edtPN->clear();
     FEntryCommentsAccepted = false;
 }
+
+QString TNewEntryPage::Comments() const {
+    return memNewComments->toPlainText();
+}
+
+QString TNewEntryPage::PatientNotice() const {
+    return edtPN->text();
+}
+
+bool TNewEntryPage::RecordTotalWeeklyDose() const {
+    return ckbTWD->isChecked();
+}
+
+QString TNewEntryPage::TabletStrengthText() const {
+    return cboPS->Text();
+}

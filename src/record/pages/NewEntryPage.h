@@ -31,6 +31,12 @@ public:
     void StartDosingWarnings() { FWarningsOn = true; }
     // "Change daily dosing" was pressed and neither accepted nor cancelled yet.
     bool DosingBeingChanged() const;
+    // The comments box, the patient notice and "Record total weekly dose" as the user left them.
+    QString Comments() const;
+    QString PatientNotice() const;
+    bool RecordTotalWeeklyDose() const;
+    // The strength box's text, as a letter names the tablets.
+    QString TabletStrengthText() const;
 
     float PillStrength() const { return FPillStrength; }
     // The dosing box in the record's form of numbers whatever the workstation's, as the visit is

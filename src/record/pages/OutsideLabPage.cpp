@@ -255,3 +255,23 @@ void TOutsideLabPage::btnHistNoClick() {
     pnlHistorical->hide();
     emit pastInrChosen(false);
 }
+
+QDate TOutsideLabPage::LabDate() const {
+    return dtpOLD->date();
+}
+
+QString TOutsideLabPage::LabLocation() const {
+    return edtOLDLoc->text();
+}
+
+QString TOutsideLabPage::LabPhone() const {
+    return edtOLDPhone->text();
+}
+
+QString TOutsideLabPage::LabFax() const {
+    return edtOLDFax->text();
+}
+
+void TOutsideLabPage::DiscardHct() {
+    edtOLDHCT->clear();
+}

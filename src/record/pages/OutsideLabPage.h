@@ -28,6 +28,13 @@ public:
     // The outside INR is older than the last one: "Add as historical entry?"
     void AskHistorical();
     bool HistoricalQuestionOpen() const;
+    // The lab's date, name, phone and fax as entered.
+    QDate LabDate() const;
+    QString LabLocation() const;
+    QString LabPhone() const;
+    QString LabFax() const;
+    // The user keeps the newer HCT on record: the outside one is emptied.
+    void DiscardHct();
     // The typed INR and HCT in the record's form of numbers, whatever the workstation's.
     QString Inr() const;
     QString Hct() const;

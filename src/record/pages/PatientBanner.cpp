@@ -180,3 +180,11 @@ void TPatientBanner::ColourLastInr(const QString &goal) {
 void TPatientBanner::ShowIncompleteEntry() {
     lblIncomplete->show();
 }
+
+void TPatientBanner::ShowInrIsOld(bool old) {
+    lblLastINR->setText(old ? QStringLiteral("Old INR:") : QStringLiteral("Last INR:"));
+}
+
+TAddressLines TPatientBanner::ShownAddress() const {
+    return {lblSadr1->text(), lblSadr2->text(), lblSadr3->text(), lblCSZ->text()};
+}

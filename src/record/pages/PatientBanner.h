@@ -28,6 +28,10 @@ public:
     QString LastInrValue() const { return FLastInrValue; }
     QString LastInrDate() const;
     void ColourLastInr(const QString &goal);
+    // "Old INR:" over an outside INR filed as a past entry, else "Last INR:".
+    void ShowInrIsOld(bool old);
+    // The contact box's address lines as shown.
+    TAddressLines ShownAddress() const;
     void ShowIncompleteEntry();
     // The notices "&Apply" sets from the "Pt Preferences" page.
     void ShowAMMeds(bool takesMorningMeds);

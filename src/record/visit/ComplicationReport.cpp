@@ -17,12 +17,12 @@
 TComplicationReport::TComplicationReport(TVisitSession &visit, const TVisitPages &pages,
                                          TVisitDialogs &dialogs, QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {
-    connect(Pages.InformationPage->tsComplications->btnCompExit, &QPushButton::clicked, this,
+    connect(Pages.ComplicationsPage, &TComplicationsPage::fileAloneClicked, this,
             &TComplicationReport::FileAlone);
 }
 
 void TComplicationReport::FileAlone() {
-    const TComplicationBoxes boxes = Pages.InformationPage->tsComplications->Boxes();
+    const TComplicationBoxes boxes = Pages.ComplicationsPage->Boxes();
     const int code = ComplicationCode(boxes);
     if (code <= 0) {
         ShowMessageBox(QStringLiteral("Nothing to file."), QStringLiteral("No Changes Made"),

@@ -41,7 +41,7 @@ void TPendingConsults::LookFor() {
     }
     emit pageWanted(Pages.ExitPage);
     Pages.ConsultPanel->ShowOverPage();
-    Pages.ConsultPanel->lbxConsult->setFocus();
+    Pages.ConsultPanel->FocusList();
 }
 
 bool TPendingConsults::Waiting() const {

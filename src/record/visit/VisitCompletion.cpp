@@ -134,7 +134,7 @@ bool TVisitCompletion::FileVisit() {
         return true;
     }
     Pages.ExitPage->CloseVisitButtons();
-    Pages.InformationPage->tsComplications->btnCompExit->setEnabled(false);
+    Pages.ComplicationsPage->AllowFilingAlone(false);
     return true;
 }
 
@@ -175,7 +175,7 @@ bool TVisitCompletion::CheckVisit() {
     case TNextDrawCheck::Fine:
         break;
     }
-    if (AsksNoComments(Pages.InformationPage->tsNewFSEntry->memNewComments->toPlainText()) &&
+    if (AsksNoComments(Pages.NewEntryPage->Comments()) &&
         ShowMessageBox(
             QStringLiteral("There are no comments listed.  Do you want to file remaining flowsheet data?"),
             QStringLiteral("No Comments Listed"),
@@ -284,8 +284,8 @@ bool TVisitCompletion::RefuseFiling(const QString &reason) {
 
 TVisitFiling TVisitCompletion::VisitToFile() const {
     const TPreferencesPage &profile = *Pages.PreferencesPage;
-    const TNewEntryPage &entry = *Pages.InformationPage->tsNewFSEntry;
-    const TOutsideLabPage &lab = *Pages.InformationPage->tsOLD;
+    const TNewEntryPage &entry = *Pages.NewEntryPage;
+    const TOutsideLabPage &lab = *Pages.OutsideLabPage;
     TVisitFiling visit;
     visit.PatientIEN = Session.PatientIEN;
     visit.EntryDate = Session.EntryDate;
@@ -302,19 +302,19 @@ TVisitFiling TVisitCompletion::VisitToFile() const {
     visit.OutsideLabEntered = lab.OutsideLabEntered();
     visit.PastINRMode = Visit.PastINRMode != 0;
     visit.OutsideInr = lab.Inr();
-    visit.OutsideLabDate = lab.dtpOLD->date();
-    visit.OutsideLabLocation = lab.edtOLDLoc->text();
-    visit.OutsideLabPhone = lab.edtOLDPhone->text();
-    visit.OutsideLabFax = lab.edtOLDFax->text();
+    visit.OutsideLabDate = lab.LabDate();
+    visit.OutsideLabLocation = lab.LabLocation();
+    visit.OutsideLabPhone = lab.LabPhone();
+    visit.OutsideLabFax = lab.LabFax();
     visit.Hct = lab.Hct();
 
     const TNewEntryPage::TDosingTexts dosing = entry.DosingTexts();
     visit.PillStrength = dosing.strengthInForce;
     visit.DayMilligrams = dosing.dayMilligrams;
     visit.MilligramTotal = dosing.milligramTotal;
-    visit.RecordTotalWeeklyDose = entry.ckbTWD->isChecked();
-    visit.PatientNotice = entry.edtPN->text();
-    visit.Comments = MemoLines(entry.memNewComments->toPlainText());
+    visit.RecordTotalWeeklyDose = entry.RecordTotalWeeklyDose();
+    visit.PatientNotice = entry.PatientNotice();
+    visit.Comments = MemoLines(entry.Comments());
     visit.ShowCode = Visit.ShowCode;
 
     visit.IndicationText = profile.IndicationText();
@@ -327,7 +327,7 @@ TVisitFiling TVisitCompletion::VisitToFile() const {
         FiledNextDraw(Pages.ExitPage->NextDraw(), Pages.ExitPage->AppointmentTime(), profile.Discharged());
     visit.NextDayCallback = Pages.ExitPage->NextDayCallback();
     visit.NoDrawDays = VisitSession.NoDrawDays;
-    visit.Complications = Pages.InformationPage->tsComplications->Boxes();
+    visit.Complications = Pages.ComplicationsPage->Boxes();
     visit.PatientInstructions = Visit.PatientInstructions;
     return visit;
 }

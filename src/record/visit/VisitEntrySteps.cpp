@@ -27,17 +27,17 @@
 TVisitEntrySteps::TVisitEntrySteps(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                                    QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {
-    TOutsideLabPage *lab = Pages.InformationPage->tsOLD;
+    TOutsideLabPage *lab = Pages.OutsideLabPage;
     connect(lab, &TOutsideLabPage::outsideLabAccepted, this, &TVisitEntrySteps::AcceptOutsideLab);
     connect(lab, &TOutsideLabPage::pastInrChosen, this, &TVisitEntrySteps::ChoosePastInr);
     connect(lab, &TOutsideLabPage::outsideLabCancelled, this, &TVisitEntrySteps::CancelOutsideInr);
-    TNewEntryPage *entry = Pages.InformationPage->tsNewFSEntry;
+    TNewEntryPage *entry = Pages.NewEntryPage;
     connect(entry, &TNewEntryPage::summaryWanted, this, &TVisitEntrySteps::RefreshEntrySummary);
     connect(entry, &TNewEntryPage::clearInrRequested, this, &TVisitEntrySteps::ClearInr);
     connect(entry, &TNewEntryPage::missedAppointment, this, &TVisitEntrySteps::MarkMissedAppointment);
     connect(Pages.InformationPage, &TEnterInformationPage::innerPageChanged, this,
             [this](QWidget *innerPage) {
-                if (innerPage == Pages.InformationPage->tsNewFSEntry)
+                if (innerPage == Pages.NewEntryPage)
                     RefreshEntrySummary();
                 else
                     KeepDosingChangeInView();
@@ -64,11 +64,10 @@ void TVisitEntrySteps::AcceptOutsideLab(QDate date, const QString &inr, const QS
     if (!hct.isEmpty() && !PlaceOutsideHct(date, hct))
         return;
     RefreshEntrySummary();
-    if (!Pages.InformationPage->tsOLD->HistoricalQuestionOpen())
-        Pages.InformationPage->ShowInnerPage(
-            Pages.InformationPage->tsNewFSEntry->EntryCommentsAccepted()
-                ? Pages.InformationPage->tsHidden
-                : static_cast<QWidget *>(Pages.InformationPage->tsNewFSEntry));
+    if (!Pages.OutsideLabPage->HistoricalQuestionOpen())
+        Pages.InformationPage->ShowInnerPage(Pages.NewEntryPage->EntryCommentsAccepted()
+                                                 ? Pages.InformationPage->EntryComplete()
+                                                 : static_cast<QWidget *>(Pages.NewEntryPage));
     if (!Pages.PreferencesPage->Goal().isEmpty())
         Pages.Banner->ColourLastInr(Pages.PreferencesPage->Goal());
 }
@@ -88,7 +87,7 @@ void TVisitEntrySteps::PlaceOutsideInr(QDate date, const QString &inr) {
         Pages.ExitPage->SetInrOrderWanted(false);
     }
     if (!onBanner)
-        Pages.InformationPage->tsOLD->AskHistorical();
+        Pages.OutsideLabPage->AskHistorical();
 }
 
 void TVisitEntrySteps::ShowOutsideInrOnBanner(const QString &inr, QDate date) {
@@ -104,7 +103,7 @@ void TVisitEntrySteps::ShowOutsideInrOnBanner(const QString &inr, QDate date) {
 void TVisitEntrySteps::CancelOutsideInr() {
     if (Visit.PastINRMode != 0) {
         ChoosePastInr(false);
-        Pages.Banner->lblLastINR->setText(QStringLiteral("Last INR:"));
+        Pages.Banner->ShowInrIsOld(false);
     }
     if (!Visit.OutsideInrOnBanner)
         return;
@@ -123,7 +122,7 @@ bool TVisitEntrySteps::PlaceOutsideHct(QDate date, const QString &hct) {
                                       "replace it?"),
                        QStringLiteral("Newer HCT Available"),
                        MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes) {
-        Pages.InformationPage->tsOLD->edtOLDHCT->clear();
+        Pages.OutsideLabPage->DiscardHct();
         return false;
     }
     VisitSession.LastHct = {hct, WorkstationFormats::shortDate(date), false};
@@ -139,15 +138,14 @@ void TVisitEntrySteps::ChoosePastInr(bool past) {
     Pages.ExitPage->AllowTempSave(!past);
     if (!past)
         return;
-    TOutsideLabPage *lab = Pages.InformationPage->tsOLD;
-    Pages.Banner->lblLastINR->setText(QStringLiteral("Old INR:"));
-    ShowOutsideInrOnBanner(lab->Inr(), lab->dtpOLD->date());
-    Pages.InformationPage->ShowInnerPage(Pages.InformationPage->tsNewFSEntry);
+    TOutsideLabPage *lab = Pages.OutsideLabPage;
+    Pages.Banner->ShowInrIsOld(true);
+    ShowOutsideInrOnBanner(lab->Inr(), lab->LabDate());
+    Pages.InformationPage->ShowInnerPage(Pages.NewEntryPage);
 }
 
 void TVisitEntrySteps::RefreshEntrySummary() {
-    Pages.InformationPage->tsNewFSEntry->ShowSummary(VisitSession.Inr.value, VisitSession.Inr.date,
-                                                     Session.EntryDate);
+    Pages.NewEntryPage->ShowSummary(VisitSession.Inr.value, VisitSession.Inr.date, Session.EntryDate);
 }
 
 void TVisitEntrySteps::ClearInr(bool clear) {
@@ -157,12 +155,10 @@ void TVisitEntrySteps::ClearInr(bool clear) {
         if (!VisitSession.Inr.date.isEmpty())
             Visit.ClearedINRDate = VisitSession.Inr.date;
         ShowInrInForce(QString(), QString());
-        // Nothing is left to hear there.
-        Pages.Banner->lblINRdate->setFocusPolicy(Qt::NoFocus);
     } else {
         ShowInrInForce(Visit.ClearedINRValue, Visit.ClearedINRDate);
     }
-    Pages.InformationPage->tsNewFSEntry->ShowInrCleared(clear);
+    Pages.NewEntryPage->ShowInrCleared(clear);
     RefreshEntrySummary();
 }
 
@@ -174,9 +170,9 @@ void TVisitEntrySteps::MarkMissedAppointment() {
 }
 
 void TVisitEntrySteps::KeepDosingChangeInView() {
-    if (!Pages.InformationPage->tsNewFSEntry->DosingBeingChanged())
+    if (!Pages.NewEntryPage->DosingBeingChanged())
         return;
     ShowMessageBox(QStringLiteral("Please ACCEPT or CANCEL changes to daily dosing"),
                    QStringLiteral("Accept Changes"), MessageFlags::Ok);
-    emit innerPageWanted(Pages.InformationPage->tsNewFSEntry);
+    emit innerPageWanted(Pages.NewEntryPage);
 }

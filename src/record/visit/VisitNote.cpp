@@ -59,10 +59,9 @@ TNoteSnapshot TVisitNote::NoteSnapshot() const {
     screen.riskText = Pages.PreferencesPage->RiskText();
     screen.includeRisksInNote = Pages.PreferencesPage->RisksInNote();
     screen.lastInrValue = VisitSession.Inr.value;
-    screen.lastHctValue = Pages.DemographicsPage->lblHCT->text();
-    screen.lastHctDate = Pages.DemographicsPage->lblHCTdate->text();
+    std::tie(screen.lastHctValue, screen.lastHctDate) = Pages.DemographicsPage->ShownHct();
     screen.LastIsHemoglobin = VisitSession.LastHct.isHemoglobin;
-    const TNewEntryPage *entry = Pages.InformationPage->tsNewFSEntry;
+    const TNewEntryPage *entry = Pages.NewEntryPage;
     const TNewEntryPage::TDosingTexts dosing = entry->DosingTexts();
     screen.pillStrength = dosing.strengthShown;
     for (int day = 0; day < 7; ++day) {
@@ -71,8 +70,8 @@ TNoteSnapshot TVisitNote::NoteSnapshot() const {
     }
     screen.totalTablets = dosing.tabletTotal;
     screen.totalMilligrams = dosing.milligramTotal;
-    screen.recordTotalWeeklyDose = entry->ckbTWD->isChecked();
-    screen.complications = ComplicationText(Pages.InformationPage->tsComplications->Boxes());
+    screen.recordTotalWeeklyDose = entry->RecordTotalWeeklyDose();
+    screen.complications = ComplicationText(Pages.ComplicationsPage->Boxes());
     screen.visitLetterInstructionsInNote = Pages.ExitPage->LetterBoxes()->VisitInstructionsInNote();
     screen.missedLetterInstructionsInNote = Pages.ExitPage->LetterBoxes()->MissedInstructionsInNote();
     return screen;

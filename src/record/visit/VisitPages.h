@@ -6,7 +6,10 @@
 
 class QWidget;
 class TBridgeCommentDlg;
+class TComplicationsPage;
 class TConsultPanel;
+class TNewEntryPage;
+class TOutsideLabPage;
 class TDemographicsPage;
 class TEnterInformationPage;
 class TExitPage;
@@ -24,6 +27,10 @@ struct TVisitPages {
     TPreferencesPage *PreferencesPage = nullptr;
     TFlowsheetPage *FlowsheetPage = nullptr;
     TEnterInformationPage *InformationPage = nullptr;
+    // The inner pages of "Enter Information".
+    TOutsideLabPage *OutsideLabPage = nullptr;
+    TNewEntryPage *NewEntryPage = nullptr;
+    TComplicationsPage *ComplicationsPage = nullptr;
     TExitPage *ExitPage = nullptr;
     TReminderPanel *ReminderPanel = nullptr;
     TConsultPanel *ConsultPanel = nullptr;

@@ -14,13 +14,13 @@
 TVisitReminder::TVisitReminder(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                                QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {
-    connect(Pages.DemographicsPage->btnRemind, &QPushButton::clicked, this, &TVisitReminder::Open);
+    connect(Pages.DemographicsPage, &TDemographicsPage::reminderWanted, this, &TVisitReminder::Open);
     connect(Pages.ReminderPanel, &TReminderPanel::reminderAccepted, this, &TVisitReminder::Accepted);
     connect(Pages.ReminderPanel, &TReminderPanel::reminderCleared, this, &TVisitReminder::Cleared);
 }
 
 void TVisitReminder::Open() {
-    const bool setting = Pages.DemographicsPage->btnRemind->text() == QLatin1String("Set &Reminder");
+    const bool setting = Pages.DemographicsPage->OffersNewReminder();
     Pages.ReminderPanel->Open(setting ? std::nullopt : Profile.ReminderDate(), Profile.ReminderLines);
 }
 
@@ -56,7 +56,7 @@ void TVisitReminder::Cleared() {
     // Cleared, not due: activation has nothing to show.
     VisitSession.Progress.Mark(TVisitStep::ReminderShown);
     Profile.SetReminder(std::nullopt, {});
-    Pages.DemographicsPage->btnRemind->setText(QStringLiteral("Set &Reminder"));
+    Pages.DemographicsPage->ShowReminderCleared();
     ShowMessageBox(QStringLiteral("Reminder will be eliminated upon completion."),
                    QStringLiteral("Reminder Cleared"), MessageFlags::IconWarning);
 }

@@ -21,11 +21,8 @@
 #include <QTimeEdit>
 
 void TfrmAnticoagulate::ConnectLetters() {
-    TLetterBoxes *letters = ExitPage->Letters;
-    letters->CurrentTabletStrength = [this] { return InformationPage->tsNewFSEntry->cboPS->Text(); };
-    QPlainTextEdit *note = ExitPage->gbxDC->memDCnote;
-    connect(note, &QPlainTextEdit::textChanged, letters,
-            [letters, note] { letters->SetNoteEditorEmpty(note->toPlainText().isEmpty()); });
+    TLetterBoxes *letters = ExitPage->LetterBoxes();
+    letters->CurrentTabletStrength = [this] { return InformationPage->NewEntry()->TabletStrengthText(); };
     letters->PrintCompletedVisitLetter = [this](const QString &letterText, const QString &closingSentence) {
         return PrintCompletedVisitLetter(letterText, closingSentence);
     };
@@ -41,13 +38,12 @@ TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
     shown.ProviderName = Session.ProviderName;
     shown.lastInrValue = VisitSession.Inr.value;
     shown.lastInrDate = VisitSession.Inr.date;
-    shown.address = {Banner->lblSadr1->text(), Banner->lblSadr2->text(), Banner->lblSadr3->text(),
-                     Banner->lblCSZ->text()};
+    shown.address = Banner->ShownAddress();
     shown.today = Clock::today();
     shown.nextDraw = ExitPage->NextDraw();
     shown.UseAppointmentTime = Visit.UseAppointmentTime;
     shown.appointmentTime = ExitPage->PickedTime();
-    const TNewEntryPage::TDosingTexts dosing = InformationPage->tsNewFSEntry->DosingTexts();
+    const TNewEntryPage::TDosingTexts dosing = InformationPage->NewEntry()->DosingTexts();
     shown.tabletStrength = dosing.strengthShown;
     shown.dayTablets = dosing.dayTablets;
     shown.dayMilligrams = dosing.dayMilligrams;

@@ -102,10 +102,10 @@ void TfrmAnticoagulate::CreateMenus() {
     connect(mnuViewDem, &QAction::triggered, this, [this] { ShowPage(DemographicsPage); });
     connect(mnuViewPref, &QAction::triggered, this, [this] { ShowPage(PreferencesPage); });
     connect(mnuViewFlow, &QAction::triggered, this, [this] { ShowPage(FlowsheetPage); });
-    connect(mnuViewOLD, &QAction::triggered, this, [this] { ShowInfoPage(InformationPage->tsOLD); });
-    connect(mnuViewNewFS, &QAction::triggered, this, [this] { ShowInfoPage(InformationPage->tsNewFSEntry); });
+    connect(mnuViewOLD, &QAction::triggered, this, [this] { ShowInfoPage(InformationPage->OutsideLab()); });
+    connect(mnuViewNewFS, &QAction::triggered, this, [this] { ShowInfoPage(InformationPage->NewEntry()); });
     connect(mnuViewComp, &QAction::triggered, this,
-            [this] { ShowInfoPage(InformationPage->tsComplications); });
+            [this] { ShowInfoPage(InformationPage->Complications()); });
     connect(mnuViewExit, &QAction::triggered, this, [this] {
         // A new patient's first visit is completed only after the required fields are filled.
         if (Session.IsNewPatient != 1)

@@ -59,7 +59,7 @@ void TfrmAnticoagulate::cbxSiteChange(const QString &clinicKey) {
     }
     Visit.UseAppointmentTime = Params.UseAppointmentTime;
     ApplyClinicParametersToPages();
-    InformationPage->tsNewFSEntry->ShowClinicDefaultStrength(float(Params.DefaultPillStrength));
+    InformationPage->NewEntry()->ShowClinicDefaultStrength(float(Params.DefaultPillStrength));
     // The new clinic's orders are not offered for a patient being discharged.
     if (PreferencesPage->Discharged())
         ExitPage->ShowDischarged(true, Params, Clock::today());

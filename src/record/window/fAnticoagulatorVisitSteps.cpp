@@ -5,6 +5,7 @@
 #include "ComplicationReport.h"
 #include "ConsultPanel.h"
 #include "DemographicsPage.h"
+#include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "LabOrders.h"
 #include "PendingConsults.h"
@@ -39,8 +40,19 @@ void TfrmAnticoagulate::MakeVisitSteps() {
 }
 
 TVisitPages TfrmAnticoagulate::VisitPages() const {
-    return {Banner,          DemographicsPage, PreferencesPage, FlowsheetPage,
-            InformationPage, ExitPage,         ReminderPanel,   ConsultPanel};
+    TVisitPages pages;
+    pages.Banner = Banner;
+    pages.DemographicsPage = DemographicsPage;
+    pages.PreferencesPage = PreferencesPage;
+    pages.FlowsheetPage = FlowsheetPage;
+    pages.InformationPage = InformationPage;
+    pages.OutsideLabPage = InformationPage->OutsideLab();
+    pages.NewEntryPage = InformationPage->NewEntry();
+    pages.ComplicationsPage = InformationPage->Complications();
+    pages.ExitPage = ExitPage;
+    pages.ReminderPanel = ReminderPanel;
+    pages.ConsultPanel = ConsultPanel;
+    return pages;
 }
 
 void TfrmAnticoagulate::ConnectStep(TVisitStepBase *step) {
