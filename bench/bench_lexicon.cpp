@@ -5,6 +5,7 @@
 // that both sides give the same codes. Prints P6 last: the median of the searches' ratios.
 #include "QXNet.h"
 #include "ServerProcess.h"
+#include "SessionOpening.h"
 #include "TemporarySettings.h"
 #include "Trpcb.h"
 

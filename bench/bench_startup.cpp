@@ -15,6 +15,7 @@
 #include "QXNet.h"
 #include "RpcLines.h"
 #include "ServerProcess.h"
+#include "SessionOpening.h"
 #include "TemporarySettings.h"
 #include "TimeInRange.h"
 #include "Trpcb.h"

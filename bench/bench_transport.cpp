@@ -15,6 +15,7 @@
 #include "CannedSignOnServer.h"
 #include "QXNet.h"
 #include "RawLoopback.h"
+#include "SessionOpening.h"
 #include "TemporarySettings.h"
 #include "WireCodec.h"
 #include "Wsockc.h"

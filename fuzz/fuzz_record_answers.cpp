@@ -4,6 +4,8 @@
 #include "ClinicParameters.h"
 #include "ClinicWorkload.h"
 #include "ContactInformation.h"
+#include "DoseAdvice.h"
+#include "DoseProtocol.h"
 #include "DosingSeed.h"
 #include "FlowsheetRecord.h"
 #include "Indications.h"
@@ -151,6 +153,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     if (noteLinesRead > lines.size())
         __builtin_trap();
+    // A clinic's protocol: no more bands than lines, and advice from it for INRs on either side
+    // of the goal, whatever its edges say.
+    if (const auto protocol = DoseProtocolFromLines(lines)) {
+        if (protocol->bands.size() > lines.size())
+            __builtin_trap();
+        for (const char *inr : {"0.5", "2.5", "9.99"})
+            AdviseDose(*protocol, {QString::fromLatin1(inr), QStringLiteral("2.0-3.0"), QStringList(7, "5"),
+                                   QStringLiteral("5"), false, QDate(2027, 1, 4), QString()});
+    }
     TimeInTherapeuticRange(InrValuesOf(inrs + outside), {2.0, 3.0});
     for (const tSeriesValues &record : points.SeriesValues)
         if (record.SeriesIndex < 0 || record.SeriesIndex >= points.Points().size())

@@ -2,10 +2,12 @@
 
 #include "BrokerServer.h"
 #include "FlowsheetCli.h"
+#include "GenerateCommand.h"
 #include "HistoryCli.h"
 #include "LogFile.h"
 #include "OrdersCommand.h"
 #include "PatientCommand.h"
+#include "ProtocolCommand.h"
 #include "RLQHash.h"
 #include "RpcRegistry.h"
 #include "ServerContext.h"
@@ -80,11 +82,27 @@ Commands:
       Print patient P's flowsheet as the tool shows it, oldest first: each entry with its INR,
       lab, doses, patient notice, show code and who entered it, then its comments (|) and
       complications (!); then the entries in progress that later filings replaced, which are kept.
+  protocol --db FILE --clinic C [--set FILE]
+      Print clinic C's (a clinic number, key or name) maintenance dosing protocol as a plain text
+      table, or first replace it by the table in FILE: "Protocol: NAME", "Reviewed: YYYY-MM-DD",
+      then "band | change | omit | recheck | advice" rows, lowest band first, each band written
+      against the goal's low (L) and high (H) ends ("INR < L-0.5", "L-0.5 <= INR < L", "INR > H+1.5").
+      The bands must cover every INR once for every goal, changes lie from -50% to +50% and
+      rechecks from 1 to 84 days ("-": the clinic's usual interval); a file that breaks a rule is
+      refused with its line named, and nothing is changed. A clinic without a protocol of its own
+      has the tool advise from its built-in one.
   lexicon --db FILE --icd10cm ORDERFILE | --builtin
       Replace the lexicon's ICD-10-CM codes by those of an official order file (fixed-width: order
       number, code, billable flag, short and long description); a file with a malformed line is
       refused and the database is left as it was. --builtin puts the built-in code sets in place
       of the whole lexicon (for a database made before the server had one).
+  generate --db FILE --patients N --clinics K --years Y [--seed S] [--today YYYY-MM-DD]
+      Create a new database (as init does) holding a synthetic clinic network for benchmarks: K
+      clinics with one clinician each, whose codes are printed, and N invented patients (at most
+      999999) spread over them, each with a profile, Y years of flowsheet entries up to today (an INR
+      every two to six weeks, the dose changed when it is out of the goal), laboratory INRs, the next
+      draw and an intake note. Some patients were discharged, some not seen for two months. The same
+      seed (default 1) and day give the same patients. The file must not exist.
   --help
       Show this text.
 )";
@@ -516,6 +534,10 @@ int runServerCli(const QStringList &arguments, QTextStream &out, QTextStream &er
         return runOrdersCommand(rest, out, err);
     if (command == "flowsheet")
         return runFlowsheet(rest, out, err);
+    if (command == "protocol")
+        return runProtocolCommand(rest, out, err);
+    if (command == "generate")
+        return runGenerateCommand(rest, out, err);
     err << (command.isEmpty() ? QStringLiteral("anticoag-server: no command given\n")
                               : QStringLiteral("anticoag-server: unknown command %1\n").arg(command))
         << usage;

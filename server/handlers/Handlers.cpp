@@ -20,6 +20,7 @@ RpcRegistry allHandlers() {
              registerQxam2WorkloadHandlers,     registerQxam1VisitHandlers,
              registerQxamxEncounterHandlers,    registerQxwgvxServiceConnectionHandlers,
              registerQxamlexHintHandlers,       registerQxamnoteUnfiledHandlers,
+             registerQxamdoseProtocolHandlers,
          })
         registerHandlers(registry);
     return registry;

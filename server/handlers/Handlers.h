@@ -27,6 +27,7 @@ void registerQxwlexLexiconHandlers(RpcRegistry &registry);
 void registerQxwgvxLexiconHandlers(RpcRegistry &registry);
 void registerQxamlexHintHandlers(RpcRegistry &registry);
 void registerQxamnoteUnfiledHandlers(RpcRegistry &registry);
+void registerQxamdoseProtocolHandlers(RpcRegistry &registry);
 void registerQxam2ReminderHandlers(RpcRegistry &registry);
 void registerQxamConsultHandlers(RpcRegistry &registry);
 void registerQxamOrderHandlers(RpcRegistry &registry);

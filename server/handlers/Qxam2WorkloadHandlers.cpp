@@ -2,8 +2,8 @@
 // and the patients lost to follow-up, each for one clinic over the days asked.
 #include "Handlers.h"
 
-#include "WorkloadFigures.h"
 #include "RpcRegistry.h"
+#include "WorkloadFigures.h"
 #include "store/ClinicRoster.h"
 #include "store/Clinics.h"
 
@@ -16,8 +16,8 @@ constexpr int LoadDays = 45;
 // The tool's days field holds at most three digits.
 constexpr int MostDays = 999;
 
-// The clinic's active patients, or the error answer for a clinic number that names none.
-std::variant<QList<RosterPatient>, RpcAnswer> roster(RpcCall &call, int parameter) {
+// The clinic the parameter names by its number, or the error answer for one that names none.
+std::variant<qint64, RpcAnswer> clinic(RpcCall &call, int parameter) {
     const QString given = call.text(parameter).trimmed();
     bool number = false;
     const qint64 ien = given.toLongLong(&number);
@@ -26,7 +26,15 @@ std::variant<QList<RosterPatient>, RpcAnswer> roster(RpcCall &call, int paramete
                                 QStringLiteral("The call names no clinic by its number (%1).").arg(given));
     if (!Clinics(call.store()).byIen(ien))
         return RpcAnswer::error(RpcFault::NoSuchRecord, QStringLiteral("There is no clinic %1.").arg(ien));
-    return ClinicRoster(call.store()).activePatients(ien);
+    return ien;
+}
+
+// The clinic's active patients, or the error answer for a clinic number that names none.
+std::variant<QList<RosterPatient>, RpcAnswer> roster(RpcCall &call, int parameter) {
+    const auto ien = clinic(call, parameter);
+    if (const auto *error = std::get_if<RpcAnswer>(&ien))
+        return *error;
+    return ClinicRoster(call.store()).activePatients(std::get<qint64>(ien));
 }
 
 // The day `days` days before today, from which on an entry counts as within the days asked; nothing
@@ -58,13 +66,15 @@ RpcAnswer percentInGoal(RpcCall &call) {
     return RpcAnswer::lines(ClinicWorkload::percentInGoal(std::get<QList<RosterPatient>>(patients), *since));
 }
 
-// (clinic number): the next draws of each of the coming days.
+// (clinic number): the next draws of each of the coming days, read for those days alone.
 RpcAnswer clinicLoad(RpcCall &call) {
-    auto patients = roster(call, 0);
-    if (auto *error = std::get_if<RpcAnswer>(&patients))
+    const auto ien = clinic(call, 0);
+    if (const auto *error = std::get_if<RpcAnswer>(&ien))
         return *error;
-    return RpcAnswer::lines(
-        ClinicWorkload::clinicLoad(std::get<QList<RosterPatient>>(patients), call.today(), LoadDays));
+    const QDate today = call.today();
+    const QList<RosterPatient> booked =
+        ClinicRoster(call.store()).bookedBetween(std::get<qint64>(ien), today, today.addDays(LoadDays - 1));
+    return RpcAnswer::lines(ClinicWorkload::clinicLoad(booked, today, LoadDays));
 }
 
 // (days, clinic number): the active patients with no flowsheet activity over those days.
@@ -72,10 +82,11 @@ RpcAnswer lostToFollowUp(RpcCall &call) {
     const auto since = periodStart(call, 0);
     if (!since)
         return badDays(call);
-    auto patients = roster(call, 1);
-    if (auto *error = std::get_if<RpcAnswer>(&patients))
+    const auto ien = clinic(call, 1);
+    if (const auto *error = std::get_if<RpcAnswer>(&ien))
         return *error;
-    return RpcAnswer::lines(ClinicWorkload::lostToFollowUp(std::get<QList<RosterPatient>>(patients), *since));
+    return RpcAnswer::lines(ClinicWorkload::lostToFollowUp(
+        ClinicRoster(call.store()).notSeenSince(std::get<qint64>(ien), *since), *since));
 }
 
 } // namespace

@@ -33,3 +33,44 @@ ORDER BY p.name, p.ien
     }
     return patients;
 }
+
+QList<RosterPatient> ClinicRoster::bookedBetween(qint64 clinicIen, QDate from, QDate to) {
+    // Active as activePatients counts it.
+    Query q = store.db().query(
+        "SELECT f.patient_ien, f.next_draw_date FROM profiles f WHERE f.clinic_ien = ?1 AND f.next_draw_date "
+        "BETWEEN ?2 AND ?3 AND f.complexity <> 2 AND upper(trim(f.stop_date)) <> 'INACTIVE'");
+    q.bind(1, clinicIen).bind(2, std::optional(from)).bind(3, std::optional(to));
+    QList<RosterPatient> patients;
+    while (q.next()) {
+        RosterPatient p;
+        p.ien = q.integer(0);
+        p.nextDraw = q.date(1);
+        patients.append(p);
+    }
+    return patients;
+}
+
+QList<RosterPatient> ClinicRoster::notSeenSince(qint64 clinicIen, QDate since) {
+    // Active as activePatients counts it; the newest entry is found at the end of the patient's
+    // part of the flowsheet's index.
+    Query q = store.db().query(R"sql(
+SELECT p.ien, p.name, p.ssn, a.last
+FROM (SELECT f.patient_ien, (SELECT max(e.inr_date) FROM flowsheet_entries e WHERE e.patient_ien = f.patient_ien) AS last
+      FROM profiles f
+      WHERE f.clinic_ien = ?1 AND f.complexity <> 2 AND upper(trim(f.stop_date)) <> 'INACTIVE') a
+JOIN patients p ON p.ien = a.patient_ien
+WHERE a.last IS NULL OR a.last < ?2
+ORDER BY p.name, p.ien
+)sql");
+    q.bind(1, clinicIen).bind(2, std::optional(since));
+    QList<RosterPatient> patients;
+    while (q.next()) {
+        RosterPatient p;
+        p.ien = q.integer(0);
+        p.name = q.text(1);
+        p.ssn = q.text(2);
+        p.lastActivity = q.date(3);
+        patients.append(p);
+    }
+    return patients;
+}

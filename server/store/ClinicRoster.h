@@ -32,6 +32,12 @@ public:
 
     // By name. A discharged patient (complexity 2, or a stop date of "Inactive") is left out.
     QList<RosterPatient> activePatients(qint64 clinicIen);
+    // The active patients whose next draw falls from `from` to `to`, both included, with their number
+    // and next draw only: found by clinic and day, without reading the rest of the roster.
+    QList<RosterPatient> bookedBetween(qint64 clinicIen, QDate from, QDate to);
+    // By name, the active patients with no flowsheet entry of any kind on `since` or later, with their
+    // name, SSN and last activity only; no one else's visit is read.
+    QList<RosterPatient> notSeenSince(qint64 clinicIen, QDate since);
 
 private:
     Store &store;

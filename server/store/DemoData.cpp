@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "DoseProtocolDemoData.h"
 #include "Notes.h"
 #include "PatientDemoData.h"
 #include "ServiceConnectionDemoData.h"
@@ -133,5 +134,6 @@ QList<DemoUser> addDemoData(Store &store) {
     addVisitServicesDemoData(store);
     addWorkloadDemoData(store);
     addServiceConnectionDemoData(store);
+    addDoseProtocolDemoData(store);
     return made;
 }

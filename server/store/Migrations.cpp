@@ -502,6 +502,34 @@ CREATE TABLE note_line_versions (
     PRIMARY KEY (version_seq, line)
 ) WITHOUT ROWID;
 )sql"},
+    // A clinic's own maintenance dosing protocol: its name, when it was last reviewed, and its INR
+    // bands, lowest first, each up to an edge relative to the patient's goal ('L' or 'H' plus
+    // hundredths; the top band has none). A clinic without one uses the tool's built-in protocol.
+    {14, R"sql(
+CREATE TABLE dose_protocols (
+    clinic_ien INTEGER PRIMARY KEY REFERENCES clinics ON DELETE CASCADE,
+    name TEXT NOT NULL,
+    reviewed_on TEXT NOT NULL,
+    set_at TEXT NOT NULL
+);
+CREATE TABLE dose_protocol_bands (
+    clinic_ien INTEGER NOT NULL REFERENCES dose_protocols ON DELETE CASCADE,
+    seq INTEGER NOT NULL,
+    upper_end TEXT,
+    upper_offset INTEGER,
+    upper_inclusive INTEGER,
+    change_percent INTEGER NOT NULL,
+    omit_doses INTEGER NOT NULL,
+    recheck_days INTEGER,
+    advice TEXT NOT NULL,
+    PRIMARY KEY (clinic_ien, seq)
+);
+)sql"},
+    // A clinic's workload reads the profiles of that clinic only, found by clinic instead of by
+    // reading every patient's profile of the site, and the draws of the coming days by their day.
+    {15, R"sql(
+CREATE INDEX profiles_by_clinic ON profiles (clinic_ien, next_draw_date);
+)sql"},
 };
 
 } // namespace

@@ -27,46 +27,6 @@ const Clinician pharmacist{103, QStringLiteral("TP")};
 
 const QString ownLab = QStringLiteral("QZMC");
 
-QHash<QString, QString> clinicParameters(const QString &letterClinic, const QString &street,
-                                         const QString &city, const QString &phone, const QString &fax,
-                                         const QString &pillStrength, const QString &appointmentTime,
-                                         const QString &locations) {
-    const QStringList loc = locations.split(u'|');
-    return {
-        {"intake_note_title", "ANTICOAGULATION INTAKE NOTE"},
-        {"interim_note_title", "ANTICOAGULATION INTERIM NOTE"},
-        {"discharge_note_title", "ANTICOAGULATION DISCHARGE NOTE"},
-        {"visit_phone_simple", "98966"},
-        {"visit_subsequent_office", "99212"},
-        {"visit_phone_complex", "98968"},
-        {"visit_orientation_class", "99078"},
-        {"visit_initial_office", "99203"},
-        {"consults_enabled", "1"},
-        {"file_encounters", "1"},
-        {"visit_letter", "99499"},
-        {"clinic_address1", letterClinic},
-        {"clinic_address2", street},
-        {"clinic_address3", city},
-        {"letter_signer_name", "Demo Provider, PharmD"},
-        {"letter_signer_title", "Anticoagulation Clinic"},
-        {"letter_clinic_name", letterClinic},
-        {"clinic_phone", phone},
-        {"clinic_fax", fax},
-        {"letter_heading", "Dear Patient,"},
-        {"default_pill_strength", pillStrength},
-        {"appointment_time", appointmentTime},
-        {"toll_free_number", "1-800-555-0199"},
-        {"office_location", loc.value(0)},
-        {"phone_location", loc.value(1)},
-        {"nodata_location", loc.value(2)},
-        {"inr_order_item", "4821"},
-        {"cbc_order_item", "4822"},
-        {"encounter_code_param", "AC"},
-        {"consult_service", "ANTICOAGULATION CONSULT"},
-        {"report_folder", QStringLiteral(ANTICOAG_DEMO_REPORT_FOLDER)},
-    };
-}
-
 struct ClinicIens {
     qint64 main = 0, north = 0;
 };
@@ -332,6 +292,46 @@ QString shortDateDaysAgo(int days) {
 }
 
 } // namespace
+
+QHash<QString, QString> clinicParameters(const QString &letterClinic, const QString &street,
+                                         const QString &city, const QString &phone, const QString &fax,
+                                         const QString &pillStrength, const QString &appointmentTime,
+                                         const QString &locations) {
+    const QStringList loc = locations.split(u'|');
+    return {
+        {"intake_note_title", "ANTICOAGULATION INTAKE NOTE"},
+        {"interim_note_title", "ANTICOAGULATION INTERIM NOTE"},
+        {"discharge_note_title", "ANTICOAGULATION DISCHARGE NOTE"},
+        {"visit_phone_simple", "98966"},
+        {"visit_subsequent_office", "99212"},
+        {"visit_phone_complex", "98968"},
+        {"visit_orientation_class", "99078"},
+        {"visit_initial_office", "99203"},
+        {"consults_enabled", "1"},
+        {"file_encounters", "1"},
+        {"visit_letter", "99499"},
+        {"clinic_address1", letterClinic},
+        {"clinic_address2", street},
+        {"clinic_address3", city},
+        {"letter_signer_name", "Demo Provider, PharmD"},
+        {"letter_signer_title", "Anticoagulation Clinic"},
+        {"letter_clinic_name", letterClinic},
+        {"clinic_phone", phone},
+        {"clinic_fax", fax},
+        {"letter_heading", "Dear Patient,"},
+        {"default_pill_strength", pillStrength},
+        {"appointment_time", appointmentTime},
+        {"toll_free_number", "1-800-555-0199"},
+        {"office_location", loc.value(0)},
+        {"phone_location", loc.value(1)},
+        {"nodata_location", loc.value(2)},
+        {"inr_order_item", "4821"},
+        {"cbc_order_item", "4822"},
+        {"encounter_code_param", "AC"},
+        {"consult_service", "ANTICOAGULATION CONSULT"},
+        {"report_folder", QStringLiteral(ANTICOAG_DEMO_REPORT_FOLDER)},
+    };
+}
 
 QList<DemoPatient> demoPatients() {
     return {

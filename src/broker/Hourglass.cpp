@@ -1,18 +1,27 @@
 #include "Hourglass.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include <utility>
+
+namespace {
+
+THourglass::Cursor &installed() {
+    static THourglass::Cursor cursor;
+    return cursor;
+}
+
+} // namespace
+
+void THourglass::Install(Cursor cursor) {
+    installed() = std::move(cursor);
+}
 
 THourglass::THourglass(bool onlyOverDefault) {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
-    if (onlyOverDefault && QGuiApplication::overrideCursor())
-        return;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    FShown = true;
+    const Cursor &cursor = installed();
+    if (cursor.show && cursor.restore && cursor.show(onlyOverDefault))
+        FRestore = cursor.restore;
 }
 
 THourglass::~THourglass() {
-    if (FShown)
-        QGuiApplication::restoreOverrideCursor();
+    if (FRestore)
+        FRestore();
 }

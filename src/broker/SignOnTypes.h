@@ -61,6 +61,18 @@ public:
     virtual void ShowMessage(const QString &text) = 0;
 };
 
+// How the session reaches the server: directly, or through an OpenSSH or a plink tunnel.
+enum class TSecure { secureNone, secureAttachmate, securePlink };
+
+// The tunnel switches of the command line.
+struct TTunnelOptions {
+    TSecure secure = TSecure::secureNone;
+    QString port;
+    QString user;
+    QString password; // the user's own; never logged, shown or put on a command line
+    bool hide = false;
+};
+
 // A secure tunnel to the server, started on the workstation while connecting.
 class ITunnel {
 public:

@@ -19,7 +19,6 @@
 #include <vector>
 
 class QCollator;
-class QWidget;
 class TRLQWinsock;
 class TParamRecord;
 class TParams;
@@ -172,7 +171,6 @@ private:
 QStringList ResultLines(const QString &text);
 
 enum class TShowErrorMsgs { semRaise, semQuiet };
-enum class TSecure { secureNone, secureAttachmate, securePlink };
 
 // The connection to the clinical server: settings, the next call's parameters, the last call's
 // results, sign-on, application contexts and the keep-alive. The component name is the object
@@ -289,10 +287,10 @@ public:
     std::shared_ptr<ITunnel> Tunnel() const { return FTunnel; }
     void SetTunnel(std::shared_ptr<ITunnel> tunnel) { FTunnel = std::move(tunnel); }
     // The window whose caption tells that the session runs through the tunnel: the owner when it
-    // is a window, unless another is named (a broker owned by the application names its main
-    // window).
-    QWidget *OwnerForm() const;
-    void SetOwnerForm(QWidget *form);
+    // is a window (has a "windowTitle"), unless another is named (a broker owned by the application
+    // names its main window).
+    QObject *OwnerForm() const;
+    void SetOwnerForm(QObject *form);
 
     // Signs on over the open socket through the sign-on layer; closes the socket and throws
     // EBrokerError 20004 when that fails.
@@ -350,6 +348,6 @@ private:
     int FLastPort = 0;
     std::shared_ptr<ISignOnLayer> FSignOn;
     std::shared_ptr<ITunnel> FTunnel;
-    QPointer<QWidget> FOwnerForm;
+    QPointer<QObject> FOwnerForm;
     std::unique_ptr<TRLQWinsock> FRLQWinsock;
 };

@@ -4,7 +4,8 @@
 
 #include "Wsockc.h"
 
-#include <QWidget>
+#include <QMetaObject>
+#include <QVariant>
 
 #include <map>
 #include <memory>
@@ -12,6 +13,8 @@
 namespace {
 
 const QString TunnelCaption = QStringLiteral(" (SSH Secure connection)");
+// A window's caption, read and written as a property: the broker needs no widget for it.
+constexpr const char *CaptionProperty = "windowTitle";
 
 // Two sorted lists that allow duplicates: by socket number in decimal and by "server/port".
 struct ConnectionIndex {
@@ -181,22 +184,29 @@ void TRPCBroker::endTunnel() {
         FTunnel->End();
 }
 
-void TRPCBroker::SetOwnerForm(QWidget *form) {
+void TRPCBroker::SetOwnerForm(QObject *form) {
     FOwnerForm = form;
 }
 
-QWidget *TRPCBroker::OwnerForm() const {
-    return FOwnerForm ? FOwnerForm.data() : qobject_cast<QWidget *>(parent());
+QObject *TRPCBroker::OwnerForm() const {
+    if (FOwnerForm)
+        return FOwnerForm.data();
+    QObject *owner = parent();
+    return owner && owner->metaObject()->indexOfProperty(CaptionProperty) >= 0 ? owner : nullptr;
 }
 
 void TRPCBroker::appendTunnelCaption() {
-    QWidget *form = OwnerForm();
-    if (FTunnel && FTunnel->Running() && form && !form->windowTitle().contains(TunnelCaption.trimmed()))
-        form->setWindowTitle(form->windowTitle() + TunnelCaption);
+    QObject *form = OwnerForm();
+    if (!FTunnel || !FTunnel->Running() || !form)
+        return;
+    const QString caption = form->property(CaptionProperty).toString();
+    if (!caption.contains(TunnelCaption.trimmed()))
+        form->setProperty(CaptionProperty, caption + TunnelCaption);
 }
 
 void TRPCBroker::removeTunnelCaption() {
-    QWidget *form = OwnerForm();
-    if (form && form->windowTitle().endsWith(TunnelCaption))
-        form->setWindowTitle(form->windowTitle().chopped(TunnelCaption.size()));
+    QObject *form = OwnerForm();
+    const QString caption = form ? form->property(CaptionProperty).toString() : QString();
+    if (caption.endsWith(TunnelCaption))
+        form->setProperty(CaptionProperty, caption.chopped(TunnelCaption.size()));
 }

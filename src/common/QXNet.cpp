@@ -1,21 +1,15 @@
 #include "QXNet.h"
 
 #include "Clock.h"
-#include "Hourglass.h"
 #include "MessageBox.h"
-#include "QXNetOptions.h"
 #include "RLQSSOi.h"
 #include "RpcSLogin.h"
-#include "Rpcconf1.h"
-#include "SiteScrambleTable.h"
-#include "SshTunnel.h"
 #include "Trpcb.h"
 #include "WireCodec.h"
 
-#include <QApplication>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QPointer>
 
 #include <stdexcept>
@@ -34,6 +28,7 @@ struct CallLayer {
     bool lost = false;
     std::shared_ptr<ISignOnWindows> signOnWindows;
     std::shared_ptr<ITokenRoute> tokenRoute = std::make_shared<TSSOiTokenRoute>();
+    TCallLayerScreen screen;
 };
 
 CallLayer &layer() {
@@ -41,17 +36,9 @@ CallLayer &layer() {
     return state;
 }
 
-QWidget *mainWindow() {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow *>(window))
-            return window;
-    return nullptr;
-}
-
 void sendToMainWindow(const QString &rpcName) {
-    if (QWidget *window = mainWindow()) {
+    const auto &mainWindow = layer().screen.mainWindow;
+    if (QObject *window = mainWindow ? mainWindow() : nullptr) {
         TShowRpcEvent event(rpcName);
         QCoreApplication::sendEvent(window, &event);
     }
@@ -92,8 +79,8 @@ void loseConnection() {
     if (state.lost)
         return;
     state.lost = true;
-    ShowMessageBox("Application must shutdown due to lost Tarsa Connection.", "Server Error",
-                   MessageFlags::Ok);
+    ShowCallLayerMessage(QStringLiteral("Application must shutdown due to lost Tarsa Connection."),
+                         QStringLiteral("Server Error"), MessageFlags::Ok);
     if (state.lostHandler)
         state.lostHandler();
     endApplication();
@@ -124,52 +111,6 @@ void SetSignOnWindows(std::shared_ptr<ISignOnWindows> windows, std::shared_ptr<I
     if (state.broker)
         state.broker->SetSignOnLayer(
             std::make_shared<TSignOnSequence>(state.signOnWindows, state.tokenRoute));
-}
-
-bool OpenServerSession(const QString &context) {
-    return OpenServerSession(context, QCoreApplication::arguments().mid(1));
-}
-
-bool OpenServerSession(const QString &context, const QStringList &arguments) {
-    TRPCBroker *broker = SharedBroker();
-    const TSessionOptions options = ParseSessionOptions(arguments);
-    if (options.showCalls)
-        layer().showCalls = true;
-    QString server = options.server;
-    QString port = options.port;
-    if (server.isEmpty() || port.isEmpty()) {
-        const ServerChoice choice = ChooseServer();
-        if (choice.outcome != ChoiceOk)
-            return false;
-        server = choice.server;
-        port = choice.port;
-    }
-    const int portNumber = SessionPortNumber(port);
-    QString tableError;
-    if (!LoadSiteScrambleTable(&tableError)) {
-        ShowMessageBox(tableError, "Error", MessageFlags::IconError);
-        return false;
-    }
-    // A session already open keeps the tunnel it runs through.
-    if (!broker->Connected()) {
-        broker->SetTunnel(std::make_shared<TSshTunnel>(options.tunnel));
-        broker->SetOwnerForm(mainWindow());
-    }
-    try {
-        broker->SetServer(server);
-        if (portNumber > 0)
-            broker->SetListenerPort(portNumber);
-        broker->SetDebugMode(options.debugMode);
-        broker->SetConnected(true);
-        const bool opened = OpenContext(context) && broker->Connected();
-        broker->SetRPCTimeLimit(300);
-        return opened;
-    } catch (const EBrokerError &error) {
-        // A sign-on the user did not complete has said all there is to say.
-        if (error.Code != 20004)
-            ShowMessageBox(error.Message, "Error", MessageFlags::IconError);
-        return false;
-    }
 }
 
 bool OpenContext(const QString &context) {
@@ -216,8 +157,8 @@ void SetParam(const QString &rpcName, const TRpcArgs &args) {
     SetRpcParams(rpcName, args, broker->Param());
 }
 
+// The transport puts the hourglass up for the call itself.
 void CallRpc(const QString &rpcName, const TRpcArgs &args) {
-    THourglass hourglass(false);
     SetParam(rpcName, args);
     SwitchContext(layer().baseContext);
     CallBroker();
@@ -304,4 +245,20 @@ void SetConnectionLostHandler(ConnectionLostHandler handler) {
 
 bool ConnectionLost() {
     return layer().lost;
+}
+
+void SetCallLayerScreen(TCallLayerScreen screen) {
+    layer().screen = std::move(screen);
+}
+
+void ShowCallLayerMessage(const QString &text, const QString &caption, int flags) {
+    const auto &message = layer().screen.message;
+    if (message)
+        message(text, caption, flags);
+    else
+        qWarning().noquote() << caption + QStringLiteral(": ") + text;
+}
+
+void ShowCallsInMainWindow() {
+    layer().showCalls = true;
 }

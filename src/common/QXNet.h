@@ -1,5 +1,6 @@
 // The call layer: the program's one broker, its session and application contexts, remote calls
-// in one line, and the log of every call made through it.
+// in one line, and the log of every call made through it. It has no screen: what it shows goes
+// through the hooks below, which the program's windows install (see SessionOpening.h).
 #pragma once
 
 #include "QXNetArgs.h"
@@ -25,13 +26,6 @@ TRPCBroker *SharedBroker();
 // workstation that has none set up goes straight on). The program sets them at start, before its
 // first call.
 void SetSignOnWindows(std::shared_ptr<ISignOnWindows> windows, std::shared_ptr<ITokenRoute> tokenRoute = {});
-
-// Connects, signs on and opens the context, with the server and port from the program's command
-// line or else from the server list. False when the user cancelled, sign-on failed (no message
-// of its own) or the connection failed (after its message).
-bool OpenServerSession(const QString &context);
-// The same with the given command-line arguments (the program name left out).
-bool OpenServerSession(const QString &context, const QStringList &arguments);
 
 bool OpenContext(const QString &context);
 // Back to the base context when the asked-for one cannot be opened.
@@ -67,6 +61,20 @@ int LogCapacity();
 void SetLogCapacity(int capacity);
 // The process-wide log itself.
 TCallLog &CallLog();
+
+// What the call layer shows, given by the program at start. Without a message display a message
+// goes to the program's log; without a main window no window hears of the calls.
+struct TCallLayerScreen {
+    // One message box: text, caption and flags as ShowMessageBox takes them.
+    std::function<void(const QString &text, const QString &caption, int flags)> message;
+    // The window that hears of every call while calls are shown; nullptr while there is none.
+    std::function<QObject *()> mainWindow;
+};
+void SetCallLayerScreen(TCallLayerScreen screen);
+// Through the installed display.
+void ShowCallLayerMessage(const QString &text, const QString &caption, int flags);
+// SHOWRPCS on the command line: from now on the main window hears of every call.
+void ShowCallsInMainWindow();
 
 // With SHOWRPCS on the command line the main window receives one of these before every call,
 // naming it, and one with an empty name after it.

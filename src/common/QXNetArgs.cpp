@@ -26,6 +26,12 @@ void setList(TParamRecord &param, const QStringList &lines) {
         param.Mult.Set(QString::number(i + 1), lines[i]);
 }
 
+void setNamedList(TParamRecord &param, const TNamedList &entries) {
+    param.PType = TParamType::list;
+    for (const auto &[subscript, value] : entries)
+        param.Mult.Set(subscript, value);
+}
+
 } // namespace
 
 QString FloatParamText(double value) {
@@ -86,6 +92,9 @@ void SetRpcParams(const QString &rpcName, const TRpcArgs &args, TParams &params)
             break;
         case TRpcArg::Kind::StringList:
             setList(param, std::get<QStringList>(arg.FValue));
+            break;
+        case TRpcArg::Kind::NamedList:
+            setNamedList(param, std::get<TNamedList>(arg.FValue));
             break;
         case TRpcArg::Kind::Object:
             param.Value.clear();

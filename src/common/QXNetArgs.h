@@ -5,6 +5,8 @@
 #include "Trpcb.h"
 
 #include <QChar>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,6 +19,11 @@
 class QObject;
 class TRpcArg;
 using TRpcArgs = QList<TRpcArg>;
+
+// A list parameter under subscripts of the caller's, such as ("\"TEXT\",1,0", "first line"), sent
+// in the order given. Subscripts compare without regard to letter case: a repeated one takes the
+// later value in the first one's place.
+using TNamedList = QList<QPair<QString, QString>>;
 
 class TRpcArg {
 public:
@@ -35,6 +42,7 @@ public:
         Pointer,
         Object,
         Variant,
+        NamedList,
     };
 
     TRpcArg(std::nullptr_t) : FKind(Kind::Null) {}
@@ -57,7 +65,9 @@ public:
     template <typename P>
     requires std::same_as<P, const char *> || std::same_as<P, char *> TRpcArg(P value)
         : FKind(Kind::TextPointer), FValue(QString::fromUtf8(value)) {}
+    // A list numbered from 1, one entry per line.
     TRpcArg(const QStringList &value) : FKind(Kind::StringList), FValue(value) {}
+    TRpcArg(const TNamedList &value) : FKind(Kind::NamedList), FValue(value) {}
     // A null pointer of any type is the null argument; any other pointer is refused.
     TRpcArg(const void *value) : FKind(value ? Kind::Pointer : Kind::Null) {}
     TRpcArg(const QObject *) : FKind(Kind::Object) {}
@@ -68,7 +78,9 @@ public:
 private:
     friend void SetRpcParams(const QString &rpcName, const TRpcArgs &args, TParams &params);
     Kind FKind;
-    std::variant<std::monostate, bool, qint64, char, QChar, double, QString, QStringList, QVariant> FValue;
+    std::variant<std::monostate, bool, qint64, char, QChar, double, QString, QStringList, QVariant,
+                 TNamedList>
+        FValue;
 };
 
 // Starts every reference parameter that a text argument carries.

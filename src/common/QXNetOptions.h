@@ -2,7 +2,7 @@
 // calls in the main window and the SSH tunnel.
 #pragma once
 
-#include "SshTunnel.h"
+#include "SignOnTypes.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,6 @@
 
 #include "MessageBox.h"
 #include "ReportOutputDialog.h"
-#include "ReportPainter.h"
 #include "ReportStatusWindow.h"
 
 #include <QDir>
@@ -10,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -43,11 +43,15 @@ bool TReportEngine::Open() {
 }
 
 void TReportEngine::ClearFields() {
-    fields.clear();
+    content.fields.clear();
 }
 
 void TReportEngine::SetField(const QString &name, const QString &text) {
-    fields.insert(name, text);
+    content.fields.insert(name, text);
+}
+
+void TReportEngine::SetCalendar(const std::optional<TDosingCalendar> &calendar) {
+    content.calendar = calendar;
 }
 
 void TReportEngine::Close() {
@@ -67,22 +71,35 @@ std::optional<TReport> TReportEngine::ReportNamed(const QString &reportName) con
     return project->reports.value(reportName);
 }
 
+std::optional<QList<TReport>> TReportEngine::ReportsNamed(const QStringList &reportNames) const {
+    QList<TReport> reports;
+    for (const QString &name : reportNames) {
+        auto report = ReportNamed(name);
+        if (!report)
+            return std::nullopt;
+        reports << *report;
+    }
+    if (reports.isEmpty())
+        return std::nullopt;
+    return reports;
+}
+
 void TReportEngine::ShowError(const QString &text) const {
     ShowMessageBox(text, QStringLiteral("Report Error"), MessageFlags::Ok | MessageFlags::IconError);
 }
 
-bool TReportEngine::Execute(const QString &reportName, const QString &pdfName) {
-    const auto report = ReportNamed(reportName);
-    if (!report)
+bool TReportEngine::Execute(const QStringList &reportNames, const QString &pdfName) {
+    const auto reports = ReportsNamed(reportNames);
+    if (!reports)
         return false;
     const auto destination = AskReportDestination(window);
     if (!destination)
         return false;
     switch (*destination) {
     case TReportDestination::Printer:
-        return Print(*report);
+        return Print(*reports);
     case TReportDestination::Preview:
-        return Preview(*report);
+        return Preview(*reports);
     case TReportDestination::PdfFile:
         break;
     }
@@ -90,20 +107,20 @@ bool TReportEngine::Execute(const QString &reportName, const QString &pdfName) {
     const QString path =
         QFileDialog::getSaveFileName(window, QStringLiteral("Save as PDF"), QDir(folder).filePath(pdfName),
                                      QStringLiteral("PDF files (*.pdf)"));
-    return !path.isEmpty() && WritePdf(reportName, path);
+    return !path.isEmpty() && WritePdf(reportNames, path);
 }
 
-bool TReportEngine::WritePdf(const QString &reportName, const QString &path) {
-    const auto report = ReportNamed(reportName);
-    if (!report)
+bool TReportEngine::WritePdf(const QStringList &reportNames, const QString &path) {
+    const auto reports = ReportsNamed(reportNames);
+    if (!reports)
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setDocName(PrintJobTitle);
-    SetUpPrinterForReport(*report, &printer);
+    SetUpPrinterForReport(reports->first(), &printer);
     TReportStatusWindow status(QStringLiteral("Generating page %p"), window);
-    if (!PaintReport(*report, fields, &printer, [&status](int page) { status.ShowPage(page); })) {
+    if (!PaintReports(*reports, content, &printer, [&status](int page) { status.ShowPage(page); })) {
         status.close();
         ShowError(OutputFailure(printer));
         return false;
@@ -111,15 +128,21 @@ bool TReportEngine::WritePdf(const QString &reportName, const QString &path) {
     return true;
 }
 
-bool TReportEngine::Print(const TReport &report) const {
+bool TReportEngine::Print(const QList<TReport> &reports) const {
+    // Without a printer the print dialog would offer nothing to print on.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        ShowError(QStringLiteral("No printer is set up on this computer, so the report was not printed. "
+                                 "Choose \"Save as PDF file\" to keep it as a file."));
+        return false;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(PrintJobTitle);
-    SetUpPrinterForReport(report, &printer);
+    SetUpPrinterForReport(reports.first(), &printer);
     QPrintDialog dialog(&printer, window);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     TReportStatusWindow status(QStringLiteral("Printing page %p"), window);
-    if (!PaintReport(report, fields, &printer, [&status](int page) { status.ShowPage(page); })) {
+    if (!PaintReports(reports, content, &printer, [&status](int page) { status.ShowPage(page); })) {
         status.close();
         ShowError(OutputFailure(printer));
         return false;
@@ -127,17 +150,17 @@ bool TReportEngine::Print(const TReport &report) const {
     return true;
 }
 
-bool TReportEngine::Preview(const TReport &report) const {
+bool TReportEngine::Preview(const QList<TReport> &reports) const {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(PrintJobTitle);
-    SetUpPrinterForReport(report, &printer);
+    SetUpPrinterForReport(reports.first(), &printer);
     QPrintPreviewDialog preview(&printer, window);
     preview.setWindowTitle(QStringLiteral("Report Preview"));
     // The preview paints on screen and, when its own print button is used, on the printer.
     bool painted = true;
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *target) {
         TReportStatusWindow status(QStringLiteral("Generating page %p"), &preview);
-        painted = PaintReport(report, fields, target, [&status](int page) { status.ShowPage(page); });
+        painted = PaintReports(reports, content, target, [&status](int page) { status.ShowPage(page); });
     });
     preview.exec();
     if (painted && printer.printerState() != QPrinter::Error)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ReportFile.h"
+#include "ReportPainter.h"
 
 #include <QMap>
 #include <QString>
@@ -25,23 +26,30 @@ public:
     void ClearFields();
     // A field the report does not place is kept and never printed, as a report engine does.
     void SetField(const QString &name, const QString &text);
-    // Asks where to ("Output Options") and runs the report there; false when the report could not
-    // run or reach its printer or file (after a message naming it) or the user cancelled. `pdfName` is the
-    // file name a PDF is proposed under.
-    bool Execute(const QString &reportName, const QString &pdfName);
-    // Runs the report to a PDF file without asking.
-    bool WritePdf(const QString &reportName, const QString &path);
+    // The days a calendar element draws; ClearFields keeps them.
+    void SetCalendar(const std::optional<TDosingCalendar> &calendar);
+    // Asks where to ("Output Options") and runs the reports there, one after the other in one
+    // output, each from a new page; false when a report could not run or reach its printer or file
+    // (after a message naming it) or the user cancelled. `pdfName` is the file name a PDF is
+    // proposed under.
+    bool Execute(const QStringList &reportNames, const QString &pdfName);
+    // Runs the reports to a PDF file without asking.
+    bool WritePdf(const QStringList &reportNames, const QString &path);
+    bool WritePdf(const QString &reportName, const QString &path) {
+        return WritePdf(QStringList{reportName}, path);
+    }
     void Close();
 
 private:
     // The report, or nothing after its message.
     std::optional<TReport> ReportNamed(const QString &reportName) const;
+    std::optional<QList<TReport>> ReportsNamed(const QStringList &reportNames) const;
     void ShowError(const QString &text) const;
-    bool Print(const TReport &report) const;
-    bool Preview(const TReport &report) const;
+    bool Print(const QList<TReport> &reports) const;
+    bool Preview(const QList<TReport> &reports) const;
 
     QWidget *window;
     QString projectFile;
     std::optional<TReportFile> project;
-    QMap<QString, QString> fields;
+    TReportContent content;
 };

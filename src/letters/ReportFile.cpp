@@ -148,24 +148,82 @@ TReportTable tableFrom(const QJsonValue &value, const QStringList &fields, const
     return table;
 }
 
+QMap<double, QColor> coloursFrom(const QJsonValue &value, const QString &where) {
+    const QJsonObject object = objectAt(value, where);
+    QMap<double, QColor> colours;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString strengthWhere = where + QStringLiteral(" \"") + it.key() + u'"';
+        bool isNumber = false;
+        const double strength = it.key().toDouble(&isNumber);
+        if (!isNumber || !(strength > 0))
+            throw BadFile{strengthWhere +
+                          QStringLiteral(" must name a strength in milligrams, such as \"2.5\"")};
+        const QColor colour = QColor::fromString(textAt(it.value(), strengthWhere));
+        if (!colour.isValid())
+            throw BadFile{strengthWhere +
+                          QStringLiteral(" must be a colour such as \"#8FCB8A\" or \"green\"")};
+        colours.insert(strength, colour);
+    }
+    return colours;
+}
+
+TReportCalendar calendarFrom(const QJsonValue &value, const QStringList &fields, const QString &where) {
+    const QJsonObject object = objectAt(value, where);
+    checkKeys(object,
+              {QStringLiteral("weekdays"), QStringLiteral("rowHeight"), QStringLiteral("dateSize"),
+               QStringLiteral("countSize"), QStringLiteral("border"), QStringLiteral("continued"),
+               QStringLiteral("colours")},
+              where);
+    TReportCalendar calendar;
+    if (object.contains(u"weekdays")) {
+        const QJsonArray names = arrayAt(object[u"weekdays"], where + QStringLiteral(" \"weekdays\""));
+        if (names.size() != 7)
+            throw BadFile{where +
+                          QStringLiteral(" \"weekdays\" must name the seven days from Sunday to Saturday")};
+        calendar.weekdays.clear();
+        for (const QJsonValue name : names)
+            calendar.weekdays << textAt(name, where + QStringLiteral(" \"weekdays\""));
+    }
+    if (object.contains(u"rowHeight"))
+        calendar.rowHeight =
+            numberAt(object[u"rowHeight"], where + QStringLiteral(" \"rowHeight\""), 15, 100);
+    if (object.contains(u"dateSize"))
+        calendar.dateSize = numberAt(object[u"dateSize"], where + QStringLiteral(" \"dateSize\""), 4, 72);
+    if (object.contains(u"countSize"))
+        calendar.countSize = numberAt(object[u"countSize"], where + QStringLiteral(" \"countSize\""), 4, 72);
+    if (object.contains(u"border"))
+        calendar.border = numberAt(object[u"border"], where + QStringLiteral(" \"border\""), 0, 10);
+    if (object.contains(u"continued")) {
+        calendar.continued = textAt(object[u"continued"], where + QStringLiteral(" \"continued\""));
+        checkPlaced(calendar.continued, fields, where + QStringLiteral(" \"continued\""));
+    }
+    if (object.contains(u"colours"))
+        calendar.colours = coloursFrom(object[u"colours"], where + QStringLiteral(" \"colours\""));
+    return calendar;
+}
+
 TReportBlock blockFrom(const QJsonValue &value, const TReport &report, const TReportFont &font,
                        const QString &where) {
     const QJsonObject object = objectAt(value, where);
     checkKeys(object,
-              {QStringLiteral("text"), QStringLiteral("table"), QStringLiteral("family"),
-               QStringLiteral("size"), QStringLiteral("bold"), QStringLiteral("italic"),
-               QStringLiteral("align"), QStringLiteral("top"), QStringLiteral("left"),
-               QStringLiteral("width"), QStringLiteral("above")},
+              {QStringLiteral("text"), QStringLiteral("table"), QStringLiteral("calendar"),
+               QStringLiteral("family"), QStringLiteral("size"), QStringLiteral("bold"),
+               QStringLiteral("italic"), QStringLiteral("align"), QStringLiteral("top"),
+               QStringLiteral("left"), QStringLiteral("width"), QStringLiteral("above")},
               where);
     TReportBlock block;
-    if (object.contains(u"text") == object.contains(u"table"))
-        throw BadFile{where + QStringLiteral(" must have either a \"text\" or a \"table\"")};
+    if (int(object.contains(u"text")) + int(object.contains(u"table")) + int(object.contains(u"calendar")) !=
+        1)
+        throw BadFile{where + QStringLiteral(" must have one of a \"text\", a \"table\" or a \"calendar\"")};
     if (object.contains(u"text")) {
         const QString text = textAt(object[u"text"], where + QStringLiteral(" \"text\""));
         checkPlaced(text, report.fields, where);
         block.content = text;
-    } else {
+    } else if (object.contains(u"table")) {
         block.content = tableFrom(object[u"table"], report.fields, where + QStringLiteral(" \"table\""));
+    } else {
+        block.content =
+            calendarFrom(object[u"calendar"], report.fields, where + QStringLiteral(" \"calendar\""));
     }
     block.font = fontFrom(object, font, where);
     if (object.contains(u"align"))

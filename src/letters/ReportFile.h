@@ -2,6 +2,7 @@
 // (docs/report-files.md), checked whole when read so that a mistake shows before anything prints.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -31,8 +32,24 @@ struct TReportTable {
     double border = 0.5; // points
 };
 
+// The dosing calendar: weeks as rows from Sunday to Saturday, a cell per day with its date, its
+// tablets as a number and as a picture in the strength's colour, its milligrams and its marks.
+struct TReportCalendar {
+    QStringList weekdays{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    double rowHeight = 34; // millimetres
+    double dateSize = 15;  // points
+    double countSize = 22; // points
+    double border = 0.75;  // points
+    // Above the weeks of every page after the first (a page that comes apart from the first still
+    // says whose it is), with fields as a text block's.
+    QString continued;
+    // The colour of the tablets of a strength (mg); a strength the site has not coloured is drawn
+    // as an outline.
+    QMap<double, QColor> colours;
+};
+
 struct TReportBlock {
-    std::variant<QString, TReportTable> content;
+    std::variant<QString, TReportTable, TReportCalendar> content;
     TReportFont font;
     TReportAlignment alignment = TReportAlignment::Left;
     // Millimetres from the paper's edges; a block without a top follows the one before it.

@@ -1,5 +1,6 @@
 #include "ReportPainter.h"
 
+#include "ReportCalendar.h"
 #include "TabletPicture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -130,6 +131,55 @@ double LinesThatFit(const QTextDocument &document, double from, double room) {
     return fits;
 }
 
+void PaintBlocks(const TReport &report, const TReportContent &content, QPrinter *printer, TPageFlow &flow,
+                 QPainter &painter) {
+    const double perMm = flow.perMm;
+    const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Millimeter);
+    for (const TReportBlock &block : report.blocks) {
+        const double left = block.left.value_or(report.margins.left);
+        const double width = block.width.value_or(paper.width() - left - report.margins.right);
+        if (block.top)
+            flow.y = *block.top * perMm;
+        else
+            flow.y += block.above * perMm;
+        if (const auto *calendar = std::get_if<TReportCalendar>(&block.content)) {
+            if (content.calendar)
+                PaintCalendar(painter, *calendar, block.font, *content.calendar, content.fields, left * perMm,
+                              width * perMm, flow);
+            continue;
+        }
+        QTextDocument document;
+        document.documentLayout()->setPaintDevice(printer);
+        document.setDocumentMargin(0);
+        document.setTextWidth(width * perMm);
+        FillDocument(document, block, content.fields);
+        const double height = document.size().height();
+        // A block that fits on a page is kept together; a longer one goes on over the pages,
+        // broken between lines, so that no text is lost off the bottom of a page.
+        if (flow.y + height > flow.bottom && flow.y > flow.top && height <= flow.bottom - flow.top)
+            flow.newPage();
+        for (double shown = 0; shown < height;) {
+            double part = std::min(height - shown, flow.bottom - flow.y);
+            if (shown + part < height)
+                part = std::get_if<QString>(&block.content) ? LinesThatFit(document, shown, part) : 0;
+            if (part <= 0 && flow.y > flow.top) {
+                flow.newPage();
+                continue;
+            }
+            if (part <= 0) // not one line fits on a whole page
+                part = flow.bottom - flow.y;
+            painter.save();
+            painter.translate(left * perMm, flow.y - shown);
+            document.drawContents(&painter, QRectF(0, shown, width * perMm, part));
+            painter.restore();
+            shown += part;
+            flow.y += part;
+            if (shown < height)
+                flow.newPage();
+        }
+    }
+}
+
 } // namespace
 
 void SetUpPrinterForReport(const TReport &report, QPrinter *printer) {
@@ -140,61 +190,36 @@ void SetUpPrinterForReport(const TReport &report, QPrinter *printer) {
     printer->setFullPage(true);
 }
 
-bool PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer,
-                 const std::function<void(int page)> &pageStarted) {
+bool PaintReports(const QList<TReport> &reports, const TReportContent &content, QPrinter *printer,
+                  const std::function<void(int page)> &pageStarted) {
     int page = 1;
     if (pageStarted)
         pageStarted(page);
     QPainter painter;
     if (!painter.begin(printer))
         return false;
-    const double perMm = printer->resolution() / 25.4;
-    const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Millimeter);
-    const double pageTop = report.margins.top * perMm;
-    const double pageBottom = (paper.height() - report.margins.bottom) * perMm;
-    double y = pageTop;
-    auto newPage = [&] {
+    TPageFlow flow;
+    flow.perMm = printer->resolution() / 25.4;
+    const auto setMargins = [&](const TReport &report) {
+        const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Millimeter);
+        flow.top = report.margins.top * flow.perMm;
+        flow.bottom = (paper.height() - report.margins.bottom) * flow.perMm;
+        flow.y = flow.top;
+    };
+    flow.newPage = [&] {
         printer->newPage();
-        y = pageTop;
+        flow.y = flow.top;
         if (pageStarted)
             pageStarted(++page);
     };
-    for (const TReportBlock &block : report.blocks) {
-        const double left = block.left.value_or(report.margins.left);
-        const double width = block.width.value_or(paper.width() - left - report.margins.right);
-        QTextDocument document;
-        document.documentLayout()->setPaintDevice(printer);
-        document.setDocumentMargin(0);
-        document.setTextWidth(width * perMm);
-        FillDocument(document, block, fields);
-        const double height = document.size().height();
-        if (block.top)
-            y = *block.top * perMm;
-        else
-            y += block.above * perMm;
-        // A block that fits on a page is kept together; a longer one goes on over the pages,
-        // broken between lines, so that no text is lost off the bottom of a page.
-        if (y + height > pageBottom && y > pageTop && height <= pageBottom - pageTop)
-            newPage();
-        for (double shown = 0; shown < height;) {
-            double part = std::min(height - shown, pageBottom - y);
-            if (shown + part < height)
-                part = std::get_if<QString>(&block.content) ? LinesThatFit(document, shown, part) : 0;
-            if (part <= 0 && y > pageTop) {
-                newPage();
-                continue;
-            }
-            if (part <= 0) // not one line fits on a whole page
-                part = pageBottom - y;
-            painter.save();
-            painter.translate(left * perMm, y - shown);
-            document.drawContents(&painter, QRectF(0, shown, width * perMm, part));
-            painter.restore();
-            shown += part;
-            y += part;
-            if (shown < height)
-                newPage();
+    for (qsizetype r = 0; r < reports.size(); ++r) {
+        if (r > 0) {
+            if (reports[r].pageSize != reports[r - 1].pageSize)
+                SetUpPrinterForReport(reports[r], printer);
+            flow.newPage();
         }
+        setMargins(reports[r]);
+        PaintBlocks(reports[r], content, printer, flow, painter);
     }
     return painter.end() && printer->printerState() != QPrinter::Error;
 }

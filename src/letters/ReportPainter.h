@@ -2,6 +2,7 @@
 // painting serves the printer, the preview and a PDF file.
 #pragma once
 
+#include "DosingCalendar.h"
 #include "ReportFile.h"
 
 #include <functional>
@@ -12,7 +13,15 @@ class QPrinter;
 // (where a window envelope's window is).
 void SetUpPrinterForReport(const TReport &report, QPrinter *printer);
 
-// `pageStarted` hears the number of every page as its painting begins. False when the printer or
-// file could not be painted on.
-bool PaintReport(const TReport &report, const QMap<QString, QString> &fields, QPrinter *printer,
-                 const std::function<void(int page)> &pageStarted = {});
+// What a report is filled with: its fields, and the days its calendar element draws (a report run
+// without days leaves its calendar out).
+struct TReportContent {
+    QMap<QString, QString> fields;
+    std::optional<TDosingCalendar> calendar;
+};
+
+// The reports one after the other in one print job, each from a new page. `pageStarted` hears the
+// number of every page as its painting begins. False when the printer or file could not be
+// painted on.
+bool PaintReports(const QList<TReport> &reports, const TReportContent &content, QPrinter *printer,
+                  const std::function<void(int page)> &pageStarted = {});

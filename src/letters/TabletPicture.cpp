@@ -10,6 +10,14 @@ namespace {
 // More tablets than this are no longer counted at a glance; the number says it better.
 constexpr double MostTabletsDrawn = 8;
 
+double GapOf(double diameter) {
+    return std::floor(diameter / 4);
+}
+
+double PenOf(double diameter) {
+    return std::max(1.0, std::floor(diameter / 12));
+}
+
 std::optional<double> FractionOfSign(QChar sign) {
     if (sign == u'½')
         return 0.5;
@@ -40,21 +48,29 @@ std::optional<double> TabletCountOfText(const QString &text) {
     return whole + fraction;
 }
 
-QImage TabletPicture(double count, int diameter) {
-    if (!(count > 0) || count > MostTabletsDrawn)
-        return {};
+bool IsTabletCountDrawn(double count) {
+    return count > 0 && count <= MostTabletsDrawn;
+}
+
+double TabletsWidth(double count, double diameter) {
     const int tablets = int(std::ceil(count));
-    const int gap = diameter / 4;
-    const int pen = std::max(1, diameter / 12);
-    QImage image(tablets * diameter + (tablets - 1) * gap + pen, diameter + pen, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
+    return tablets * diameter + (tablets - 1) * GapOf(diameter);
+}
+
+void PaintTablets(QPainter &painter, QPointF topLeft, double count, double diameter,
+                  std::optional<QColor> colour) {
+    if (!IsTabletCountDrawn(count))
+        return;
+    const double pen = PenOf(diameter);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(60, 60, 60), pen));
-    painter.setBrush(QColor(250, 235, 160));
+    painter.setBrush(colour ? QBrush(*colour) : QBrush(Qt::NoBrush));
+    const int tablets = int(std::ceil(count));
     double left = count;
     for (int t = 0; t < tablets; ++t, left -= 1) {
-        const QRectF tablet(pen / 2.0 + t * (diameter + gap), pen / 2.0, diameter - pen, diameter - pen);
+        const QRectF tablet(topLeft.x() + pen / 2 + t * (diameter + GapOf(diameter)), topLeft.y() + pen / 2,
+                            diameter - pen, diameter - pen);
         if (left >= 1) {
             painter.drawEllipse(tablet);
         } else {
@@ -63,5 +79,16 @@ QImage TabletPicture(double count, int diameter) {
             painter.drawPie(tablet, 90 * 16, -int(std::lround(left * 360 * 16)));
         }
     }
+    painter.restore();
+}
+
+QImage TabletPicture(double count, int diameter) {
+    if (!IsTabletCountDrawn(count))
+        return {};
+    const int pen = int(PenOf(diameter));
+    QImage image(int(TabletsWidth(count, diameter)) + pen, diameter + pen, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintTablets(painter, {0, 0}, count, diameter, QColor(250, 235, 160));
     return image;
 }

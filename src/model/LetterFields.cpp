@@ -132,6 +132,17 @@ TLetterReport CompletedVisitLetter(const TLetterSnapshot &shown) {
     return report;
 }
 
+TLetterReport DosingCalendarLetter(const TLetterSnapshot &shown, const TDosingCalendar &calendar) {
+    TLetterReport report{shown.clinic.ReportFolder + QStringLiteral("CVisit.rav"),
+                         QStringLiteral("VCalendar"), false, CommonFields(shown), calendar};
+    report.fields["Strength"] = shown.tabletStrength;
+    if (!calendar.days.isEmpty()) {
+        report.fields["FirstDay"] = WorkstationFormats::longDate(calendar.days.first().date);
+        report.fields["LastDay"] = WorkstationFormats::longDate(calendar.days.last().date);
+    }
+    return report;
+}
+
 TLetterReport MissedAppointmentLetter(const TLetterSnapshot &shown) {
     TLetterReport report{shown.clinic.ReportFolder + QStringLiteral("MAppt.rav"), QStringLiteral("rptNoShow"),
                          true, CommonFields(shown)};

@@ -4,12 +4,15 @@
 
 #include "ClinicParameters.h"
 #include "ContactInformation.h"
+#include "DosingCalendar.h"
 
 #include <QDate>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTime>
+
+#include <optional>
 
 // Field name to text, as the report files name their fields. A field a letter does not set is
 // absent (not an empty text), so the report keeps what it had for it.
@@ -47,10 +50,16 @@ struct TLetterReport {
     QString reportName;
     bool clearFieldsFirst = false;
     TLetterFields fields;
+    // The days a calendar element of the report draws; none for a letter without one.
+    std::optional<TDosingCalendar> calendar = std::nullopt;
 };
 
 TLetterReport CompletedVisitLetter(const TLetterSnapshot &shown);
 TLetterReport MissedAppointmentLetter(const TLetterSnapshot &shown);
+// The patient's dosing calendar, a report of the completed-visit letter's file, so that it prints
+// alone or as the letter's next page. Its heading has the letterhead's fields, the patient's
+// "X", the strength "Strength" (cboPS as shown) and the calendar's first and last days.
+TLetterReport DosingCalendarLetter(const TLetterSnapshot &shown, const TDosingCalendar &calendar);
 
 // A day's tablets for the patient: a whole part followed by ½, ¼ or ¾ when the digits after the
 // first "." are exactly 5, 25 or 75, a whole part of 0 left out; any other text as it is.

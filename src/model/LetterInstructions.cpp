@@ -13,17 +13,6 @@ const QString ChangeClosing = QStringLiteral(
     "(Coumadin) doses, or if you’ve had changes in your other medications, your diet, or your "
     "health.\r\n");
 
-// The hold box takes one character; anything but a count of days is treated as no count at all.
-std::optional<int> HoldDaysOf(const QString &text) {
-    const QString days = text.trimmed();
-    if (days.isEmpty())
-        return std::nullopt;
-    for (const QChar c : days)
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    return days.toInt();
-}
-
 QString HoldSentence(int days, const QString &today) {
     const QString start =
         QStringLiteral("Please HOLD (do not take any Warfarin (Coumadin)) as you were directed on ") + today;
@@ -66,6 +55,16 @@ TComposedInstructions ComposeTake(const TLetterInstructionChoice &choice, const 
 }
 
 } // namespace
+
+std::optional<int> HoldDaysOf(const QString &text) {
+    const QString days = text.trimmed();
+    if (days.isEmpty())
+        return std::nullopt;
+    for (const QChar c : days)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return days.toInt();
+}
 
 std::optional<TLetterWarning> ReturnDateRefusal(QDate nextDraw, QDate today) {
     if (nextDraw.isValid() && nextDraw > today)

@@ -52,6 +52,10 @@ struct TComposedInstructions {
     TLetterSentences sentences;
 };
 
+// The days of the "Hold dose for" box. It takes one character; anything but a count of days is
+// treated as no count at all.
+std::optional<int> HoldDaysOf(const QString &text);
+
 // The "&OK" of the medication-change panel. Without a chosen option nothing is composed: a letter
 // must not announce a change of dosing that nobody entered. Hold days that are not a whole number of days ask
 // for the interval and stop. Tablets that are not a number above 0 are asked for, and the letter goes on with

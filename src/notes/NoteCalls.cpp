@@ -5,22 +5,12 @@
 
 namespace {
 
-// A call whose parameter `listSlot` is a list with the given subscripts, which the one-line call
-// form cannot express (it numbers list entries 1, 2, ...).
-QStringList CallWithEntries(const QString &rpcName, const TRpcArgs &args, int listSlot,
-                            const QList<TNoteEntry> &entries) {
-    SetParam(rpcName, args);
-    TParamRecord &list = SharedBroker()->Param()[listSlot];
-    list.PType = TParamType::list;
+TNamedList namedList(const QList<TNoteEntry> &entries) {
+    TNamedList list;
+    list.reserve(entries.size());
     for (const TNoteEntry &entry : entries)
-        list.Mult.Set(entry.subscript, entry.value);
-    SwitchContext(BaseContext());
-    CallBroker();
-    return SharedBroker()->Results();
-}
-
-QString firstLine(const QStringList &lines) {
-    return lines.isEmpty() ? QString() : lines.first();
+        list.append({entry.subscript, entry.value});
+    return list;
 }
 
 } // namespace
@@ -31,8 +21,9 @@ bool SignatureCodeValid(const QString &code) {
 
 QString CreateNoteRecord(const QString &PatientIEN, const QString &NoteTitle, const QStringList &lines,
                          const QString &visit) {
-    const TRpcArgs args{PatientIEN, NoteTitle, QString(), QString(), QString(), QStringList(), visit};
-    return CallWithEntries(QStringLiteral("DQN CREATE RECORD"), args, 5, NoteTextEntries(lines)).join(u'\n');
+    CallRpc(QStringLiteral("DQN CREATE RECORD"), {PatientIEN, NoteTitle, QString(), QString(), QString(),
+                                                  namedList(NoteTextEntries(lines)), visit});
+    return SharedBroker()->Results().join(u'\n');
 }
 
 bool NoteRequiresCosigner(const QString &NoteTitle, const QString &ProviderIEN) {
@@ -54,8 +45,7 @@ QStringList CosignerCandidates(const QString &startText) {
 }
 
 bool UpdateNoteRecord(const QString &NoteIEN, const QList<TNoteEntry> &fields) {
-    return NoteUpdated(
-        firstLine(CallWithEntries(QStringLiteral("DQN UPDATE RECORD"), {NoteIEN, QStringList()}, 1, fields)));
+    return NoteUpdated(CallRpcValue(QStringLiteral("DQN UPDATE RECORD"), {NoteIEN, namedList(fields)}));
 }
 
 QString SignNoteRecord(const QString &NoteIEN, const QString &scrambledCode) {

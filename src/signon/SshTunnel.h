@@ -12,15 +12,6 @@
 
 #include <memory>
 
-// The tunnel switches of the command line.
-struct TTunnelOptions {
-    TSecure secure = TSecure::secureNone;
-    QString port;
-    QString user;
-    QString password; // the user's own; never logged, shown or put on a command line
-    bool hide = false;
-};
-
 // The port forward "tunnel port:server:server port"; the OpenSSH-style client takes a
 // server name with ":" (an IPv6 address) only with "/" between the three parts.
 QString TunnelForward(TSecure secure, const QString &tunnelPort, const QString &server, int serverPort);

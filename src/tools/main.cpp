@@ -1,6 +1,5 @@
 // anticoag-rpc: one remote procedure call from the command line, for site administrators and
 // scripted checks.
-#include "MessageBox.h"
 #include "PrintableText.h"
 #include "QXNet.h"
 #include "RLQSSOi.h"
@@ -76,10 +75,10 @@ struct CallOutcome {
 int callSignedOn(const RpcInvocation &invocation, const TParams &params, const QString &codes) {
     auto outcome = std::make_shared<CallOutcome>();
     // A command line has no message boxes: the call layer's messages go to standard error.
-    SetMessageBoxHandler([](const QString &text, const QString &, int) {
-        std::fprintf(stderr, "anticoag-rpc: %s\n", qPrintable(PrintableErrorText(text)));
-        return MessageButton::Ok;
-    });
+    SetCallLayerScreen({[](const QString &text, const QString &, int) {
+                            std::fprintf(stderr, "anticoag-rpc: %s\n", qPrintable(PrintableErrorText(text)));
+                        },
+                        {}});
     SetApplicationQuitHandler([outcome] { outcome->connectionLost = true; });
     QString tableError;
     if (!LoadSiteScrambleTable(&tableError)) {

@@ -4,6 +4,7 @@
 
 #include "ModalAnswer.h"
 #include "ServerProcess.h"
+#include "WindowControls.h"
 #include "fCosign.h"
 
 #include <QLineEdit>
@@ -13,9 +14,12 @@
 // PROVIDER,DEMO typed, Enter takes the first line and a second Enter accepts it.
 inline void chooseDemoProvider() {
     answerModal<TfrmCosign>([](TfrmCosign *dialog) {
-        dialog->edtCoSign->setText(QStringLiteral("PROVIDER,DEMO"));
-        QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
-        QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+        auto *name = CONTROL(QLineEdit, dialog, "edtCoSign");
+        if (!name)
+            return;
+        name->setText(QStringLiteral("PROVIDER,DEMO"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QTest::keyClick(name, Qt::Key_Return);
     });
 }
 

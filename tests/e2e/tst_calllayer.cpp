@@ -4,6 +4,7 @@
 #include "MessageBoxResponder.h"
 #include "QXNet.h"
 #include "ServerProcess.h"
+#include "SessionOpening.h"
 #include "TemporarySettings.h"
 #include "Trpcb.h"
 #include "fxBroker.h"

@@ -1,16 +1,14 @@
 // A completed-visit letter for a demo patient, as a new user would print it: the window started
 // against a live anticoag-server, the letter composed on the "Exit" page and saved as a PDF from the
 // report files the demo clinic's ReportFolder names.
+#include "Clock.h"
 #include "DemoChartServer.h"
-#include "EnterInformationPage.h"
-#include "ExitPage.h"
-#include "LetterBoxes.h"
 #include "LetterFields.h"
 #include "ModalAnswer.h"
-#include "NewEntryPage.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "Trpcb.h"
+#include "WindowControls.h"
 #include "fAnticoagulator.h"
 
 #include <QCheckBox>
@@ -19,10 +17,12 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -62,28 +62,36 @@ void TestLettersDemo::holdTwoDaysLetter() {
     QVERIFY(server.startWindow(w, QStringLiteral("1005"), QStringLiteral("DEMOPROV1;PROVIDER#1")));
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.ShowPage(w.ExitPage);
-    w.ExitPage->dtpNextDraw->setDate(QDate::currentDate().addDays(14));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnCV->click();
-    letters->rbMC->click();
-    letters->ckbHold->click();
-    QTest::keyClicks(letters->edtHold, "2");
-    letters->btnCVL->click();
-    QCOMPARE(letters->btnCVL->text(), "&Preview/Print");
+    REQUIRE_CONTROL(pages, QTabWidget, &w, "pcMain");
+    REQUIRE_CONTROL(exitPage, QWidget, &w, "tsExit");
+    REQUIRE_CONTROL(nextDraw, QDateEdit, &w, "dtpNextDraw");
+    REQUIRE_CONTROL(completedVisit, QPushButton, &w, "btnCV");
+    REQUIRE_CONTROL(medsChanged, QRadioButton, &w, "rbMC");
+    REQUIRE_CONTROL(hold, QCheckBox, &w, "ckbHold");
+    REQUIRE_CONTROL(holdDays, QLineEdit, &w, "edtHold");
+    REQUIRE_CONTROL(letter, QPushButton, &w, "btnCVL");
+    pages->setCurrentWidget(exitPage);
+    nextDraw->setDate(Clock::today().addDays(14));
+    completedVisit->click();
+    medsChanged->click();
+    hold->click();
+    QTest::keyClicks(holdDays, "2");
+    letter->click();
+    QCOMPARE(letter->text(), "&Preview/Print");
 
     ChooseOutput("rbPreview");
     answerModal<QPrintPreviewDialog>([](QPrintPreviewDialog *preview) {
         preview->resize(760, 980);
-        QTest::qWait(300);
+        auto *pages = preview->findChild<QPrintPreviewWidget *>();
+        QTRY_VERIFY(pages && pages->pageCount() > 0);
         saveScreenshot(preview, "letters_demo_preview");
         preview->reject();
     });
-    letters->btnCVL->click();
+    letter->click();
 
     // Printed again, now as a PDF: the letter is still composed.
-    letters->btnCV->click();
-    QCOMPARE(letters->btnCVL->text(), "&Preview/Print");
+    completedVisit->click();
+    QCOMPARE(letter->text(), "&Preview/Print");
     QString pdf;
     ChooseOutput("rbPdf");
     answerModal<QFileDialog>([&pdf](QFileDialog *files) {
@@ -92,7 +100,7 @@ void TestLettersDemo::holdTwoDaysLetter() {
             pdf = files->directory().filePath(name->text());
         static_cast<QDialog *>(files)->accept();
     });
-    letters->btnCVL->click();
+    letter->click();
     QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
 
     QProcess pdftotext;
@@ -100,8 +108,10 @@ void TestLettersDemo::holdTwoDaysLetter() {
     QVERIFY(pdftotext.waitForFinished(20000));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
     QStringList tablets;
-    for (const QLineEdit *day : w.InformationPage->tsNewFSEntry->edtCT)
-        tablets << LetterTabletText(day->text());
+    for (const char *day : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) {
+        REQUIRE_CONTROL_IN(dayTablets, QLineEdit, &w, "tsNewFSEntry", QStringLiteral("edtCT") + day);
+        tablets << LetterTabletText(dayTablets->text());
+    }
     for (const QString &expected :
          {QString("Mr. RAYMOND HOLLOWAY"), QString("North County Anticoagulation Clinic"),
           QString(" and the next day.  Then continue with the schedule below."),

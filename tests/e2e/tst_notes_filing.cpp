@@ -2,21 +2,14 @@
 // unsigned when submitted with the signature code, given a cosigner for a nurse, signed when
 // filed, deleted when the user does not keep it; and the signature code never stored or logged.
 #include "Clock.h"
-#include "ComplicationsPage.h"
 #include "DemoChartServer.h"
-#include "EnterInformationPage.h"
-#include "ExitPage.h"
-#include "LetterBoxes.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "NoteEditorGroup.h"
-#include "PatientBanner.h"
-#include "PreferencesPage.h"
+#include "PageControlsLookup.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "RecordCalls.h"
-#include "RequireChild.h"
 #include "Screenshot.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
@@ -26,7 +19,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -40,6 +35,7 @@ namespace {
 const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
 const QString nurse = QStringLiteral("DEMONURSE1;NURSE#1");
 const QString patient = QStringLiteral("1005");
+const QString fileQuestion = QStringLiteral("You have a progress note, do you want to file it?");
 
 } // namespace
 
@@ -52,14 +48,36 @@ class TestNotesFiling : public QObject {
     }
     // The interim note proposed for a subsequent office visit.
     static void openInterimNote(TfrmAnticoagulate &w) {
-        w.ShowPage(w.ExitPage);
-        w.ExitPage->rbSubsequentOffice->setChecked(true);
-        QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+        showPage(w, QStringLiteral("tsExit"));
+        control<QRadioButton>(w, QStringLiteral("rbSubsequentOffice"))->setChecked(true);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnInterimNote")), Qt::LeftButton);
+    }
+    // The notes the window has filed and not deleted, by number.
+    QStringList liveNotes() {
+        return server.rows("SELECT ien FROM notes WHERE status <> 'deleted' ORDER BY ien");
+    }
+    // The window closed with its note filed, as "Yes" to the question on closing files it.
+    static void fileOnClosing(TfrmAnticoagulate &w, MessageBoxResponder &boxes) {
+        boxes.answer(MessageButton::Yes, fileQuestion);
+        w.close();
+        QVERIFY(boxes.allAnswersUsed());
+    }
+    // The visit letter printed with `text` for its body and its output then cancelled: what the
+    // last letter told the patient.
+    static void printVisitLetter(TfrmAnticoagulate &w, const QString &text) {
+        showPage(w, QStringLiteral("tsExit"));
+        control<QDateEdit>(w, QStringLiteral("dtpNextDraw"))->setDate(Clock::today().addDays(14));
+        control<QPushButton>(w, QStringLiteral("btnCV"))->click();
+        control<QRadioButton>(w, QStringLiteral("rbNoMC"))->click();
+        control<QPlainTextEdit>(w, QStringLiteral("memCL"))->setPlainText(text);
+        answerModalWidget([](QWidget *dialog) { return dialog->objectName() == u"frmReportOutput"; },
+                          [](QWidget *dialog) { qobject_cast<QDialog *>(dialog)->reject(); });
+        control<QPushButton>(w, QStringLiteral("btnCVL"))->click();
+        control<QPushButton>(w, QStringLiteral("btnCAClose"))->click();
     }
     static void submit(TfrmAnticoagulate &w, const QString &code) {
-        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-        editor->edtSigDC->setText(code);
-        QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+        control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(code);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDCsign")), Qt::LeftButton);
     }
 
 private slots:
@@ -113,39 +131,41 @@ void TestNotesFiling::interimNoteIsProposedFromTheScreen() {
     TfrmAnticoagulate w;
     QVERIFY(start(w));
     w.show();
-    w.ShowPage(w.ExitPage);
+    showPage(w, QStringLiteral("tsExit"));
     // Without a visit type the encounter is not complete enough for a note.
     boxes.answer(MessageButton::Ok, QStringLiteral("Please complete GVX Data before entering note."));
-    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
-    QVERIFY(w.ExitPage->gbxDC->isHidden());
+    QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnInterimNote")), Qt::LeftButton);
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isHidden());
     saveScreenshot(&w, QStringLiteral("exit_page_notes"));
 
     openInterimNote(w);
-    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-    QVERIFY(editor->isVisible());
-    QVERIFY(w.ExitPage->btnComplete->isHidden());
-    QCOMPARE(editor->title(), QStringLiteral("Interim Progress Note"));
-    QCOMPARE(editor->lblNBox->text(), QStringLiteral("Anticoagulation Clinic Note:"));
-    QCOMPARE(editor->btnDC->text(), QStringLiteral("&Cancel"));
-    QCOMPARE(editor->btnDCsign->text(), QStringLiteral("&Submit Note"));
-    QCOMPARE(editor->edtSigDC->echoMode(), QLineEdit::Password);
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+    QVERIFY(control<QPushButton>(w, QStringLiteral("btnComplete"))->isHidden());
+    QCOMPARE(control<QGroupBox>(w, QStringLiteral("gbxDC"))->title(),
+             QStringLiteral("Interim Progress Note"));
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblNBox"))->text(),
+             QStringLiteral("Anticoagulation Clinic Note:"));
+    QCOMPARE(control<QPushButton>(w, QStringLiteral("btnDC"))->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(control<QPushButton>(w, QStringLiteral("btnDCsign"))->text(), QStringLiteral("&Submit Note"));
+    QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtSigDC"))->echoMode(), QLineEdit::Password);
     // The dosing columns line up only in a fixed-pitch font.
-    const QFontMetrics metrics(editor->memDCnote->font());
+    const QFontMetrics metrics(control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->font());
     QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
-    QCOMPARE(w.NoteTitle, QStringLiteral("ANTICOAGULATION INTERIM NOTE"));
-    const QStringList lines = editor->memDCnote->toPlainText().split(u'\n');
+    const QStringList lines =
+        control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().split(u'\n');
     QVERIFY2(lines.value(0).startsWith(QStringLiteral("Patient continues to be followed in the ")),
              qPrintable(lines.value(0)));
-    QVERIFY(lines.contains(QStringLiteral("       Current INR: ") + w.Banner->lblINRval->text()));
+    QVERIFY(lines.contains(QStringLiteral("       Current INR: ") +
+                           control<QLabel>(w, QStringLiteral("lblINRval"))->text()));
     QVERIFY(lines.contains(QStringLiteral("Tab. Click on Anticoagulation Flowsheet.")));
     saveScreenshot(&w, QStringLiteral("note_editor"));
 
     // Cancelling discards the proposal without a call and gives the page back.
     const int calls = LoggedCallCount();
-    QTest::mouseClick(editor->btnDC, Qt::LeftButton);
-    QVERIFY(editor->isHidden());
-    QVERIFY(editor->memDCnote->toPlainText().isEmpty());
-    QVERIFY(w.ExitPage->btnComplete->isVisible());
+    QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDC")), Qt::LeftButton);
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isHidden());
+    QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().isEmpty());
+    QVERIFY(control<QPushButton>(w, QStringLiteral("btnComplete"))->isVisible());
     QCOMPARE(LoggedCallCount(), calls);
     QVERIFY(boxes.allAnswersUsed());
 }
@@ -183,21 +203,20 @@ void TestNotesFiling::noteQuotesWhatTheVisitHolds() {
     TfrmAnticoagulate w;
     QVERIFY(start(w));
     w.show();
-    w.PreferencesPage->memRisk->setPlainText(QStringLiteral("Falls at home\nAlcohol use"));
+    control<QPlainTextEdit>(w, QStringLiteral("memRisk"))
+        ->setPlainText(QStringLiteral("Falls at home\nAlcohol use"));
     // What the last letter previewed told the patient.
-    w.Visit.PatientInstructions = {QStringLiteral("Take 1 tablet today.")};
-    if (!tick.isEmpty()) {
-        auto *box = w.findChild<QCheckBox *>(tick);
-        QVERIFY2(box, qPrintable(tick));
-        box->setChecked(true);
-    }
-    TComplicationsPage *complications = w.InformationPage->tsComplications;
+    printVisitLetter(w, QStringLiteral("Take 1 tablet today."));
+    if (!tick.isEmpty())
+        control<QCheckBox>(w, tick)->setChecked(true);
     if (tick == QLatin1String("ckbMCH")) {
-        complications->ckbCC->setChecked(true);
-        complications->memMCother->setPlainText(QStringLiteral("Gum bleeding"));
+        control<QCheckBox>(w, QStringLiteral("ckbCC"))->setChecked(true);
+        control<QPlainTextEdit>(w, QStringLiteral("memMCother"))
+            ->setPlainText(QStringLiteral("Gum bleeding"));
     }
     openInterimNote(w);
-    const QStringList lines = w.ExitPage->gbxDC->memDCnote->toPlainText().split(u'\n');
+    const QStringList lines =
+        control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().split(u'\n');
     for (const QString &line : quoted)
         QVERIFY2(lines.contains(line), qPrintable(line + " missing from:\n" + lines.join(u'\n')));
     for (const QString &line : notQuoted)
@@ -210,20 +229,19 @@ void TestNotesFiling::aWrittenNoteTakesNoLetterInstructions() {
     TfrmAnticoagulate w;
     QVERIFY(start(w));
     w.show();
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    const auto offered = [letters] {
-        letters->btnCV->click();
-        letters->rbNoMC->click();
-        const bool enabled = letters->ckbCAInclInst->isEnabled();
-        letters->btnCAClose->click();
+    const auto offered = [&w] {
+        control<QPushButton>(w, QStringLiteral("btnCV"))->click();
+        control<QRadioButton>(w, QStringLiteral("rbNoMC"))->click();
+        const bool enabled = control<QCheckBox>(w, QStringLiteral("ckbCAInclInst"))->isEnabled();
+        control<QPushButton>(w, QStringLiteral("btnCAClose"))->click();
         return enabled;
     };
-    w.ShowPage(w.ExitPage);
-    w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(14));
+    showPage(w, QStringLiteral("tsExit"));
+    control<QDateEdit>(w, QStringLiteral("dtpNextDraw"))->setDate(Clock::today().addDays(14));
     QVERIFY(offered());
     openInterimNote(w);
     submit(w, QStringLiteral("PROVSIG1"));
-    QVERIFY(!w.NoteIEN.isEmpty());
+    QCOMPARE(liveNotes().size(), 1);
     QVERIFY(!offered());
 }
 
@@ -233,22 +251,22 @@ void TestNotesFiling::editsSurviveShowingTheExitPageAgain() {
     QVERIFY(start(w));
     w.show();
     openInterimNote(w);
-    QPlainTextEdit *memo = w.ExitPage->gbxDC->memDCnote;
+    QPlainTextEdit *memo = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"));
     const QString proposed = memo->toPlainText();
 
     // An untouched proposal follows the screen when the page is shown again.
-    w.ShowPage(w.PreferencesPage);
-    w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("2.5-3.5"));
-    w.ShowPage(w.ExitPage);
+    showPage(w, QStringLiteral("tsUp"));
+    control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->setText(QStringLiteral("2.5-3.5"));
+    showPage(w, QStringLiteral("tsExit"));
     QVERIFY(memo->toPlainText().contains(QStringLiteral("  INR Target Range: 2.5-3.5")));
     QVERIFY(memo->toPlainText() != proposed);
 
     // What the user wrote stays.
     memo->appendPlainText(QStringLiteral("Seen with his daughter."));
     const QString edited = memo->toPlainText();
-    w.ShowPage(w.PreferencesPage);
-    w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("2-3"));
-    w.ShowPage(w.ExitPage);
+    showPage(w, QStringLiteral("tsUp"));
+    control<TQXComboBox>(w, QStringLiteral("cbxINRGoal"))->setText(QStringLiteral("2-3"));
+    showPage(w, QStringLiteral("tsExit"));
     QCOMPARE(memo->toPlainText(), edited);
 }
 
@@ -257,32 +275,32 @@ void TestNotesFiling::newPatientsIntakeNoteOpensWithTheExitPage() {
     boxes.answer(MessageButton::Yes); // add the patient to the clinic
     TfrmAnticoagulate w;
     QVERIFY(start(w, provider, QStringLiteral("1003")));
-    QCOMPARE(w.Session.IsNewPatient, 1);
+    QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("New Anticoagulation Patient"));
     w.show();
     // The note waits for the indication and the visit type it quotes.
-    w.pcMain->setCurrentWidget(w.ExitPage);
-    QVERIFY(w.ExitPage->gbxDC->isHidden());
-    w.pcMain->setCurrentWidget(w.PreferencesPage);
-    w.PreferencesPage->cbxIndic->setText(QStringLiteral("Atrial fibrillation"));
-    w.PreferencesPage->edtICD9->setText(QStringLiteral("I48.91"));
-    w.ExitPage->rbInitialOffice->setChecked(true);
-    w.pcMain->setCurrentWidget(w.ExitPage);
+    showPage(w, QStringLiteral("tsExit"));
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isHidden());
+    showPage(w, QStringLiteral("tsUp"));
+    control<TQXComboBox>(w, QStringLiteral("cbxIndic"))->setText(QStringLiteral("Atrial fibrillation"));
+    control<QLineEdit>(w, QStringLiteral("edtICD9"))->setText(QStringLiteral("I48.91"));
+    control<QRadioButton>(w, QStringLiteral("rbInitialOffice"))->setChecked(true);
+    showPage(w, QStringLiteral("tsExit"));
 
-    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-    QVERIFY(editor->isVisible());
-    QCOMPARE(editor->title(), QStringLiteral("Anticoagulation Clinic Start Note"));
-    QCOMPARE(w.NoteTitle, QStringLiteral("ANTICOAGULATION INTAKE NOTE"));
-    const QStringList lines = editor->memDCnote->toPlainText().split(u'\n');
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+    QCOMPARE(control<QGroupBox>(w, QStringLiteral("gbxDC"))->title(),
+             QStringLiteral("Anticoagulation Clinic Start Note"));
+    const QStringList lines =
+        control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().split(u'\n');
     QVERIFY2(lines.value(0).startsWith(QStringLiteral("Patient is currently enrolled in the ")),
              qPrintable(lines.value(0)));
     QCOMPARE(lines.value(2), QStringLiteral("Primary Indication: Atrial fibrillation (ICD-10-CM I48.91)"));
     // A new patient's note opens on its text.
-    QCOMPARE(w.focusWidget(), editor->memDCnote);
+    QCOMPARE(w.focusWidget(), control<QPlainTextEdit>(w, QStringLiteral("memDCnote")));
 
     // Enter in the signature field submits; a patient not yet in the file has no chart to lock.
-    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
-    QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
-    QVERIFY(!w.NoteIEN.isEmpty());
+    control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("PROVSIG1"));
+    QTest::keyClick(control<QLineEdit>(w, QStringLiteral("edtSigDC")), Qt::Key_Return);
+    QCOMPARE(liveNotes().size(), 1);
     QCOMPARE(server.rows("SELECT patient_ien, title, status FROM notes"),
              QStringList{"1003|ANTICOAGULATION INTAKE NOTE|unsigned"});
     QVERIFY(boxes.allAnswersUsed());
@@ -294,31 +312,31 @@ void TestNotesFiling::validCodeCreatesAnUnsignedNoteThatFilingSigns() {
     QVERIFY(start(w));
     w.show();
     openInterimNote(w);
-    TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-    QTextCursor cursor = editor->memDCnote->textCursor();
+    QTextCursor cursor = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->textCursor();
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
     cursor.insertText(QStringLiteral("Patient seen in clinic today; tolerating warfarin well."));
-    editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
+    control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("PROVSIG1"));
     saveScreenshot(&w, QStringLiteral("note_signature"));
-    QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDCsign")), Qt::LeftButton);
 
-    QVERIFY(!w.NoteIEN.isEmpty());
-    QVERIFY(editor->isHidden());
-    QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
-    QVERIFY(!w.ExitPage->btnIntakeNote->isEnabled());
-    QCOMPARE(server.rows("SELECT status, title, author_duz FROM notes WHERE ien = " + w.NoteIEN),
+    QCOMPARE(liveNotes().size(), 1);
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isHidden());
+    QVERIFY(!control<QPushButton>(w, QStringLiteral("btnInterimNote"))->isEnabled());
+    QVERIFY(!control<QPushButton>(w, QStringLiteral("btnIntakeNote"))->isEnabled());
+    const QString ien = liveNotes().value(0);
+    QCOMPARE(server.rows("SELECT status, title, author_duz FROM notes WHERE ien = " + ien),
              QStringList{"unsigned|ANTICOAGULATION INTERIM NOTE|101"});
-    QCOMPARE(server.rows("SELECT text FROM note_lines WHERE note_ien = " + w.NoteIEN + " AND line = 1"),
+    QCOMPARE(server.rows("SELECT text FROM note_lines WHERE note_ien = " + ien + " AND line = 1"),
              QStringList{"Patient seen in clinic today; tolerating warfarin well."});
     // The provider needs no cosigner: no dialog came up, none is recorded.
     QCOMPARE(server.rows("SELECT cosigner_duz IS NULL FROM notes"), QStringList{"1"});
 
-    w.FilePendingNote();
-    QCOMPARE(server.rows("SELECT status, location <> '', signed_at IS NOT NULL FROM notes WHERE ien = " +
-                         w.NoteIEN),
-             QStringList{"signed|1|1"});
-    QVERIFY(boxes.boxes().isEmpty());
+    fileOnClosing(w, boxes);
+    QCOMPARE(
+        server.rows("SELECT status, location <> '', signed_at IS NOT NULL FROM notes WHERE ien = " + ien),
+        QStringList{"signed|1|1"});
+    QCOMPARE(boxes.boxes().size(), 1);
 
     // What a site reads back.
     QCOMPARE(server.run({"notes", "--db", server.databasePath(), "--patient", patient}), 0);
@@ -328,7 +346,6 @@ void TestNotesFiling::validCodeCreatesAnUnsignedNoteThatFilingSigns() {
         QStringLiteral("| Patient seen in clinic today; tolerating warfarin well.")));
 
     // The code went to the server twice and rests nowhere.
-    w.close();
     server.stop();
     for (int i = 0; i < LoggedCallCount(); ++i) {
         QStringList lines;
@@ -352,11 +369,11 @@ void TestNotesFiling::wrongCodeCreatesNothing() {
     boxes.answer(MessageButton::Ok, QStringLiteral("Please retype your signature code"));
     submit(w, QStringLiteral("NOTMYCODE"));
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Invalid Signature Code"));
-    QVERIFY(w.NoteIEN.isEmpty());
+    QVERIFY(liveNotes().isEmpty());
     QCOMPARE(server.rows("SELECT count(*) FROM notes"), QStringList{"0"});
-    QVERIFY(w.ExitPage->gbxDC->isVisible());
-    QVERIFY(w.ExitPage->gbxDC->edtSigDC->text().isEmpty());
-    QVERIFY(!w.ExitPage->gbxDC->memDCnote->toPlainText().isEmpty());
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+    QVERIFY(control<QLineEdit>(w, QStringLiteral("edtSigDC"))->text().isEmpty());
+    QVERIFY(!control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText().isEmpty());
 }
 
 void TestNotesFiling::emptyCodeAsksBeforeSavingUnsigned() {
@@ -369,13 +386,13 @@ void TestNotesFiling::emptyCodeAsksBeforeSavingUnsigned() {
     boxes.answer(MessageButton::No, question);
     submit(w, QString());
     QCOMPARE(server.rows("SELECT count(*) FROM notes"), QStringList{"0"});
-    QVERIFY(w.ExitPage->gbxDC->isVisible());
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
 
     boxes.answer(MessageButton::Yes, question);
     submit(w, QString());
-    QVERIFY(!w.NoteIEN.isEmpty());
+    QCOMPARE(liveNotes().size(), 1);
     // Filed without a code, it stays unsigned but gets its location.
-    w.FilePendingNote();
+    fileOnClosing(w, boxes);
     QCOMPARE(server.rows("SELECT status, location <> '' FROM notes"), QStringList{"unsigned|1"});
     QVERIFY(boxes.allAnswersUsed());
 }
@@ -390,18 +407,18 @@ void TestNotesFiling::nurseChoosesACosigner() {
     QStringList listed;
     answerModal<TfrmCosign>([&](TfrmCosign *dialog) {
         caption = dialog->windowTitle();
-        top = dialog->pnlTop->text();
-        name = dialog->edtCoSign->text();
-        for (int i = 0; i < dialog->lbCoSign->Items().Count(); ++i)
-            listed << dialog->lbCoSign->Items()[i];
+        top = control<QLabel>(*dialog, QStringLiteral("pnlTop"))->text();
+        name = control<QLineEdit>(*dialog, QStringLiteral("edtCoSign"))->text();
+        for (int i = 0; i < control<TQXListBox>(*dialog, QStringLiteral("lbCoSign"))->Items().Count(); ++i)
+            listed << control<TQXListBox>(*dialog, QStringLiteral("lbCoSign"))->Items()[i];
         // Typing narrows the list from the letters typed less the last two.
-        dialog->edtCoSign->clear();
-        QTest::keyClicks(dialog->edtCoSign, QStringLiteral("prov"));
-        QVERIFY(!dialog->butCoSign->isEnabled());
-        QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
-        QVERIFY(dialog->butCoSign->isEnabled());
+        control<QLineEdit>(*dialog, QStringLiteral("edtCoSign"))->clear();
+        QTest::keyClicks(control<QLineEdit>(*dialog, QStringLiteral("edtCoSign")), QStringLiteral("prov"));
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("butCoSign"))->isEnabled());
+        QTest::keyClick(control<QLineEdit>(*dialog, QStringLiteral("edtCoSign")), Qt::Key_Return);
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("butCoSign"))->isEnabled());
         saveScreenshot(dialog, QStringLiteral("cosigner_dialog"));
-        QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("butCoSign")), Qt::LeftButton);
     });
     submit(w, QStringLiteral("NURSESIG2"));
     QCOMPARE(caption, QStringLiteral("Choose a Co-signer:"));
@@ -411,9 +428,9 @@ void TestNotesFiling::nurseChoosesACosigner() {
              qPrintable(listed.join(u'\n')));
     QCOMPARE(server.rows("SELECT status, cosigner_duz, author_duz FROM notes"),
              QStringList{"unsigned|101|105"});
-    w.FilePendingNote();
+    fileOnClosing(w, boxes);
     QCOMPARE(server.rows("SELECT status, cosigner_duz FROM notes"), QStringList{"signed|101"});
-    QVERIFY(boxes.boxes().isEmpty());
+    QCOMPARE(boxes.boxes().size(), 1);
 }
 
 void TestNotesFiling::cancellingTheCosignerDeletesTheNote_data() {
@@ -432,22 +449,23 @@ void TestNotesFiling::cancellingTheCosignerDeletesTheNote() {
     w.show();
     openInterimNote(w);
     answerModal<TfrmCosign>([how](TfrmCosign *dialog) {
-        QCOMPARE(dialog->butXCoSign->text(), QStringLiteral("&Cancel Note"));
+        QCOMPARE(control<QPushButton>(*dialog, QStringLiteral("butXCoSign"))->text(),
+                 QStringLiteral("&Cancel Note"));
         // The default cosigner taken first, as a user might before changing their mind.
-        QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
+        QTest::keyClick(control<QLineEdit>(*dialog, QStringLiteral("edtCoSign")), Qt::Key_Return);
         if (how == QLatin1String("button"))
-            QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("butXCoSign")), Qt::LeftButton);
         else if (how == QLatin1String("escape"))
-            QTest::keyClick(dialog->edtCoSign, Qt::Key_Escape);
+            QTest::keyClick(control<QLineEdit>(*dialog, QStringLiteral("edtCoSign")), Qt::Key_Escape);
         else
             dialog->close();
     });
     submit(w, QStringLiteral("NURSESIG2"));
-    QVERIFY(w.NoteIEN.isEmpty());
+    QVERIFY(liveNotes().isEmpty());
     // Kept, marked deleted, with the state before it.
     QCOMPARE(server.rows("SELECT status FROM notes"), QStringList{"deleted"});
     QCOMPARE(server.rows("SELECT status FROM note_versions"), QStringList{"unsigned"});
-    QVERIFY(!w.ExitPage->btnInterimNote->isEnabled());
+    QVERIFY(!control<QPushButton>(w, QStringLiteral("btnInterimNote"))->isEnabled());
     // Nothing is left to ask about when the window closes.
     w.close();
     QVERIFY(boxes.boxes().isEmpty());
@@ -460,10 +478,10 @@ void TestNotesFiling::anEscapedProviderChoiceChoosesNobody() {
     TfrmCosign dialog(&w);
     QString taken;
     answerModal<TfrmCosign>([&](TfrmCosign *shown) {
-        QTest::keyClicks(shown->edtCoSign, QStringLiteral("prov"));
-        QTest::keyClick(shown->edtCoSign, Qt::Key_Return);
+        QTest::keyClicks(control<QLineEdit>(*shown, QStringLiteral("edtCoSign")), QStringLiteral("prov"));
+        QTest::keyClick(control<QLineEdit>(*shown, QStringLiteral("edtCoSign")), Qt::Key_Return);
         taken = shown->CosignerIEN;
-        QTest::keyClick(shown->edtCoSign, Qt::Key_Escape);
+        QTest::keyClick(control<QLineEdit>(*shown, QStringLiteral("edtCoSign")), Qt::Key_Escape);
     });
     QCOMPARE(dialog.PrepareCosigner(TfrmCosign::CosignOrder), QStringLiteral("1"));
     QCOMPARE(taken, QStringLiteral("101"));
@@ -484,15 +502,15 @@ void TestNotesFiling::aCosignerMustBeSomeoneListed() {
         QStringLiteral("Unrecognized selection.\r\nPlease click on the provider who will cosign your note."));
     bool stayed = false;
     answerModal<TfrmCosign>([&](TfrmCosign *dialog) {
-        dialog->edtCoSign->clear();
-        dialog->butCoSign->setEnabled(true);
-        QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+        control<QLineEdit>(*dialog, QStringLiteral("edtCoSign"))->clear();
+        control<QPushButton>(*dialog, QStringLiteral("butCoSign"))->setEnabled(true);
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("butCoSign")), Qt::LeftButton);
         // A name nobody on the list has.
-        QTest::keyClicks(dialog->edtCoSign, QStringLiteral("zzzz"));
-        dialog->butCoSign->setEnabled(true);
-        QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+        QTest::keyClicks(control<QLineEdit>(*dialog, QStringLiteral("edtCoSign")), QStringLiteral("zzzz"));
+        control<QPushButton>(*dialog, QStringLiteral("butCoSign"))->setEnabled(true);
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("butCoSign")), Qt::LeftButton);
         stayed = dialog->isVisible();
-        QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("butXCoSign")), Qt::LeftButton);
     });
     submit(w, QStringLiteral("NURSESIG2"));
     QVERIFY(stayed);
@@ -524,21 +542,23 @@ void TestNotesFiling::aNoteThatCannotBeFiledSaysWhy() {
     w.show();
     openInterimNote(w);
     submit(w, QStringLiteral("PROVSIG1"));
-    QVERIFY(!w.NoteIEN.isEmpty());
+    const QString ien = liveNotes().value(0);
+    QVERIFY(!ien.isEmpty());
     if (change == QLatin1String("delete")) {
         ServerSession other;
         QVERIFY2(other.open(server.port(), QStringLiteral("DEMOPROV1"), QStringLiteral("PROVIDER#1")),
                  qPrintable(other.error()));
-        QCOMPARE(other.value(QStringLiteral("DQN DELETE RECORD"), {w.NoteIEN}), QStringLiteral("0"));
+        QCOMPARE(other.value(QStringLiteral("DQN DELETE RECORD"), {ien}), QStringLiteral("0"));
         other.close();
     } else {
-        w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("NOTMYCODE"));
+        control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("NOTMYCODE"));
     }
+    boxes.answer(MessageButton::Yes, fileQuestion);
     boxes.answer(MessageButton::Ok);
-    w.FilePendingNote();
+    w.close();
     QVERIFY(boxes.allAnswersUsed());
-    QCOMPARE(boxes.boxes().value(0).caption, caption);
-    QCOMPARE(server.rows("SELECT status FROM notes WHERE ien = " + w.NoteIEN), QStringList{status});
+    QCOMPARE(boxes.boxes().value(1).caption, caption);
+    QCOMPARE(server.rows("SELECT status FROM notes WHERE ien = " + ien), QStringList{status});
 }
 
 void TestNotesFiling::refusedCreationKeepsTheEditor() {
@@ -548,18 +568,18 @@ void TestNotesFiling::refusedCreationKeepsTheEditor() {
     w.show();
     openInterimNote(w);
     // The chart's lock is given up (as the Utilities page can), so the server refuses the note.
-    ReleaseRecordLock(w.Session.PatientIEN);
-    const QString text = w.ExitPage->gbxDC->memDCnote->toPlainText();
+    ReleaseRecordLock(patient);
+    const QString text = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText();
     boxes.answer(MessageButton::Ok);
     submit(w, QStringLiteral("PROVSIG1"));
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Note Not Created"));
     QCOMPARE(boxes.boxes().value(0).text,
              QStringLiteral("This workstation no longer holds the lock on the chart; nothing was filed."));
-    QVERIFY(w.NoteIEN.isEmpty());
+    QVERIFY(liveNotes().isEmpty());
     QCOMPARE(server.rows("SELECT count(*) FROM notes"), QStringList{"0"});
-    QVERIFY(w.ExitPage->gbxDC->isVisible());
-    QCOMPARE(w.ExitPage->gbxDC->memDCnote->toPlainText(), text);
-    QVERIFY(w.ExitPage->btnInterimNote->isEnabled());
+    QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+    QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->toPlainText(), text);
+    QVERIFY(control<QPushButton>(w, QStringLiteral("btnInterimNote"))->isEnabled());
 }
 
 void TestNotesFiling::orderingProviderIsAskedOfAUserWithoutTheKeys() {
@@ -573,11 +593,11 @@ void TestNotesFiling::orderingProviderIsAskedOfAUserWithoutTheKeys() {
     boxes.answer(MessageButton::Ok, QStringLiteral("No Pharmacist selected."));
     answerModal<TfrmCosign>([&](TfrmCosign *shown) {
         caption = shown->windowTitle();
-        cancel = shown->butXCoSign->text();
-        shown->butCoSign->setEnabled(true);
-        QTest::mouseClick(shown->butCoSign, Qt::LeftButton);
+        cancel = control<QPushButton>(*shown, QStringLiteral("butXCoSign"))->text();
+        control<QPushButton>(*shown, QStringLiteral("butCoSign"))->setEnabled(true);
+        QTest::mouseClick(control<QPushButton>(*shown, QStringLiteral("butCoSign")), Qt::LeftButton);
         QVERIFY(shown->isVisible());
-        QTest::mouseClick(shown->butXCoSign, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*shown, QStringLiteral("butXCoSign")), Qt::LeftButton);
     });
     QCOMPARE(dialog.PrepareCosigner(TfrmCosign::CosignOrder), QStringLiteral("1"));
     QCOMPARE(caption, QStringLiteral("Choose a Provider for the Order(s)."));
@@ -603,8 +623,8 @@ void TestNotesFiling::closingAsksWhetherToFileTheNote() {
     w.show();
     openInterimNote(w);
     submit(w, QStringLiteral("PROVSIG1"));
-    QVERIFY(!w.NoteIEN.isEmpty());
-    boxes.answer(answer, QStringLiteral("You have a progress note, do you want to file it?"));
+    QCOMPARE(liveNotes().size(), 1);
+    boxes.answer(answer, fileQuestion);
     w.close();
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("File Progress Note?"));
     QCOMPARE(server.rows("SELECT status FROM notes"), QStringList{status});
@@ -617,7 +637,7 @@ void TestNotesFiling::aTimedOutWindowLeavesTheNoteUnsigned() {
     w.show();
     openInterimNote(w);
     submit(w, QStringLiteral("PROVSIG1"));
-    QVERIFY(!w.NoteIEN.isEmpty());
+    QCOMPARE(liveNotes().size(), 1);
     // Five idle minutes and the unanswered countdown pass in a moment; no question holds the
     // window open.
     Clock::setTimerSpeed(1000);
@@ -660,18 +680,19 @@ void TestNotesFiling::aNoteChangedElsewhereIsReported() {
             QCOMPARE(server.exec(signElsewhere), QString());
             boxes.answer(MessageButton::Ok, text);
             if (step == QLatin1String("choose")) {
-                QTest::keyClick(dialog->edtCoSign, Qt::Key_Return);
-                QTest::mouseClick(dialog->butCoSign, Qt::LeftButton);
+                QTest::keyClick(control<QLineEdit>(*dialog, QStringLiteral("edtCoSign")), Qt::Key_Return);
+                QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("butCoSign")), Qt::LeftButton);
             } else {
-                QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("butXCoSign")),
+                                  Qt::LeftButton);
             }
         });
         submit(w, QStringLiteral("NURSESIG2"));
     } else {
         submit(w, QStringLiteral("PROVSIG1"));
-        QVERIFY(!w.NoteIEN.isEmpty());
+        QCOMPARE(liveNotes().size(), 1);
         QCOMPARE(server.exec(signElsewhere), QString());
-        boxes.answer(MessageButton::No, QStringLiteral("You have a progress note, do you want to file it?"));
+        boxes.answer(MessageButton::No, fileQuestion);
         boxes.answer(MessageButton::Ok, text);
         w.close();
     }

@@ -3,11 +3,10 @@
 // signs it, edits and signs it, or deletes it, and the store shows the result; another user's
 // note is not offered, and a note once handled is not offered again.
 #include "DemoChartServer.h"
-#include "ExitPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "NoteEditorGroup.h"
+#include "PageControlsLookup.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "fAnticoagulator.h"
@@ -37,7 +36,7 @@ class TestNotesUnfiled : public QObject {
     // A window submits its interim note and is gone before anything else is filed: the session
     // ends, and the note stays on the server unsigned with no location. Its identifier.
     QString leaveAnUnfiledNote() {
-        QString ien;
+        const QString before = server.rows("SELECT coalesce(max(ien), 0) FROM notes").value(0);
         {
             // A note left so before is left for later again.
             QTimer later;
@@ -51,20 +50,18 @@ class TestNotesUnfiled : public QObject {
             if (!server.startWindow(w, patient, provider))
                 return {};
             w.show();
-            w.ShowPage(w.ExitPage);
-            w.ExitPage->rbSubsequentOffice->setChecked(true);
-            QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
-            TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-            QTextCursor cursor = editor->memDCnote->textCursor();
+            showPage(w, QStringLiteral("tsExit"));
+            control<QRadioButton>(w, QStringLiteral("rbSubsequentOffice"))->setChecked(true);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnInterimNote")), Qt::LeftButton);
+            QTextCursor cursor = control<QPlainTextEdit>(w, QStringLiteral("memDCnote"))->textCursor();
             cursor.movePosition(QTextCursor::Start);
             cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
             cursor.insertText(firstLine);
-            editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
-            QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
-            ien = w.NoteIEN;
+            control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("PROVSIG1"));
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDCsign")), Qt::LeftButton);
         }
         DemoChartServer::signOff();
-        return ien;
+        return server.rows("SELECT ien FROM notes WHERE ien > " + before).join(u',');
     }
     // Another user's note of the patient, left the same way.
     void leaveANoteOfAnotherUser() {
@@ -122,26 +119,28 @@ void TestNotesUnfiled::theNextStartOffersTheNote() {
     QStringList offered;
     QString shownText;
     const auto handle = [&](TfrmUnfiledNotes *dialog) {
-        for (int i = 0; i < dialog->lbUnfiled->count(); ++i)
-            offered << dialog->lbUnfiled->item(i)->text();
-        shownText = dialog->memUnfiled->toPlainText();
+        for (int i = 0; i < control<QListWidget>(*dialog, QStringLiteral("lbUnfiled"))->count(); ++i)
+            offered << control<QListWidget>(*dialog, QStringLiteral("lbUnfiled"))->item(i)->text();
+        shownText = control<QPlainTextEdit>(*dialog, QStringLiteral("memUnfiled"))->toPlainText();
         saveScreenshot(dialog, QStringLiteral("unfiled_notes"));
         if (action == QLatin1String("delete")) {
             boxes.answer(MessageButton::Yes, QStringLiteral("Delete the note \"%1\"?").arg(offered.value(0)));
-            QTest::mouseClick(dialog->btnUnfiledDelete, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("btnUnfiledDelete")),
+                              Qt::LeftButton);
             return;
         }
         if (action == QLatin1String("edit")) {
-            QVERIFY(dialog->memUnfiled->isReadOnly());
-            QTest::mouseClick(dialog->btnUnfiledEdit, Qt::LeftButton);
-            QVERIFY(!dialog->memUnfiled->isReadOnly());
-            QTextCursor cursor = dialog->memUnfiled->textCursor();
+            QVERIFY(control<QPlainTextEdit>(*dialog, QStringLiteral("memUnfiled"))->isReadOnly());
+            QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("btnUnfiledEdit")),
+                              Qt::LeftButton);
+            QVERIFY(!control<QPlainTextEdit>(*dialog, QStringLiteral("memUnfiled"))->isReadOnly());
+            QTextCursor cursor = control<QPlainTextEdit>(*dialog, QStringLiteral("memUnfiled"))->textCursor();
             cursor.movePosition(QTextCursor::Start);
             cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
             cursor.insertText(line1);
         }
-        dialog->edtUnfiledSig->setText(QStringLiteral("PROVSIG1"));
-        QTest::mouseClick(dialog->btnUnfiledSign, Qt::LeftButton);
+        control<QLineEdit>(*dialog, QStringLiteral("edtUnfiledSig"))->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("btnUnfiledSign")), Qt::LeftButton);
     };
     answerModal<TfrmUnfiledNotes>([&](TfrmUnfiledNotes *dialog) {
         handle(dialog);
@@ -165,8 +164,7 @@ void TestNotesUnfiled::theNextStartOffersTheNote() {
     // The other user's note is as it was.
     QCOMPARE(server.rows("SELECT status FROM notes WHERE author_duz = 105"), QStringList{"unsigned"});
     // The visit's own note is still to be written: nothing else was created.
-    QVERIFY(w.NoteIEN.isEmpty());
-    QVERIFY(w.ExitPage->btnInterimNote->isEnabled());
+    QVERIFY(control<QPushButton>(w, QStringLiteral("btnInterimNote"))->isEnabled());
     QCOMPARE(server.rows("SELECT count(*) FROM notes WHERE author_duz = 101"), QStringList{"1"});
     w.close();
     DemoChartServer::signOff();
@@ -195,8 +193,9 @@ void TestNotesUnfiled::notesLeftForLaterAreOfferedAgain() {
         TfrmAnticoagulate w;
         int offered = 0;
         answerModal<TfrmUnfiledNotes>([&](TfrmUnfiledNotes *dialog) {
-            offered = dialog->lbUnfiled->count();
-            QTest::mouseClick(dialog->btnUnfiledLater, Qt::LeftButton);
+            offered = control<QListWidget>(*dialog, QStringLiteral("lbUnfiled"))->count();
+            QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("btnUnfiledLater")),
+                              Qt::LeftButton);
         });
         QVERIFY(server.startWindow(w, patient, provider));
         QCOMPARE(offered, 1);
@@ -217,15 +216,17 @@ void TestNotesUnfiled::editsSurviveLookingAtAnotherNote() {
     int left = -1;
     QString secondShown;
     answerModal<TfrmUnfiledNotes>([&](TfrmUnfiledNotes *dialog) {
-        QTest::mouseClick(dialog->btnUnfiledEdit, Qt::LeftButton);
-        dialog->memUnfiled->setPlainText(QStringLiteral("Edited first note."));
-        dialog->lbUnfiled->setCurrentRow(1);
-        secondShown = dialog->memUnfiled->toPlainText();
-        dialog->lbUnfiled->setCurrentRow(0);
-        QCOMPARE(dialog->memUnfiled->toPlainText(), QStringLiteral("Edited first note."));
-        dialog->edtUnfiledSig->setText(QStringLiteral("PROVSIG1"));
-        QTest::mouseClick(dialog->btnUnfiledSign, Qt::LeftButton);
-        left = dialog->lbUnfiled->count();
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("btnUnfiledEdit")), Qt::LeftButton);
+        control<QPlainTextEdit>(*dialog, QStringLiteral("memUnfiled"))
+            ->setPlainText(QStringLiteral("Edited first note."));
+        control<QListWidget>(*dialog, QStringLiteral("lbUnfiled"))->setCurrentRow(1);
+        secondShown = control<QPlainTextEdit>(*dialog, QStringLiteral("memUnfiled"))->toPlainText();
+        control<QListWidget>(*dialog, QStringLiteral("lbUnfiled"))->setCurrentRow(0);
+        QCOMPARE(control<QPlainTextEdit>(*dialog, QStringLiteral("memUnfiled"))->toPlainText(),
+                 QStringLiteral("Edited first note."));
+        control<QLineEdit>(*dialog, QStringLiteral("edtUnfiledSig"))->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("btnUnfiledSign")), Qt::LeftButton);
+        left = control<QListWidget>(*dialog, QStringLiteral("lbUnfiled"))->count();
         dialog->reject();
     });
     QVERIFY(server.startWindow(w, patient, provider));

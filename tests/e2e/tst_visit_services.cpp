@@ -3,43 +3,41 @@
 // local lab orders with the provider rule, each order standing alone; and complications filed on
 // their own, which closes the window and gives the record lock back.
 #include "Clock.h"
-#include "ComplicationsPage.h"
-#include "ConsultPanel.h"
 #include "DemoChartServer.h"
-#include "DemographicsPage.h"
-#include "EnterInformationPage.h"
-#include "ExitPage.h"
-#include "FlowsheetRecord.h"
 #include "LabOrderSteps.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "NoteEditorGroup.h"
-#include "PreferencesPage.h"
+#include "PageControlsLookup.h"
 #include "QXNet.h"
 #include "RecordCalls.h"
-#include "ReminderPanel.h"
-#include "RequireChild.h"
 #include "ScreenReader.h"
 #include "Screenshot.h"
 #include "Trpcb.h"
 #include "fAnticoagulator.h"
 #include "fCosign.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
 
 namespace {
 
 const QString provider = QStringLiteral("DEMOPROV1;PROVIDER#1");
+const QString saveQuestion = QStringLiteral(
+    "This will update heading information in the file and exit the program. No flow sheet entry will be "
+    "made. OK?");
 
 } // namespace
 
@@ -53,33 +51,75 @@ class TestVisitServices : public QObject {
         return true;
     }
     QString orders(const QString &patient) { return listedOrders(server, patient); }
+    // A parameter of the clinic the patient's profile is kept in.
+    QString clinicParameter(const QString &patient, const QString &name) {
+        return server
+            .rows("SELECT p.value FROM clinic_parameters p JOIN profiles f ON f.clinic_ien = p.clinic_ien "
+                  "WHERE f.patient_ien = " +
+                  patient + " AND p.name = '" + name + "'")
+            .value(0);
+    }
+    // The window made the active one, as the user's first click makes it: a reminder due is shown.
+    static bool activate(TfrmAnticoagulate &w) {
+        QApplication::setActiveWindow(&w);
+        return QTest::qWaitFor([&w] { return w.isActiveWindow(); });
+    }
+    // The text of the box the window shows as it becomes the active one: the reminder due.
+    static QString reminderShown(TfrmAnticoagulate &w, MessageBoxResponder &boxes) {
+        boxes.answer(MessageButton::Ok);
+        if (!activate(w) || boxes.boxes().isEmpty() || boxes.boxes().last().caption != u"Reminder")
+            return QStringLiteral("no reminder was shown");
+        return boxes.boxes().last().text;
+    }
+    // A clinic day: the visit's own INR drawn this morning, so that completing it files a new one.
+    void drawnThisMorning(const QString &patient) {
+        QCOMPARE(server.exec("INSERT INTO lab_results (patient_ien, test, value, collected) VALUES (" +
+                             patient + ", 'INR', '2.3', '" +
+                             QDateTime(Clock::today(), QTime(8, 5)).toString(Qt::ISODate) + "')"),
+                 QString());
+    }
+    // An office visit as a user enters it: a comment, the next draw in two weeks, the visit type.
+    static void enterVisit(TfrmAnticoagulate &w) {
+        // The chart is worked on once the window is the active one.
+        QVERIFY(activate(w));
+        control<QPlainTextEdit>(w, QStringLiteral("memNewComments"))
+            ->setPlainText(QStringLiteral("Doing well"));
+        control<QDateEdit>(w, QStringLiteral("dtpNextDraw"))->setDate(Clock::today().addDays(14));
+        control<QRadioButton>(w, QStringLiteral("rbSubsequentOffice"))->setChecked(true);
+        showPage(w, QStringLiteral("tsExit"));
+    }
+    static void complete(TfrmAnticoagulate &w) {
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnComplete")), Qt::LeftButton);
+    }
     static void openReminder(TfrmAnticoagulate &w) {
-        w.ShowPage(w.DemographicsPage);
-        QTest::mouseClick(w.DemographicsPage->btnRemind, Qt::LeftButton);
-        QVERIFY(w.ReminderPanel->isVisible());
+        showPage(w, QStringLiteral("tsDem"));
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemind")), Qt::LeftButton);
+        QVERIFY(control<QWidget>(w, QStringLiteral("pnlRemind"))->isVisible());
     }
-    // The intake note written, submitted with the signature code and filed, as completing the visit
+    // The intake note written and submitted with the signature code, then the visit completed, which
     // files it.
-    static void signIntakeNote(TfrmAnticoagulate &w) {
-        w.ShowPage(w.ExitPage);
-        w.ExitPage->rbSubsequentOffice->setChecked(true);
-        QTest::mouseClick(w.ExitPage->btnIntakeNote, Qt::LeftButton);
-        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-        QVERIFY(editor->isVisible());
-        editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
-        QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
-        QVERIFY(!w.NoteIEN.isEmpty());
-        w.FilePendingNote();
+    void signIntakeNote(TfrmAnticoagulate &w) {
+        showPage(w, QStringLiteral("tsExit"));
+        control<QRadioButton>(w, QStringLiteral("rbSubsequentOffice"))->setChecked(true);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnIntakeNote")), Qt::LeftButton);
+        QVERIFY(control<QGroupBox>(w, QStringLiteral("gbxDC"))->isVisible());
+        control<QLineEdit>(w, QStringLiteral("edtSigDC"))->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnDCsign")), Qt::LeftButton);
+        QCOMPARE(
+            server.rows("SELECT title, status FROM notes WHERE patient_ien = 1005 OR patient_ien = 1004"),
+            QStringList{"ANTICOAGULATION INTAKE NOTE|unsigned"});
+        enterVisit(w);
+        complete(w);
     }
-    // The orders as completing the visit places them: the location chosen, a draw next week.
+    // A visit whose completion places orders: an office visit, a draw on a weekday in two weeks.
     static void orderForNextWeek(TfrmAnticoagulate &w, bool inr, bool cbc) {
-        w.EncounterLocation = w.Params.OfficeLocation;
-        QDate draw = Clock::today().addDays(7);
+        enterVisit(w);
+        QDate draw = Clock::today().addDays(14);
         while (draw.dayOfWeek() > 5)
             draw = draw.addDays(1);
-        w.ExitPage->dtpNextDraw->setDate(draw);
-        w.ExitPage->ckbINROrder->setChecked(inr);
-        w.ExitPage->ckbCBC->setChecked(cbc);
+        control<QDateEdit>(w, QStringLiteral("dtpNextDraw"))->setDate(draw);
+        control<QCheckBox>(w, QStringLiteral("ckbINROrder"))->setChecked(inr);
+        control<QCheckBox>(w, QStringLiteral("ckbCBC"))->setChecked(cbc);
     }
 
 private slots:
@@ -101,30 +141,31 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1005"));
-            QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("Set &Reminder"));
+            QCOMPARE(control<QPushButton>(w, QStringLiteral("btnRemind"))->text(),
+                     QStringLiteral("Set &Reminder"));
             QStringList spoken;
             ScreenReader::setListener([&spoken](const QString &text) { spoken << text; });
             openReminder(w);
             ScreenReader::setListener({});
             QCOMPARE(spoken, QStringList{"Enter the date of the Reminder."});
-            TReminderPanel *panel = w.ReminderPanel;
-            QCOMPARE(panel->dtpRemind->date(), Clock::today());
-            QCOMPARE(w.focusWidget(), panel->dtpRemind);
+            QCOMPARE(control<QDateEdit>(w, QStringLiteral("dtpRemind"))->date(), Clock::today());
+            QCOMPARE(w.focusWidget(), control<QDateEdit>(w, QStringLiteral("dtpRemind")));
             saveScreenshot(&w, QStringLiteral("reminder_panel"));
 
             boxes.answer(MessageButton::Ok, QStringLiteral("Please enter the reminder text"));
-            QTest::mouseClick(panel->btnRemOK, Qt::LeftButton);
-            QTest::keyClicks(panel->memRemind, QStringLiteral("Ask about the knee surgery date"));
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemOK")), Qt::LeftButton);
+            QTest::keyClicks(control<QPlainTextEdit>(w, QStringLiteral("memRemind")),
+                             QStringLiteral("Ask about the knee surgery date"));
             boxes.answer(MessageButton::Ok, QStringLiteral("Reminder date must be in the future"));
-            QTest::mouseClick(panel->btnRemOK, Qt::LeftButton);
-            QVERIFY(panel->isVisible());
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemOK")), Qt::LeftButton);
+            QVERIFY(control<QWidget>(w, QStringLiteral("pnlRemind"))->isVisible());
             QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Reminder Text Needed"));
             QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Future Dates Only"));
 
-            panel->dtpRemind->setDate(tomorrow);
+            control<QDateEdit>(w, QStringLiteral("dtpRemind"))->setDate(tomorrow);
             boxes.answer(MessageButton::Ok, QStringLiteral("Reminder Set"));
             boxes.answer(MessageButton::Yes, QStringLiteral("Do you want to EXIT the program at this time?"));
-            QTest::mouseClick(panel->btnRemOK, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemOK")), Qt::LeftButton);
             QCOMPARE(boxes.boxes().value(2).caption, QStringLiteral("Reminder Complete"));
             QCOMPARE(boxes.boxes().value(3).caption, QStringLiteral("Exit Now?"));
             QVERIFY(!w.isVisible());
@@ -133,14 +174,16 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1005"));
-            QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("View &Reminder"));
-            QCOMPARE(int(w.ReminderState), int(ReminderSet));
+            QCOMPARE(control<QPushButton>(w, QStringLiteral("btnRemind"))->text(),
+                     QStringLiteral("View &Reminder"));
+            // Set for tomorrow, not due: becoming the active window shows no reminder.
+            QVERIFY(activate(w));
             openReminder(w);
-            QCOMPARE(w.ReminderPanel->dtpRemind->date(), tomorrow);
-            QCOMPARE(w.ReminderPanel->memRemind->toPlainText(),
+            QCOMPARE(control<QDateEdit>(w, QStringLiteral("dtpRemind"))->date(), tomorrow);
+            QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memRemind"))->toPlainText(),
                      QStringLiteral("Ask about the knee surgery date"));
-            QTest::mouseClick(w.ReminderPanel->btnRemCancel, Qt::LeftButton);
-            QVERIFY(w.ReminderPanel->isHidden());
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemCancel")), Qt::LeftButton);
+            QVERIFY(control<QWidget>(w, QStringLiteral("pnlRemind"))->isHidden());
             w.close();
         }
         // The day it falls due, on the server and the workstation alike.
@@ -149,9 +192,8 @@ private slots:
         Clock::setNow(QDateTime(tomorrow, QTime(9, 0)));
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        QCOMPARE(int(w.ReminderState), int(ReminderDue));
-        QVERIFY2(w.ReminderMessage.endsWith(QStringLiteral("Ask about the knee surgery date")),
-                 qPrintable(w.ReminderMessage));
+        const QString shown = reminderShown(w, boxes);
+        QVERIFY2(shown.endsWith(QStringLiteral("Ask about the knee surgery date")), qPrintable(shown));
         w.close();
     }
 
@@ -159,22 +201,29 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1001")); // her reminder is due today
-        QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("View &Reminder"));
+        QCOMPARE(control<QPushButton>(w, QStringLiteral("btnRemind"))->text(),
+                 QStringLiteral("View &Reminder"));
         openReminder(w);
-        QVERIFY(w.ReminderPanel->memRemind->toPlainText().startsWith(QStringLiteral("Ask about the dental")));
+        QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memRemind"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("Ask about the dental")));
         boxes.answer(MessageButton::Ok, QStringLiteral("Reminder will be eliminated upon completion."));
-        QTest::mouseClick(w.ReminderPanel->btnRemClear, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemClear")), Qt::LeftButton);
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Reminder Cleared"));
-        QVERIFY(w.ReminderPanel->isHidden());
-        QCOMPARE(w.DemographicsPage->btnRemind->text(), QStringLiteral("Set &Reminder"));
-        QCOMPARE(int(w.ReminderState), int(ReminderDue));
+        QVERIFY(control<QWidget>(w, QStringLiteral("pnlRemind"))->isHidden());
+        QCOMPARE(control<QPushButton>(w, QStringLiteral("btnRemind"))->text(),
+                 QStringLiteral("Set &Reminder"));
+        // Cleared, nothing is due to be shown any more.
+        QVERIFY(activate(w));
         // Opening it again starts a new reminder from today.
         openReminder(w);
-        QCOMPARE(w.ReminderPanel->dtpRemind->date(), Clock::today());
-        QVERIFY(w.ReminderPanel->memRemind->toPlainText().isEmpty());
-        QTest::mouseClick(w.ReminderPanel->btnRemCancel, Qt::LeftButton);
+        QCOMPARE(control<QDateEdit>(w, QStringLiteral("dtpRemind"))->date(), Clock::today());
+        QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memRemind"))->toPlainText().isEmpty());
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemCancel")), Qt::LeftButton);
 
-        QVERIFY(w.AddTop());
+        boxes.answer(MessageButton::Yes, saveQuestion);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnSExit")), Qt::LeftButton);
+        QVERIFY(boxes.allAnswersUsed());
         QCOMPARE(
             server.rows("SELECT count(*) FROM profile_lines WHERE patient_ien = 1001 AND kind = 'reminder'"),
             QStringList{"0"});
@@ -196,13 +245,13 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1001")); // her reminder is due today
-            QCOMPARE(int(w.ReminderState), int(ReminderDue));
+            QVERIFY(reminderShown(w, boxes).endsWith(QStringLiteral("may need a bridging plan.")));
             boxes.answer(MessageButton::Yes);
             boxes.answer(keep ? MessageButton::Yes : MessageButton::No,
                          QStringLiteral("The reminder due today will be cleared.\r\nKeep it instead?"));
-            QTest::mouseClick(w.PreferencesPage->btnSExit, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnSExit")), Qt::LeftButton);
             QVERIFY(boxes.allAnswersUsed());
-            QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("Reminder Due Today"));
+            QCOMPARE(boxes.boxes().value(2).caption, QStringLiteral("Reminder Due Today"));
             QVERIFY(!w.isVisible());
         }
         QCOMPARE(
@@ -215,8 +264,8 @@ private slots:
         // Kept, it is due again at the next start.
         TfrmAnticoagulate again;
         QVERIFY(start(again, "1001"));
-        QCOMPARE(int(again.ReminderState), int(ReminderDue));
-        QVERIFY(again.ReminderMessage.endsWith(QStringLiteral("may need a bridging plan.")));
+        const QString shown = reminderShown(again, boxes);
+        QVERIFY2(shown.endsWith(QStringLiteral("may need a bridging plan.")), qPrintable(shown));
         again.close();
     }
 
@@ -234,28 +283,30 @@ private slots:
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
         // Another workstation took the chart over after it was unlocked on "Utilities".
-        ReleaseRecordLock(w.Session.PatientIEN);
+        ReleaseRecordLock(QStringLiteral("1005"));
         const QString reason =
             QStringLiteral("This workstation no longer holds the lock on the chart; nothing was "
                            "filed.");
         if (reminder) {
             openReminder(w);
-            QTest::keyClicks(w.ReminderPanel->memRemind, QStringLiteral("Recheck"));
-            w.ReminderPanel->dtpRemind->setDate(Clock::today().addDays(3));
+            QTest::keyClicks(control<QPlainTextEdit>(w, QStringLiteral("memRemind")),
+                             QStringLiteral("Recheck"));
+            control<QDateEdit>(w, QStringLiteral("dtpRemind"))->setDate(Clock::today().addDays(3));
             boxes.answer(MessageButton::Ok, QStringLiteral("Reminder Set"));
             boxes.answer(MessageButton::Yes, QStringLiteral("Do you want to EXIT the program at this time?"));
             boxes.answer(MessageButton::Ok, reason);
-            QTest::mouseClick(w.ReminderPanel->btnRemOK, Qt::LeftButton);
-            QCOMPARE(int(w.ReminderState), int(ReminderSet));
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnRemOK")), Qt::LeftButton);
+            // The reminder stays set, to be filed with the profile or tried again.
+            QCOMPARE(control<QPushButton>(w, QStringLiteral("btnRemind"))->text(),
+                     QStringLiteral("View &Reminder"));
         } else {
-            TComplicationsPage *page = w.InformationPage->tsComplications;
-            w.ShowInfoPage(page);
-            page->ckbMinorC->setChecked(true);
+            showPage(w, QStringLiteral("tsComplications"));
+            control<QCheckBox>(w, QStringLiteral("ckbMinorC"))->setChecked(true);
             boxes.answer(MessageButton::Ok, QStringLiteral("This will file JUST the complications report and "
                                                            "exit.\r\nNo other information will be saved."));
             boxes.answer(MessageButton::Ok, reason);
-            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
-            QVERIFY(page->ckbMinorC->isChecked());
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnCompExit")), Qt::LeftButton);
+            QVERIFY(control<QCheckBox>(w, QStringLiteral("ckbMinorC"))->isChecked());
         }
         QCOMPARE(boxes.boxes().last().caption, caption);
         QVERIFY(boxes.allAnswersUsed());
@@ -270,58 +321,73 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w, "1005"));
-            TComplicationsPage *page = w.InformationPage->tsComplications;
-            w.ShowInfoPage(page);
+            showPage(w, QStringLiteral("tsComplications"));
             boxes.answer(MessageButton::Ok, QStringLiteral("Nothing to file."));
-            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnCompExit")), Qt::LeftButton);
             QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("No Changes Made"));
 
-            page->ckbMCH->setChecked(true);
-            page->ckbMinorC->setChecked(true);
+            control<QCheckBox>(w, QStringLiteral("ckbMCH"))->setChecked(true);
+            control<QCheckBox>(w, QStringLiteral("ckbMinorC"))->setChecked(true);
             boxes.answer(MessageButton::Cancel);
-            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnCompExit")), Qt::LeftButton);
             QCOMPARE(boxes.boxes().value(1).caption, QStringLiteral("File Complications Only"));
             QVERIFY(w.isVisible());
             QCOMPARE(server.rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
 
             boxes.answer(MessageButton::Ok);
-            QTest::mouseClick(page->btnCompExit, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnCompExit")), Qt::LeftButton);
             QVERIFY(!w.isVisible());
             QVERIFY(!FetchLockedRecords().join(u'\n').contains(QStringLiteral("HOLLOWAY")));
         }
         QCOMPARE(server.rows("SELECT code FROM complication_reports"), QStringList{"11"});
         TfrmAnticoagulate w;
         QVERIFY(start(w, "1005"));
-        const TFlowEntry *last = w.Flowsheet.last();
-        QVERIFY(last);
-        QCOMPARE(last->complications.value(0), QStringLiteral("MB:Resulting in hospitalization"));
-        QCOMPARE(last->complications.value(1), QStringLiteral("Minor Bleed"));
-        QVERIFY2(last->complications.value(2).trimmed().startsWith(QStringLiteral("entered: ")),
-                 qPrintable(last->complications.join(u'|')));
-        QVERIFY(last->complications.value(2).endsWith(QStringLiteral(" -DP")));
-        // The grid marks the entry's complications.
-        QCOMPARE(last->gridCells().last(), QStringLiteral(" *"));
+        // The grid marks the newest entry's complications; choosing the mark shows them.
+        showPage(w, QStringLiteral("tsFlow"));
+        QTableWidget *grid = control<QTableWidget>(w, QStringLiteral("stgAC"));
+        int newest = grid->rowCount() - 1;
+        while (newest >= 0 && !grid->item(newest, 0))
+            --newest;
+        QVERIFY(newest >= 0);
+        int lastCell = grid->columnCount() - 1;
+        while (lastCell >= 0 && !grid->item(newest, lastCell))
+            --lastCell;
+        QVERIFY(lastCell >= 0);
+        QCOMPARE(grid->item(newest, lastCell)->text(), QStringLiteral(" *"));
+        grid->setCurrentCell(newest, lastCell);
+        QCOMPARE(control<QLabel>(w, QStringLiteral("lblFlowComments"))->text(),
+                 QStringLiteral("Complications Noted:"));
+        const QStringList complications =
+            control<QPlainTextEdit>(w, QStringLiteral("memFlowComments"))->toPlainText().split(u'\n');
+        QCOMPARE(complications.value(0), QStringLiteral("MB:Resulting in hospitalization"));
+        QCOMPARE(complications.value(1), QStringLiteral("Minor Bleed"));
+        QVERIFY2(complications.value(2).trimmed().startsWith(QStringLiteral("entered: ")),
+                 qPrintable(complications.join(u'|')));
+        QVERIFY(complications.value(2).endsWith(QStringLiteral(" -DP")));
         w.close();
     }
 
     void onePendingConsultIsResolvedWithoutAHighlight() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
+        drawnThisMorning("1005");
         QVERIFY(start(w, "1005"));
         boxes.answer(
             MessageButton::Yes,
             QStringLiteral("There are pending anticoagulation consults.\r\nDo you want to resolve with the "
                            "same note?"));
         signIntakeNote(w);
-        QVERIFY(w.ConsultsWaiting());
-        QVERIFY(w.ConsultPanel->isVisible());
-        QCOMPARE(w.ConsultPanel->lbxConsult->count(), 1);
-        QVERIFY(!w.ConsultPanel->lbxConsult->item(0)->text().contains(u'^'));
+        // The consult waits: the window stays open with its panel.
+        QVERIFY(w.isVisible());
+        QVERIFY(control<QWidget>(w, QStringLiteral("pnlConsult"))->isVisible());
+        QCOMPARE(control<QListWidget>(w, QStringLiteral("lbxConsult"))->count(), 1);
+        QVERIFY(!control<QListWidget>(w, QStringLiteral("lbxConsult"))->item(0)->text().contains(u'^'));
         saveScreenshot(&w, QStringLiteral("consult_panel"));
         boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
-        QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnConsultOK")), Qt::LeftButton);
         QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Consult Complete"));
-        QVERIFY(w.NoteIEN.isEmpty());
+        // The note went with the consult, signed: closing asked nothing of it.
+        QCOMPARE(server.rows("SELECT status FROM notes WHERE patient_ien = 1005"), QStringList{"signed"});
         QVERIFY(!w.isVisible());
         QCOMPARE(
             server.rows("SELECT count(*) FROM consults WHERE patient_ien = 1005 AND completed_at IS NOT NULL "
@@ -333,20 +399,21 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         boxes.answer(MessageButton::Ok); // her bad-address flag
+        drawnThisMorning("1004");
         QVERIFY(start(w, "1004"));
         boxes.answer(MessageButton::Yes);
         signIntakeNote(w);
-        QCOMPARE(w.ConsultPanel->lbxConsult->count(), 2);
+        QCOMPARE(control<QListWidget>(w, QStringLiteral("lbxConsult"))->count(), 2);
         boxes.answer(MessageButton::Ok, QStringLiteral("Please highlight consult to complete"));
-        QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnConsultOK")), Qt::LeftButton);
         QCOMPARE(boxes.boxes().last().caption, QStringLiteral("Choose Consult"));
-        QVERIFY(w.ConsultPanel->isVisible());
+        QVERIFY(control<QWidget>(w, QStringLiteral("pnlConsult"))->isVisible());
         QVERIFY(w.isVisible());
 
-        QListWidget *list = w.ConsultPanel->lbxConsult;
+        QListWidget *list = control<QListWidget>(w, QStringLiteral("lbxConsult"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
-        QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnConsultOK")), Qt::LeftButton);
         QVERIFY(!w.isVisible());
         // The highlighted one (the later request) is resolved, the other still waits.
         QCOMPARE(server.rows("SELECT reason FROM consults WHERE patient_ien = 1004 AND completed_at IS NULL"),
@@ -362,17 +429,17 @@ private slots:
         QFETCH(int, answer);
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
+        drawnThisMorning("1005");
         QVERIFY(start(w, "1005"));
         boxes.answer(answer);
         signIntakeNote(w);
         if (answer == MessageButton::No) {
             // Nothing holds the window open once the visit is filed.
-            QVERIFY(!w.ConsultsWaiting());
-            QVERIFY(w.ConsultPanel->isHidden());
-            w.close();
+            QVERIFY(!w.isVisible());
+            QVERIFY(control<QWidget>(w, QStringLiteral("pnlConsult"))->isHidden());
         } else {
-            QTest::mouseClick(w.ConsultPanel->btnConsultCancel, Qt::LeftButton);
-            QVERIFY(w.NoteIEN.isEmpty());
+            QTest::mouseClick(control<QPushButton>(w, QStringLiteral("btnConsultCancel")), Qt::LeftButton);
+            QCOMPARE(server.rows("SELECT status FROM notes WHERE patient_ien = 1005"), QStringList{"signed"});
             QVERIFY(!w.isVisible());
         }
         QVERIFY(boxes.allAnswersUsed());
@@ -385,28 +452,34 @@ private slots:
                  QString());
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
+        drawnThisMorning("1005");
         QVERIFY(start(w, "1005"));
         signIntakeNote(w);
         QVERIFY(boxes.boxes().isEmpty());
-        QVERIFY(!w.ConsultsWaiting());
-        w.close();
+        // No consult holds the window open.
+        QVERIFY(!w.isVisible());
     }
 
     void bothOrdersArePlacedByTheChosenProvider() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
+        drawnThisMorning("1005");
         QVERIFY(start(w, "1005"));
         orderForNextWeek(w, true, true);
         chooseDemoProvider();
-        w.PlaceLocalLabOrders();
+        complete(w);
         QVERIFY(boxes.boxes().isEmpty());
         const QString listed = orders("1005");
         QVERIFY2(listed.contains("PROTIME/INR (item 4821)") &&
                      listed.contains("CBC WITH DIFFERENTIAL (item 4822)"),
                  qPrintable(listed));
-        QVERIFY2(listed.contains("collect " + w.ExitPage->dtpNextDraw->date().toString(Qt::ISODate)),
+        QVERIFY2(listed.contains(
+                     "collect " +
+                     control<QDateEdit>(w, QStringLiteral("dtpNextDraw"))->date().toString(Qt::ISODate)),
                  qPrintable(listed));
-        QCOMPARE(listed.count("provider PROVIDER,DEMO   location " + w.Params.OfficeLocation), 2);
+        QCOMPARE(
+            listed.count("provider PROVIDER,DEMO   location " + clinicParameter("1005", "office_location")),
+            2);
         w.close();
     }
 
@@ -419,11 +492,12 @@ private slots:
             QString());
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
+        drawnThisMorning("1005");
         QVERIFY(start(w, "1005"));
         orderForNextWeek(w, true, true);
         chooseDemoProvider();
         boxes.answer(MessageButton::Ok, QStringLiteral("The laboratory has no orderable item 9999."));
-        w.PlaceLocalLabOrders();
+        complete(w);
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Order Failed!"));
         QCOMPARE(boxes.boxes().value(0).flags, MessageFlags::OkCancel | MessageFlags::IconError);
         const QString listed = orders("1005");
@@ -434,11 +508,13 @@ private slots:
     void aCancelledProviderChoicePlacesNothing() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
+        drawnThisMorning("1005");
         QVERIFY(start(w, "1005"));
         orderForNextWeek(w, true, false);
-        answerModal<TfrmCosign>(
-            [](TfrmCosign *dialog) { QTest::mouseClick(dialog->butXCoSign, Qt::LeftButton); });
-        w.PlaceLocalLabOrders();
+        answerModal<TfrmCosign>([](TfrmCosign *dialog) {
+            QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("butXCoSign")), Qt::LeftButton);
+        });
+        complete(w);
         QVERIFY(orders("1005").contains("Patient 1005 has no lab orders"));
         w.close();
     }

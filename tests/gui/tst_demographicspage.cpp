@@ -32,12 +32,30 @@ QList<TInrReading> labReadings(const QList<QString> &values) {
     return readings;
 }
 
+// The page's control of that name; a missing one fails the test where it is asked for.
+template <class T> T *control(const TDemographicsPage &page, const char *name) {
+    return requireChild<T>(&page, QString::fromLatin1(name), __FILE__, __LINE__);
+}
+
+QChartView *chartView(const TDemographicsPage &page) {
+    return control<QChartView>(page, "chrtINREnter");
+}
+
+// The chart's series of that name: the chart, not the page, holds its series.
+template <class T> T *series(const TDemographicsPage &page, const char *name) {
+    for (QAbstractSeries *s : chartView(page)->chart()->series())
+        if (s->objectName() == QLatin1String(name))
+            return qobject_cast<T *>(s);
+    QTest::qFail(qPrintable(QStringLiteral("no series named ") + QLatin1String(name)), __FILE__, __LINE__);
+    return nullptr;
+}
+
 QValueAxis *inrAxis(TDemographicsPage &page) {
-    return qobject_cast<QValueAxis *>(page.chrtINREnter->chart()->axes(Qt::Vertical).value(0));
+    return qobject_cast<QValueAxis *>(chartView(page)->chart()->axes(Qt::Vertical).value(0));
 }
 
 QDateTimeAxis *dateAxis(TDemographicsPage &page) {
-    return qobject_cast<QDateTimeAxis *>(page.chrtINREnter->chart()->axes(Qt::Horizontal).value(0));
+    return qobject_cast<QDateTimeAxis *>(chartView(page)->chart()->axes(Qt::Horizontal).value(0));
 }
 
 QList<QRectF> shownMarks(const TDemographicsPage &page) {
@@ -75,7 +93,7 @@ void TestDemographicsPage::marksAreReadable() {
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QTRY_COMPARE(shownMarks(page).size(), 10);
     const QList<QRectF> marks = shownMarks(page);
-    const QRectF plot = page.chrtINREnter->chart()->plotArea();
+    const QRectF plot = chartView(page)->chart()->plotArea();
     for (int i = 0; i < marks.size(); ++i) {
         QVERIFY(plot.contains(marks[i]));
         for (int j = 0; j < i; ++j)
@@ -86,15 +104,16 @@ void TestDemographicsPage::marksAreReadable() {
         texts << mark->text();
     QCOMPARE(texts, (QStringList{"2.1", "2.6", "3.4", ">10", "1.8", "2.4", "2.5", "<1.0", "2.9", "3.1"}));
     // The laboratory's ">10" lies above the axis: it is drawn on the top edge with its own marker.
-    QCOMPARE(page.serINRAbove->points().size(), 1);
-    QVERIFY(page.serINRAbove->points()[0].y() <= 7.0);
-    QVERIFY(page.serINRAbove->points()[0].y() > 6.8);
+    QCOMPARE(series<QScatterSeries>(page, "serINRAbove")->points().size(), 1);
+    QVERIFY(series<QScatterSeries>(page, "serINRAbove")->points()[0].y() <= 7.0);
+    QVERIFY(series<QScatterSeries>(page, "serINRAbove")->points()[0].y() > 6.8);
     QVERIFY(!saveScreenshot(&page, "demographics_chart").isEmpty());
 
     // Marks stay with their points when the chart changes size.
     page.resize(640, 380);
-    QTRY_VERIFY(page.chrtINREnter->chart()->plotArea() != plot);
-    const QPointF fourth = page.chrtINREnter->chart()->mapToPosition(page.serINR->points()[2], page.serINR);
+    QTRY_VERIFY(chartView(page)->chart()->plotArea() != plot);
+    const QPointF fourth = chartView(page)->chart()->mapToPosition(
+        series<QLineSeries>(page, "serINR")->points()[2], series<QLineSeries>(page, "serINR"));
     const QGraphicsSimpleTextItem *mark = page.ChartMarks()[2];
     if (mark->isVisible())
         QVERIFY(QLineF(mark->sceneBoundingRect().center(), fourth).length() < 40);
@@ -124,7 +143,7 @@ void TestDemographicsPage::dateAxisFollowsTheWidth() {
     }
     const int shownTicks = dateAxis(resized)->tickCount();
     resized.resize(resizedWidth, 460);
-    QTRY_COMPARE(resized.chrtINREnter->chart()->plotArea(), direct.chrtINREnter->chart()->plotArea());
+    QTRY_COMPARE(chartView(resized)->chart()->plotArea(), chartView(direct)->chart()->plotArea());
     QVERIFY(dateAxis(resized)->tickCount() != shownTicks);
     QCOMPARE(dateAxis(resized)->tickCount(), dateAxis(direct)->tickCount());
     QCOMPARE(dateAxis(resized)->min(), dateAxis(direct)->min());
@@ -149,28 +168,28 @@ void TestDemographicsPage::axisTop() {
     if (outside)
         page.ChartOutsideInrs(readings.mid(0, 1));
     QCOMPARE(inrAxis(page)->max(), top);
-    QCOMPARE(page.serINR->points().size(), 2);
-    QCOMPARE(page.serINRAbove->points().size(), aboveTheAxis);
+    QCOMPARE(series<QLineSeries>(page, "serINR")->points().size(), 2);
+    QCOMPARE(series<QScatterSeries>(page, "serINRAbove")->points().size(), aboveTheAxis);
 }
 
 void TestDemographicsPage::goalBandFollowsTheGoal() {
     TDemographicsPage page;
     page.ChartLabInrs(labReadings({"2.5", "2.7"}));
-    QVERIFY(!page.serGoalBand->isVisible());
+    QVERIFY(!series<QAreaSeries>(page, "serGoalBand")->isVisible());
     page.SetChartGoal("2.0-3.0");
-    QCOMPARE(page.chrtINREnter->chart()->title(), QStringLiteral("INR  (Goal: 2.0-3.0)"));
-    QVERIFY(page.serGoalBand->isVisible());
-    QCOMPARE(page.serGoalBand->lowerSeries()->points().value(0).y(), 2.0);
-    QCOMPARE(page.serGoalBand->upperSeries()->points().value(0).y(), 3.0);
+    QCOMPARE(chartView(page)->chart()->title(), QStringLiteral("INR  (Goal: 2.0-3.0)"));
+    QVERIFY(series<QAreaSeries>(page, "serGoalBand")->isVisible());
+    QCOMPARE(series<QAreaSeries>(page, "serGoalBand")->lowerSeries()->points().value(0).y(), 2.0);
+    QCOMPARE(series<QAreaSeries>(page, "serGoalBand")->upperSeries()->points().value(0).y(), 3.0);
     page.SetChartGoal("2.5-3.5");
-    QCOMPARE(page.serGoalBand->lowerSeries()->points().value(0).y(), 2.5);
-    QCOMPARE(page.serGoalBand->upperSeries()->points().value(1).y(), 3.5);
+    QCOMPARE(series<QAreaSeries>(page, "serGoalBand")->lowerSeries()->points().value(0).y(), 2.5);
+    QCOMPARE(series<QAreaSeries>(page, "serGoalBand")->upperSeries()->points().value(1).y(), 3.5);
     // The band reaches across the whole date axis.
-    const QList<QPointF> low = page.serGoalBand->lowerSeries()->points();
-    QVERIFY(low[0].x() < page.serINR->points().first().x());
-    QVERIFY(low[1].x() > page.serINR->points().last().x());
+    const QList<QPointF> low = series<QAreaSeries>(page, "serGoalBand")->lowerSeries()->points();
+    QVERIFY(low[0].x() < series<QLineSeries>(page, "serINR")->points().first().x());
+    QVERIFY(low[1].x() > series<QLineSeries>(page, "serINR")->points().last().x());
     page.SetChartGoal("Other");
-    QVERIFY(!page.serGoalBand->isVisible());
+    QVERIFY(!series<QAreaSeries>(page, "serGoalBand")->isVisible());
 }
 
 void TestDemographicsPage::pointerTellsTheValue() {
@@ -179,10 +198,10 @@ void TestDemographicsPage::pointerTellsTheValue() {
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     // Near the second point, a little after it.
-    const QPointF near = page.serINR->points()[1] + QPointF(3600000.0, 0);
-    emit page.serINR->hovered(near, true);
+    const QPointF near = series<QLineSeries>(page, "serINR")->points()[1] + QPointF(3600000.0, 0);
+    emit series<QLineSeries>(page, "serINR")->hovered(near, true);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral(">10 on day 46014"));
-    emit page.serINR->hovered(near, false);
+    emit series<QLineSeries>(page, "serINR")->hovered(near, false);
     QTRY_VERIFY(!QToolTip::isVisible());
 }
 
@@ -192,12 +211,12 @@ void TestDemographicsPage::focusSpeech() {
     TDemographicsPage page;
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    page.chrtINREnter->setFocus();
+    chartView(page)->setFocus();
     QTRY_COMPARE(spoken.size(), 1);
     QVERIFY(spoken[0].endsWith("There are no INR values to report."));
-    page.btnRemind->setFocus();
+    control<QPushButton>(page, "btnRemind")->setFocus();
     page.ChartLabInrs(labReadings({"2.5"}));
-    page.chrtINREnter->setFocus();
+    chartView(page)->setFocus();
     QTRY_COMPARE(spoken.size(), 2);
     QCOMPARE(
         spoken[1],
@@ -218,17 +237,17 @@ void TestDemographicsPage::switchRefreshesThePercentInGoal() {
     REQUIRE_CHILD(button, QPushButton, &page, "btnSwitch");
     QCOMPARE(button->text(), QStringLiteral("&Switch"));
     button->click();
-    QCOMPARE(page.gbxPGoal->title(), QStringLiteral("Percent in Goal (ALL):"));
-    QCOMPARE(page.lblPGoal->text(), QStringLiteral("75%"));
-    QCOMPARE(page.lblPGoalCount->text(), QStringLiteral("of 16 INR values:"));
+    QCOMPARE(control<QGroupBox>(page, "gbxPGoal")->title(), QStringLiteral("Percent in Goal (ALL):"));
+    QCOMPARE(control<QLabel>(page, "lblPGoal")->text(), QStringLiteral("75%"));
+    QCOMPARE(control<QLabel>(page, "lblPGoalCount")->text(), QStringLiteral("of 16 INR values:"));
     button->click();
-    QCOMPARE(page.gbxPGoal->title(), QStringLiteral("Percent in Goal (stable):"));
-    QCOMPARE(page.lblPGoal->text(), QStringLiteral("80%"));
-    QCOMPARE(page.lblPGoalCount->text(), QStringLiteral("of 10 INR values:"));
+    QCOMPARE(control<QGroupBox>(page, "gbxPGoal")->title(), QStringLiteral("Percent in Goal (stable):"));
+    QCOMPARE(control<QLabel>(page, "lblPGoal")->text(), QStringLiteral("80%"));
+    QCOMPARE(control<QLabel>(page, "lblPGoalCount")->text(), QStringLiteral("of 10 INR values:"));
     QCOMPARE(asked, (QList<bool>{false, true}));
     QCOMPARE(spoken, (QStringList{"Percent in Goal (ALL): of 16 INR values: 75%",
                                   "Percent in Goal (stable): of 10 INR values: 80%"}));
-    QCOMPARE(page.lblShowRate->text(), QStringLiteral("90%"));
+    QCOMPARE(control<QLabel>(page, "lblShowRate")->text(), QStringLiteral("90%"));
     ScreenReader::setListener({});
 }
 
@@ -238,16 +257,17 @@ void TestDemographicsPage::timeInRange() {
     QCOMPARE(box->title(), QStringLiteral("TTR (Rosendaal):"));
     QVERIFY(box->toolTip().contains("percent in goal"));
     page.ShowTimeInRange("2.0-3.0", TTimeInRange{62.5, QDate(2025, 12, 22), QDate(2026, 12, 10), 353});
-    QCOMPARE(page.lblTTR->text(), QStringLiteral("63% (goal 2.0-3.0)"));
-    QCOMPARE(page.lblTTRPeriod->text(), QStringLiteral("12/22/25 to 12/10/26, 353 days counted"));
+    QCOMPARE(control<QLabel>(page, "lblTTR")->text(), QStringLiteral("63% (goal 2.0-3.0)"));
+    QCOMPARE(control<QLabel>(page, "lblTTRPeriod")->text(),
+             QStringLiteral("12/22/25 to 12/10/26, 353 days counted"));
     page.ShowTimeInRange("2.5-3.5", std::nullopt);
-    QCOMPARE(page.lblTTR->text(), QStringLiteral("not enough INR values (goal 2.5-3.5)"));
-    QCOMPARE(page.lblTTRPeriod->text(), QString());
+    QCOMPARE(control<QLabel>(page, "lblTTR")->text(), QStringLiteral("not enough INR values (goal 2.5-3.5)"));
+    QCOMPARE(control<QLabel>(page, "lblTTRPeriod")->text(), QString());
     // Without a goal to count against there is no figure, and no old one stays up.
     page.ShowTimeInRange("2.0-3.0", TTimeInRange{62.5, QDate(2025, 12, 22), QDate(2026, 12, 10), 353});
     page.ShowTimeInRange(QString(), std::nullopt);
-    QCOMPARE(page.lblTTR->text(), QStringLiteral("no valid INR goal"));
-    QCOMPARE(page.lblTTRPeriod->text(), QString());
+    QCOMPARE(control<QLabel>(page, "lblTTR")->text(), QStringLiteral("no valid INR goal"));
+    QCOMPARE(control<QLabel>(page, "lblTTRPeriod")->text(), QString());
 }
 
 // The chart's title and marks, the pointer's value and the last HCT read with the workstation's
@@ -261,15 +281,15 @@ void TestDemographicsPage::decimalCommaWorkstation() {
     page.ShowLastHct({QStringLiteral("41.5"), QStringLiteral("12/01/26"), false});
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QCOMPARE(page.chrtINREnter->chart()->title(), QStringLiteral("INR  (Goal: 2,0-3,0)"));
-    QCOMPARE(page.lblHCT->text(), QStringLiteral("41,5"));
+    QCOMPARE(chartView(page)->chart()->title(), QStringLiteral("INR  (Goal: 2,0-3,0)"));
+    QCOMPARE(control<QLabel>(page, "lblHCT")->text(), QStringLiteral("41,5"));
     QTRY_COMPARE(shownMarks(page).size(), 3);
     QStringList texts;
     for (const QGraphicsSimpleTextItem *mark : page.ChartMarks())
         texts << mark->text();
     QCOMPARE(texts, (QStringList{"2,1", ">10", "2,65"}));
-    QCOMPARE(page.serINR->points()[2].y(), 2.65);
-    emit page.serINR->hovered(page.serINR->points()[0], true);
+    QCOMPARE(series<QLineSeries>(page, "serINR")->points()[2].y(), 2.65);
+    emit series<QLineSeries>(page, "serINR")->hovered(series<QLineSeries>(page, "serINR")->points()[0], true);
     QTRY_COMPARE(QToolTip::text(), QStringLiteral("2,1 on day 46000"));
 }
 

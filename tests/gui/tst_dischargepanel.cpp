@@ -5,6 +5,7 @@
 #include "MessageBoxResponder.h"
 #include "NoteEditorGroup.h"
 #include "Screenshot.h"
+#include "WindowControls.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -19,15 +20,34 @@ namespace {
 
 const QString clinic = QStringLiteral("North");
 
+// The group opened on a discharge, its controls found as a screen reader finds them.
 struct OpenGroup {
     TNoteEditorGroup group;
-    TDischargePanel *reasons;
-    OpenGroup() : reasons(group.pnlDCTop) {
+    TDischargePanel *reasons = CONTROL(TDischargePanel, &group, "pnlDCTop");
+    QPushButton *btnDCsign = CONTROL(QPushButton, &group, "btnDCsign");
+    QPushButton *btnDC = CONTROL(QPushButton, &group, "btnDC");
+    QWidget *pnlNote = CONTROL(QWidget, &group, "pnlNote");
+    QLineEdit *edtSigDC = CONTROL(QLineEdit, &group, "edtSigDC");
+    QPushButton *btnDCGClose = CONTROL(QPushButton, &group, "btnDCGClose");
+    QPlainTextEdit *memDCnote = CONTROL(QPlainTextEdit, &group, "memDCnote");
+    QLabel *lblNBox = CONTROL(QLabel, &group, "lblNBox");
+    QDateEdit *dtpDC = CONTROL(QDateEdit, &group, "dtpDC");
+    QLineEdit *edtPMove = CONTROL(QLineEdit, &group, "edtPMove");
+    QLineEdit *edtPDC = CONTROL(QLineEdit, &group, "edtPDC");
+    QPlainTextEdit *memDC = CONTROL(QPlainTextEdit, &group, "memDC");
+    QCheckBox *ckbPMove = CONTROL(QCheckBox, &group, "ckbPMove");
+    QCheckBox *ckbPViol = CONTROL(QCheckBox, &group, "ckbPViol");
+    QCheckBox *ckbPtDC = CONTROL(QCheckBox, &group, "ckbPtDC");
+    QCheckBox *ckbOther = CONTROL(QCheckBox, &group, "ckbOther");
+    QLabel *lblDCFor = CONTROL(QLabel, &group, "lblDCFor");
+    OpenGroup() {
         group.resize(520, 330);
         group.ShowDischargePanel(clinic, QDate(2026, 12, 22));
         // The focus checks need the window active.
         group.activateWindow();
-        active = QTest::qWaitForWindowActive(&group);
+        active = QTest::qWaitForWindowActive(&group) && reasons && btnDCsign && btnDC && pnlNote &&
+                 edtSigDC && btnDCGClose && memDCnote && lblNBox && dtpDC && edtPMove && edtPDC && memDC &&
+                 ckbPMove && ckbPViol && ckbPtDC && ckbOther && lblDCFor;
     }
     bool active = false;
 };
@@ -58,62 +78,59 @@ void TestDischargePanel::opensWithEveryReasonUnticked() {
     OpenGroup g;
     QVERIFY(g.active);
     QCOMPARE(g.group.title(), QStringLiteral("D/C from North Anticoagulation Clinic note"));
-    QVERIFY(!g.group.btnDCsign->isEnabled());
-    QCOMPARE(g.group.btnDCsign->text(), QStringLiteral("&Sign Note"));
-    QCOMPARE(g.group.btnDC->text(), QStringLiteral("&View/Edit"));
-    QVERIFY(g.group.pnlNote->isHidden());
-    QVERIFY(g.group.edtSigDC->isHidden());
-    QVERIFY(g.group.btnDCGClose->isVisible());
+    QVERIFY(!g.btnDCsign->isEnabled());
+    QCOMPARE(g.btnDCsign->text(), QStringLiteral("&Sign Note"));
+    QCOMPARE(g.btnDC->text(), QStringLiteral("&View/Edit"));
+    QVERIFY(g.pnlNote->isHidden());
+    QVERIFY(g.edtSigDC->isHidden());
+    QVERIFY(g.btnDCGClose->isVisible());
     QVERIFY(g.reasons->isVisible());
-    QCOMPARE(g.reasons->dtpDC->date(), QDate(2026, 12, 22));
-    for (QWidget *input :
-         {static_cast<QWidget *>(g.reasons->edtPMove), static_cast<QWidget *>(g.reasons->edtPDC),
-          static_cast<QWidget *>(g.reasons->dtpDC)})
+    QCOMPARE(g.dtpDC->date(), QDate(2026, 12, 22));
+    for (QWidget *input : {static_cast<QWidget *>(g.edtPMove), static_cast<QWidget *>(g.edtPDC),
+                           static_cast<QWidget *>(g.dtpDC)})
         QVERIFY2(!input->isEnabled(), qPrintable(input->objectName()));
-    QVERIFY(g.reasons->memDC->isHidden());
+    QVERIFY(g.memDC->isHidden());
     saveScreenshot(&g.group, QStringLiteral("discharge_reasons"));
 }
 
 void TestDischargePanel::reasonsExcludeOneAnotherAndTakeTheirInputsAlong() {
     OpenGroup g;
     QVERIFY(g.active);
-    TDischargePanel *p = g.reasons;
-    p->ckbPMove->setChecked(true);
-    QVERIFY(p->edtPMove->isEnabled());
-    QTest::keyClicks(p->edtPMove, QStringLiteral("Tampa VA"));
-    p->ckbPViol->setChecked(true);
-    QVERIFY(!p->ckbPMove->isChecked());
-    QVERIFY(p->edtPMove->text().isEmpty());
-    QVERIFY(!p->edtPMove->isEnabled());
-    p->ckbPtDC->setChecked(true);
-    QVERIFY(!p->ckbPViol->isChecked());
-    QTest::keyClicks(p->edtPDC, QStringLiteral("Dr. Smith"));
-    QTest::keyClicks(p->memDC, QStringLiteral("falls"));
-    p->ckbPMove->setChecked(true);
-    QVERIFY(!p->ckbPtDC->isChecked());
-    QVERIFY(p->edtPDC->text().isEmpty());
-    QVERIFY(p->memDC->toPlainText().isEmpty());
-    QCOMPARE(p->Reason(), EDischargeReason::Moved);
+    g.ckbPMove->setChecked(true);
+    QVERIFY(g.edtPMove->isEnabled());
+    QTest::keyClicks(g.edtPMove, QStringLiteral("Tampa VA"));
+    g.ckbPViol->setChecked(true);
+    QVERIFY(!g.ckbPMove->isChecked());
+    QVERIFY(g.edtPMove->text().isEmpty());
+    QVERIFY(!g.edtPMove->isEnabled());
+    g.ckbPtDC->setChecked(true);
+    QVERIFY(!g.ckbPViol->isChecked());
+    QTest::keyClicks(g.edtPDC, QStringLiteral("Dr. Smith"));
+    QTest::keyClicks(g.memDC, QStringLiteral("falls"));
+    g.ckbPMove->setChecked(true);
+    QVERIFY(!g.ckbPtDC->isChecked());
+    QVERIFY(g.edtPDC->text().isEmpty());
+    QVERIFY(g.memDC->toPlainText().isEmpty());
+    QCOMPARE(g.reasons->Reason(), EDischargeReason::Moved);
 }
 
 void TestDischargePanel::discontinuationShowsItsInputs() {
     OpenGroup g;
     QVERIFY(g.active);
-    TDischargePanel *p = g.reasons;
     for (int round = 0; round < 2; ++round) {
-        p->ckbPtDC->setChecked(true);
-        QVERIFY(p->memDC->isVisible());
-        QVERIFY(p->edtPDC->isEnabled() && p->dtpDC->isEnabled());
-        QVERIFY(p->ckbOther->isHidden());
+        g.ckbPtDC->setChecked(true);
+        QVERIFY(g.memDC->isVisible());
+        QVERIFY(g.edtPDC->isEnabled() && g.dtpDC->isEnabled());
+        QVERIFY(g.ckbOther->isHidden());
         // The colon is added once, however often the box is ticked.
-        QCOMPARE(p->lblDCFor->text(), QStringLiteral("for (specify):"));
-        QTest::keyClicks(p->memDC, QStringLiteral("falls"));
-        p->ckbPtDC->setChecked(false);
-        QVERIFY(p->memDC->isHidden());
-        QVERIFY(p->memDC->toPlainText().isEmpty());
-        QVERIFY(!p->edtPDC->isEnabled());
-        QVERIFY(p->ckbOther->isVisible());
-        QVERIFY(!g.group.btnDCsign->isEnabled());
+        QCOMPARE(g.lblDCFor->text(), QStringLiteral("for (specify):"));
+        QTest::keyClicks(g.memDC, QStringLiteral("falls"));
+        g.ckbPtDC->setChecked(false);
+        QVERIFY(g.memDC->isHidden());
+        QVERIFY(g.memDC->toPlainText().isEmpty());
+        QVERIFY(!g.edtPDC->isEnabled());
+        QVERIFY(g.ckbOther->isVisible());
+        QVERIFY(!g.btnDCsign->isEnabled());
     }
 }
 
@@ -165,15 +182,14 @@ void TestDischargePanel::signButtonFollowsTheReason() {
     QFETCH(bool, enabled);
     OpenGroup g;
     QVERIFY(g.active);
-    TDischargePanel *p = g.reasons;
-    reasonBox(p, reason)->setChecked(true);
-    QTest::keyClicks(p->edtPMove, destination);
-    QTest::keyClicks(p->edtPDC, person);
-    QTest::keyClicks(p->memDC, reasonText);
-    QCOMPARE(g.group.btnDCsign->isEnabled(), enabled);
+    reasonBox(g.reasons, reason)->setChecked(true);
+    QTest::keyClicks(g.edtPMove, destination);
+    QTest::keyClicks(g.edtPDC, person);
+    QTest::keyClicks(g.memDC, reasonText);
+    QCOMPARE(g.btnDCsign->isEnabled(), enabled);
     // Unticking the reason always takes the button away.
-    reasonBox(p, reason)->setChecked(false);
-    QVERIFY(!g.group.btnDCsign->isEnabled());
+    reasonBox(g.reasons, reason)->setChecked(false);
+    QVERIFY(!g.btnDCsign->isEnabled());
 }
 
 void TestDischargePanel::viewEditPutsTheReasonFirst_data() {
@@ -198,30 +214,29 @@ void TestDischargePanel::viewEditPutsTheReasonFirst() {
     QFETCH(QString, firstLine);
     OpenGroup g;
     QVERIFY(g.active);
-    TDischargePanel *p = g.reasons;
-    reasonBox(p, reason)->setChecked(true);
+    reasonBox(g.reasons, reason)->setChecked(true);
     if (reason == QLatin1String("ckbPMove"))
-        QTest::keyClicks(p->edtPMove, QStringLiteral("Tampa VA"));
+        QTest::keyClicks(g.edtPMove, QStringLiteral("Tampa VA"));
     if (reason == QLatin1String("ckbPtDC")) {
-        QTest::keyClicks(p->edtPDC, QStringLiteral("Dr. Smith"));
-        QTest::keyClicks(p->memDC, QStringLiteral("falls"));
+        QTest::keyClicks(g.edtPDC, QStringLiteral("Dr. Smith"));
+        QTest::keyClicks(g.memDC, QStringLiteral("falls"));
     }
     MessageBoxResponder boxes;
-    QTest::mouseClick(g.group.btnDC, Qt::LeftButton);
+    QTest::mouseClick(g.btnDC, Qt::LeftButton);
     QVERIFY(boxes.boxes().isEmpty());
-    const QStringList lines = g.group.memDCnote->toPlainText().split(u'\n');
+    const QStringList lines = g.memDCnote->toPlainText().split(u'\n');
     QCOMPARE(lines.value(0), firstLine);
     if (reason == QLatin1String("ckbPtDC"))
         QCOMPARE(lines.value(1), QStringLiteral("falls"));
-    QCOMPARE(g.group.lblNBox->text(), QStringLiteral("Anticoag Discharge Note:"));
-    QVERIFY(g.group.pnlNote->isVisible());
+    QCOMPARE(g.lblNBox->text(), QStringLiteral("Anticoag Discharge Note:"));
+    QVERIFY(g.pnlNote->isVisible());
     QVERIFY(g.reasons->isHidden());
-    QVERIFY(g.group.btnDCGClose->isHidden());
-    QVERIFY(g.group.edtSigDC->isVisible());
-    QCOMPARE(g.group.btnDC->text(), QStringLiteral("&Cancel"));
-    QVERIFY(g.group.btnDCsign->isEnabled());
+    QVERIFY(g.btnDCGClose->isHidden());
+    QVERIFY(g.edtSigDC->isVisible());
+    QCOMPARE(g.btnDC->text(), QStringLiteral("&Cancel"));
+    QVERIFY(g.btnDCsign->isEnabled());
     QVERIFY(g.group.DischargeTextGenerated());
-    QVERIFY(g.group.memDCnote->hasFocus());
+    QVERIFY(g.memDCnote->hasFocus());
     if (reason == QLatin1String("ckbPMove"))
         saveScreenshot(&g.group, QStringLiteral("discharge_note"));
 }
@@ -252,66 +267,66 @@ void TestDischargePanel::viewEditRefusesWhatIsMissing() {
         reasonBox(g.reasons, reason)->setChecked(true);
     MessageBoxResponder boxes;
     boxes.answer(MessageButton::Ok, message);
-    QTest::mouseClick(g.group.btnDC, Qt::LeftButton);
+    QTest::mouseClick(g.btnDC, Qt::LeftButton);
     QCOMPARE(boxes.boxes().value(0).caption, caption);
     QVERIFY(boxes.allAnswersUsed());
-    QVERIFY(g.group.memDCnote->toPlainText().isEmpty());
-    QVERIFY(g.group.pnlNote->isHidden());
-    QVERIFY(g.group.edtSigDC->isHidden());
+    QVERIFY(g.memDCnote->toPlainText().isEmpty());
+    QVERIFY(g.pnlNote->isHidden());
+    QVERIFY(g.edtSigDC->isHidden());
     QVERIFY(!g.group.DischargeTextGenerated());
-    QCOMPARE(g.group.btnDC->text(), QStringLiteral("&View/Edit"));
-    QCOMPARE(g.group.btnDCsign->text(), QStringLiteral("&Sign Note"));
+    QCOMPARE(g.btnDC->text(), QStringLiteral("&View/Edit"));
+    QCOMPARE(g.btnDCsign->text(), QStringLiteral("&Sign Note"));
     if (reason == QLatin1String("ckbPMove"))
-        QVERIFY(g.reasons->edtPMove->hasFocus());
+        QVERIFY(g.edtPMove->hasFocus());
 }
 
 void TestDischargePanel::otherNeedsAWrittenReason() {
     OpenGroup g;
     QVERIFY(g.active);
-    g.reasons->ckbOther->setChecked(true);
-    QVERIFY(!g.group.btnDCsign->isEnabled());
+    g.ckbOther->setChecked(true);
+    QVERIFY(!g.btnDCsign->isEnabled());
     MessageBoxResponder boxes;
     boxes.answer(MessageButton::Ok, QStringLiteral("Please add discharge reason to note."));
-    QTest::mouseClick(g.group.btnDC, Qt::LeftButton);
+    QTest::mouseClick(g.btnDC, Qt::LeftButton);
     QVERIFY(boxes.allAnswersUsed());
-    QCOMPARE(g.group.memDCnote->toPlainText().split(u'\n').value(0),
+    QCOMPARE(g.memDCnote->toPlainText().split(u'\n').value(0),
              QStringLiteral("Patient discharged from Anticoagulation Clinic for the following reason(s): "));
     // The opening words alone are no reason, and Enter in the signature field cannot file them.
-    QVERIFY(!g.group.btnDCsign->isEnabled());
+    QVERIFY(!g.btnDCsign->isEnabled());
     QSignalSpy submit(&g.group, &TNoteEditorGroup::submitRequested);
-    QTest::keyClicks(g.group.edtSigDC, QStringLiteral("CODE1"));
-    QTest::keyClick(g.group.edtSigDC, Qt::Key_Return);
+    QTest::keyClicks(g.edtSigDC, QStringLiteral("CODE1"));
+    QTest::keyClick(g.edtSigDC, Qt::Key_Return);
     QCOMPARE(submit.count(), 0);
-    g.group.memDCnote->moveCursor(QTextCursor::End);
-    QTest::keyClicks(g.group.memDCnote, QStringLiteral("Moved in with family."));
-    QVERIFY(g.group.btnDCsign->isEnabled());
-    QTest::keyClick(g.group.edtSigDC, Qt::Key_Return);
+    g.memDCnote->moveCursor(QTextCursor::End);
+    QTest::keyClicks(g.memDCnote, QStringLiteral("Moved in with family."));
+    QVERIFY(g.btnDCsign->isEnabled());
+    QTest::keyClick(g.edtSigDC, Qt::Key_Return);
     QCOMPARE(submit.count(), 1);
     // Rubbing the reason out again takes the button back.
     for (int i = 0; i < 21; ++i)
-        QTest::keyClick(g.group.memDCnote, Qt::Key_Backspace);
-    QVERIFY(!g.group.btnDCsign->isEnabled());
+        QTest::keyClick(g.memDCnote, Qt::Key_Backspace);
+    QVERIFY(!g.btnDCsign->isEnabled());
 }
 
 void TestDischargePanel::closingPutsEverythingBack() {
     OpenGroup g;
     QVERIFY(g.active);
     QSignalSpy close(&g.group, &TNoteEditorGroup::closeRequested);
-    g.reasons->ckbPViol->setChecked(true);
-    QTest::mouseClick(g.group.btnDCGClose, Qt::LeftButton);
+    g.ckbPViol->setChecked(true);
+    QTest::mouseClick(g.btnDCGClose, Qt::LeftButton);
     QCOMPARE(close.count(), 1);
     // What the window does on "X": the group is put back to its closed state.
     g.group.Reset();
     QVERIFY(g.group.isHidden());
-    QVERIFY(!g.reasons->ckbPViol->isChecked());
+    QVERIFY(!g.ckbPViol->isChecked());
     QVERIFY(!g.group.DischargeTextGenerated());
-    QCOMPARE(g.group.btnDCsign->text(), QStringLiteral("&Sign Note"));
+    QCOMPARE(g.btnDCsign->text(), QStringLiteral("&Sign Note"));
     // An intake or interim note opened next shows no reasons.
     g.group.ShowForSubmitting(QStringLiteral("Interim Progress Note"),
                               QStringLiteral("Anticoagulation Clinic Note:"));
     QVERIFY(g.reasons->isHidden());
-    QVERIFY(g.group.btnDCGClose->isHidden());
-    QVERIFY(g.group.pnlNote->isVisible());
+    QVERIFY(g.btnDCGClose->isHidden());
+    QVERIFY(g.pnlNote->isVisible());
 }
 
 QTEST_MAIN(TestDischargePanel)

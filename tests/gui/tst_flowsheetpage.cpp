@@ -81,7 +81,8 @@ void TestFlowsheetPage::manyEntriesOpenOnTheLastRows() {
     page.ShowFlowsheet(ParseFlowsheet(flowsheetLines(entries)));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QTRY_COMPARE(page.stgAC->rowAt(0), topRow);
+    REQUIRE_CHILD(grid, QTableWidget, &page, "stgAC");
+    QTRY_COMPARE(grid->rowAt(0), topRow);
     if (entries == 20)
         QVERIFY(!saveScreenshot(&page, "flowsheetpage").isEmpty());
 }
@@ -108,9 +109,12 @@ void TestFlowsheetPage::selectingACell() {
     QFETCH(QString, text);
     TFlowsheetPage page;
     page.ShowFlowsheet(ParseFlowsheet(flowsheetLines(6)));
-    page.stgAC->setCurrentCell(row, column);
-    QCOMPARE(page.lblFlowComments->text(), title);
-    QCOMPARE(page.memFlowComments->toPlainText(), text);
+    REQUIRE_CHILD(grid, QTableWidget, &page, "stgAC");
+    REQUIRE_CHILD(caption, QLabel, &page, "lblFlowComments");
+    REQUIRE_CHILD(comments, QPlainTextEdit, &page, "memFlowComments");
+    grid->setCurrentCell(row, column);
+    QCOMPARE(caption->text(), title);
+    QCOMPARE(comments->toPlainText(), text);
 }
 
 void TestFlowsheetPage::pageWithoutEntries() {
@@ -119,10 +123,12 @@ void TestFlowsheetPage::pageWithoutEntries() {
     withEntries.ShowFlowsheet(ParseFlowsheet(flowsheetLines(2)));
     withEntries.show();
     QVERIFY(QTest::qWaitForWindowExposed(&withEntries));
-    QVERIFY(withEntries.btnEdit->isEnabled());
+    REQUIRE_CHILD(edit, QPushButton, &withEntries, "btnEdit");
+    REQUIRE_CHILD(grid, QTableWidget, &withEntries, "stgAC");
+    QVERIFY(edit->isEnabled());
     // A row after the last entry has nothing to show.
     boxes.answer(MessageButton::Ok, "No results for this entry");
-    withEntries.stgAC->setCurrentCell(3, 0);
+    grid->setCurrentCell(3, 0);
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes()[0].caption, QStringLiteral("No Results"));
 
@@ -134,8 +140,10 @@ void TestFlowsheetPage::pageWithoutEntries() {
     empty.show();
     QTRY_COMPARE(boxes.boxes().size(), 2);
     QCOMPARE(boxes.boxes()[1].caption, QStringLiteral("No Flowsheet Entries"));
-    QVERIFY(!empty.btnEdit->isEnabled());
-    QCOMPARE(empty.stgAC->rowCount(), 0);
+    REQUIRE_CHILD(emptyEdit, QPushButton, &empty, "btnEdit");
+    REQUIRE_CHILD(emptyGrid, QTableWidget, &empty, "stgAC");
+    QVERIFY(!emptyEdit->isEnabled());
+    QCOMPARE(emptyGrid->rowCount(), 0);
 }
 
 QTEST_MAIN(TestFlowsheetPage)

@@ -1,4 +1,4 @@
-// The "Flowsheet" page's edit mode: its look, opening an entry into the edit panel (the fields,
+// The "Flowsheet" page's edit mode: its look, opening an entry into the edit gbxEdit (the fields,
 // the comments without their next-draw line, who entered it), and what "&OK", "&Delete Entire
 // Entry", "&Remove Complication(s)" and "&Cancel" hand on or leave as it was.
 #include "FlowsheetPage.h"
@@ -7,11 +7,13 @@
 #include "MessageBoxResponder.h"
 #include "RequireChild.h"
 #include "Screenshot.h"
+#include "WindowControls.h"
 #include "WorkstationLocale.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -51,25 +53,42 @@ class TestFlowsheetPageEdit : public QObject {
     Q_OBJECT
     MessageBoxResponder *boxes = nullptr;
     TFlowsheetPage *page = nullptr;
+    // The page's controls, found by name.
+    QTableWidget *stgAC = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QLabel *lblACAct = nullptr;
+    QGroupBox *gbxEdit = nullptr;
+    QPlainTextEdit *memFlowComments = nullptr;
+    QLabel *lblFlowComments = nullptr;
+    QDateEdit *dtpEdit = nullptr;
+    QLineEdit *edtEditINR = nullptr;
+    QLineEdit *edtPN = nullptr;
+    QLineEdit *edtTWD = nullptr;
+    QPlainTextEdit *memEDIT = nullptr;
+    QLabel *lblEditDuz = nullptr;
+    QCheckBox *ckbEditCompR = nullptr;
+    QPushButton *btnEditOK = nullptr;
+    QCheckBox *ckbEditDel = nullptr;
+    QPushButton *btnEditCan = nullptr;
     QList<TEntryEdit> confirmed;
     // What the window does with a confirmed change; by default it files it.
     std::function<void(const TEntryEdit &)> window;
 
     void click(int row, int column = 0) {
-        QTableWidget *grid = page->stgAC;
+        QTableWidget *grid = stgAC;
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                           grid->visualRect(grid->model()->index(row, column)).center());
     }
     void enterEditMode() {
         boxes->answer(MessageButton::Ok, SelectRow);
-        page->btnEdit->click();
+        btnEdit->click();
     }
     void open(int row) {
         enterEditMode();
         click(row);
     }
     QString cell(int row, int column) const {
-        const QTableWidgetItem *item = page->stgAC->item(row, column);
+        const QTableWidgetItem *item = stgAC->item(row, column);
         return item ? item->text() : QString();
     }
 
@@ -81,6 +100,25 @@ private slots:
         page->ShowFlowsheet(ParseFlowsheet(flowsheetLines()));
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
+        stgAC = CONTROL(QTableWidget, page, "stgAC");
+        btnEdit = CONTROL(QPushButton, page, "btnEdit");
+        lblACAct = CONTROL(QLabel, page, "lblACAct");
+        gbxEdit = CONTROL(QGroupBox, page, "gbxEdit");
+        memFlowComments = CONTROL(QPlainTextEdit, page, "memFlowComments");
+        lblFlowComments = CONTROL(QLabel, page, "lblFlowComments");
+        dtpEdit = CONTROL(QDateEdit, gbxEdit, "dtpEdit");
+        edtEditINR = CONTROL(QLineEdit, gbxEdit, "edtEditINR");
+        edtPN = CONTROL(QLineEdit, gbxEdit, "edtPN");
+        edtTWD = CONTROL(QLineEdit, gbxEdit, "edtTWD");
+        memEDIT = CONTROL(QPlainTextEdit, gbxEdit, "memEDIT");
+        lblEditDuz = CONTROL(QLabel, gbxEdit, "lblEditDuz");
+        ckbEditCompR = CONTROL(QCheckBox, gbxEdit, "ckbEditCompR");
+        btnEditOK = CONTROL(QPushButton, gbxEdit, "btnEditOK");
+        ckbEditDel = CONTROL(QCheckBox, gbxEdit, "ckbEditDel");
+        btnEditCan = CONTROL(QPushButton, gbxEdit, "btnEditCan");
+        QVERIFY(stgAC && btnEdit && lblACAct && gbxEdit && memFlowComments && lblFlowComments && dtpEdit &&
+                edtEditINR && edtPN && edtTWD && memEDIT && lblEditDuz && ckbEditCompR && btnEditOK &&
+                ckbEditDel && btnEditCan);
         confirmed.clear();
         window = [this](const TEntryEdit &edit) { page->ChangeFiled(edit); };
         connect(page, &TFlowsheetPage::changeConfirmed, page, [this](const TEntryEdit &edit) {
@@ -95,30 +133,30 @@ private slots:
     }
 
     void editModeLooksDifferentAndLeavesAgain() {
-        const QColor normalBase = page->stgAC->palette().color(QPalette::Base);
+        const QColor normalBase = stgAC->palette().color(QPalette::Base);
         enterEditMode();
         QCOMPARE(boxes->boxes().value(0).caption, QStringLiteral("Select Row"));
         QCOMPARE(boxes->boxes().value(0).flags, MessageFlags::Ok | MessageFlags::IconWarning);
-        QCOMPARE(page->lblACAct->text(), QStringLiteral("EDIT MODE"));
-        QCOMPARE(page->lblACAct->palette().color(QPalette::WindowText), QColor(Qt::yellow));
-        QCOMPARE(page->lblACAct->palette().color(QPalette::Window), QColor(Qt::black));
-        QCOMPARE(page->stgAC->palette().color(QPalette::Base), QColor(Qt::yellow));
-        QCOMPARE(page->btnEdit->text(), QStringLiteral("Edit &Complete"));
-        QCOMPARE(page->btnEdit->toolTip(), QStringLiteral("Edit Complete"));
-        QVERIFY(page->gbxEdit->isHidden());
+        QCOMPARE(lblACAct->text(), QStringLiteral("EDIT MODE"));
+        QCOMPARE(lblACAct->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        QCOMPARE(lblACAct->palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(stgAC->palette().color(QPalette::Base), QColor(Qt::yellow));
+        QCOMPARE(btnEdit->text(), QStringLiteral("Edit &Complete"));
+        QCOMPARE(btnEdit->toolTip(), QStringLiteral("Edit Complete"));
+        QVERIFY(gbxEdit->isHidden());
         QApplication::processEvents(); // the layout follows the button's new caption
         QVERIFY(!saveScreenshot(page, "flowsheetpage_editmode").isEmpty());
 
-        page->btnEdit->click();
-        QCOMPARE(page->lblACAct->text(), QStringLiteral("Anticoagulation Activity (in order of INR entry)"));
-        QCOMPARE(page->lblACAct->palette().color(QPalette::WindowText),
+        btnEdit->click();
+        QCOMPARE(lblACAct->text(), QStringLiteral("Anticoagulation Activity (in order of INR entry)"));
+        QCOMPARE(lblACAct->palette().color(QPalette::WindowText),
                  page->palette().color(QPalette::WindowText));
-        QCOMPARE(page->stgAC->palette().color(QPalette::Base), normalBase);
-        QCOMPARE(page->btnEdit->text(), QStringLiteral("&Edit"));
+        QCOMPARE(stgAC->palette().color(QPalette::Base), normalBase);
+        QCOMPARE(btnEdit->text(), QStringLiteral("&Edit"));
         // Outside edit mode a click only shows the entry's comments.
         click(1);
-        QVERIFY(page->gbxEdit->isHidden());
-        QCOMPARE(page->memFlowComments->toPlainText(), QStringLiteral("Return 2/5"));
+        QVERIFY(gbxEdit->isHidden());
+        QCOMPARE(memFlowComments->toPlainText(), QStringLiteral("Return 2/5"));
     }
 
     void openingARow_data() {
@@ -148,24 +186,23 @@ private slots:
         QFETCH(bool, complications);
         QFETCH(QString, kept);
         open(row);
-        TPastEntryPanel *panel = page->gbxEdit;
-        QVERIFY(panel->isVisible());
-        QCOMPARE(panel->title(), QStringLiteral("EDIT MODE - ") + fields[0]);
-        QCOMPARE(panel->dtpEdit->date().toString("MM/dd/yy"), fields[0]);
-        QCOMPARE(panel->edtEditINR->text(), fields[1]);
-        QCOMPARE(panel->edtPN->text(), fields[2]);
-        QCOMPARE(panel->edtTWD->text(), fields[3]);
-        QVERIFY(panel->edtTWD->isReadOnly());
-        QCOMPARE(panel->memEDIT->toPlainText(), comments);
-        QCOMPARE(panel->lblEditDuz->text(), enteredBy);
-        QCOMPARE(panel->ckbEditCompR->isVisible(), complications);
-        QVERIFY(!page->stgAC->isEnabled());
-        QVERIFY(!page->btnEdit->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), panel->dtpEdit);
+        QVERIFY(gbxEdit->isVisible());
+        QCOMPARE(gbxEdit->title(), QStringLiteral("EDIT MODE - ") + fields[0]);
+        QCOMPARE(dtpEdit->date().toString("MM/dd/yy"), fields[0]);
+        QCOMPARE(edtEditINR->text(), fields[1]);
+        QCOMPARE(edtPN->text(), fields[2]);
+        QCOMPARE(edtTWD->text(), fields[3]);
+        QVERIFY(edtTWD->isReadOnly());
+        QCOMPARE(memEDIT->toPlainText(), comments);
+        QCOMPARE(lblEditDuz->text(), enteredBy);
+        QCOMPARE(ckbEditCompR->isVisible(), complications);
+        QVERIFY(!stgAC->isEnabled());
+        QVERIFY(!btnEdit->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), dtpEdit);
 
         // The kept line goes back after the edit line.
         boxes->answer(MessageButton::Yes, ApplyQuestion);
-        panel->btnEditOK->click();
+        btnEditOK->click();
         QCOMPARE(confirmed.size(), 1);
         QCOMPARE(confirmed[0].KeptNextDrawLine, kept);
         QCOMPARE(confirmed[0].EntryNumber, QString::number(11 + row));
@@ -173,13 +210,12 @@ private slots:
 
     void aFiledChangeShowsInTheRowAndClosesThePanel() {
         open(0);
-        TPastEntryPanel *panel = page->gbxEdit;
-        panel->dtpEdit->setDate(QDate(2026, 1, 9));
-        panel->edtEditINR->setText("2.4");
-        panel->edtPN->setText("Letter");
-        panel->memEDIT->setPlainText("Doing well\nLab corrected");
+        dtpEdit->setDate(QDate(2026, 1, 9));
+        edtEditINR->setText("2.4");
+        edtPN->setText("Letter");
+        memEDIT->setPlainText("Doing well\nLab corrected");
         boxes->answer(MessageButton::Yes, ApplyQuestion);
-        panel->btnEditOK->click();
+        btnEditOK->click();
         QCOMPARE(confirmed.size(), 1);
         const TEntryEdit &edit = confirmed[0];
         QCOMPARE(edit.Date, QDate(2026, 1, 9));
@@ -192,61 +228,60 @@ private slots:
 
         QCOMPARE((QStringList{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3)}),
                  (QStringList{"01/09/26", "2.4", "Letter", "35"}));
-        QVERIFY(panel->isHidden());
-        QCOMPARE(panel->title(), QStringLiteral("EDIT MODE"));
-        QCOMPARE(panel->edtEditINR->text(), QString());
-        QCOMPARE(panel->memEDIT->toPlainText(), QString());
-        QVERIFY(page->stgAC->isEnabled());
+        QVERIFY(gbxEdit->isHidden());
+        QCOMPARE(gbxEdit->title(), QStringLiteral("EDIT MODE"));
+        QCOMPARE(edtEditINR->text(), QString());
+        QCOMPARE(memEDIT->toPlainText(), QString());
+        QVERIFY(stgAC->isEnabled());
         QVERIFY(!page->InEditMode());
-        QCOMPARE(page->btnEdit->text(), QStringLiteral("&Edit"));
+        QCOMPARE(btnEdit->text(), QStringLiteral("&Edit"));
         // The row's comments are the filed ones, and a second edit splits the kept line off again.
         click(0, 1);
-        QCOMPARE(page->memFlowComments->toPlainText(), EditedComments(edit).join(u'\n'));
+        QCOMPARE(memFlowComments->toPlainText(), EditedComments(edit).join(u'\n'));
         open(0);
-        QCOMPARE(page->gbxEdit->memEDIT->toPlainText(),
+        QCOMPARE(memEDIT->toPlainText(),
                  QStringLiteral("Doing well\nLab corrected\n") + AuditLines(edit).first());
     }
 
-    // A change the server did not take leaves the row as the server has it and the panel as the
+    // A change the server did not take leaves the row as the server has it and the gbxEdit as the
     // user left it.
     void aRefusedChangeKeepsTheRowAndThePanel() {
         window = [](const TEntryEdit &) {};
         open(1);
-        TPastEntryPanel *panel = page->gbxEdit;
-        panel->edtEditINR->setText("3.9");
-        panel->ckbEditCompR->click();
+        edtEditINR->setText("3.9");
+        ckbEditCompR->click();
         boxes->answer(MessageButton::Yes, ApplyQuestion);
-        panel->btnEditOK->click();
+        btnEditOK->click();
         QCOMPARE(confirmed.size(), 1);
         QCOMPARE(cell(1, 1), QStringLiteral("3.4"));
         QCOMPARE(cell(1, 4), QStringLiteral(" *"));
-        QVERIFY(panel->isVisible());
-        QCOMPARE(panel->edtEditINR->text(), QStringLiteral("3.9"));
-        QVERIFY(panel->ckbEditCompR->isChecked());
-        QCOMPARE(panel->memEDIT->toPlainText(), QString());
-        QVERIFY(!page->stgAC->isEnabled());
+        QVERIFY(gbxEdit->isVisible());
+        QCOMPARE(edtEditINR->text(), QStringLiteral("3.9"));
+        QVERIFY(ckbEditCompR->isChecked());
+        QCOMPARE(memEDIT->toPlainText(), QString());
+        QVERIFY(!stgAC->isEnabled());
     }
 
     void noToTheQuestionSendsNothing() {
         open(0);
-        page->gbxEdit->edtEditINR->setText("2.9");
+        edtEditINR->setText("2.9");
         boxes->answer(MessageButton::No, ApplyQuestion);
-        page->gbxEdit->btnEditOK->click();
+        btnEditOK->click();
         QVERIFY(confirmed.isEmpty());
-        QVERIFY(page->gbxEdit->isVisible());
-        QCOMPARE(page->gbxEdit->edtEditINR->text(), QStringLiteral("2.9"));
+        QVERIFY(gbxEdit->isVisible());
+        QCOMPARE(edtEditINR->text(), QStringLiteral("2.9"));
     }
 
     void removingComplicationsClearsTheMark() {
         open(1);
-        page->gbxEdit->ckbEditCompR->click();
+        ckbEditCompR->click();
         boxes->answer(MessageButton::Yes, ApplyQuestion);
-        page->gbxEdit->btnEditOK->click();
+        btnEditOK->click();
         QCOMPARE(confirmed.size(), 1);
         QVERIFY(confirmed[0].RemoveComplications);
         QCOMPARE(cell(1, 4), QString());
         click(1, 4);
-        QCOMPARE(page->lblFlowComments->text(), QStringLiteral("Comments:"));
+        QCOMPARE(lblFlowComments->text(), QStringLiteral("Comments:"));
     }
 
     void deletingTheEntry_data() {
@@ -266,14 +301,13 @@ private slots:
         if (refused)
             window = [](const TEntryEdit &) {};
         open(0);
-        TPastEntryPanel *panel = page->gbxEdit;
-        panel->dtpEdit->setDate(QDate(2026, 1, 3));
-        panel->edtEditINR->setText("2.2");
+        dtpEdit->setDate(QDate(2026, 1, 3));
+        edtEditINR->setText("2.2");
         boxes->answer(deleteAnswer, DeleteQuestion);
         if (applyAnswer)
             boxes->answer(applyAnswer, ApplyQuestion);
-        panel->ckbEditDel->click();
-        QVERIFY(!panel->ckbEditDel->isChecked());
+        ckbEditDel->click();
+        QVERIFY(!ckbEditDel->isChecked());
         QCOMPARE(confirmed.size(), applyAnswer == MessageButton::Yes ? 1 : 0);
         if (!confirmed.isEmpty()) {
             // The stored date, every field and the comments empty, the entry marked deleted.
@@ -283,51 +317,50 @@ private slots:
             QVERIFY(edit.Comments.isEmpty());
             QVERIFY(edit.DeleteEntry);
         }
-        QCOMPARE(panel->isVisible(), !filed);
+        QCOMPARE(gbxEdit->isVisible(), !filed);
         if (filed) {
             QCOMPARE(cell(0, 1), QString());
             QCOMPARE(cell(0, 0), QStringLiteral("01/08/26"));
             return;
         }
-        // What the user had in the panel is there again.
-        QCOMPARE(panel->dtpEdit->date(), QDate(2026, 1, 3));
-        QCOMPARE(panel->edtEditINR->text(), QStringLiteral("2.2"));
-        QCOMPARE(panel->edtTWD->text(), QStringLiteral("35"));
-        QCOMPARE(panel->memEDIT->toPlainText(), QStringLiteral("Doing well"));
+        // What the user had in the gbxEdit is there again.
+        QCOMPARE(dtpEdit->date(), QDate(2026, 1, 3));
+        QCOMPARE(edtEditINR->text(), QStringLiteral("2.2"));
+        QCOMPARE(edtTWD->text(), QStringLiteral("35"));
+        QCOMPARE(memEDIT->toPlainText(), QStringLiteral("Doing well"));
         QCOMPARE(cell(0, 1), QStringLiteral("2.1"));
     }
 
     void cancellingLeavesTheCommentsAndForgetsTheChoices() {
         open(1);
-        TPastEntryPanel *panel = page->gbxEdit;
-        panel->memEDIT->setPlainText("typed and dropped");
-        panel->ckbEditCompR->click();
-        panel->btnEditCan->click();
+        memEDIT->setPlainText("typed and dropped");
+        ckbEditCompR->click();
+        btnEditCan->click();
         QVERIFY(confirmed.isEmpty());
-        QVERIFY(panel->isHidden());
+        QVERIFY(gbxEdit->isHidden());
         QVERIFY(!page->InEditMode());
-        QVERIFY(page->stgAC->isEnabled());
+        QVERIFY(stgAC->isEnabled());
         click(1, 0);
-        QCOMPARE(page->memFlowComments->toPlainText(), QStringLiteral("Return 2/5"));
+        QCOMPARE(memFlowComments->toPlainText(), QStringLiteral("Return 2/5"));
         open(1);
-        QCOMPARE(panel->memEDIT->toPlainText(), QString());
-        QVERIFY(!panel->ckbEditCompR->isChecked());
+        QCOMPARE(memEDIT->toPlainText(), QString());
+        QVERIFY(!ckbEditCompR->isChecked());
         boxes->answer(MessageButton::Yes, ApplyQuestion);
-        panel->btnEditOK->click();
+        btnEditOK->click();
         QCOMPARE(confirmed.value(0).KeptNextDrawLine, QStringLiteral("Next draw: Return 2/5"));
     }
 
     // Moving across rows with the keyboard does not open each one; Enter opens the current row.
     void theKeyboardOpensARowWithEnter() {
         enterEditMode();
-        page->stgAC->setFocus();
-        page->stgAC->setCurrentCell(0, 0);
-        QTest::keyClick(page->stgAC, Qt::Key_Down);
-        QCOMPARE(page->stgAC->currentRow(), 1);
-        QVERIFY(page->gbxEdit->isHidden());
-        QTest::keyClick(page->stgAC, Qt::Key_Return);
-        QVERIFY(page->gbxEdit->isVisible());
-        QCOMPARE(page->gbxEdit->edtEditINR->text(), QStringLiteral("3.4"));
+        stgAC->setFocus();
+        stgAC->setCurrentCell(0, 0);
+        QTest::keyClick(stgAC, Qt::Key_Down);
+        QCOMPARE(stgAC->currentRow(), 1);
+        QVERIFY(gbxEdit->isHidden());
+        QTest::keyClick(stgAC, Qt::Key_Return);
+        QVERIFY(gbxEdit->isVisible());
+        QCOMPARE(edtEditINR->text(), QStringLiteral("3.4"));
     }
 
     // A decimal-comma workstation reads and corrects the numbers with a comma; the change goes on
@@ -338,12 +371,11 @@ private slots:
         page->ShowFlowsheet(ParseFlowsheet(flowsheetLines()));
         QCOMPARE((QStringList{cell(1, 1), cell(1, 3)}), (QStringList{"3,4", "35"}));
         open(1);
-        TPastEntryPanel *panel = page->gbxEdit;
-        QCOMPARE(panel->edtEditINR->text(), QStringLiteral("3,4"));
-        panel->edtEditINR->setText("3,1");
-        panel->edtTWD->setText("3.25");
+        QCOMPARE(edtEditINR->text(), QStringLiteral("3,4"));
+        edtEditINR->setText("3,1");
+        edtTWD->setText("3.25");
         boxes->answer(MessageButton::Yes, ApplyQuestion);
-        panel->btnEditOK->click();
+        btnEditOK->click();
         QCOMPARE(confirmed.size(), 1);
         QCOMPARE(confirmed[0].Inr, QStringLiteral("3.1"));
         QCOMPARE(confirmed[0].WeeklyDose, QStringLiteral("3.25"));
@@ -354,8 +386,8 @@ private slots:
         enterEditMode();
         boxes->answer(MessageButton::Ok, "No results for this entry");
         click(6);
-        QVERIFY(page->gbxEdit->isHidden());
-        QVERIFY(page->stgAC->isEnabled());
+        QVERIFY(gbxEdit->isHidden());
+        QVERIFY(stgAC->isEnabled());
     }
 };
 

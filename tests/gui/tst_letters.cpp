@@ -15,6 +15,7 @@
 #include "ReportStatusWindow.h"
 #include "RequireChild.h"
 #include "Screenshot.h"
+#include "WindowControls.h"
 #include "fAnticoagulator.h"
 
 #include <QCheckBox>
@@ -45,6 +46,38 @@ const QDate Today(2026, 12, 22);
 const QDate NextDraw(2027, 1, 5);
 const QString NoFutureDate = "You must select a future Return Date to send a Letter.";
 
+// The letter controls of the "Exit" page, found by name inside their panel.
+struct LetterControls {
+    explicit LetterControls(const QWidget &window)
+        : panel(uniqueChild<QWidget>(&window, "pnlLetterBoxes", __FILE__, __LINE__)) {}
+    template <class T> T *control(const char *name) const {
+        return uniqueChild<T>(panel, QString::fromLatin1(name), __FILE__, __LINE__);
+    }
+    QWidget *panel;
+    QPushButton *btnCAClose = control<QPushButton>("btnCAClose");
+    QPushButton *btnCV = control<QPushButton>("btnCV");
+    QPushButton *btnCVL = control<QPushButton>("btnCVL");
+    QPushButton *btnMA = control<QPushButton>("btnMA");
+    QPushButton *btnMAPrint = control<QPushButton>("btnMAPrint");
+    QCheckBox *ckbCAInclInst = control<QCheckBox>("ckbCAInclInst");
+    QCheckBox *ckbHold = control<QCheckBox>("ckbHold");
+    QCheckBox *ckbJustSee = control<QCheckBox>("ckbJustSee");
+    QCheckBox *ckbMAInclInst = control<QCheckBox>("ckbMAInclInst");
+    QCheckBox *ckbTake = control<QCheckBox>("ckbTake");
+    QDateEdit *dtpMA = control<QDateEdit>("dtpMA");
+    QLineEdit *edtHold = control<QLineEdit>("edtHold");
+    QLineEdit *edtTake = control<QLineEdit>("edtTake");
+    QGroupBox *gbxCA = control<QGroupBox>("gbxCA");
+    QGroupBox *gbxMA = control<QGroupBox>("gbxMA");
+    QLabel *lblNewApptDate = control<QLabel>("lblNewApptDate");
+    QPlainTextEdit *memCL = control<QPlainTextEdit>("memCL");
+    QPlainTextEdit *memMA = control<QPlainTextEdit>("memMA");
+    QWidget *pnlLetters = control<QWidget>("pnlLetters");
+    QWidget *pnlMC = control<QWidget>("pnlMC");
+    QRadioButton *rbMC = control<QRadioButton>("rbMC");
+    QRadioButton *rbNoMC = control<QRadioButton>("rbNoMC");
+};
+
 // The shipped report files, as the build installs them beside the program.
 QString ShippedReports() {
     return QFileInfo(QFINDTESTDATA("../../src/letters/reports/CVisit.rav")).absolutePath() + u'/';
@@ -67,16 +100,20 @@ void FillVisit(TfrmAnticoagulate &w, const QString &reportFolder) {
     w.Session.LetterName = "Ms. ANN LEE";
     w.Session.ProviderName = "PROVIDER,DEMO";
     w.Banner->ShowLastInr("2.4", "12/15/26");
-    TNewEntryPage *dosing = w.InformationPage->tsNewFSEntry;
-    dosing->cboPS->setText("2.5");
+    auto *dosing = uniqueChild<QWidget>(&w, "tsNewFSEntry", __FILE__, __LINE__);
+    uniqueChild<TQXComboBox>(dosing, "cboPS", __FILE__, __LINE__)->setText("2.5");
     const QStringList tablets{"1", "1.5", "1", "1", "1.5", "1", "1"};
+    const char *days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int day = 0; day < 7; ++day) {
-        dosing->edtCT[day]->setText(tablets[day]);
-        dosing->edtCM[day]->setText(QString::number(tablets[day].toDouble() * 2.5));
+        uniqueChild<QLineEdit>(dosing, QStringLiteral("edtCT") + days[day], __FILE__, __LINE__)
+            ->setText(tablets[day]);
+        uniqueChild<QLineEdit>(dosing, QStringLiteral("edtCM") + days[day], __FILE__, __LINE__)
+            ->setText(QString::number(tablets[day].toDouble() * 2.5));
     }
-    w.ExitPage->dtpNextDraw->setDate(NextDraw);
+    uniqueChild<QDateEdit>(&w, "dtpNextDraw", __FILE__, __LINE__)->setDate(NextDraw);
     w.ExitPage->Letters->ShowStoredNextDraw(QDate(2026, 12, 15));
-    w.pcMain->setCurrentWidget(w.ExitPage);
+    uniqueChild<QTabWidget>(&w, "pcMain", __FILE__, __LINE__)
+        ->setCurrentWidget(uniqueChild<QWidget>(&w, "tsExit", __FILE__, __LINE__));
 }
 
 // That visit on the screen, the window active.
@@ -181,60 +218,60 @@ void TestLetters::aFutureReturnDateIsNeeded() {
     QFETCH(QDate, nextDraw);
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    w.ExitPage->dtpNextDraw->setDate(nextDraw);
+    uniqueChild<QDateEdit>(&w, "dtpNextDraw", __FILE__, __LINE__)->setDate(nextDraw);
     MessageBoxResponder boxes;
     boxes.answer(1, NoFutureDate);
     REQUIRE_CHILD(open, QPushButton, &w, button);
     open->click();
     QCOMPARE(boxes.boxes().value(0).caption, "Invalid Return Date for Letter");
     QCOMPARE(boxes.boxes().value(0).flags, 48);
-    QVERIFY(w.ExitPage->Letters->gbxCA->isHidden());
-    QVERIFY(w.ExitPage->Letters->gbxMA->isHidden());
-    QVERIFY(!w.ExitPage->Letters->pnlLetters->isHidden());
-    QTRY_COMPARE(QApplication::focusWidget(), w.ExitPage->dtpNextDraw);
+    QVERIFY(LetterControls(w).gbxCA->isHidden());
+    QVERIFY(LetterControls(w).gbxMA->isHidden());
+    QVERIFY(!LetterControls(w).pnlLetters->isHidden());
+    QTRY_COMPARE(QApplication::focusWidget(), uniqueChild<QDateEdit>(&w, "dtpNextDraw", __FILE__, __LINE__));
 }
 
 void TestLetters::completedVisitLetterAsPdf() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnCV->click();
-    QVERIFY(!letters->gbxCA->isHidden());
-    QVERIFY(letters->pnlLetters->isHidden());
-    QTRY_COMPARE(QApplication::focusWidget(), letters->rbMC);
-    letters->rbMC->click();
-    QVERIFY(!letters->pnlMC->isHidden());
-    QVERIFY(letters->memCL->isHidden());
-    QVERIFY(!letters->btnCVL->isEnabled());
-    letters->ckbHold->click();
-    QTest::keyClicks(letters->edtHold, "23"); // one character only
-    QCOMPARE(letters->edtHold->text(), "2");
-    QCOMPARE(letters->btnCVL->text(), "&OK");
-    QCOMPARE(letters->btnCVL->width(), 75);
-    letters->btnCVL->click();
+    const LetterControls letters(w);
+    letters.btnCV->click();
+    QVERIFY(!letters.gbxCA->isHidden());
+    QVERIFY(letters.pnlLetters->isHidden());
+    QTRY_COMPARE(QApplication::focusWidget(), letters.rbMC);
+    letters.rbMC->click();
+    QVERIFY(!letters.pnlMC->isHidden());
+    QVERIFY(letters.memCL->isHidden());
+    QVERIFY(!letters.btnCVL->isEnabled());
+    letters.ckbHold->click();
+    QTest::keyClicks(letters.edtHold, "23"); // one character only
+    QCOMPARE(letters.edtHold->text(), "2");
+    QCOMPARE(letters.btnCVL->text(), "&OK");
+    QCOMPARE(letters.btnCVL->width(), 75);
+    letters.btnCVL->click();
     const QString sentence =
         "Please HOLD (do not take any Warfarin (Coumadin)) as you were directed on "
         "Tuesday, December 22, 2026 and the next day.  Then continue with the schedule below.";
-    QCOMPARE(letters->memCL->toPlainText(), sentence + "\n");
-    QVERIFY(!letters->memCL->isHidden());
-    QCOMPARE(letters->btnCVL->text(), "&Preview/Print");
-    QVERIFY(letters->btnCVL->width() >= 90);
+    QCOMPARE(letters.memCL->toPlainText(), sentence + "\n");
+    QVERIFY(!letters.memCL->isHidden());
+    QCOMPARE(letters.btnCVL->text(), "&Preview/Print");
+    QVERIFY(letters.btnCVL->width() >= 90);
     // The caption shows whole.
-    QVERIFY(letters->btnCVL->width() > letters->btnCVL->fontMetrics().horizontalAdvance("Preview/Print"));
-    letters->memCL->moveCursor(QTextCursor::End);
-    letters->memCL->insertPlainText("Eat your greens as before.");
+    QVERIFY(letters.btnCVL->width() > letters.btnCVL->fontMetrics().horizontalAdvance("Preview/Print"));
+    letters.memCL->moveCursor(QTextCursor::End);
+    letters.memCL->insertPlainText("Eat your greens as before.");
     saveScreenshot(&w, "letters_completed_visit_box");
 
     QString pdf;
     AnswerOutputOptions("rbPdf", &pdf);
-    letters->btnCVL->click();
+    letters.btnCVL->click();
     QCOMPARE(pdf, Documents() + "/Visit letter - LEE,ANN - 2026-12-22.pdf");
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(w.Visit.PatientInstructions, QStringList{sentence + "\r\nEat your greens as before."});
-    QVERIFY(letters->gbxCA->isHidden());
-    QVERIFY(!letters->pnlLetters->isHidden());
+    QVERIFY(letters.gbxCA->isHidden());
+    QVERIFY(!letters.pnlLetters->isHidden());
     // The window may not be active again yet after the file dialog; its focus is set all the same.
-    QTRY_COMPARE(w.focusWidget(), letters->btnCV);
+    QTRY_COMPARE(w.focusWidget(), letters.btnCV);
 
     const QString text = PdfText(pdf).simplified();
     for (const QString &expected :
@@ -258,26 +295,27 @@ void TestLetters::completedVisitLetterAsPdf() {
 void TestLetters::noMedChangeInThePreview() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnCV->click();
-    letters->rbNoMC->click();
-    QCOMPARE(letters->memCL->toPlainText(),
+    const LetterControls letters(w);
+    letters.btnCV->click();
+    letters.rbNoMC->click();
+    QCOMPARE(letters.memCL->toPlainText(),
              "Please do not make any changes in your weekly dosages.  Continue weekly "
              "schedule as below.");
-    QVERIFY(letters->btnCVL->isEnabled());
-    QCOMPARE(letters->btnCVL->text(), "&Preview/Print");
+    QVERIFY(letters.btnCVL->isEnabled());
+    QCOMPARE(letters.btnCVL->text(), "&Preview/Print");
     QString title;
     int pages = 0;
     AnswerOutputOptions("rbPreview");
     answerModal<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
         title = preview->windowTitle();
         preview->resize(760, 900);
-        QTest::qWait(200);
-        pages = preview->findChild<QPrintPreviewWidget *>()->pageCount();
+        auto *shown = preview->findChild<QPrintPreviewWidget *>();
+        QTRY_VERIFY(shown && shown->pageCount() > 0);
+        pages = shown->pageCount();
         saveScreenshot(preview, "letters_report_preview");
         preview->reject();
     });
-    letters->btnCVL->click();
+    letters.btnCVL->click();
     QCOMPARE(title, "Report Preview");
     QCOMPARE(pages, 1);
 }
@@ -285,78 +323,78 @@ void TestLetters::noMedChangeInThePreview() {
 void TestLetters::holdWithoutDaysStops() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnCV->click();
-    letters->rbMC->click();
-    letters->ckbHold->click();
+    const LetterControls letters(w);
+    letters.btnCV->click();
+    letters.rbMC->click();
+    letters.ckbHold->click();
     MessageBoxResponder boxes;
     boxes.answer(1, "Please indicate number of days to hold Warfarin (Coumadin).");
-    letters->btnCVL->click();
+    letters.btnCVL->click();
     QCOMPARE(boxes.boxes().value(0).caption, "Hold Interval Needed");
-    QCOMPARE(letters->btnCVL->text(), "&OK");
-    QVERIFY(letters->memCL->isHidden());
+    QCOMPARE(letters.btnCVL->text(), "&OK");
+    QVERIFY(letters.memCL->isHidden());
 }
 
 // A letter composed before any option is chosen would announce a change of dosing nobody entered.
 void TestLetters::theActionWaitsForAnOption() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnCV->click();
-    QVERIFY(!letters->rbMC->isChecked());
-    QVERIFY(!letters->rbNoMC->isChecked());
-    QCOMPARE(letters->btnCVL->text(), "&OK");
-    QVERIFY(!letters->btnCVL->isEnabled());
-    letters->btnCVL->click();
-    QVERIFY(letters->memCL->isHidden());
-    QVERIFY(letters->memCL->toPlainText().isEmpty());
+    const LetterControls letters(w);
+    letters.btnCV->click();
+    QVERIFY(!letters.rbMC->isChecked());
+    QVERIFY(!letters.rbNoMC->isChecked());
+    QCOMPARE(letters.btnCVL->text(), "&OK");
+    QVERIFY(!letters.btnCVL->isEnabled());
+    letters.btnCVL->click();
+    QVERIFY(letters.memCL->isHidden());
+    QVERIFY(letters.memCL->toPlainText().isEmpty());
     // "&Meds Changed" alone chooses no instruction yet.
-    letters->rbMC->click();
-    QVERIFY(!letters->btnCVL->isEnabled());
+    letters.rbMC->click();
+    QVERIFY(!letters.btnCVL->isEnabled());
 }
 
 void TestLetters::panelBoxesExcludeOneAnother() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnCV->click();
-    letters->rbMC->click();
-    letters->ckbHold->click();
-    letters->edtHold->setText("3");
-    letters->ckbTake->click();
-    QVERIFY(!letters->ckbHold->isChecked());
-    QCOMPARE(letters->edtHold->text(), "");
-    QVERIFY(letters->btnCVL->isEnabled());
-    QVERIFY(letters->ckbCAInclInst->isEnabled());
-    letters->ckbTake->click(); // unchecked: nothing to compose
-    QVERIFY(!letters->btnCVL->isEnabled());
-    QVERIFY(!letters->ckbCAInclInst->isEnabled());
-    letters->ckbJustSee->click();
-    QVERIFY(letters->btnCVL->isEnabled());
-    letters->btnCVL->click();
-    QVERIFY(letters->memCL->toPlainText().startsWith("There is a ***CHANGE*** to your weekly Warfarin"));
-    letters->ckbJustSee->click();
-    QVERIFY(!letters->btnCVL->isEnabled());
-    QVERIFY(letters->ckbCAInclInst->isEnabled());
+    const LetterControls letters(w);
+    letters.btnCV->click();
+    letters.rbMC->click();
+    letters.ckbHold->click();
+    letters.edtHold->setText("3");
+    letters.ckbTake->click();
+    QVERIFY(!letters.ckbHold->isChecked());
+    QCOMPARE(letters.edtHold->text(), "");
+    QVERIFY(letters.btnCVL->isEnabled());
+    QVERIFY(letters.ckbCAInclInst->isEnabled());
+    letters.ckbTake->click(); // unchecked: nothing to compose
+    QVERIFY(!letters.btnCVL->isEnabled());
+    QVERIFY(!letters.ckbCAInclInst->isEnabled());
+    letters.ckbJustSee->click();
+    QVERIFY(letters.btnCVL->isEnabled());
+    letters.btnCVL->click();
+    QVERIFY(letters.memCL->toPlainText().startsWith("There is a ***CHANGE*** to your weekly Warfarin"));
+    letters.ckbJustSee->click();
+    QVERIFY(!letters.btnCVL->isEnabled());
+    QVERIFY(letters.ckbCAInclInst->isEnabled());
 }
 
 void TestLetters::includeInNoteWaitsForAnEmptyNote() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    QPlainTextEdit *note = w.ExitPage->gbxDC->memDCnote;
+    const LetterControls letters(w);
+    QPlainTextEdit *note = uniqueChildIn<QPlainTextEdit>(&w, "gbxDC", "memDCnote", __FILE__, __LINE__);
     note->setPlainText("Patient seen for discharge.");
-    letters->btnCV->click();
-    letters->rbNoMC->click();
-    QVERIFY(letters->btnCVL->isEnabled());
-    QVERIFY(!letters->ckbCAInclInst->isEnabled());
-    letters->rbMC->click();
-    letters->ckbJustSee->click();
-    QVERIFY(!letters->ckbCAInclInst->isEnabled());
+    letters.btnCV->click();
+    letters.rbNoMC->click();
+    QVERIFY(letters.btnCVL->isEnabled());
+    QVERIFY(!letters.ckbCAInclInst->isEnabled());
+    letters.rbMC->click();
+    letters.ckbJustSee->click();
+    QVERIFY(!letters.ckbCAInclInst->isEnabled());
     // Emptied, the note takes the instructions again.
     note->clear();
-    letters->ckbHold->click();
-    QVERIFY(letters->ckbCAInclInst->isEnabled());
+    letters.ckbHold->click();
+    QVERIFY(letters.ckbCAInclInst->isEnabled());
 }
 
 void TestLetters::closingResetsTheLetter_data() {
@@ -369,61 +407,61 @@ void TestLetters::closingResetsTheLetter() {
     QFETCH(bool, medsChanged);
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnCV->click();
+    const LetterControls letters(w);
+    letters.btnCV->click();
     if (medsChanged) {
-        letters->rbMC->click();
-        letters->ckbTake->click();
-        letters->edtTake->setText("2");
-        letters->btnCVL->click();
+        letters.rbMC->click();
+        letters.ckbTake->click();
+        letters.edtTake->setText("2");
+        letters.btnCVL->click();
     } else {
-        letters->rbNoMC->click();
+        letters.rbNoMC->click();
     }
-    letters->btnCAClose->click();
-    QVERIFY(letters->gbxCA->isHidden());
-    QVERIFY(!letters->pnlLetters->isHidden());
-    QTRY_COMPARE(QApplication::focusWidget(), letters->btnCV);
-    letters->btnCV->click();
-    QCOMPARE(letters->rbMC->isChecked(), medsChanged);
-    QVERIFY(!letters->rbNoMC->isChecked());
-    QCOMPARE(letters->pnlMC->isHidden(), !medsChanged);
-    QVERIFY(letters->memCL->isHidden());
-    QVERIFY(letters->memCL->toPlainText().isEmpty() || medsChanged);
-    QVERIFY(!letters->ckbTake->isChecked());
-    QCOMPARE(letters->edtTake->text(), "");
-    QCOMPARE(letters->btnCVL->text(), "&OK");
+    letters.btnCAClose->click();
+    QVERIFY(letters.gbxCA->isHidden());
+    QVERIFY(!letters.pnlLetters->isHidden());
+    QTRY_COMPARE(QApplication::focusWidget(), letters.btnCV);
+    letters.btnCV->click();
+    QCOMPARE(letters.rbMC->isChecked(), medsChanged);
+    QVERIFY(!letters.rbNoMC->isChecked());
+    QCOMPARE(letters.pnlMC->isHidden(), !medsChanged);
+    QVERIFY(letters.memCL->isHidden());
+    QVERIFY(letters.memCL->toPlainText().isEmpty() || medsChanged);
+    QVERIFY(!letters.ckbTake->isChecked());
+    QCOMPARE(letters.edtTake->text(), "");
+    QCOMPARE(letters.btnCVL->text(), "&OK");
     // No option is in force again: the letter waits for one.
-    QVERIFY(!letters->btnCVL->isEnabled());
-    QVERIFY(letters->ckbCAInclInst->isEnabled());
+    QVERIFY(!letters.btnCVL->isEnabled());
+    QVERIFY(letters.ckbCAInclInst->isEnabled());
 }
 
 void TestLetters::missedAppointmentLetter() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnMA->click();
-    QVERIFY(!letters->gbxMA->isHidden());
-    QVERIFY(letters->gbxCA->isHidden());
-    QCOMPARE(letters->dtpMA->date(), QDate(2026, 12, 15));
-    QCOMPARE(letters->lblNewApptDate->text(), "01/05/27");
-    QTRY_COMPARE(QApplication::focusWidget(), letters->dtpMA);
-    letters->memMA->setFocus();
-    QTest::keyClicks(letters->memMA, "Bring your pill bottles.");
-    QVERIFY(!letters->ckbMAInclInst->isEnabled());
-    letters->dtpMA->setFocus(); // leaving the box with text in it offers the note
-    QVERIFY(letters->ckbMAInclInst->isEnabled());
-    QTRY_COMPARE(QApplication::focusWidget(), letters->ckbMAInclInst);
+    const LetterControls letters(w);
+    letters.btnMA->click();
+    QVERIFY(!letters.gbxMA->isHidden());
+    QVERIFY(letters.gbxCA->isHidden());
+    QCOMPARE(letters.dtpMA->date(), QDate(2026, 12, 15));
+    QCOMPARE(letters.lblNewApptDate->text(), "01/05/27");
+    QTRY_COMPARE(QApplication::focusWidget(), letters.dtpMA);
+    letters.memMA->setFocus();
+    QTest::keyClicks(letters.memMA, "Bring your pill bottles.");
+    QVERIFY(!letters.ckbMAInclInst->isEnabled());
+    letters.dtpMA->setFocus(); // leaving the box with text in it offers the note
+    QVERIFY(letters.ckbMAInclInst->isEnabled());
+    QTRY_COMPARE(QApplication::focusWidget(), letters.ckbMAInclInst);
     saveScreenshot(&w, "letters_missed_appointment_box");
 
     QString pdf;
     AnswerOutputOptions("rbPdf", &pdf);
-    letters->btnMAPrint->click();
+    letters.btnMAPrint->click();
     QCOMPARE(pdf, Documents() + "/Missed appointment letter - LEE,ANN - 2026-12-22.pdf");
     QVERIFY(QFile::exists(pdf));
     QCOMPARE(w.Visit.ShowCode, 3);
     QCOMPARE(w.Visit.PatientInstructions, QStringList{"Bring your pill bottles."});
-    QVERIFY(letters->gbxMA->isHidden());
-    QTRY_COMPARE(w.focusWidget(), letters->btnMA);
+    QVERIFY(letters.gbxMA->isHidden());
+    QTRY_COMPARE(w.focusWidget(), letters.btnMA);
     const QString text = PdfText(pdf).simplified();
     for (const QString &expected :
          {QString("missed your appointment with the North County Anticoagulation Clinic on Tuesday, December "
@@ -436,11 +474,11 @@ void TestLetters::missedAppointmentLetter() {
 void TestLetters::missedAppointmentCancelledIsStillMissed() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnMA->click();
-    letters->memMA->setPlainText("Call us.");
+    const LetterControls letters(w);
+    letters.btnMA->click();
+    letters.memMA->setPlainText("Call us.");
     AnswerOutputOptions(QString());
-    letters->btnMAPrint->click();
+    letters.btnMAPrint->click();
     QCOMPARE(w.Visit.ShowCode, 3);
     QCOMPARE(w.Visit.PatientInstructions, QStringList{"Call us."});
 }
@@ -448,20 +486,20 @@ void TestLetters::missedAppointmentCancelledIsStillMissed() {
 void TestLetters::fiveLinesOfInstructions() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnMA->click();
-    letters->memMA->setFocus();
+    const LetterControls letters(w);
+    letters.btnMA->click();
+    letters.memMA->setFocus();
     MessageBoxResponder boxes;
     for (int line = 1; line <= 5; ++line) {
-        QTest::keyClicks(letters->memMA, "line " + QString::number(line));
-        QTest::keyClick(letters->memMA, Qt::Key_Return);
+        QTest::keyClicks(letters.memMA, "line " + QString::number(line));
+        QTest::keyClick(letters.memMA, Qt::Key_Return);
     }
     QCOMPARE(boxes.boxes().size(), 0);
-    QTest::keyClicks(letters->memMA, "line 6");
+    QTest::keyClicks(letters.memMA, "line 6");
     boxes.answer(1, "Space on letter will not accept more than 5 lines of text.");
-    QTest::keyClick(letters->memMA, Qt::Key_Return);
+    QTest::keyClick(letters.memMA, Qt::Key_Return);
     QCOMPARE(boxes.boxes().value(0).caption, "Line Limit Exceded");
-    QCOMPARE(letters->memMA->document()->blockCount(), 7); // the line break is still entered
+    QCOMPARE(letters.memMA->document()->blockCount(), 7); // the line break is still entered
 }
 
 void TestLetters::reportErrors_data() {
@@ -486,12 +524,12 @@ void TestLetters::reportErrors() {
     }
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w, reportFolder));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    letters->btnCV->click();
-    letters->rbNoMC->click();
+    const LetterControls letters(w);
+    letters.btnCV->click();
+    letters.rbNoMC->click();
     MessageBoxResponder boxes;
     boxes.answer(1);
-    letters->btnCVL->click();
+    letters.btnCVL->click();
     QVERIFY(boxes.allAnswersUsed());
     QCOMPARE(boxes.boxes().value(0).caption, "Report Error");
     QVERIFY2(boxes.boxes().value(0).text.startsWith(message.arg(reportFolder)),
@@ -511,15 +549,15 @@ void TestLetters::aLetterNotWrittenStaysOpen() {
     const bool visit = letter == u"btnCV";
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    TLetterBoxes *letters = w.ExitPage->Letters;
-    QGroupBox *group = visit ? letters->gbxCA : letters->gbxMA;
-    QPushButton *print = visit ? letters->btnCVL : letters->btnMAPrint;
-    w.ExitPage->findChild<QPushButton *>(letter)->click();
+    const LetterControls letters(w);
+    QGroupBox *group = visit ? letters.gbxCA : letters.gbxMA;
+    QPushButton *print = visit ? letters.btnCVL : letters.btnMAPrint;
+    uniqueChildIn<QPushButton>(&w, "tsExit", letter, __FILE__, __LINE__)->click();
     if (visit)
-        letters->rbNoMC->click();
+        letters.rbNoMC->click();
     else
-        QTest::keyClicks(letters->memMA, "Bring your pill bottles.");
-    const QString typed = visit ? letters->memCL->toPlainText() : letters->memMA->toPlainText();
+        QTest::keyClicks(letters.memMA, "Bring your pill bottles.");
+    const QString typed = visit ? letters.memCL->toPlainText() : letters.memMA->toPlainText();
 
     const QString unwritable = folder.filePath("no such folder/letter.pdf");
     const auto saveTo = [](const QString &path) {
@@ -538,8 +576,8 @@ void TestLetters::aLetterNotWrittenStaysOpen() {
     QVERIFY(boxes.allAnswersUsed());
     QCOMPARE(boxes.boxes().value(0).caption, "Report Error");
     QVERIFY(!group->isHidden());
-    QVERIFY(letters->pnlLetters->isHidden());
-    QCOMPARE(visit ? letters->memCL->toPlainText() : letters->memMA->toPlainText(), typed);
+    QVERIFY(letters.pnlLetters->isHidden());
+    QCOMPARE(visit ? letters.memCL->toPlainText() : letters.memMA->toPlainText(), typed);
     QVERIFY(print->isEnabled());
 
     const QString written = folder.filePath(letter + ".pdf");
@@ -547,7 +585,7 @@ void TestLetters::aLetterNotWrittenStaysOpen() {
     print->click();
     QVERIFY(QFile::exists(written));
     QVERIFY(group->isHidden());
-    QVERIFY(!letters->pnlLetters->isHidden());
+    QVERIFY(!letters.pnlLetters->isHidden());
 }
 
 // Records what the "Report Status" window says whenever its text is painted.
@@ -563,7 +601,7 @@ protected:
         if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("lblReportStatus")) {
             auto *status = qobject_cast<TReportStatusWindow *>(watched->parent());
             const QString text =
-                status->windowTitle() + QStringLiteral(": ") + status->lblReportStatus->text();
+                status->windowTitle() + QStringLiteral(": ") + static_cast<QLabel *>(watched)->text();
             window = status;
             if (texts.isEmpty() || texts.last() != text)
                 texts << text;

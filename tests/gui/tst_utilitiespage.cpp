@@ -79,7 +79,9 @@ private slots:
         QCOMPARE(days->text(), QStringLiteral("456"));
         // Enter runs the field's query (no server here, so its panel shows no answer).
         QTest::keyClick(days, Qt::Key_Return);
-        QVERIFY(!page.pnlPercent->isHidden() || !page.pnlList->isHidden());
+        REQUIRE_CHILD(percentPanel, QWidget, &page, "pnlPercent");
+        REQUIRE_CHILD(listPanel, QWidget, &page, "pnlList");
+        QVERIFY(!percentPanel->isHidden() || !listPanel->isHidden());
     }
 
     void aQueryNeedsItsDays_data() {

@@ -1,6 +1,7 @@
 // The site's report files: what a good file gives the letters, and the message a site gets for a
 // file that is missing or wrong, naming the file and the place; the shipped letters read cleanly.
 #include "LetterPrinting.h"
+#include "ReportCalendar.h"
 #include "ReportFile.h"
 #include "TabletPicture.h"
 
@@ -27,6 +28,7 @@ class TestLettersReportFile : public QObject {
     Q_OBJECT
 private slots:
     void validFile();
+    void calendarElement();
     void shippedLetters_data();
     void shippedLetters();
     void missingFile();
@@ -78,6 +80,27 @@ void TestLettersReportFile::validFile() {
     QCOMPARE(grid.rows.value(0).value(0).text, "{SUNT}");
 }
 
+// A site's calendar: its weekday names, sizes and colour table; what it leaves out keeps the
+// defaults, and a strength is found whatever way the site wrote its number.
+void TestLettersReportFile::calendarElement() {
+    const auto read = ParseReportFile(OneBlock(R"({"size": 12, "calendar": {
+        "weekdays": ["Dom", "Lun", "Mar", "Mie", "Jue", "Vie", "Sab"], "rowHeight": 30, "countSize": 28,
+        "colours": {"2.50": "#8CCB84", "5": "peachpuff"}}})"),
+                                      Path);
+    QCOMPARE(ErrorOf(read), QString());
+    const TReportBlock block = std::get<TReportFile>(read).reports.value("VComp").blocks.value(0);
+    const TReportCalendar &calendar = std::get<TReportCalendar>(block.content);
+    QCOMPARE(block.font.size, 12.0);
+    QCOMPARE(calendar.weekdays.value(0), "Dom");
+    QCOMPARE(calendar.weekdays.value(6), "Sab");
+    QCOMPARE(calendar.rowHeight, 30.0);
+    QCOMPARE(calendar.countSize, 28.0);
+    QCOMPARE(calendar.dateSize, TReportCalendar().dateSize);
+    QCOMPARE(TabletColour(calendar, 2.5), QColor("#8CCB84"));
+    QCOMPARE(TabletColour(calendar, 5), QColor(255, 218, 185));
+    QVERIFY(!TabletColour(calendar, 1));
+}
+
 void TestLettersReportFile::shippedLetters_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("report");
@@ -85,6 +108,8 @@ void TestLettersReportFile::shippedLetters_data() {
     QTest::newRow("completed visit") << "CVisit.rav"
                                      << "VComp" << QStringList{"addtext", "SUNT", "SATM", "NextAppt",
                                                                "MNote",   "INR",  "Dose"};
+    QTest::newRow("dosing calendar") << "CVisit.rav"
+                                     << "VCalendar" << QStringList{"X", "Strength", "phone", "LastDay"};
     QTest::newRow("missed appointment") << "MAppt.rav"
                                         << "rptNoShow" << QStringList{"MAppt", "addinfo", "NextAppt"};
 }
@@ -135,7 +160,22 @@ void TestLettersReportFile::badFile_data() {
                                     << Path + ": Report \"VComp\", block 1 has an unknown key \"allign\"";
     QTest::newRow("text and table")
         << OneBlock(R"({"text": "x", "table": {"rows": []}})")
-        << Path + ": Report \"VComp\", block 1 must have either a \"text\" or a \"table\"";
+        << Path + ": Report \"VComp\", block 1 must have one of a \"text\", a \"table\" or a \"calendar\"";
+    QTest::newRow("a calendar of six days")
+        << OneBlock(R"({"calendar": {"weekdays": ["S", "M", "T", "W", "T", "F"]}})")
+        << Path + ": Report \"VComp\", block 1 \"calendar\" \"weekdays\" must name the seven days";
+    QTest::newRow("a colour that is none")
+        << OneBlock(R"({"calendar": {"colours": {"5": "peachy"}}})")
+        << Path + ": Report \"VComp\", block 1 \"calendar\" \"colours\" \"5\" must be a colour";
+    QTest::newRow("a colour of no strength")
+        << OneBlock(R"({"calendar": {"colours": {"five": "#FFCBA4"}}})")
+        << Path + ": Report \"VComp\", block 1 \"calendar\" \"colours\" \"five\" must name a strength";
+    QTest::newRow("a field the calendar's continuation does not have")
+        << OneBlock(R"({"calendar": {"continued": "{Name}, continued"}})")
+        << Path + ": Report \"VComp\", block 1 \"calendar\" \"continued\" places the field \"Name\"";
+    QTest::newRow("a misspelt calendar key")
+        << OneBlock(R"({"calendar": {"colors": {}}})")
+        << Path + ": Report \"VComp\", block 1 \"calendar\" has an unknown key \"colors\"";
     QTest::newRow("an alignment") << OneBlock(R"({"text": "x", "align": "middle"})")
                                   << Path + ": Report \"VComp\", block 1 \"align\" must be";
     QTest::newRow("a size") << OneBlock(R"({"text": "x", "size": "big"})")

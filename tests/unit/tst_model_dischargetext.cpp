@@ -156,5 +156,5 @@ void TestModelDischargeText::signingAfterEdit() {
     QCOMPARE(NoteEditAllowsSigning(otherTicked, editorText, opening), allowed);
 }
 
-QTEST_MAIN(TestModelDischargeText)
+QTEST_GUILESS_MAIN(TestModelDischargeText)
 #include "tst_model_dischargetext.moc"

@@ -341,5 +341,5 @@ void TestDosing::appointmentTimes() {
     QCOMPARE(IsAppointmentTimeAccepted(time), accepted);
 }
 
-QTEST_MAIN(TestDosing)
+QTEST_GUILESS_MAIN(TestDosing)
 #include "tst_model_dosing.moc"

@@ -208,5 +208,5 @@ void TestProfileFiling::noDrawDays() {
     QCOMPARE(NoDrawDaysText(digits), text);
 }
 
-QTEST_MAIN(TestProfileFiling)
+QTEST_GUILESS_MAIN(TestProfileFiling)
 #include "tst_model_profilefiling.moc"

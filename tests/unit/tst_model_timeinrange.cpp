@@ -160,5 +160,5 @@ void TestTimeInRange::valuesOfTheReadings() {
     QCOMPARE(ttr->percent, 100.0);
 }
 
-QTEST_MAIN(TestTimeInRange)
+QTEST_GUILESS_MAIN(TestTimeInRange)
 #include "tst_model_timeinrange.moc"

@@ -6,6 +6,7 @@
 #include "RLQHash.h"
 #include "Rpcconf1.h"
 #include "ScriptedServer.h"
+#include "SessionOpening.h"
 #include "TemporarySettings.h"
 #include "Trpcb.h"
 
@@ -93,6 +94,7 @@ private slots:
     void oneLineCallsAreLogged();
     void signatureCodesReachTheServerButNotTheLog();
     void contexts();
+    void namedListCallsReachTheServerInTheBaseContext();
     void serverErrorsReachTheCallerUnlogged();
     void anOlderServerHasNoUnfiledNotes();
     void lostConnectionEndsTheApplication();
@@ -108,6 +110,8 @@ private:
 
 void TestQXNetCalls::initTestCase() {
     server = std::make_unique<ScriptedServer>(clinicalServer);
+    // As the tool at start: the call layer's messages are message boxes.
+    InstallCallLayerWindows();
     SetApplicationQuitHandler([this] { quitRequests << "quit"; });
 }
 
@@ -211,6 +215,22 @@ void TestQXNetCalls::contexts() {
     QVERIFY(!SwitchContext("QXAM REFUSED"));
     QCOMPARE(CurrentCallContext(), BaseName);
     QCOMPARE(BaseContext(), BaseName);
+}
+
+// The list calls of the record and the notes build their lists as named subscripts; what the
+// server receives is each subscript as given, in order, from the base context like any call.
+void TestQXNetCalls::namedListCallsReachTheServerInTheBaseContext() {
+    QVERIFY(SwitchContext("QXAM OTHER"));
+    CallRpc("QXAM ECHO", {"x", TNamedList{{"\"TEXT\",1,0", "first"}, {"9", "second"}, {"DFN", "7"}}});
+    const Wire::Param sent = server->requests().last().params.value(1);
+    QCOMPARE(sent.kind, Wire::ParamKind::List);
+    QStringList entries;
+    for (const Wire::Entry &entry : sent.entries)
+        entries << entry.subscript + u'=' + entry.value;
+    QCOMPARE(entries, (QStringList{"\"TEXT\",1,0=first", "9=second", "DFN=7"}));
+    QCOMPARE(CurrentCallContext(), BaseName);
+    QCOMPARE(afterTheTimes(lastEntry()).mid(0, 5),
+             (QStringList{"literal\tx", "list\t", "\t(\"TEXT\",1,0)=first", "\t(9)=second", "\t(DFN)=7"}));
 }
 
 void TestQXNetCalls::serverErrorsReachTheCallerUnlogged() {

@@ -93,6 +93,18 @@ void TestQXNetParams::setParam_data() {
                                  << QString();
     QTest::newRow("empty string list")
         << ArgsMaker([] { return TRpcArgs{QStringList{}}; }) << QStringList{"list="} << QString();
+    QTest::newRow("named list keeps its subscripts and their order") << ArgsMaker([] {
+        return TRpcArgs{TNamedList{{"\"TEXT\",1,0", "line"}, {"B", "2"}, {"A", "1"}}, "after"};
+    }) << QStringList{"list=", "  \"TEXT\",1,0=line", "  B=2", "  A=1", "literal=after"}
+                                                                     << QString();
+    QTest::newRow("named list: a repeated subscript takes the later value") << ArgsMaker([] {
+        return TRpcArgs{TNamedList{{"a", "1"}, {"B", "2"}, {"A", "3"}}};
+    }) << QStringList{"list=", "  a=3", "  B=2"} << QString();
+    QTest::newRow("named list: values are never references") << ArgsMaker([] {
+        return TRpcArgs{TNamedList{{"1", "\001X"}}};
+    }) << QStringList{"list=", "  1=\001X"} << QString();
+    QTest::newRow("empty named list")
+        << ArgsMaker([] { return TRpcArgs{TNamedList{}}; }) << QStringList{"list="} << QString();
     QTest::newRow("no arguments") << ArgsMaker([] { return TRpcArgs{}; }) << QStringList{} << QString();
     QTest::newRow("one null sends nothing")
         << ArgsMaker([] { return TRpcArgs{nullptr}; }) << QStringList{} << QString();

@@ -106,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServerLogSink)
+QTEST_GUILESS_MAIN(TestServerLogSink)
 #include "tst_server_logsink.moc"

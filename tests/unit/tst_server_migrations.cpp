@@ -193,6 +193,26 @@ INSERT INTO note_versions (note_ien, author_duz, status, location, replaced_by, 
      // An earlier state of a note takes the lines it had.
      {"INSERT INTO note_line_versions (version_seq, line, text) SELECT seq, 1, 'first words' FROM "
       "note_versions WHERE note_ien = 1 RETURNING 1"}},
+    {14,
+     R"sql(
+INSERT INTO clinics (ien, name, clinic_key) VALUES (5, 'OLD CLINIC', '5;500');
+INSERT INTO clinic_parameters (clinic_ien, name, value) VALUES (5, 'letter_heading', 'Old Clinic');
+)sql",
+     // No clinic has a protocol of its own yet; an existing clinic takes one with its bands.
+     {"SELECT count(*) = 0 FROM dose_protocols",
+      "INSERT INTO dose_protocols (clinic_ien, name, reviewed_on, set_at) "
+      "VALUES (5, 'Old clinic dosing', '2026-11-04', '2026-12-22T08:00:00') RETURNING 1",
+      "INSERT INTO dose_protocol_bands (clinic_ien, seq, upper_end, upper_offset, upper_inclusive, "
+      "change_percent, omit_doses, recheck_days, advice) VALUES (5, 1, 'L', 0, 0, 10, 0, 14, 'Below goal'), "
+      "(5, 2, NULL, NULL, NULL, 0, 0, NULL, 'In goal or above') RETURNING 1"}},
+    {15,
+     R"sql(
+INSERT INTO clinics (ien, name, clinic_key) VALUES (1, 'OLD CLINIC', '1;500');
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO profiles (patient_ien, clinic_ien, inr_goal) VALUES (1, 1, '2.0-3.0');
+)sql",
+     // The older server's profiles are found by their clinic through the new index.
+     {"SELECT count(*) = 1 FROM profiles INDEXED BY profiles_by_clinic WHERE clinic_ien = 1"}},
 };
 
 QStringList tables(Database &db) {

@@ -62,5 +62,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestServerTokens)
+QTEST_GUILESS_MAIN(TestServerTokens)
 #include "tst_server_tokens.moc"

@@ -1,5 +1,6 @@
 #include "ScriptedServer.h"
 #include "Sockets.h"
+#include "WaitCursor.h"
 #include "Wsockc.h"
 
 #include <QCursor>
@@ -61,6 +62,8 @@ ScriptedServer::Handler answering(const QString &rpc, std::function<Reply(int)> 
 class TestWsockc : public QObject {
     Q_OBJECT
 private slots:
+    // The program's windows give the broker its hourglass at start.
+    void initTestCase() { InstallWaitCursor(); }
     void buildPar_data();
     void buildPar();
     void emptyValueStoredBack();

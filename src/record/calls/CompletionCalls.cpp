@@ -17,16 +17,7 @@ std::optional<QString> filingAnswer(const QString &answer) {
 } // namespace
 
 std::optional<QString> FileVisitEntry(const TVisitFiling &visit) {
-    // An earlier call's lines must not pass for this one's answer.
-    SharedBroker()->SetResults({});
-    SetParam(QStringLiteral("QXAM1 COMPTEST"), {});
-    TParamRecord &list = SharedBroker()->Param()[0];
-    list.PType = TParamType::list;
-    for (const auto &[subscript, value] : CompletionSubscripts(visit))
-        list.Mult[subscript] = value;
-    QStringList answer;
-    CallBroker(&answer);
-    return filingAnswer(answer.value(0));
+    return filingAnswer(CallRpcValue(QStringLiteral("QXAM1 COMPTEST"), {CompletionSubscripts(visit)}));
 }
 
 std::optional<QString> FileEncounter(const QStringList &parameters) {

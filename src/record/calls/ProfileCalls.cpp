@@ -2,18 +2,9 @@
 
 #include "FilingAnswers.h"
 #include "QXNet.h"
-#include "Trpcb.h"
 
 std::optional<QString> FileProfile(const TProfileFiling &profile) {
-    // One list parameter, which the one-line call form cannot carry.
-    SetParam(QStringLiteral("QXAM1 ADDTOP"), {});
-    TParamRecord &list = SharedBroker()->Param()[0];
-    list.PType = TParamType::list;
-    for (const auto &[subscript, value] : ProfileFilingSubscripts(profile))
-        list.Mult[subscript] = value;
-    QStringList answer;
-    CallBroker(&answer);
-    return FilingRefusal(answer.value(0));
+    return FilingRefusal(CallRpcValue(QStringLiteral("QXAM1 ADDTOP"), {ProfileFilingSubscripts(profile)}));
 }
 
 std::optional<QString> EraseFromTeamList(const QString &patientIen, const QString &clinicName) {

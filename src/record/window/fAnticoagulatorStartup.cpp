@@ -15,6 +15,7 @@
 #include "PatientCalls.h"
 #include "PreferencesPage.h"
 #include "QXNet.h"
+#include "SessionOpening.h"
 #include "Trpcb.h"
 #include "fxBroker.h"
 #include "uInit.h"

@@ -3,36 +3,26 @@
 // temporary save, a refused filing that leaves the window open with everything entered, and what
 // goes with the visit: the local lab orders, the note signed, the pending consult and the reminder.
 #include "Clock.h"
-#include "ComplicationsPage.h"
-#include "ConsultPanel.h"
 #include "DemoChartServer.h"
-#include "DemographicsPage.h"
-#include "EnterInformationPage.h"
-#include "ExitPage.h"
-#include "FlowsheetPage.h"
 #include "LabOrderSteps.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "NewEntryPage.h"
-#include "NoteEditorGroup.h"
-#include "OutsideLabPage.h"
-#include "PatientBanner.h"
-#include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "RecordCalls.h"
-#include "ReminderPanel.h"
 #include "Screenshot.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
+#include "WindowControls.h"
 #include "WorkstationFormats.h"
 #include "WorkstationLocale.h"
 #include "fAnticoagulator.h"
 #include "fGVX.h"
 #include "fGVXVisitRelated.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -82,6 +72,52 @@ QStringList filingCallsFrom(int from) {
     return names;
 }
 
+// The named control of a window or dialog; a missing or doubled name fails the test where it is
+// asked for.
+template <class T> T *child(const QObject *parent, const char *name) {
+    return uniqueChild<T>(parent, QString::fromLatin1(name), __FILE__, __LINE__);
+}
+template <class T> T *ctl(const QWidget &window, const char *name) {
+    return child<T>(&window, name);
+}
+template <class T> T *ctlIn(const QWidget &window, const char *container, const char *name) {
+    return uniqueChildIn<T>(&window, QString::fromLatin1(container), QString::fromLatin1(name), __FILE__,
+                            __LINE__);
+}
+
+void showPage(QWidget &window, const char *name) {
+    ctl<QTabWidget>(window, "pcMain")->setCurrentWidget(ctl<QWidget>(window, name));
+}
+QString shownPage(const QWidget &window) {
+    return ctl<QTabWidget>(window, "pcMain")->currentWidget()->objectName();
+}
+
+// The rows of the flowsheet grid that show an entry; the rows after the last have no cells.
+int shownEntries(const QWidget &window) {
+    const QTableWidget *grid = ctl<QTableWidget>(window, "stgAC");
+    int rows = 0;
+    while (grid->item(rows, 0))
+        ++rows;
+    return rows;
+}
+// The comments of the grid's last entry, as the comment box shows them when the row is chosen.
+QStringList lastEntryComments(QWidget &window) {
+    const int last = shownEntries(window) - 1;
+    if (last < 0)
+        return {QStringLiteral("no entry shown")};
+    ctl<QTableWidget>(window, "stgAC")->setCurrentCell(last, 0);
+    return ctl<QPlainTextEdit>(window, "memFlowComments")->toPlainText().split(u'\n');
+}
+QString lastEntryCell(const QWidget &window, int column) {
+    const QTableWidgetItem *item = ctl<QTableWidget>(window, "stgAC")->item(shownEntries(window) - 1, column);
+    return item ? item->text() : QString();
+}
+
+// The signed-on user's line as the server gives it: ien^name^short name.
+QString providerPiece(int piece) {
+    return CallRpcValue(QStringLiteral("QXAM PROVIDER")).section(u'^', piece - 1, piece - 1);
+}
+
 QString shortDate(QDate date) {
     return WorkstationFormats::shortDate(date);
 }
@@ -109,7 +145,7 @@ public:
         QObject::connect(&poll, &QTimer::timeout, [this] {
             if (auto *dialog = qobject_cast<TfrmCosign *>(QApplication::activeModalWidget())) {
                 FAsked = true;
-                dialog->butXCoSign->click();
+                child<QPushButton>(dialog, "butXCoSign")->click();
             }
         });
         poll.start();
@@ -140,24 +176,52 @@ class TestMainWindowCompletion : public QObject {
     // What a user enters for an ordinary office visit: a comment, the next draw in two weeks and
     // the visit type.
     static void enterVisit(TfrmAnticoagulate &w) {
-        w.InformationPage->tsNewFSEntry->memNewComments->setPlainText(QStringLiteral("Doing well"));
-        w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(14));
-        w.ExitPage->rbSubsequentOffice->setChecked(true);
-        w.ShowPage(w.ExitPage);
+        ctl<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("Doing well"));
+        ctl<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(14));
+        ctl<QRadioButton>(w, "rbSubsequentOffice")->setChecked(true);
+        showPage(w, "tsExit");
     }
-    static void complete(TfrmAnticoagulate &w) { QTest::mouseClick(w.ExitPage->btnComplete, Qt::LeftButton); }
+    static void complete(TfrmAnticoagulate &w) {
+        QTest::mouseClick(ctl<QPushButton>(w, "btnComplete"), Qt::LeftButton);
+    }
     // The note open in the editor submitted with the demo provider's signature code.
-    static void submitNote(TfrmAnticoagulate &w) {
-        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
-        QVERIFY(editor->isVisible());
-        editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
-        QTest::mouseClick(editor->btnDCsign, Qt::LeftButton);
-        QVERIFY(!w.NoteIEN.isEmpty());
+    // The note created on the server is the patient's newest.
+    QString submitNote(TfrmAnticoagulate &w, const QString &patient = "1005") {
+        const QString before = newestNote(patient);
+        auto *editor = ctl<QWidget>(w, "gbxDC");
+        if (!editor || !editor->isVisible()) {
+            QTest::qFail("the note editor is not shown", __FILE__, __LINE__);
+            return QString();
+        }
+        child<QLineEdit>(editor, "edtSigDC")->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(child<QPushButton>(editor, "btnDCsign"), Qt::LeftButton);
+        const QString note = newestNote(patient);
+        if (note == before)
+            QTest::qFail("no note was created", __FILE__, __LINE__);
+        return note;
+    }
+    QString newestNote(const QString &patient = "1005") {
+        return server.rows("SELECT max(ien) FROM notes WHERE patient_ien = " + patient).value(0);
+    }
+    QString noteCount(const QString &patient = "1005") {
+        return server.rows("SELECT count(*) FROM notes WHERE patient_ien = " + patient).value(0);
+    }
+    // A parameter of the north clinic as the store holds it.
+    QString northParameter(const char *name) {
+        return server
+            .rows(QStringLiteral(
+                      "SELECT p.value FROM clinic_parameters p JOIN clinics c ON c.ien = p.clinic_ien "
+                      "WHERE c.name = 'ANTICOAGULATION NORTH' AND p.name = '%1'")
+                      .arg(QLatin1String(name)))
+            .value(0);
+    }
+    QString tempSaveMarker(const QString &patient = "1005") {
+        return server.rows("SELECT temp_save_marker FROM profiles WHERE patient_ien = " + patient).value(0);
     }
     static void openReminder(TfrmAnticoagulate &w) {
-        w.ShowPage(w.DemographicsPage);
-        QTest::mouseClick(w.DemographicsPage->btnRemind, Qt::LeftButton);
-        QVERIFY(w.ReminderPanel->isVisible());
+        showPage(w, "tsDem");
+        QTest::mouseClick(ctl<QPushButton>(w, "btnRemind"), Qt::LeftButton);
+        QVERIFY(ctl<QWidget>(w, "pnlRemind")->isVisible());
     }
     // The patient's flowsheet entries on file, in progress or not.
     int entryCount() {
@@ -243,10 +307,12 @@ void TestMainWindowCompletion::pastDrawDateAsksAboutANoShowFirst() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    w.Banner->ShowLastInr(inrDrawn ? QStringLiteral("2.4") : QString(),
-                          inrDrawn ? shortDate(Clock::today()) : QString());
+    // This morning's INR is in the banner; without it the visit has no INR.
+    QCOMPARE(ctl<QLabel>(w, "lblINRdate")->text(), shortDate(Clock::today()));
+    if (!inrDrawn)
+        ctl<QPushButton>(w, "btnClearINR")->click();
     const QDate yesterday = Clock::today().addDays(-1);
-    w.ExitPage->dtpNextDraw->setDate(yesterday);
+    ctl<QDateEdit>(w, "dtpNextDraw")->setDate(yesterday);
     const int before = LoggedCallCount();
     if (!inrDrawn)
         boxes.answer(answer, QStringLiteral("Record as missed appointment?"));
@@ -258,10 +324,24 @@ void TestMainWindowCompletion::pastDrawDateAsksAboutANoShowFirst() {
     QCOMPARE(captions(boxes).last(), QStringLiteral("Invalid Date"));
     QCOMPARE(filingCallsFrom(before), QStringList());
     QVERIFY(w.isVisible());
-    QCOMPARE(w.ExitPage->dtpNextDraw->date(), yesterday);
-    // Once the date is put right the answer stands.
-    w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(14));
-    QCOMPARE(w.VisitToFile().ShowCode, showCode);
+    QCOMPARE(ctl<QDateEdit>(w, "dtpNextDraw")->date(), yesterday);
+    // Once the date is put right the answer stands: the entry is filed with it.
+    ctl<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(14));
+    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+    complete(w);
+    QVERIFY2(boxes.allAnswersUsed(), qPrintable(captions(boxes).join(u',')));
+    QVERIFY(!w.isVisible());
+    const QString filed =
+        server
+            .rows("SELECT show_code FROM flowsheet_entries WHERE patient_ien = 1005 ORDER BY "
+                  "entry_number DESC LIMIT 1")
+            .value(0);
+    // Without the question there is no answer to keep: the completion finds the code from the dates,
+    // and it is no no-show.
+    if (inrDrawn)
+        QVERIFY2(filed != QLatin1String("3"), qPrintable(filed));
+    else
+        QCOMPARE(filed, QString::number(showCode));
 }
 
 void TestMainWindowCompletion::unchangedDrawDateIsConfirmed_data() {
@@ -276,25 +356,32 @@ void TestMainWindowCompletion::unchangedDrawDateIsConfirmed() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    const auto stored = w.Profile.NextDrawDate();
-    QVERIFY(stored);
+    const std::optional<QDate> stored = QDate::fromString(
+        server.rows("SELECT next_draw_date FROM profiles WHERE patient_ien = 1005").value(0), Qt::ISODate);
+    QVERIFY(stored->isValid());
     // The demo books the patient's next draw after today.
     QVERIFY(*stored > Clock::today());
-    w.ExitPage->dtpNextDraw->setDate(*stored);
-    w.ExitPage->rbSubsequentOffice->setChecked(false);
+    ctl<QDateEdit>(w, "dtpNextDraw")->setDate(*stored);
+    ctl<QRadioButton>(w, "rbSubsequentOffice")->setChecked(false);
     const int before = LoggedCallCount();
     if (temporary) {
         // Nothing asks about the date; the comments question is the first the save meets.
         boxes.answer(MessageButton::Ok,
                      QStringLiteral("Next appointment date is set to TODAY on a temporary save."));
-        w.InformationPage->tsNewFSEntry->memNewComments->clear();
+        ctl<QPlainTextEdit>(w, "memNewComments")->clear();
         boxes.answer(MessageButton::No);
-        QTest::mouseClick(w.ExitPage->btnTempSave, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
         QCOMPARE(captions(boxes).last(), QStringLiteral("No Comments Listed"));
         // The temporary save stopped: the user's own choices are back.
-        QCOMPARE(w.ExitPage->dtpNextDraw->date(), *stored);
-        QCOMPARE(w.Session.SaveMode, QStringLiteral("SAVE"));
-        QCOMPARE(w.ExitPage->ckbNoGVX->isChecked(), false);
+        QCOMPARE(ctl<QDateEdit>(w, "dtpNextDraw")->date(), *stored);
+        QCOMPARE(ctl<QCheckBox>(w, "ckbNoGVX")->isChecked(), false);
+        // And the visit is back to being completed: completing asks what only completing asks.
+        boxes.answer(MessageButton::No,
+                     QStringLiteral("The next lab draw date of ") + shortDate(*stored) +
+                         QStringLiteral(" has not been changed.\r\nIf it is incorrect, click NO and change "
+                                        "the date\r\nbefore completing the visit."));
+        complete(w);
+        QCOMPARE(captions(boxes).last(), QStringLiteral("Draw Date Not Changed"));
     } else {
         boxes.answer(MessageButton::No,
                      QStringLiteral("The next lab draw date of ") + shortDate(*stored) +
@@ -326,16 +413,15 @@ void TestMainWindowCompletion::encounterInformationIsRequired() {
     QVERIFY(open(w));
     enterVisit(w);
     if (!indicationCode)
-        w.PreferencesPage->edtICD9->clear();
-    w.ExitPage->rbSubsequentOffice->setAutoExclusive(false);
-    w.ExitPage->rbSubsequentOffice->setChecked(visitType);
+        ctl<QLineEdit>(w, "edtICD9")->clear();
+    ctl<QRadioButton>(w, "rbSubsequentOffice")->setAutoExclusive(false);
+    ctl<QRadioButton>(w, "rbSubsequentOffice")->setChecked(visitType);
     const int before = LoggedCallCount();
     boxes.answer(MessageButton::Ok, text);
     complete(w);
     QCOMPARE(captions(boxes), QStringList{QStringLiteral("Incomplete Encounter Information")});
     QCOMPARE(filingCallsFrom(before), QStringList());
-    QCOMPARE(w.pcMain->currentWidget(),
-             indicationCode ? static_cast<QWidget *>(w.ExitPage) : static_cast<QWidget *>(w.PreferencesPage));
+    QCOMPARE(shownPage(w), indicationCode ? QStringLiteral("tsExit") : QStringLiteral("tsUp"));
 }
 
 void TestMainWindowCompletion::noCommentsAreConfirmed() {
@@ -343,7 +429,7 @@ void TestMainWindowCompletion::noCommentsAreConfirmed() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    w.InformationPage->tsNewFSEntry->memNewComments->setPlainText(QStringLiteral("\n"));
+    ctl<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("\n"));
     const int before = LoggedCallCount();
     boxes.answer(MessageButton::No, QStringLiteral("There are no comments listed.  Do you want to file "
                                                    "remaining flowsheet data?"));
@@ -358,17 +444,17 @@ void TestMainWindowCompletion::aGoalThatIsNoGoalIsNotFiled() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    w.ExitPage->ckbNoGVX->setChecked(true);
+    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
     // Typed, and another page chosen before the goal box was left.
-    w.PreferencesPage->cbxINRGoal->setText(QStringLiteral("25"));
+    ctl<TQXComboBox>(w, "cbxINRGoal")->setText(QStringLiteral("25"));
     const int before = LoggedCallCount();
     boxes.answer(MessageButton::Ok);
     complete(w);
     QCOMPARE(captions(boxes), QStringList{QStringLiteral("Invalid INR Goal")});
     QVERIFY(boxes.boxes().value(0).text.startsWith("INR Goal 25 is not a goal range."));
     QCOMPARE(filingCallsFrom(before), QStringList());
-    QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
-    QCOMPARE(w.PreferencesPage->cbxINRGoal->Text(), QStringLiteral("25"));
+    QCOMPARE(shownPage(w), QStringLiteral("tsUp"));
+    QCOMPARE(ctl<TQXComboBox>(w, "cbxINRGoal")->Text(), QStringLiteral("25"));
 }
 
 // Without this morning's INR, Raymond Holloway's last laboratory INR is his last entry's:
@@ -387,15 +473,15 @@ void TestMainWindowCompletion::anInrAlreadyOnTheFlowsheetIsAskedAbout() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(open(w));
-    const TFlowEntry *last = w.Flowsheet.last();
-    QVERIFY(last);
-    QCOMPARE(w.Banner->LastInrValue(), last->inr());
-    QCOMPARE(w.Banner->LastInrDate(), last->inrDate());
+    const QString lastDate = lastEntryCell(w, 0);
+    QVERIFY(!lastDate.isEmpty());
+    QCOMPARE(ctl<QLabel>(w, "lblINRval")->text(), lastEntryCell(w, 1));
+    QCOMPARE(ctl<QLabel>(w, "lblINRdate")->text(), lastDate);
     enterVisit(w);
-    w.ExitPage->ckbNoGVX->setChecked(true);
+    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
     const int entries = entryCount();
     const int before = LoggedCallCount();
-    boxes.answer(answer, "This INR of " + last->inrDate() + " is already on the flowsheet. File it again?");
+    boxes.answer(answer, "This INR of " + lastDate + " is already on the flowsheet. File it again?");
     complete(w);
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("INR Already Filed"));
     QCOMPARE(boxes.boxes().value(0).flags,
@@ -417,9 +503,9 @@ void TestMainWindowCompletion::completedVisitIsTheNewestEntryAtTheNextStart() {
     {
         TfrmAnticoagulate w;
         QVERIFY(open(w));
-        shortName = w.Session.ProviderShortName;
+        shortName = providerPiece(3);
         enterVisit(w);
-        w.ExitPage->ckbNoGVX->setChecked(true);
+        ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
         saveScreenshot(&w, QStringLiteral("exit_page_completing"));
         const int before = LoggedCallCount();
         complete(w);
@@ -429,14 +515,14 @@ void TestMainWindowCompletion::completedVisitIsTheNewestEntryAtTheNextStart() {
     }
     TfrmAnticoagulate again;
     QVERIFY(open(again));
-    const TFlowEntry *last = again.Flowsheet.last();
-    QVERIFY(last);
     // The north clinic books draws at a time (the demo's at 10:15), and the patient is called back
     // the day after.
-    QCOMPARE(last->comments, (QStringList{"Doing well", "Next draw: " + shortDate(nextDraw) + "@10:15 AM",
-                                          "Callback: " + shortDate(nextDraw.addDays(1)) + " -" + shortName}));
-    QCOMPARE(again.ExitPage->dtpNextDraw->date(), nextDraw);
-    QVERIFY(again.Profile.TempSaveMarker().isEmpty());
+    QCOMPARE(lastEntryComments(again),
+             (QStringList{"Doing well", "Next draw: " + shortDate(nextDraw) + "@10:15 AM",
+                          "Callback: " + shortDate(nextDraw.addDays(1)) + " -" + shortName}));
+    QCOMPARE(ctl<QDateEdit>(again, "dtpNextDraw")->date(), nextDraw);
+    QVERIFY(tempSaveMarker().isEmpty());
+    QVERIFY(ctl<QLabel>(again, "lblIncomplete")->isHidden());
 }
 
 void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
@@ -447,16 +533,16 @@ void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
         TfrmAnticoagulate w;
         QVERIFY(open(w));
         entries = entryCount();
-        shortName = w.Session.ProviderShortName;
+        shortName = providerPiece(3);
         enterVisit(w);
-        w.InformationPage->tsNewFSEntry->edtPN->setText(QStringLiteral("phone"));
-        w.ExitPage->ckbINROrder->setChecked(true);
-        w.ExitPage->ckbCBC->setChecked(true);
+        ctlIn<QLineEdit>(w, "tsNewFSEntry", "edtPN")->setText(QStringLiteral("phone"));
+        ctl<QCheckBox>(w, "ckbINROrder")->setChecked(true);
+        ctl<QCheckBox>(w, "ckbCBC")->setChecked(true);
         const ProviderDialogWatch providerDialog;
         const int before = LoggedCallCount();
         boxes.answer(MessageButton::Ok,
                      QStringLiteral("Next appointment date is set to TODAY on a temporary save."));
-        QTest::mouseClick(w.ExitPage->btnTempSave, Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
         QCOMPARE(captions(boxes), QStringList{QStringLiteral("Next Appointment Date")});
         // No encounter, no orders, no team list: only the profile and the entry.
         QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
@@ -467,27 +553,29 @@ void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
     QVERIFY(listedOrders(server, "1005").contains("Patient 1005 has no lab orders"));
     TfrmAnticoagulate again;
     QVERIFY(open(again));
-    QCOMPARE(again.Profile.TempSaveMarker(), QStringLiteral("TEMPSAVE"));
-    const TFlowEntry *saved = again.Flowsheet.latest();
-    QVERIFY(saved);
-    QCOMPARE(saved->comments, (QStringList{"Doing well", "ENTRY IN PROGRESS - " + shortName.toLower()}));
-    QCOMPARE(again.ExitPage->dtpNextDraw->date(), Clock::today());
-    TNewEntryPage *entry = again.InformationPage->tsNewFSEntry;
-    QCOMPARE(entry->memNewComments->toPlainText(), QStringLiteral("Doing well\n"));
-    QCOMPARE(entry->edtPN->text(), QStringLiteral("phone"));
-    QVERIFY(!again.Banner->lblIncomplete->isHidden());
+    QCOMPARE(tempSaveMarker(), QStringLiteral("TEMPSAVE"));
+    QCOMPARE(
+        server.rows("SELECT l.text FROM flowsheet_lines l JOIN flowsheet_entries e USING (entry_number) "
+                    "WHERE e.patient_ien = 1005 AND e.in_progress = 1 AND l.kind = 'comment' ORDER BY l.seq"),
+        (QStringList{"Doing well", "ENTRY IN PROGRESS - " + shortName.toLower()}));
+    QCOMPARE(ctl<QDateEdit>(again, "dtpNextDraw")->date(), Clock::today());
+    QWidget *entry = ctl<QWidget>(again, "tsNewFSEntry");
+    QCOMPARE(child<QPlainTextEdit>(entry, "memNewComments")->toPlainText(), QStringLiteral("Doing well\n"));
+    QCOMPARE(child<QLineEdit>(entry, "edtPN")->text(), QStringLiteral("phone"));
+    QVERIFY(!ctl<QLabel>(again, "lblIncomplete")->isHidden());
 
     // Completing it files the entry in place of the one in progress.
-    again.ExitPage->ckbNoGVX->setChecked(true);
-    again.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(7));
+    ctl<QCheckBox>(again, "ckbNoGVX")->setChecked(true);
+    ctl<QDateEdit>(again, "dtpNextDraw")->setDate(Clock::today().addDays(7));
     complete(again);
     QVERIFY(boxes.allAnswersUsed());
     QVERIFY(!again.isVisible());
     TfrmAnticoagulate third;
     QVERIFY(open(third));
-    QVERIFY(third.Profile.TempSaveMarker().isEmpty());
-    QCOMPARE(third.Flowsheet.last()->comments.value(0), QStringLiteral("Doing well"));
-    QCOMPARE(third.Flowsheet.last()->comments.value(1).left(11), QStringLiteral("Next draw: "));
+    QVERIFY(tempSaveMarker().isEmpty());
+    const QStringList comments = lastEntryComments(third);
+    QCOMPARE(comments.value(0), QStringLiteral("Doing well"));
+    QCOMPARE(comments.value(1).left(11), QStringLiteral("Next draw: "));
 }
 
 void TestMainWindowCompletion::refusedEntryKeepsTheWindowOpen() {
@@ -508,7 +596,7 @@ void TestMainWindowCompletion::refusedEntryKeepsTheWindowOpen() {
     w.installEventFilter(&watcher);
     const int entries = entryCount();
     enterVisit(w);
-    w.ExitPage->ckbNoGVX->setChecked(true);
+    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
     boxes.answer(MessageButton::Ok,
                  QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
                                 "was filed."));
@@ -518,10 +606,10 @@ void TestMainWindowCompletion::refusedEntryKeepsTheWindowOpen() {
     QVERIFY(w.isVisible());
     QCOMPARE(entryCount(), entries);
     // Everything entered is still there to file again.
-    QCOMPARE(w.InformationPage->tsNewFSEntry->memNewComments->toPlainText(), QStringLiteral("Doing well"));
-    QCOMPARE(w.ExitPage->dtpNextDraw->date(), Clock::today().addDays(14));
-    QVERIFY(w.ExitPage->rbSubsequentOffice->isChecked());
-    QVERIFY(w.ExitPage->btnComplete->isEnabled());
+    QCOMPARE(ctl<QPlainTextEdit>(w, "memNewComments")->toPlainText(), QStringLiteral("Doing well"));
+    QCOMPARE(ctl<QDateEdit>(w, "dtpNextDraw")->date(), Clock::today().addDays(14));
+    QVERIFY(ctl<QRadioButton>(w, "rbSubsequentOffice")->isChecked());
+    QVERIFY(ctl<QPushButton>(w, "btnComplete")->isEnabled());
 }
 
 void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
@@ -535,26 +623,26 @@ void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
     {
         TfrmAnticoagulate w;
         QVERIFY(open(w, {}, QStringLiteral("1001")));
-        shortName = w.Session.ProviderShortName;
-        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2.4"));
-        TNewEntryPage *entry = w.InformationPage->tsNewFSEntry;
-        w.ShowInfoPage(entry);
-        entry->btnDD->click();
-        entry->edtCT[1]->setFocus(Qt::TabFocusReason);
-        entry->edtCT[1]->selectAll();
-        QTest::keyClicks(entry->edtCT[1], "2");
-        doseChanged = entry->edtCM[1]->text();
-        entry->btnDD->click();
+        shortName = providerPiece(3);
+        QCOMPARE(ctl<QLabel>(w, "lblINRval")->text(), QStringLiteral("2.4"));
+        QWidget *entry = ctl<QWidget>(w, "tsNewFSEntry");
+        ctl<QAction>(w, "mnuViewNewFS")->trigger();
+        child<QPushButton>(entry, "btnDD")->click();
+        child<QLineEdit>(entry, "edtCTMon")->setFocus(Qt::TabFocusReason);
+        child<QLineEdit>(entry, "edtCTMon")->selectAll();
+        QTest::keyClicks(child<QLineEdit>(entry, "edtCTMon"), "2");
+        doseChanged = child<QLineEdit>(entry, "edtCMMon")->text();
+        child<QPushButton>(entry, "btnDD")->click();
         enterVisit(w);
         saveScreenshot(&w, QStringLiteral("exit_page_office_visit"));
         QStringList seen;
         answerModal<TfrmGVX>([&](TfrmGVX *dialog) {
-            seen << dialog->memSvcConn->toPlainText().section(u'\n', 0, 0);
+            seen << child<QPlainTextEdit>(dialog, "memSvcConn")->toPlainText().section(u'\n', 0, 0);
             saveScreenshot(dialog, QStringLiteral("service-connection-visit"));
             for (TServiceQuestion question :
                  {TServiceQuestion::SC, TServiceQuestion::AO, TServiceQuestion::MST})
                 dialog->fraVisitRelated->NoBox(question)->click();
-            dialog->btnOK->click();
+            child<QPushButton>(dialog, "btnOK")->click();
         });
         const int before = LoggedCallCount();
         complete(w);
@@ -572,20 +660,24 @@ void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
     boxes.answer(MessageButton::Ok);
     TfrmAnticoagulate again;
     QVERIFY(open(again, {}, QStringLiteral("1001")));
-    const TFlowEntry *last = again.Flowsheet.last();
-    QVERIFY(last);
-    QCOMPARE(last->inr(), QStringLiteral("2.4"));
-    QCOMPARE(last->inrDate(), shortDate(Clock::today()));
-    QCOMPARE(last->dailyDoses().value(1), doseChanged);
-    QCOMPARE(last->comments,
+    QCOMPARE(lastEntryCell(again, 1), QStringLiteral("2.4"));
+    QCOMPARE(lastEntryCell(again, 0), shortDate(Clock::today()));
+    QCOMPARE(
+        server
+            .rows("SELECT daily_doses FROM flowsheet_entries WHERE patient_ien = 1001 ORDER BY entry_number "
+                  "DESC LIMIT 1")
+            .value(0)
+            .section(u'|', 1, 1),
+        doseChanged);
+    QCOMPARE(lastEntryComments(again),
              (QStringList{"Doing well", "Next draw: " + shortDate(nextDraw) + " -" + shortName}));
-    QCOMPARE(again.ExitPage->dtpNextDraw->date(), nextDraw);
+    QCOMPARE(ctl<QDateEdit>(again, "dtpNextDraw")->date(), nextDraw);
     // The last row of the grid, the one the page scrolls to.
-    const QTableWidget *grid = again.FlowsheetPage->stgAC;
-    const int newest = int(again.Flowsheet.entries.size()) - 1;
+    const QTableWidget *grid = ctl<QTableWidget>(again, "stgAC");
+    const int newest = shownEntries(again) - 1;
     QCOMPARE(grid->item(newest, 0)->text(), shortDate(Clock::today()));
     QCOMPARE(grid->item(newest, 1)->text(), QStringLiteral("2.4"));
-    again.ShowPage(again.FlowsheetPage);
+    showPage(again, "tsFlow");
     saveScreenshot(&again, QStringLiteral("flowsheet_after_completion"));
 }
 
@@ -595,7 +687,7 @@ void TestMainWindowCompletion::cancelledServiceConnectionFilesNothing() {
     TfrmAnticoagulate w;
     QVERIFY(open(w, {}, QStringLiteral("1001")));
     enterVisit(w);
-    answerModal<TfrmGVX>([](TfrmGVX *dialog) { dialog->btnCancel->click(); });
+    answerModal<TfrmGVX>([](TfrmGVX *dialog) { child<QPushButton>(dialog, "btnCancel")->click(); });
     const int before = LoggedCallCount();
     complete(w);
     QCOMPARE(filingCallsFrom(before), QStringList());
@@ -608,14 +700,13 @@ void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
     // The user rewrites the proposed first line before submitting.
-    QTextCursor cursor = w.ExitPage->gbxDC->memDCnote->textCursor();
+    QTextCursor cursor = ctlIn<QPlainTextEdit>(w, "gbxDC", "memDCnote")->textCursor();
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
     cursor.insertText(QStringLiteral("Seen with his daughter; no bleeding or bruising."));
-    submitNote(w);
-    const QString note = w.NoteIEN;
+    const QString note = submitNote(w);
     QCOMPARE(server.rows("SELECT status FROM notes WHERE ien = " + note), QStringList{"unsigned"});
 
     complete(w);
@@ -652,9 +743,9 @@ void TestMainWindowCompletion::localOrdersArePlacedWithTheVisit() {
     QVERIFY(open(w));
     const int entries = entryCount();
     enterVisit(w);
-    w.ExitPage->ckbINROrder->setChecked(true);
-    w.ExitPage->ckbCBC->setChecked(true);
-    const QDate nextDraw = w.ExitPage->dtpNextDraw->date();
+    ctl<QCheckBox>(w, "ckbINROrder")->setChecked(true);
+    ctl<QCheckBox>(w, "ckbCBC")->setChecked(true);
+    const QDate nextDraw = ctl<QDateEdit>(w, "dtpNextDraw")->date();
     chooseDemoProvider();
     if (bloodCountRefused)
         boxes.answer(MessageButton::Ok, QStringLiteral("The laboratory has no orderable item 9999."));
@@ -675,7 +766,7 @@ void TestMainWindowCompletion::localOrdersArePlacedWithTheVisit() {
     QCOMPARE(listed.count("PROTIME/INR (item 4821)"), 1);
     QCOMPARE(listed.count("CBC WITH DIFFERENTIAL"), bloodCountRefused ? 0 : 1);
     QVERIFY2(listed.contains("collect " + nextDraw.toString(Qt::ISODate) + " 10:15"), qPrintable(listed));
-    QCOMPARE(listed.count("location " + w.Params.OfficeLocation), bloodCountRefused ? 1 : 2);
+    QCOMPARE(listed.count("location " + northParameter("office_location")), bloodCountRefused ? 1 : 2);
 }
 
 void TestMainWindowCompletion::retryAfterARefusedEntryOrdersNothingAgain() {
@@ -697,7 +788,7 @@ void TestMainWindowCompletion::retryAfterARefusedEntryOrdersNothingAgain() {
     w.installEventFilter(&watcher);
     const int entries = entryCount();
     enterVisit(w);
-    w.ExitPage->ckbINROrder->setChecked(true);
+    ctl<QCheckBox>(w, "ckbINROrder")->setChecked(true);
     chooseDemoProvider();
     boxes.answer(MessageButton::Ok,
                  QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
@@ -709,7 +800,7 @@ void TestMainWindowCompletion::retryAfterARefusedEntryOrdersNothingAgain() {
     QCOMPARE(listedOrders(server, "1005").count("PROTIME/INR"), 1);
 
     other.value("QXAM1 UNLOCK", {"1005"});
-    QVERIFY(TakeRecordLock(w.Session.PatientIEN, w.Session.ProviderIEN).held);
+    QVERIFY(TakeRecordLock(QStringLiteral("1005"), providerPiece(1)).held);
     const ProviderDialogWatch providerDialog;
     const int before = LoggedCallCount();
     complete(w);
@@ -729,13 +820,14 @@ void TestMainWindowCompletion::nursesVisitNamesTheProviderEverywhere() {
     TfrmAnticoagulate w;
     QVERIFY(open(w, {}, "1005", QStringLiteral("DEMONURSE1;NURSE#1")));
     enterVisit(w);
-    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
-    w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("NURSESIG2"));
+    QTest::mouseClick(ctl<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
+    ctlIn<QLineEdit>(w, "gbxDC", "edtSigDC")->setText(QStringLiteral("NURSESIG2"));
     chooseDemoProvider(); // her note's cosigner
-    QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
-    const QString note = w.NoteIEN;
-    QVERIFY(!note.isEmpty());
-    w.ExitPage->ckbINROrder->setChecked(true);
+    const QString before = newestNote();
+    QTest::mouseClick(ctlIn<QPushButton>(w, "gbxDC", "btnDCsign"), Qt::LeftButton);
+    const QString note = newestNote();
+    QVERIFY(note != before);
+    ctl<QCheckBox>(w, "ckbINROrder")->setChecked(true);
     chooseDemoProvider();
     complete(w);
     QVERIFY(boxes.allAnswersUsed());
@@ -763,11 +855,10 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     const int entries = entryCount();
-    w.InformationPage->tsComplications->ckbMinorC->setChecked(true);
+    ctl<QCheckBox>(w, "ckbMinorC")->setChecked(true);
     enterVisit(w);
-    QTest::mouseClick(w.ExitPage->btnIntakeNote, Qt::LeftButton);
-    submitNote(w);
-    const QString note = w.NoteIEN;
+    QTest::mouseClick(ctl<QPushButton>(w, "btnIntakeNote"), Qt::LeftButton);
+    const QString note = submitNote(w);
     boxes.answer(answer,
                  QStringLiteral("There are pending anticoagulation consults.\r\nDo you want to resolve "
                                 "with the same note?"));
@@ -784,25 +875,25 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     }
     // The visit is filed; the window waits on the consult panel.
     QVERIFY(w.isVisible());
-    QCOMPARE(w.pcMain->currentWidget(), static_cast<QWidget *>(w.ExitPage));
-    QVERIFY(w.ConsultPanel->isVisible());
-    QCOMPARE(w.ConsultPanel->lbxConsult->count(), 1);
+    QCOMPARE(shownPage(w), QStringLiteral("tsExit"));
+    QVERIFY(ctl<QWidget>(w, "pnlConsult")->isVisible());
+    QCOMPARE(ctlIn<QListWidget>(w, "pnlConsult", "lbxConsult")->count(), 1);
     saveScreenshot(&w, QStringLiteral("consult_panel_after_completion"));
     // Nothing files the visit, or its complications, a second time.
     const int before = LoggedCallCount();
     complete(w);
-    QTest::mouseClick(w.ExitPage->btnTempSave, Qt::LeftButton);
-    QTest::mouseClick(w.InformationPage->tsComplications->btnCompExit, Qt::LeftButton);
-    // Leaving past-INR mode enables "Temp Save" again; the visit is still not filed twice.
-    w.btnTempSaveClick();
-    w.btnCompleteClick();
+    QTest::mouseClick(ctl<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(w, "btnCompExit"), Qt::LeftButton);
+    // Leaving past-INR mode leaves both ways of filing shut: the visit cannot go twice.
+    QVERIFY(!ctl<QPushButton>(w, "btnTempSave")->isEnabled());
+    QVERIFY(!ctl<QPushButton>(w, "btnComplete")->isEnabled());
     QCOMPARE(filingCallsFrom(before), QStringList());
     QCOMPARE(entryCount(), entries + 1);
     QCOMPARE(server.rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
     QCOMPARE(boxes.boxes().size(), 1);
 
     boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
-    QTest::mouseClick(w.ConsultPanel->btnConsultOK, Qt::LeftButton);
+    QTest::mouseClick(ctlIn<QPushButton>(w, "pnlConsult", "btnConsultOK"), Qt::LeftButton);
     QVERIFY(boxes.allAnswersUsed());
     QVERIFY(!w.isVisible());
     QCOMPARE(
@@ -832,17 +923,17 @@ void TestMainWindowCompletion::reminderIsFiledAsTheUserLeftIt() {
         openReminder(w);
         if (clear) {
             boxes.answer(MessageButton::Ok, QStringLiteral("Reminder will be eliminated upon completion."));
-            QTest::mouseClick(w.ReminderPanel->btnRemClear, Qt::LeftButton);
+            QTest::mouseClick(ctlIn<QPushButton>(w, "pnlRemind", "btnRemClear"), Qt::LeftButton);
         } else {
-            QTest::keyClicks(w.ReminderPanel->memRemind, text);
-            w.ReminderPanel->dtpRemind->setDate(tomorrow);
+            QTest::keyClicks(ctlIn<QPlainTextEdit>(w, "pnlRemind", "memRemind"), text);
+            ctlIn<QDateEdit>(w, "pnlRemind", "dtpRemind")->setDate(tomorrow);
             boxes.answer(MessageButton::Ok, QStringLiteral("Reminder Set"));
             // Staying to complete the visit, which files the reminder with the profile.
             boxes.answer(MessageButton::No, QStringLiteral("Do you want to EXIT the program at this time?"));
-            QTest::mouseClick(w.ReminderPanel->btnRemOK, Qt::LeftButton);
+            QTest::mouseClick(ctlIn<QPushButton>(w, "pnlRemind", "btnRemOK"), Qt::LeftButton);
         }
         enterVisit(w);
-        w.ExitPage->ckbNoGVX->setChecked(true);
+        ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
         complete(w);
         QVERIFY(boxes.allAnswersUsed());
         QVERIFY(!w.isVisible());
@@ -852,10 +943,13 @@ void TestMainWindowCompletion::reminderIsFiledAsTheUserLeftIt() {
     QVERIFY(open(again, {}, patient));
     // A cleared reminder is gone for good: nothing is due at the next start.
     QCOMPARE(boxes.boxes().size(), shown);
-    QCOMPARE(again.DemographicsPage->btnRemind->text(),
+    QCOMPARE(ctl<QPushButton>(again, "btnRemind")->text(),
              clear ? QStringLiteral("Set &Reminder") : QStringLiteral("View &Reminder"));
-    QCOMPARE(again.Profile.ReminderLines, clear ? QStringList() : QStringList{text});
-    QCOMPARE(again.Profile.ReminderDate(), clear ? std::optional<QDate>() : std::optional<QDate>(tomorrow));
+    QCOMPARE(server.rows("SELECT text FROM profile_lines WHERE kind = 'reminder' AND patient_ien = " +
+                         patient + " ORDER BY seq"),
+             clear ? QStringList() : QStringList{text});
+    QCOMPARE(server.rows("SELECT reminder_date FROM profiles WHERE patient_ien = " + patient),
+             QStringList{clear ? QStringLiteral("-") : tomorrow.toString(Qt::ISODate)});
 }
 
 void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
@@ -865,27 +959,29 @@ void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
     {
         TfrmAnticoagulate w;
         QVERIFY(open(w, {}, QStringLiteral("1003")));
-        QCOMPARE(w.Session.IsNewPatient, 1);
-        TPreferencesPage &profile = *w.PreferencesPage;
-        w.ShowPage(&profile);
-        if (w.Session.ClinicKey.isEmpty())
-            QTest::keyClick(profile.cbxSite->EditBox(), Qt::Key_Down);
-        QVERIFY(!w.Session.ClinicKey.isEmpty());
-        profile.cbxIndic->setText(QStringLiteral("Atrial fibrillation"));
-        profile.edtICD9->setText(QStringLiteral("I48.91"));
-        profile.cbxINRGoal->setText(QStringLiteral("2.0-3.0"));
-        profile.edtDuration->setText(QStringLiteral("indefinite"));
-        w.InformationPage->tsNewFSEntry->memNewComments->setPlainText(QStringLiteral("First visit"));
-        w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(7));
-        w.ExitPage->rbInitialOffice->setChecked(true);
-        w.ExitPage->ckbCallback->setChecked(true);
+        QVERIFY(!ctl<QWidget>(w, "pnlNewPt")->isHidden());
+        showPage(w, "tsUp");
+        auto *site = ctl<TQXComboBox>(w, "cbxSite");
+        // Two clinics: neither is his by itself, the user chooses one (a completion without one is
+        // refused with "No Clinic Selected").
+        QTest::keyClick(site->EditBox(), Qt::Key_Down);
+        QVERIFY(!site->Text().isEmpty());
+        ctl<TQXComboBox>(w, "cbxIndic")->setText(QStringLiteral("Atrial fibrillation"));
+        ctl<QLineEdit>(w, "edtICD9")->setText(QStringLiteral("I48.91"));
+        ctl<TQXComboBox>(w, "cbxINRGoal")->setText(QStringLiteral("2.0-3.0"));
+        ctl<QLineEdit>(w, "edtDuration")->setText(QStringLiteral("indefinite"));
+        ctl<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("First visit"));
+        ctl<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(7));
+        ctl<QRadioButton>(w, "rbInitialOffice")->setChecked(true);
+        ctl<QCheckBox>(w, "ckbCallback")->setChecked(true);
         // The intake note opens with the Exit page; it is signed with the visit.
-        w.ShowPage(w.ExitPage);
-        TNoteEditorGroup *editor = w.ExitPage->gbxDC;
+        showPage(w, "tsExit");
+        auto *editor = ctl<QWidget>(w, "gbxDC");
         QVERIFY(editor->isVisible());
-        editor->edtSigDC->setText(QStringLiteral("PROVSIG1"));
-        QTest::keyClick(editor->edtSigDC, Qt::Key_Return);
-        QVERIFY(!w.NoteIEN.isEmpty());
+        QCOMPARE(noteCount("1003"), QStringLiteral("0"));
+        child<QLineEdit>(editor, "edtSigDC")->setText(QStringLiteral("PROVSIG1"));
+        QTest::keyClick(child<QLineEdit>(editor, "edtSigDC"), Qt::Key_Return);
+        QCOMPARE(noteCount("1003"), QStringLiteral("1"));
         const int before = LoggedCallCount();
         complete(w);
         QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
@@ -897,11 +993,11 @@ void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
     QCOMPARE(server.rows("SELECT status FROM notes WHERE patient_ien = 1003"), QStringList{"signed"});
     TfrmAnticoagulate again;
     QVERIFY(open(again, {}, QStringLiteral("1003")));
-    QCOMPARE(again.Session.IsNewPatient, 0);
-    QCOMPARE(again.PreferencesPage->cbxIndic->Text(), QStringLiteral("Atrial fibrillation"));
-    QVERIFY(again.Flowsheet.last());
-    QCOMPARE(again.Flowsheet.last()->comments.value(0), QStringLiteral("First visit"));
-    QVERIFY(again.ExitPage->ckbCallback->isChecked());
+    QVERIFY(ctl<QWidget>(again, "pnlNewPt")->isHidden());
+    QCOMPARE(ctl<TQXComboBox>(again, "cbxIndic")->Text(), QStringLiteral("Atrial fibrillation"));
+    QVERIFY(shownEntries(again) > 0);
+    QCOMPARE(lastEntryComments(again).value(0), QStringLiteral("First visit"));
+    QVERIFY(ctl<QCheckBox>(again, "ckbCallback")->isChecked());
 }
 
 void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled_data() {
@@ -930,10 +1026,14 @@ void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled() {
     w.installEventFilter(&watcher);
     const int entries = entryCount();
     enterVisit(w);
-    w.ExitPage->ckbNoGVX->setChecked(true);
-    const QString visitDate = w.Session.EntryDate;
-    QTest::mouseClick(w.ExitPage->btnInterimNote, Qt::LeftButton);
-    w.ExitPage->gbxDC->memDCnote->setPlainText(QStringLiteral("Seen with his daughter; no bruising."));
+    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+    // The visit's date is the server's date of the patient's answer.
+    const QString visitDate =
+        CallRpcValue(QStringLiteral("QXAM PATIENT"), {"1005"}).section(u'^', 6, 6).left(8);
+    const QString notesBefore = noteCount();
+    QTest::mouseClick(ctl<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
+    ctlIn<QPlainTextEdit>(w, "gbxDC", "memDCnote")
+        ->setPlainText(QStringLiteral("Seen with his daughter; no bruising."));
 
     boxes.answer(MessageButton::Ok,
                  QStringLiteral("Application must shutdown due to lost Tarsa Connection."));
@@ -955,8 +1055,8 @@ void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled() {
     if (lostAt == u"QXAM1 COMPTEST") {
         complete(w);
     } else if (lostAt == u"QXAM SIGCHECK") {
-        w.ExitPage->gbxDC->edtSigDC->setText(QStringLiteral("PROVSIG1"));
-        QTest::mouseClick(w.ExitPage->gbxDC->btnDCsign, Qt::LeftButton);
+        ctlIn<QLineEdit>(w, "gbxDC", "edtSigDC")->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(ctlIn<QPushButton>(w, "gbxDC", "btnDCsign"), Qt::LeftButton);
     } else {
         ::kill(pid_t(server.processId()), SIGKILL);
         SharedBroker()->SetKeepAliveInterval(50);
@@ -965,7 +1065,6 @@ void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled() {
     QVERIFY(boxes.allAnswersUsed());
     QCOMPARE(captions(boxes), (QStringList{"Server Error", "Work Not Filed"}));
     QVERIFY(!w.isVisible());
-    QVERIFY(w.NoteIEN.isEmpty());
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -977,6 +1076,7 @@ void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled() {
         QVERIFY2(text.contains(expected), qPrintable(expected + "\nnot in:\n" + text));
     server.stop();
     QCOMPARE(entryCount(), entries);
+    QCOMPARE(noteCount(), notesBefore);
     QCOMPARE(server.rows("SELECT count(*) FROM notes WHERE patient_ien = 1005 AND status = 'unsigned'"),
              QStringList{"0"});
 }
@@ -998,10 +1098,10 @@ void TestMainWindowCompletion::visitTypeGivesTheEncounterLocation() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    auto *button = w.ExitPage->findChild<QRadioButton *>(visitType);
+    auto *button = ctlIn<QRadioButton>(w, "tsExit", qPrintable(visitType));
     QVERIFY(button);
     button->setChecked(true);
-    const QString location = phone ? w.Params.PhoneLocation : w.Params.OfficeLocation;
+    const QString location = northParameter(phone ? "phone_location" : "office_location");
     QVERIFY(!location.isEmpty());
     complete(w);
     QVERIFY(!w.isVisible());
@@ -1017,11 +1117,11 @@ void TestMainWindowCompletion::dischargedPatientLeavesTheTeamList() {
     {
         TfrmAnticoagulate w;
         QVERIFY(open(w, {}, QStringLiteral("1001")));
-        shortName = w.Session.ProviderShortName;
+        shortName = providerPiece(3);
         enterVisit(w);
-        w.PreferencesPage->ckbDC->setChecked(true);
-        w.ExitPage->dtpNextDraw->setDate(Clock::today().addDays(-3));
-        w.ExitPage->ckbNoGVX->setChecked(true);
+        ctl<QCheckBox>(w, "ckbDC")->setChecked(true);
+        ctl<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(-3));
+        ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
         const int before = LoggedCallCount();
         complete(w);
         QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
@@ -1049,55 +1149,58 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
     {
         TfrmAnticoagulate w;
         QVERIFY(open(w, {}, QStringLiteral("1001")));
-        TNewEntryPage *entry = w.InformationPage->tsNewFSEntry;
-        const TFlowEntry *last = w.Flowsheet.last();
-        QVERIFY(last);
+        QWidget *entry = ctl<QWidget>(w, "tsNewFSEntry");
         // Margaret Brennan's last week has half tablets: the server writes them with a point.
-        served = last->dailyDoses();
+        served =
+            server
+                .rows(
+                    "SELECT daily_doses FROM flowsheet_entries WHERE patient_ien = 1001 AND in_progress = 0 "
+                    "ORDER BY inr_date DESC, entry_number DESC LIMIT 1")
+                .value(0)
+                .split(u'|');
         QVERIFY2(served.join(u'|').contains(u'.'), qPrintable(served.join(u'|')));
         QStringList shown;
-        for (const QLineEdit *day : entry->edtCM)
-            shown << day->text();
+        for (const char *day : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"})
+            shown << uniqueChild<QLineEdit>(entry, QStringLiteral("edtCM") + day, __FILE__, __LINE__)->text();
         QStringList withCommas = served;
         QCOMPARE(shown, withCommas.replaceInStrings(QStringLiteral("."), QStringLiteral(",")));
-        QCOMPARE(w.PreferencesPage->cbxINRGoal->Text(), QStringLiteral("2,0-3,0"));
-        QCOMPARE(w.Banner->lblBannerGoal->text(), QStringLiteral("INR Goal: 2,0-3,0"));
-        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2,4"));
+        QCOMPARE(ctl<TQXComboBox>(w, "cbxINRGoal")->Text(), QStringLiteral("2,0-3,0"));
+        QCOMPARE(ctl<QLabel>(w, "lblBannerGoal")->text(), QStringLiteral("INR Goal: 2,0-3,0"));
+        QCOMPARE(ctl<QLabel>(w, "lblINRval")->text(), QStringLiteral("2,4"));
 
-        w.ShowInfoPage(entry);
-        entry->btnDD->click();
-        entry->edtCT[1]->setFocus(Qt::TabFocusReason);
-        entry->edtCT[1]->selectAll();
+        ctl<QAction>(w, "mnuViewNewFS")->trigger();
+        child<QPushButton>(entry, "btnDD")->click();
+        child<QLineEdit>(entry, "edtCTMon")->setFocus(Qt::TabFocusReason);
+        child<QLineEdit>(entry, "edtCTMon")->selectAll();
         // The point is refused, the comma taken.
-        QTest::keyClicks(entry->edtCT[1], "1.,5");
-        QCOMPARE(entry->edtCT[1]->text(), QStringLiteral("1,5"));
-        QCOMPARE(entry->edtCM[1]->text(), QStringLiteral("7,5"));
-        entry->btnDD->click();
+        QTest::keyClicks(child<QLineEdit>(entry, "edtCTMon"), "1.,5");
+        QCOMPARE(child<QLineEdit>(entry, "edtCTMon")->text(), QStringLiteral("1,5"));
+        QCOMPARE(child<QLineEdit>(entry, "edtCMMon")->text(), QStringLiteral("7,5"));
+        child<QPushButton>(entry, "btnDD")->click();
         saveScreenshot(&w, QStringLiteral("visit_entry_decimal_comma"));
         // The note and the letter are the clinic's documents: written the same from any workstation.
         QCOMPARE(w.NoteSnapshot().dayTablets[1], QStringLiteral("1.5"));
         QCOMPARE(w.NoteSnapshot().dayMilligrams[1], QStringLiteral("7.5"));
         QCOMPARE(w.LetterSnapshot().dayTablets.value(1), QStringLiteral("1.5"));
 
-        TOutsideLabPage *lab = w.InformationPage->tsOLD;
-        w.ShowInfoPage(lab);
-        QTest::keyClicks(lab->edtOLDINR, "2.,45");
-        QTest::keyClicks(lab->edtOLDHCT, "41.,5");
-        QCOMPARE(lab->edtOLDINR->text(), QStringLiteral("2,45"));
-        QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("41,5"));
-        lab->dtpOLD->setDate(Clock::today());
-        lab->edtOLDLoc->setText(QStringLiteral("Lakeside Lab"));
-        lab->btnOLDOK->click();
-        QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("2,45"));
-        QCOMPARE(w.Banner->LastInrValue(), QStringLiteral("2.45"));
-        QCOMPARE(entry->lblSumINR->text(), QStringLiteral("2,45"));
+        QWidget *lab = ctl<QWidget>(w, "tsOLD");
+        ctl<QAction>(w, "mnuViewOLD")->trigger();
+        QTest::keyClicks(child<QLineEdit>(lab, "edtOLDINR"), "2.,45");
+        QTest::keyClicks(child<QLineEdit>(lab, "edtOLDHCT"), "41.,5");
+        QCOMPARE(child<QLineEdit>(lab, "edtOLDINR")->text(), QStringLiteral("2,45"));
+        QCOMPARE(child<QLineEdit>(lab, "edtOLDHCT")->text(), QStringLiteral("41,5"));
+        child<QDateEdit>(lab, "dtpOLD")->setDate(Clock::today());
+        child<QLineEdit>(lab, "edtOLDLoc")->setText(QStringLiteral("Lakeside Lab"));
+        child<QPushButton>(lab, "btnOLDOK")->click();
+        QCOMPARE(ctl<QLabel>(w, "lblINRval")->text(), QStringLiteral("2,45"));
+        QCOMPARE(child<QLabel>(entry, "lblSumINR")->text(), QStringLiteral("2,45"));
 
         enterVisit(w);
         answerModal<TfrmGVX>([](TfrmGVX *dialog) {
             for (TServiceQuestion question :
                  {TServiceQuestion::SC, TServiceQuestion::AO, TServiceQuestion::MST})
                 dialog->fraVisitRelated->NoBox(question)->click();
-            dialog->btnOK->click();
+            child<QPushButton>(dialog, "btnOK")->click();
         });
         complete(w);
         QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
@@ -1114,4 +1217,4 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
 }
 
 QTEST_MAIN(TestMainWindowCompletion)
-#include "tst_mainwin_completion.moc"
+#include "tst_visit_completion.moc"

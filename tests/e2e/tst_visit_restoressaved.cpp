@@ -3,16 +3,13 @@
 // that leave the unfinished entry out.
 #include "Clock.h"
 #include "DemoChartServer.h"
-#include "EnterInformationPage.h"
 #include "FlowsheetRecord.h"
 #include "MessageBoxResponder.h"
-#include "NewEntryPage.h"
-#include "OutsideLabPage.h"
-#include "PatientBanner.h"
 #include "QXNet.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
+#include "WindowControls.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
 
@@ -20,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -98,24 +96,34 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(server.startWindow(w, QStringLiteral("1001"), QStringLiteral("DEMOPROV1;PROVIDER#1")));
-        QCOMPARE(w.pcMain->currentWidget(), w.InformationPage);
-        QVERIFY(!w.Banner->lblIncomplete->isHidden());
-        TNewEntryPage *entry = w.InformationPage->tsNewFSEntry;
-        QCOMPARE(entry->lblNewEntry->text(), QStringLiteral("Flow Sheet Entry in Progress:"));
+        REQUIRE_CONTROL(pages, QTabWidget, &w, "pcMain");
+        QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tsInfo"));
+        REQUIRE_CONTROL(incomplete, QLabel, &w, "lblIncomplete");
+        QVERIFY(!incomplete->isHidden());
+        REQUIRE_CONTROL(newEntry, QLabel, &w, "lblNewEntry");
+        QCOMPARE(newEntry->text(), QStringLiteral("Flow Sheet Entry in Progress:"));
         // The saved comments without the status line the save added.
-        QCOMPARE(entry->memNewComments->toPlainText(),
+        REQUIRE_CONTROL(comments, QPlainTextEdit, &w, "memNewComments");
+        QCOMPARE(comments->toPlainText(),
                  QStringLiteral("INR drawn at her sister's.\nWaiting for the cardiologist's advice.\n"));
-        TOutsideLabPage *lab = w.InformationPage->tsOLD;
-        QCOMPARE(lab->edtOLDLoc->text(), QStringLiteral("ST. BRIGID COMMUNITY LAB"));
-        QCOMPARE(lab->edtOLDPhone->text(), QStringLiteral("207-555-0190"));
-        QCOMPARE(lab->edtOLDFax->text(), QStringLiteral("207-555-0191"));
-        QCOMPARE(lab->edtOLDINR->text(), QStringLiteral("3.4"));
-        QCOMPARE(lab->dtpOLD->date(), savedVisit().OutsideLabDate);
-        QCOMPARE(lab->edtOLDHCT->text(), QStringLiteral("37.9"));
-        QCOMPARE(entry->edtPN->text(), QStringLiteral("Phone"));
+        const QList<std::pair<const char *, QString>> outsideLab = {
+            {"edtOLDLoc", QStringLiteral("ST. BRIGID COMMUNITY LAB")},
+            {"edtOLDPhone", QStringLiteral("207-555-0190")},
+            {"edtOLDFax", QStringLiteral("207-555-0191")},
+            {"edtOLDINR", QStringLiteral("3.4")},
+            {"edtOLDHCT", QStringLiteral("37.9")},
+        };
+        for (const auto &[name, text] : outsideLab) {
+            REQUIRE_CONTROL_IN(field, QLineEdit, &w, "tsOLD", name);
+            QCOMPARE(field->text(), text);
+        }
+        REQUIRE_CONTROL(labDate, QDateEdit, &w, "dtpOLD");
+        QCOMPARE(labDate->date(), savedVisit().OutsideLabDate);
+        REQUIRE_CONTROL_IN(notice, QLineEdit, &w, "tsNewFSEntry", "edtPN");
+        QCOMPARE(notice->text(), QStringLiteral("Phone"));
         DemoChartServer::signOff();
     }
 };
 
 QTEST_MAIN(TestMainWindowRestoresSavedVisit)
-#include "tst_mainwin_restoressavedvisit.moc"
+#include "tst_visit_restoressaved.moc"

@@ -34,7 +34,6 @@ private slots:
     void innerPagesOfEnterInformation();
     void menuItems();
     void viewItemsSelectPages();
-    void exitTabNotInNewPatientMode();
     void editMenuFollowsTheFocusedControl_data();
     void editMenuFollowsTheFocusedControl();
     void editMenuWithoutAnEditControl();
@@ -80,6 +79,18 @@ void showPagesOf(QWidget *control) {
 
 QAction *action(QWidget *window, const char *name) {
     return window->findChild<QAction *>(QString::fromLatin1(name));
+}
+
+// Undo, Cut, Copy, Paste as the "Edit" menu offers them when it opens.
+QList<bool> editItemsEnabled(QWidget *window) {
+    auto *edit = window->findChild<QMenu *>(QStringLiteral("mnuEdit"));
+    if (!edit)
+        return {};
+    emit edit->aboutToShow();
+    QList<bool> enabled;
+    for (const char *name : {"mnuEditUndo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste"})
+        enabled << (action(window, name) && action(window, name)->isEnabled());
+    return enabled;
 }
 
 } // namespace
@@ -156,13 +167,6 @@ void TestMainWindow::viewItemsSelectPages() {
     }
 }
 
-void TestMainWindow::exitTabNotInNewPatientMode() {
-    TfrmAnticoagulate w;
-    w.Session.IsNewPatient = 1;
-    action(&w, "mnuViewExit")->trigger();
-    QCOMPARE(w.findChild<QTabWidget *>("pcMain")->currentWidget()->objectName(), QStringLiteral("tsDem"));
-}
-
 void TestMainWindow::editMenuFollowsTheFocusedControl_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("typeText");
@@ -202,10 +206,7 @@ void TestMainWindow::editMenuFollowsTheFocusedControl() {
         QTest::keyClicks(target, "abc");
     if (select)
         QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-    w.mnuEditPopup();
-    QCOMPARE((QList<bool>{w.mnuEditUndo->isEnabled(), w.mnuEditCut->isEnabled(), w.mnuEditCopy->isEnabled(),
-                          w.mnuEditPaste->isEnabled()}),
-             enabled);
+    QCOMPARE(editItemsEnabled(&w), enabled);
 }
 
 void TestMainWindow::editMenuWithoutAnEditControl() {
@@ -216,9 +217,7 @@ void TestMainWindow::editMenuWithoutAnEditControl() {
     REQUIRE_CHILD(remind, QWidget, &w, "btnRemind");
     remind->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), remind);
-    w.mnuEditPopup();
-    for (QAction *a : {w.mnuEditUndo, w.mnuEditCut, w.mnuEditCopy, w.mnuEditPaste})
-        QVERIFY(!a->isEnabled());
+    QCOMPARE(editItemsEnabled(&w), (QList<bool>{0, 0, 0, 0}));
 }
 
 // Each patient's name and the user holding the record stand in columns of their
@@ -382,7 +381,8 @@ void TestMainWindow::pressingInTheWindowPutsItAmongTheOthers() {
     TfrmAnticoagulate w;
     REQUIRE_CHILD(pageWidget, QWidget, &w, page);
     // Choosing a page is working in the window too: chosen before the window goes on top.
-    w.ShowPage(pageWidget);
+    REQUIRE_CHILD(pages, QTabWidget, &w, "pcMain");
+    pages->setCurrentWidget(pageWidget);
     w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -403,7 +403,8 @@ void TestMainWindow::aboutBox() {
     answerModal<TfrmAbout>([&](TfrmAbout *about) {
         answered = true;
         QVERIFY(!saveScreenshot(about, "about").isEmpty());
-        QTest::mouseClick(about->btnOK, Qt::LeftButton);
+        if (auto *ok = requireChild<QPushButton>(about, "btnOK", __FILE__, __LINE__))
+            QTest::mouseClick(ok, Qt::LeftButton);
     });
     action(&w, "mnuHelpAbout")->trigger();
     QVERIFY(answered);
@@ -439,4 +440,4 @@ void TestMainWindow::splash() {
 }
 
 QTEST_MAIN(TestMainWindow)
-#include "tst_mainwin.moc"
+#include "tst_window_layout.moc"

@@ -1,15 +1,14 @@
 // The demo patient's figures against a live anticoag-server: the flowsheet grid and its comments,
 // the INR chart with its marks and goal band, the time in therapeutic range, the percent in goal
 // and its switch.
+#include "Clock.h"
 #include "DemoChartServer.h"
-#include "DemographicsPage.h"
-#include "FlowsheetPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
-#include "PatientBanner.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "Trpcb.h"
+#include "WindowControls.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
 
@@ -26,6 +25,35 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+
+namespace {
+
+// The INR marks the chart shows: the chart's own texts are rich-text items, the marks plain ones.
+QList<QRectF> shownMarks(QChartView *chart) {
+    QList<QRectF> shown;
+    for (const QGraphicsItem *item : chart->scene()->items())
+        if (item->type() == QGraphicsSimpleTextItem::Type && item->isVisible())
+            shown << item->sceneBoundingRect();
+    return shown;
+}
+
+// The chart's series of that name.
+template <class T> T *series(const QChartView *chart, const QString &name) {
+    for (QAbstractSeries *s : chart->chart()->series())
+        if (s->objectName() == name)
+            return qobject_cast<T *>(s);
+    return nullptr;
+}
+
+// The grid's rows that show an entry; the rows after the last entry have no cells.
+int filledRows(const QTableWidget *grid) {
+    int filled = 0;
+    while (grid->item(filled, 0))
+        ++filled;
+    return filled;
+}
+
+} // namespace
 
 class TestMainWindowFigures : public QObject {
     Q_OBJECT
@@ -56,35 +84,44 @@ void TestMainWindowFigures::demographicsPage() {
     w.resize(1000, 720);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    TDemographicsPage *page = w.DemographicsPage;
-    QCOMPARE(page->chrtINREnter->chart()->title(), QStringLiteral("INR  (Goal: 2.0-3.0)"));
-    QVERIFY(page->serGoalBand->isVisible());
+    REQUIRE_CONTROL(chart, QChartView, &w, "chrtINREnter");
+    auto *goalBand = series<QAreaSeries>(chart, "serGoalBand");
+    auto *inrs = series<QLineSeries>(chart, "serINR");
+    auto *above = series<QScatterSeries>(chart, "serINRAbove");
+    QVERIFY(goalBand && inrs && above);
+    QCOMPARE(chart->chart()->title(), QStringLiteral("INR  (Goal: 2.0-3.0)"));
+    QVERIFY(goalBand->isVisible());
     // Every laboratory INR is a point; the ">8.0" lies above the axis and sits on its top edge.
-    QCOMPARE(page->serINR->points().size(), w.Inrs.size());
-    QCOMPARE(page->serINRAbove->points().size(), 1);
-    QTRY_VERIFY(page->ChartMarks().value(0) && page->ChartMarks().value(0)->isVisible());
-    QList<QRectF> shown;
-    for (const QGraphicsSimpleTextItem *mark : page->ChartMarks())
-        if (mark->isVisible())
-            shown << mark->sceneBoundingRect();
+    QCOMPARE(
+        QString::number(inrs->points().size()),
+        server.rows("SELECT COUNT(*) FROM lab_results WHERE patient_ien = 1005 AND test = 'INR'").value(0));
+    QCOMPARE(above->points().size(), 1);
+    QTRY_VERIFY(!shownMarks(chart).isEmpty());
+    const QList<QRectF> shown = shownMarks(chart);
     // A year of visits leaves room for every mark.
-    QCOMPARE(shown.size(), page->serINR->points().size());
+    QCOMPARE(shown.size(), inrs->points().size());
     for (int i = 0; i < shown.size(); ++i)
         for (int j = 0; j < i; ++j)
             QVERIFY(!shown[i].intersects(shown[j]));
-    QVERIFY2(page->lblTTR->text().endsWith("% (goal 2.0-3.0)"), qPrintable(page->lblTTR->text()));
-    QVERIFY(page->lblTTRPeriod->text().contains("days counted"));
+    REQUIRE_CONTROL(ttr, QLabel, &w, "lblTTR");
+    REQUIRE_CONTROL(ttrPeriod, QLabel, &w, "lblTTRPeriod");
+    QVERIFY2(ttr->text().endsWith("% (goal 2.0-3.0)"), qPrintable(ttr->text()));
+    QVERIFY(ttrPeriod->text().contains("days counted"));
     QVERIFY(!saveScreenshot(&w, "figures_demographics").isEmpty());
 
     const int before = LoggedCallCount();
-    page->btnSwitch->click();
-    QCOMPARE(page->gbxPGoal->title(), QStringLiteral("Percent in Goal (ALL):"));
+    REQUIRE_CONTROL(switchButton, QPushButton, &w, "btnSwitch");
+    REQUIRE_CONTROL(percentInGoal, QGroupBox, &w, "gbxPGoal");
+    switchButton->click();
+    QCOMPARE(percentInGoal->title(), QStringLiteral("Percent in Goal (ALL):"));
     QCOMPARE(LoggedCallCount(), before + 1);
     QStringList call;
     LoadLoggedCall(LoggedCallCount() - 1, call);
     QCOMPARE(call.value(0), QStringLiteral("QXAM1 PCGOAL"));
-    QVERIFY(page->lblPGoal->text().endsWith(u'%'));
-    QVERIFY(page->lblPGoalCount->text().startsWith("of "));
+    REQUIRE_CONTROL(percent, QLabel, &w, "lblPGoal");
+    REQUIRE_CONTROL(percentCount, QLabel, &w, "lblPGoalCount");
+    QVERIFY(percent->text().endsWith(u'%'));
+    QVERIFY(percentCount->text().startsWith("of "));
     QVERIFY(boxes.boxes().isEmpty());
 }
 
@@ -95,9 +132,14 @@ void TestMainWindowFigures::flowsheetPage() {
     w.resize(1000, 720);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.ShowPage(w.FlowsheetPage);
-    QTableWidget *grid = w.FlowsheetPage->stgAC;
-    const int entries = int(w.Flowsheet.entries.size());
+    REQUIRE_CONTROL(pages, QTabWidget, &w, "pcMain");
+    REQUIRE_CONTROL(flowsheet, QWidget, &w, "tsFlow");
+    REQUIRE_CONTROL(grid, QTableWidget, &w, "stgAC");
+    REQUIRE_CONTROL(commentsCaption, QLabel, &w, "lblFlowComments");
+    REQUIRE_CONTROL(comments, QPlainTextEdit, &w, "memFlowComments");
+    pages->setCurrentWidget(flowsheet);
+    const int entries = filledRows(grid);
+    QVERIFY(entries > 8);
     QTRY_COMPARE(grid->rowAt(0), entries - 8);
     // The entry of the major bleed has its complications marked.
     int bleed = -1;
@@ -106,11 +148,11 @@ void TestMainWindowFigures::flowsheetPage() {
             bleed = row;
     QVERIFY(bleed >= 0);
     grid->setCurrentCell(bleed, 4);
-    QCOMPARE(w.FlowsheetPage->lblFlowComments->text(), QStringLiteral("Complications Noted:"));
-    QVERIFY(w.FlowsheetPage->memFlowComments->toPlainText().contains("Epistaxis"));
+    QCOMPARE(commentsCaption->text(), QStringLiteral("Complications Noted:"));
+    QVERIFY(comments->toPlainText().contains("Epistaxis"));
     grid->setCurrentCell(entries - 1, 0);
-    QCOMPARE(w.FlowsheetPage->lblFlowComments->text(), QStringLiteral("Comments:"));
-    QVERIFY(!w.FlowsheetPage->memFlowComments->toPlainText().isEmpty());
+    QCOMPARE(commentsCaption->text(), QStringLiteral("Comments:"));
+    QVERIFY(!comments->toPlainText().isEmpty());
     QVERIFY(!saveScreenshot(&w, "figures_flowsheet").isEmpty());
     QVERIFY(boxes.boxes().isEmpty());
 }
@@ -120,7 +162,7 @@ void TestMainWindowFigures::flowsheetPage() {
 // banner, on the chart and at the end of the time in range.
 void TestMainWindowFigures::outsideInrReachesBannerChartAndTimeInRange() {
     QVERIFY(server.restorePristineCopy());
-    const QDate drawn = QDate::currentDate().addDays(-1);
+    const QDate drawn = Clock::today().addDays(-1);
     QCOMPARE(
         server.exec(
             QStringLiteral(
@@ -145,13 +187,18 @@ void TestMainWindowFigures::outsideInrReachesBannerChartAndTimeInRange() {
     }
     QVERIFY2(sent.contains("literal\t^^9.5^" + date), qPrintable(sent.join(u'\n')));
 
-    QCOMPARE(w.Banner->lblINRval->text(), QStringLiteral("9.5"));
-    QCOMPARE(w.Banner->lblINRdate->text(), date);
-    TDemographicsPage *page = w.DemographicsPage;
-    const QList<QPointF> points = page->serINR->points();
+    REQUIRE_CONTROL(inr, QLabel, &w, "lblINRval");
+    REQUIRE_CONTROL(inrDate, QLabel, &w, "lblINRdate");
+    REQUIRE_CONTROL(chart, QChartView, &w, "chrtINREnter");
+    auto *inrs = series<QLineSeries>(chart, "serINR");
+    QVERIFY(inrs);
+    REQUIRE_CONTROL(ttrPeriod, QLabel, &w, "lblTTRPeriod");
+    QCOMPARE(inr->text(), QStringLiteral("9.5"));
+    QCOMPARE(inrDate->text(), date);
+    const QList<QPointF> points = inrs->points();
     QVERIFY(!points.isEmpty());
     QCOMPARE(points.last().y(), 9.5);
-    QVERIFY(page->lblTTRPeriod->text().contains(QStringLiteral(" to ") + date + u','));
+    QVERIFY(ttrPeriod->text().contains(QStringLiteral(" to ") + date + u','));
     QVERIFY(boxes.boxes().isEmpty());
 }
 
@@ -159,15 +206,18 @@ void TestMainWindowFigures::outsideInrReachesBannerChartAndTimeInRange() {
 // they are missing and the window opens with the rest of the record.
 void TestMainWindowFigures::outsideInrsTooManyToSend() {
     QVERIFY(server.restorePristineCopy());
-    QCOMPARE(server.exec(QStringLiteral(
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90) "
-                 "INSERT INTO flowsheet_entries (patient_ien, inr_date, inr, lab_location, pill_strength, "
-                 "weekly_dose, daily_doses, encounter_datetime, entered_by, indication, inr_goal) "
-                 "SELECT e.patient_ien, date('now', '-' || n.i || ' days'), '2.5', 'HOME MONITOR', "
-                 "e.pill_strength, e.weekly_dose, e.daily_doses, e.encounter_datetime, e.entered_by, "
-                 "e.indication, e.inr_goal FROM n, (SELECT * FROM flowsheet_entries WHERE patient_ien = 1005 "
-                 "AND in_progress = 0 ORDER BY inr_date DESC LIMIT 1) e")),
-             QString());
+    QCOMPARE(
+        server.exec(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90) "
+                "INSERT INTO flowsheet_entries (patient_ien, inr_date, inr, lab_location, pill_strength, "
+                "weekly_dose, daily_doses, encounter_datetime, entered_by, indication, inr_goal) "
+                "SELECT e.patient_ien, date('%1', '-' || n.i || ' days'), '2.5', 'HOME MONITOR', "
+                "e.pill_strength, e.weekly_dose, e.daily_doses, e.encounter_datetime, e.entered_by, "
+                "e.indication, e.inr_goal FROM n, (SELECT * FROM flowsheet_entries WHERE patient_ien = 1005 "
+                "AND in_progress = 0 ORDER BY inr_date DESC LIMIT 1) e")
+                .arg(Clock::today().toString(Qt::ISODate))),
+        QString());
 
     MessageBoxResponder boxes;
     boxes.answer(MessageButton::Ok);
@@ -179,10 +229,15 @@ void TestMainWindowFigures::outsideInrsTooManyToSend() {
         boxes.boxes()[0].text.startsWith(
             "QXAM1 OUTINR was not sent to the server.\r\nIn generation of message to server, call to LPack"),
         qPrintable(boxes.boxes()[0].text));
-    QVERIFY(w.OutsideInrs.isEmpty());
-    QCOMPARE(w.DemographicsPage->serINR->points().size(), w.Inrs.size());
+    // No outside value reached the chart: its points are the laboratory INRs alone.
+    REQUIRE_CONTROL(chart, QChartView, &w, "chrtINREnter");
+    auto *inrs = series<QLineSeries>(chart, "serINR");
+    QVERIFY(inrs);
+    QCOMPARE(
+        QString::number(inrs->points().size()),
+        server.rows("SELECT COUNT(*) FROM lab_results WHERE patient_ien = 1005 AND test = 'INR'").value(0));
     QVERIFY(SharedBroker()->Connected());
 }
 
 QTEST_MAIN(TestMainWindowFigures)
-#include "tst_mainwin_figures.moc"
+#include "tst_pages_figures.moc"

@@ -1,14 +1,15 @@
 // The clinic workload queries of the "Utilities" page as a clinic lead runs them on the demo
 // server: the percent in goal, the 45-day load with its chart, the patients lost to follow-up,
 // and a result saved as a PDF through the report engine, read back as text.
+#include "Clock.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
+#include "PageControlsLookup.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
 #include "Trpcb.h"
-#include "UtilitiesPage.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
 
@@ -26,6 +27,8 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -45,6 +48,17 @@ QString pdfText(const QString &path) {
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
+// Runs a statement on the server's database as a site would; the database's error, empty when it ran.
+QString changeStore(const ServerProcess &on, const QString &statement) {
+    sqlite3 *db = nullptr;
+    QString fault;
+    if (sqlite3_open(on.databasePath().toUtf8().constData(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        fault = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return fault;
+}
+
 } // namespace
 
 class TestUtilitiesWorkload : public QObject {
@@ -61,7 +75,7 @@ class TestUtilitiesWorkload : public QObject {
         QApplication::setActiveWindow(&w);
         if (!QTest::qWaitForWindowActive(&w))
             return false;
-        w.ShowPage(w.UtilitiesPage);
+        showPage(w, QStringLiteral("tsSTAT"));
         return true;
     }
 
@@ -89,15 +103,14 @@ void TestUtilitiesWorkload::initTestCase() {
 void TestUtilitiesWorkload::percentInGoalOfTheDemoClinic() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, server));
-    TUtilitiesPage *page = w.UtilitiesPage;
-    page->btnPercent->click();
-    QVERIFY(!page->pnlPercent->isHidden());
-    QVERIFY(page->pnlList->isHidden());
+    control<QPushButton>(w, QStringLiteral("btnPercent"))->click();
+    QVERIFY(!control<QWidget>(w, QStringLiteral("pnlPercent"))->isHidden());
+    QVERIFY(control<QWidget>(w, QStringLiteral("pnlList"))->isHidden());
     const QRegularExpression heading("^" + MainClinic + ": \\d{1,3}% Last 30 days\\.$");
-    QVERIFY2(heading.match(page->lblPercentHeading->text()).hasMatch(),
-             qPrintable(page->lblPercentHeading->text()));
-    QCOMPARE(QApplication::focusWidget(), page->lblPercentHeading);
-    const QString notAtGoal = page->memNotAtGoal->toPlainText();
+    QVERIFY2(heading.match(control<QLabel>(w, QStringLiteral("lblPercentHeading"))->text()).hasMatch(),
+             qPrintable(control<QLabel>(w, QStringLiteral("lblPercentHeading"))->text()));
+    QCOMPARE(QApplication::focusWidget(), control<QLabel>(w, QStringLiteral("lblPercentHeading")));
+    const QString notAtGoal = control<QPlainTextEdit>(w, QStringLiteral("memNotAtGoal"))->toPlainText();
     for (const char *name : {"PRZYBYLSKI,WALTER", "ABERNATHY,LOUISE", "MCALLISTER,DOUGLAS"})
         QVERIFY2(notAtGoal.contains(QString::fromLatin1(name)), qPrintable(notAtGoal));
     QVERIFY2(!notAtGoal.contains("FERREIRA,ANA"), qPrintable(notAtGoal));
@@ -107,28 +120,28 @@ void TestUtilitiesWorkload::percentInGoalOfTheDemoClinic() {
 // A server whose today is long after every visit of the demo.
 void TestUtilitiesWorkload::percentInGoalWithNoActivity() {
     ServerProcess later;
-    const QString farAhead = QDate::currentDate().addYears(2).toString(Qt::ISODate);
+    const QString farAhead = Clock::today().addYears(2).toString(Qt::ISODate);
     QVERIFY2(later.start({"--today", farAhead}), qPrintable(later.error()));
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, later));
-    TUtilitiesPage *page = w.UtilitiesPage;
-    QCOMPARE(page->edtPercentDays->text(), QStringLiteral("30"));
-    page->btnPercent->click();
-    QCOMPARE(page->lblPercentHeading->text(), MainClinic + ": No Activity Last 30 days.");
-    QCOMPARE(page->memNotAtGoal->toPlainText(), QString());
+    QCOMPARE(control<QLineEdit>(w, QStringLiteral("edtPercentDays"))->text(), QStringLiteral("30"));
+    control<QPushButton>(w, QStringLiteral("btnPercent"))->click();
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblPercentHeading"))->text(),
+             MainClinic + ": No Activity Last 30 days.");
+    QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memNotAtGoal"))->toPlainText(), QString());
 }
 
 void TestUtilitiesWorkload::clinicLoadWithItsChart() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, server));
-    TUtilitiesPage *page = w.UtilitiesPage;
-    page->btnLoad->click();
-    QVERIFY(page->pnlPercent->isHidden());
-    QVERIFY(!page->pnlList->isHidden());
-    QCOMPARE(page->lblListHeading->text(), MainClinic + ": Forty-five Day Clinic Load");
-    QVERIFY(!page->lblListColumns->isHidden());
-    const QStringList lines = shownLines(page->memList);
+    control<QPushButton>(w, QStringLiteral("btnLoad"))->click();
+    QVERIFY(control<QWidget>(w, QStringLiteral("pnlPercent"))->isHidden());
+    QVERIFY(!control<QWidget>(w, QStringLiteral("pnlList"))->isHidden());
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblListHeading"))->text(),
+             MainClinic + ": Forty-five Day Clinic Load");
+    QVERIFY(!control<QLabel>(w, QStringLiteral("lblListColumns"))->isHidden());
+    const QStringList lines = shownLines(control<QPlainTextEdit>(w, QStringLiteral("memList")));
     // Walter Przybylski and Douglas McAllister come back on the same day.
     QString busiest;
     for (const QString &line : lines)
@@ -137,10 +150,11 @@ void TestUtilitiesWorkload::clinicLoadWithItsChart() {
     QVERIFY2(!busiest.isEmpty(), qPrintable(lines.join(u'\n')));
 
     // One bar a day from the first booked day to the last, the bars adding up to the lines.
-    const auto *bars = qobject_cast<QBarSeries *>(page->chtLoad->chart()->series().value(0));
+    const auto *bars = qobject_cast<QBarSeries *>(
+        control<QChartView>(w, QStringLiteral("chtLoad"))->chart()->series().value(0));
     QVERIFY(bars);
     const QBarSet *set = bars->barSets().value(0);
-    QVERIFY(!page->chtLoad->isHidden());
+    QVERIFY(!control<QChartView>(w, QStringLiteral("chtLoad"))->isHidden());
     const auto first = WorkstationFormats::parseShortDate(lines.first().section(u' ', 0, 0));
     const auto last = WorkstationFormats::parseShortDate(lines.last().section(u' ', 0, 0));
     QVERIFY(first && last);
@@ -160,21 +174,20 @@ void TestUtilitiesWorkload::clinicLoadWithItsChart() {
 void TestUtilitiesWorkload::patientsLostToFollowUp() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, server));
-    TUtilitiesPage *page = w.UtilitiesPage;
     // Both panels show, the percent in goal asked before emptied.
-    page->btnPercent->click();
-    QVERIFY(!page->lblPercentHeading->text().isEmpty());
-    page->edtLostDays->setText("60");
-    page->btnLost->click();
-    QVERIFY(!page->pnlPercent->isHidden());
-    QVERIFY(!page->pnlList->isHidden());
-    QCOMPARE(page->lblPercentHeading->text(), QString());
-    QCOMPARE(page->memNotAtGoal->toPlainText(), QString());
-    QCOMPARE(page->ShownResult().heading, MainClinic + ": Patients Lost to Follow-Up");
-    QCOMPARE(page->lblListHeading->text(), MainClinic + ": Patients Lost to Follow-Up");
-    QVERIFY(page->lblListColumns->isHidden());
-    QVERIFY(page->chtLoad->isHidden());
-    const QString lost = page->memList->toPlainText();
+    control<QPushButton>(w, QStringLiteral("btnPercent"))->click();
+    QVERIFY(!control<QLabel>(w, QStringLiteral("lblPercentHeading"))->text().isEmpty());
+    control<QLineEdit>(w, QStringLiteral("edtLostDays"))->setText("60");
+    control<QPushButton>(w, QStringLiteral("btnLost"))->click();
+    QVERIFY(!control<QWidget>(w, QStringLiteral("pnlPercent"))->isHidden());
+    QVERIFY(!control<QWidget>(w, QStringLiteral("pnlList"))->isHidden());
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblPercentHeading"))->text(), QString());
+    QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memNotAtGoal"))->toPlainText(), QString());
+    QCOMPARE(control<QLabel>(w, QStringLiteral("lblListHeading"))->text(),
+             MainClinic + ": Patients Lost to Follow-Up");
+    QVERIFY(control<QLabel>(w, QStringLiteral("lblListColumns"))->isHidden());
+    QVERIFY(control<QChartView>(w, QStringLiteral("chtLoad"))->isHidden());
+    const QString lost = control<QPlainTextEdit>(w, QStringLiteral("memList"))->toPlainText();
     QVERIFY2(lost.contains("TAKAHASHI,KENJI"), qPrintable(lost));
     // Discharged, and of the other clinic: neither is this clinic's to follow up.
     QVERIFY2(!lost.contains("VANCE,ELEANOR"), qPrintable(lost));
@@ -183,22 +196,22 @@ void TestUtilitiesWorkload::patientsLostToFollowUp() {
 
     // Over the last day or so nobody has been seen, so Ana Ferreira counts too; over a long
     // stretch everyone has, and the list says so.
-    page->edtLostDays->setText("1");
-    page->btnLost->click();
-    QVERIFY(page->memList->toPlainText().contains("FERREIRA,ANA"));
-    page->edtLostDays->setText("999");
-    page->btnLost->click();
-    QCOMPARE(shownLines(page->memList), QStringList{"No patient lost to follow-up noted"});
+    control<QLineEdit>(w, QStringLiteral("edtLostDays"))->setText("1");
+    control<QPushButton>(w, QStringLiteral("btnLost"))->click();
+    QVERIFY(control<QPlainTextEdit>(w, QStringLiteral("memList"))->toPlainText().contains("FERREIRA,ANA"));
+    control<QLineEdit>(w, QStringLiteral("edtLostDays"))->setText("999");
+    control<QPushButton>(w, QStringLiteral("btnLost"))->click();
+    QCOMPARE(shownLines(control<QPlainTextEdit>(w, QStringLiteral("memList"))),
+             QStringList{"No patient lost to follow-up noted"});
 }
 
 void TestUtilitiesWorkload::resultSavedAsPdf() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, server));
-    TUtilitiesPage *page = w.UtilitiesPage;
-    QVERIFY(!page->btnPrintResults->isEnabled());
-    page->btnLoad->click();
-    QVERIFY(page->btnPrintResults->isEnabled());
-    const QStringList lines = shownLines(page->memList);
+    QVERIFY(!control<QPushButton>(w, QStringLiteral("btnPrintResults"))->isEnabled());
+    control<QPushButton>(w, QStringLiteral("btnLoad"))->click();
+    QVERIFY(control<QPushButton>(w, QStringLiteral("btnPrintResults"))->isEnabled());
+    const QStringList lines = shownLines(control<QPlainTextEdit>(w, QStringLiteral("memList")));
     QVERIFY(!lines.isEmpty());
 
     QString pdf;
@@ -213,7 +226,7 @@ void TestUtilitiesWorkload::resultSavedAsPdf() {
             pdf = files->directory().filePath(name->text());
         static_cast<QDialog *>(files)->accept();
     });
-    page->btnPrintResults->click();
+    control<QPushButton>(w, QStringLiteral("btnPrintResults"))->click();
     QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
     QVERIFY2(QFileInfo(pdf).fileName().startsWith("Clinic workload - " + MainClinic), qPrintable(pdf));
     // The layout's runs of blanks are not the page's, and "fi" may come back as its ligature.
@@ -235,27 +248,30 @@ void TestUtilitiesWorkload::aRefusedQueryShowsTheServersReason_data() {
     QTest::newRow("lost to follow-up") << "btnLost";
 }
 
-// A clinic taken off the server while the window is open.
+// The window's clinic taken off the server while the window is open (its number given to another).
 void TestUtilitiesWorkload::aRefusedQueryShowsTheServersReason() {
     QFETCH(QString, query);
+    ServerProcess gone;
+    QVERIFY2(gone.start(), qPrintable(gone.error()));
     TfrmAnticoagulate w;
-    QVERIFY(start(w, server));
-    TUtilitiesPage *page = w.UtilitiesPage;
-    w.Session.ClinicKey = "77;500";
+    QVERIFY(start(w, gone));
+    QCOMPARE(changeStore(gone, "UPDATE clinics SET ien = 77 WHERE name = '" + MainClinic + "'"), QString());
     MessageBoxResponder boxes;
     boxes.answer(MessageButton::Ok);
-    page->findChild<QPushButton *>(query)->click();
+    control<QPushButton>(w, query)->click();
     QVERIFY(boxes.allAnswersUsed());
     const QString shown = boxes.boxes().value(0).text;
-    QVERIFY2(shown.contains("There is no clinic 77."), qPrintable(shown));
+    QVERIFY2(shown.contains("There is no clinic 1."), qPrintable(shown));
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Clinic Workload"));
-    QCOMPARE(page->memNotAtGoal->toPlainText(), QString());
-    QCOMPARE(page->memList->toPlainText(), QString());
-    QVERIFY(page->lblPercentHeading->text().isEmpty() || page->pnlPercent->isHidden());
-    QVERIFY(!page->btnPrintResults->isEnabled());
-    const auto *bars = qobject_cast<QBarSeries *>(page->chtLoad->chart()->series().value(0));
+    QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memNotAtGoal"))->toPlainText(), QString());
+    QCOMPARE(control<QPlainTextEdit>(w, QStringLiteral("memList"))->toPlainText(), QString());
+    QVERIFY(control<QLabel>(w, QStringLiteral("lblPercentHeading"))->text().isEmpty() ||
+            control<QWidget>(w, QStringLiteral("pnlPercent"))->isHidden());
+    QVERIFY(!control<QPushButton>(w, QStringLiteral("btnPrintResults"))->isEnabled());
+    const auto *bars = qobject_cast<QBarSeries *>(
+        control<QChartView>(w, QStringLiteral("chtLoad"))->chart()->series().value(0));
     QCOMPARE(bars->barSets().value(0)->count(), 0);
 }
 
 QTEST_MAIN(TestUtilitiesWorkload)
-#include "tst_utilities_workload.moc"
+#include "tst_pages_utilities_workload.moc"

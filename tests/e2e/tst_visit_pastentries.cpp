@@ -2,13 +2,12 @@
 // entry as the next start shows them and `anticoag-server history` keeps them, complications
 // removed, a change the server does not take, and cancelling.
 #include "DemoChartServer.h"
-#include "FlowsheetPage.h"
-#include "FlowsheetPageEditPanel.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "Trpcb.h"
+#include "WindowControls.h"
 #include "fAnticoagulator.h"
 
 #include <QCheckBox>
@@ -16,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -27,24 +27,43 @@ const QString patient = QStringLiteral("1005");
 const QString selectRow = QStringLiteral("Select row to edit any or all contents (including COMMENTS).");
 const QString applyQuestion = QStringLiteral("This will change the file NOW.  OK?");
 
+QTableWidget *grid(const TfrmAnticoagulate &w) {
+    return CONTROL(QTableWidget, &w, "stgAC");
+}
+
 QString cell(const TfrmAnticoagulate &w, int row, int column) {
-    const QTableWidgetItem *item = w.FlowsheetPage->stgAC->item(row, column);
+    const QTableWidgetItem *item = grid(w) ? grid(w)->item(row, column) : nullptr;
     return item ? item->text() : QString();
 }
 
-// The row of the entry with that number; -1 when the flowsheet has none.
-int rowOf(const TfrmAnticoagulate &w, const QString &entryNumber) {
-    for (int i = 0; i < w.Flowsheet.entries.size(); ++i)
-        if (w.Flowsheet.entries[i].piece(2) == entryNumber)
+// The grid's rows that show an entry; the rows after the last entry have no cells.
+int shownEntries(const TfrmAnticoagulate &w) {
+    int rows = 0;
+    while (grid(w) && grid(w)->item(rows, 0))
+        ++rows;
+    return rows;
+}
+
+// The first row whose complications are marked; -1 when none is.
+int rowWithComplications(const TfrmAnticoagulate &w) {
+    for (int i = 0; i < shownEntries(w); ++i)
+        if (cell(w, i, 4) == QLatin1String(" *"))
             return i;
     return -1;
 }
 
-int rowWithComplications(const TfrmAnticoagulate &w) {
-    for (int i = 0; i < w.Flowsheet.entries.size(); ++i)
-        if (!w.Flowsheet.entries[i].complications.isEmpty())
-            return i;
-    return -1;
+// What the comment box shows for the row.
+QString shownComments(const TfrmAnticoagulate &w, int row) {
+    auto *comments = CONTROL(QPlainTextEdit, &w, "memFlowComments");
+    if (!grid(w) || !comments)
+        return QString();
+    grid(w)->setCurrentCell(row, 0);
+    return comments->toPlainText();
+}
+
+// The signed-on user's line as the server gives it: ien^name^short name.
+QString providerPiece(int piece) {
+    return CallRpcValue(QStringLiteral("QXAM PROVIDER")).section(u'^', piece - 1, piece - 1);
 }
 
 // Holds the database's write lock, as another writer in the middle of its work would.
@@ -79,7 +98,11 @@ class TestMainWindowPastEntries : public QObject {
             return false;
         w.resize(1000, 720);
         w.show();
-        w.ShowPage(w.FlowsheetPage);
+        auto *pages = CONTROL(QTabWidget, &w, "pcMain");
+        auto *flowsheet = CONTROL(QWidget, &w, "tsFlow");
+        if (!pages || !flowsheet)
+            return false;
+        pages->setCurrentWidget(flowsheet);
         return QTest::qWaitForWindowExposed(&w);
     }
     QString history() {
@@ -87,15 +110,27 @@ class TestMainWindowPastEntries : public QObject {
             return QStringLiteral("history failed: ") + server.lastOutput;
         return server.lastOutput;
     }
+    // The entries' numbers in the order the flowsheet lists them, as the store holds them.
+    QStringList entryNumbers() {
+        return server.rows(
+            QStringLiteral(
+                "SELECT entry_number FROM flowsheet_entries WHERE patient_ien = %1 AND entry_number NOT IN "
+                "(SELECT entry_number FROM entry_replacements) ORDER BY in_progress, inr_date, entry_number")
+                .arg(patient));
+    }
     // Edit mode, then a click on the row: the edit panel opens on it.
-    static TPastEntryPanel *openRow(TfrmAnticoagulate &w, MessageBoxResponder &boxes, int row) {
-        QTableWidget *grid = w.FlowsheetPage->stgAC;
+    static QWidget *openRow(TfrmAnticoagulate &w, MessageBoxResponder &boxes, int row) {
+        QTableWidget *table = grid(w);
+        auto *edit = CONTROL(QPushButton, &w, "btnEdit");
+        auto *panel = CONTROL(QWidget, &w, "gbxEdit");
+        if (!table || !edit || !panel)
+            return nullptr;
         boxes.answer(MessageButton::Ok, selectRow);
-        w.FlowsheetPage->btnEdit->click();
-        grid->scrollTo(grid->model()->index(row, 0));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualRect(grid->model()->index(row, 0)).center());
-        return w.FlowsheetPage->gbxEdit->isVisible() ? w.FlowsheetPage->gbxEdit : nullptr;
+        edit->click();
+        table->scrollTo(table->model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(row, 0)).center());
+        return panel->isVisible() ? panel : nullptr;
     }
 
 private slots:
@@ -114,23 +149,28 @@ private slots:
         {
             TfrmAnticoagulate w;
             QVERIFY(start(w));
-            entries = int(w.Flowsheet.entries.size());
-            shortName = w.Session.ProviderShortName;
+            const QStringList numbers = entryNumbers();
+            entries = shownEntries(w);
+            QCOMPARE(entries, int(numbers.size()));
+            shortName = providerPiece(3);
             const int correctRow = entries - 4;
             const int deleteRow = entries - 3;
-            corrected = w.Flowsheet.entries[correctRow].piece(2);
-            deleted = w.Flowsheet.entries[deleteRow].piece(2);
+            corrected = numbers.value(correctRow);
+            deleted = numbers.value(deleteRow);
             oldInr = cell(w, correctRow, 1);
             deletedInr = cell(w, deleteRow, 1);
             QVERIFY(oldInr != "2.7");
 
-            TPastEntryPanel *panel = openRow(w, boxes, correctRow);
+            QWidget *panel = openRow(w, boxes, correctRow);
             QVERIFY(panel);
-            panel->edtEditINR->selectAll();
-            QTest::keyClicks(panel->edtEditINR, "2.7");
+            REQUIRE_CONTROL(inr, QLineEdit, panel, "edtEditINR");
+            REQUIRE_CONTROL(ok, QPushButton, panel, "btnEditOK");
+            REQUIRE_CONTROL(deleteBox, QCheckBox, panel, "ckbEditDel");
+            inr->selectAll();
+            QTest::keyClicks(inr, "2.7");
             QVERIFY(!saveScreenshot(&w, "pastentries_editmode").isEmpty());
             boxes.answer(MessageButton::Yes, applyQuestion);
-            panel->btnEditOK->click();
+            ok->click();
             QCOMPARE(cell(w, correctRow, 1), QStringLiteral("2.7"));
             QVERIFY(panel->isHidden());
 
@@ -139,19 +179,21 @@ private slots:
             boxes.answer(MessageButton::Yes, "This will delete the flow sheet entry associated with this "
                                              "specific date.  OK?");
             boxes.answer(MessageButton::Yes, applyQuestion);
-            panel->ckbEditDel->click();
+            deleteBox->click();
             QCOMPARE(cell(w, deleteRow, 1), QString());
             QCOMPARE(boxes.boxes().size(), 5);
             w.close();
         }
         TfrmAnticoagulate again;
         QVERIFY(start(again));
-        QCOMPARE(int(again.Flowsheet.entries.size()), entries - 1);
-        QCOMPARE(rowOf(again, deleted), -1);
-        const int row = rowOf(again, corrected);
+        const QStringList numbers = entryNumbers();
+        QCOMPARE(shownEntries(again), entries - 1);
+        QCOMPARE(int(numbers.size()), entries - 1);
+        QVERIFY(!numbers.contains(deleted));
+        const int row = int(numbers.indexOf(corrected));
         QVERIFY(row >= 0);
         QCOMPARE(cell(again, row, 1), QStringLiteral("2.7"));
-        const QStringList comments = again.Flowsheet.entries[row].comments;
+        const QStringList comments = shownComments(again, row).split(u'\n');
         QVERIFY2(comments.value(comments.size() - 2).startsWith("Edited by: " + shortName + " - "),
                  qPrintable(comments.join('|')));
         QVERIFY(comments.last().startsWith("Next draw: "));
@@ -163,7 +205,7 @@ private slots:
                  qPrintable(versions));
         QVERIFY(versions.contains("changed "));
         QVERIFY(versions.contains("deleted "));
-        QCOMPARE(versions.count(" by " + again.Session.ProviderName + "; it was:"), 2);
+        QCOMPARE(versions.count(" by " + providerPiece(2) + "; it was:"), 2);
         QVERIFY(versions.contains("    inr: " + oldInr + "\n"));
         QVERIFY(versions.contains("    inr: " + deletedInr + "\n"));
     }
@@ -177,21 +219,24 @@ private slots:
             const int row = rowWithComplications(w);
             QVERIFY(row >= 0);
             QCOMPARE(cell(w, row, 4), QStringLiteral(" *"));
-            number = w.Flowsheet.entries[row].piece(2);
-            TPastEntryPanel *panel = openRow(w, boxes, row);
-            QVERIFY(panel && panel->ckbEditCompR->isVisible());
-            panel->ckbEditCompR->click();
+            number = entryNumbers().value(row);
+            QWidget *panel = openRow(w, boxes, row);
+            QVERIFY(panel);
+            REQUIRE_CONTROL(removeComplications, QCheckBox, panel, "ckbEditCompR");
+            REQUIRE_CONTROL(ok, QPushButton, panel, "btnEditOK");
+            QVERIFY(removeComplications->isVisible());
+            removeComplications->click();
             boxes.answer(MessageButton::Yes, applyQuestion);
-            panel->btnEditOK->click();
+            ok->click();
             QCOMPARE(cell(w, row, 4), QString());
             w.close();
         }
         TfrmAnticoagulate again;
         QVERIFY(start(again));
-        const int row = rowOf(again, number);
+        const int row = int(entryNumbers().indexOf(number));
         QVERIFY(row >= 0);
         QCOMPARE(cell(again, row, 4), QString());
-        QVERIFY(again.Flowsheet.entries[row].complications.isEmpty());
+        QCOMPARE(rowWithComplications(again), -1);
         QVERIFY(history().contains("    complication | C:Epistaxis"));
     }
 
@@ -209,11 +254,15 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w));
-        const int row = int(w.Flowsheet.entries.size()) - 2;
+        const int row = shownEntries(w) - 2;
         const QString inr = cell(w, row, 1);
-        TPastEntryPanel *panel = openRow(w, boxes, row);
+        const QString providerIen = providerPiece(1);
+        QWidget *panel = openRow(w, boxes, row);
         QVERIFY(panel);
-        panel->edtEditINR->setText("3.9");
+        REQUIRE_CONTROL(inrBox, QLineEdit, panel, "edtEditINR");
+        REQUIRE_CONTROL(ok, QPushButton, panel, "btnEditOK");
+        REQUIRE_CONTROL(comments, QPlainTextEdit, panel, "memEDIT");
+        inrBox->setText("3.9");
 
         std::unique_ptr<WriteLock> writer;
         if (busy) {
@@ -224,22 +273,22 @@ private slots:
         }
         boxes.answer(MessageButton::Yes, applyQuestion);
         boxes.answer(MessageButton::Ok);
-        panel->btnEditOK->click();
+        ok->click();
         const MessageBoxResponder::Box shown = boxes.boxes().last();
         QCOMPARE(shown.caption, QStringLiteral("Change Not Filed"));
         QVERIFY2(shown.text.contains(reason), qPrintable(shown.text));
         QCOMPARE(cell(w, row, 1), inr);
         QVERIFY(panel->isVisible());
-        QCOMPARE(panel->edtEditINR->text(), QStringLiteral("3.9"));
-        QVERIFY(!panel->memEDIT->toPlainText().contains("Edited by"));
+        QCOMPARE(inrBox->text(), QStringLiteral("3.9"));
+        QVERIFY(!comments->toPlainText().contains("Edited by"));
         QVERIFY(history().contains("no changed or deleted flowsheet entries"));
 
         if (busy)
             writer->release();
         else
-            CallRpc("QXAM1 LOCK", {patient + u'^' + w.Session.ProviderIEN});
+            CallRpc("QXAM1 LOCK", {patient + u'^' + providerIen});
         boxes.answer(MessageButton::Yes, applyQuestion);
-        panel->btnEditOK->click();
+        ok->click();
         QCOMPARE(cell(w, row, 1), QStringLiteral("3.9"));
         QVERIFY(panel->isHidden());
         QCOMPARE(boxes.boxes().size(), 4);
@@ -251,28 +300,30 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w));
-        const int row = int(w.Flowsheet.entries.size()) - 1;
-        w.FlowsheetPage->stgAC->setCurrentCell(row, 0);
-        const QString shown = w.FlowsheetPage->memFlowComments->toPlainText();
-        TPastEntryPanel *panel = openRow(w, boxes, row);
+        const int row = shownEntries(w) - 1;
+        const QString shown = shownComments(w, row);
+        QWidget *panel = openRow(w, boxes, row);
         QVERIFY(panel);
+        REQUIRE_CONTROL(comments, QPlainTextEdit, panel, "memEDIT");
+        REQUIRE_CONTROL(cancel, QPushButton, panel, "btnEditCan");
+        REQUIRE_CONTROL(flowComments, QPlainTextEdit, &w, "memFlowComments");
         // The entry's last line is its next draw, which the panel keeps apart.
-        const QString split = panel->memEDIT->toPlainText();
+        const QString split = comments->toPlainText();
         QVERIFY2(shown.startsWith(split) && shown.section(u'\n', -1).startsWith("Next draw: "),
                  qPrintable(shown));
         QVERIFY(split != shown);
-        panel->memEDIT->setPlainText("typed, then cancelled");
-        panel->btnEditCan->click();
-        w.FlowsheetPage->stgAC->setCurrentCell(row, 1);
-        QCOMPARE(w.FlowsheetPage->memFlowComments->toPlainText(), shown);
+        comments->setPlainText("typed, then cancelled");
+        cancel->click();
+        grid(w)->setCurrentCell(row, 1);
+        QCOMPARE(flowComments->toPlainText(), shown);
         panel = openRow(w, boxes, row);
         QVERIFY(panel);
-        QCOMPARE(panel->memEDIT->toPlainText(), split);
-        panel->btnEditCan->click();
+        QCOMPARE(comments->toPlainText(), split);
+        cancel->click();
         QVERIFY(history().contains("no changed or deleted flowsheet entries"));
         w.close();
     }
 };
 
 QTEST_MAIN(TestMainWindowPastEntries)
-#include "tst_mainwin_pastentries.moc"
+#include "tst_visit_pastentries.moc"

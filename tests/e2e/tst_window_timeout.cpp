@@ -50,18 +50,24 @@ private slots:
         Clock::setTimerSpeed(1000);
         WindowWatcher watcher;
         TfrmAnticoagulate w;
+        const int callsBefore = LoggedCallCount();
         const bool started =
             w.FormCreate({"S=127.0.0.1", "P=" + QString::number(uint(server.port())), "D=1005"});
         Clock::setTimerSpeed(1);
         QVERIFY(!started);
         QCOMPARE(watcher.signOnWindows, 1);
         QCOMPARE(watcher.countdowns, 0);
-        QVERIFY(w.GetTimedOut());
+        QVERIFY(InactivityTimedOut());
         QVERIFY(!w.isVisible());
-        QVERIFY(w.FCreateProgress < 70);
+        // The start-up never reached the patient's record.
+        for (int i = callsBefore; i < LoggedCallCount(); ++i) {
+            QStringList call;
+            LoadLoggedCall(i, call);
+            QVERIFY2(call.value(0) != QLatin1String("QXAM PATIENT"), "the patient was looked up");
+        }
         SharedBroker()->SetConnected(false);
     }
 };
 
 QTEST_MAIN(TestMainWindowTimeout)
-#include "tst_mainwin_timeout.moc"
+#include "tst_window_timeout.moc"

@@ -2,20 +2,11 @@
 // parameters read, the chart locked, and every stop with its message; the lock given back on
 // closing and never taken twice.
 #include "Clock.h"
-#include "ComplicationsPage.h"
 #include "DemoChartServer.h"
-#include "DemographicsPage.h"
-#include "EnterInformationPage.h"
-#include "ExitPage.h"
-#include "FlowsheetPage.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "NewEntryPage.h"
-#include "OutsideLabPage.h"
-#include "PatientBanner.h"
-#include "PreferencesPage.h"
 #include "QXCtrls.h"
 #include "QXFn.h"
 #include "QXNet.h"
@@ -23,7 +14,7 @@
 #include "Screenshot.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
-#include "UtilitiesPage.h"
+#include "WindowControls.h"
 #include "fAnticoagulator.h"
 #include "uInit.h"
 
@@ -31,6 +22,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +89,29 @@ class TestMainWindowStartUp : public QObject {
         return true;
     }
 
+    // The charts the server holds locked, as "patient^patient name^holder", asked by another
+    // workstation.
+    QStringList lockedCharts() {
+        ServerSession asker;
+        if (!otherWorkstation(asker))
+            return {QStringLiteral("no second workstation")};
+        return asker.call("QXAM1 GETPT");
+    }
+    // The name the banner starts with for the patient, as the store has it.
+    QString storedName(const QString &patient) {
+        return server.rows(QStringLiteral("SELECT name FROM patients WHERE ien = %1").arg(patient)).value(0);
+    }
+    static QString shownPage(const TfrmAnticoagulate &w, const char *tabs = "pcMain") {
+        auto *pages = CONTROL(QTabWidget, &w, tabs);
+        return pages && pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
+    }
+    static void showPage(TfrmAnticoagulate &w, const QString &name) {
+        auto *pages = CONTROL(QTabWidget, &w, "pcMain");
+        auto *page = CONTROL(QWidget, &w, name);
+        if (pages && page)
+            pages->setCurrentWidget(page);
+    }
+
 private slots:
     void initTestCase();
     void init();
@@ -151,16 +166,18 @@ void TestMainWindowStartUp::knownPatientOpens() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
-    QCOMPARE(w.FCreateProgress, 99);
-    QVERIFY(w.LockHeld());
-    QCOMPARE(w.Session.PatientName, QStringLiteral("HOLLOWAY,RAYMOND"));
-    QCOMPARE(w.Banner->lblPtName->text(), QStringLiteral("HOLLOWAY,RAYMOND 666-01-0005"));
-    QVERIFY(w.Banner->lblBannerClinic->text().contains("ANTICOAGULATION NORTH"));
-    QVERIFY(!w.Banner->lblINRval->text().isEmpty());
-    QVERIFY(!w.Banner->lblINRdate->text().isEmpty());
-    QCOMPARE(w.Session.ProviderName, providerName);
-    QCOMPARE(w.Session.LetterName, QStringLiteral("Mr. RAYMOND HOLLOWAY"));
-    QVERIFY(w.FlowsheetPage->stgAC->rowCount() > 10);
+    QCOMPARE(lockedCharts(), QStringList{"1005^HOLLOWAY,RAYMOND^" + providerName});
+    REQUIRE_CONTROL(patientName, QLabel, &w, "lblPtName");
+    REQUIRE_CONTROL(clinic, QLabel, &w, "lblBannerClinic");
+    REQUIRE_CONTROL(inr, QLabel, &w, "lblINRval");
+    REQUIRE_CONTROL(inrDate, QLabel, &w, "lblINRdate");
+    REQUIRE_CONTROL(grid, QTableWidget, &w, "stgAC");
+    REQUIRE_CONTROL(site, TQXComboBox, &w, "cbxSite");
+    QCOMPARE(patientName->text(), QStringLiteral("HOLLOWAY,RAYMOND 666-01-0005"));
+    QVERIFY(clinic->text().contains("ANTICOAGULATION NORTH"));
+    QVERIFY(!inr->text().isEmpty());
+    QVERIFY(!inrDate->text().isEmpty());
+    QVERIFY(grid->rowCount() > 10);
     QVERIFY(boxes.boxes().isEmpty());
 
     // The calls of the start-up in their order.
@@ -181,14 +198,22 @@ void TestMainWindowStartUp::knownPatientOpens() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY(!saveScreenshot(&w, "mainwin").isEmpty());
     // The grid shows the newest entries: its top row below the header is entry "entries - 8".
-    const int entries = int(w.Flowsheet.entries.size());
-    w.ShowPage(w.FlowsheetPage);
-    QTRY_COMPARE(w.FlowsheetPage->stgAC->rowAt(0), entries - 8);
-    QCOMPARE(w.PreferencesPage->cbxSite->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
-    for (QWidget *page : std::initializer_list<QWidget *>{w.PreferencesPage, w.FlowsheetPage,
-                                                          w.InformationPage, w.ExitPage, w.UtilitiesPage}) {
-        w.ShowPage(page);
-        QVERIFY(!saveScreenshot(&w, "mainwin_" + page->objectName()).isEmpty());
+    int entries = 0;
+    while (grid->item(entries, 0))
+        ++entries;
+    QCOMPARE(
+        QString::number(entries),
+        server
+            .rows("SELECT COUNT(*) FROM flowsheet_entries WHERE patient_ien = 1005 AND entry_number NOT IN "
+                  "(SELECT entry_number FROM entry_replacements)")
+            .value(0));
+    showPage(w, "tsFlow");
+    QTRY_COMPARE(grid->rowAt(0), entries - 8);
+    QCOMPARE(site->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
+    for (const char *page : {"tsUp", "tsFlow", "tsInfo", "tsExit", "tsSTAT"}) {
+        showPage(w, page);
+        QCOMPARE(shownPage(w), QString::fromLatin1(page));
+        QVERIFY(!saveScreenshot(&w, QStringLiteral("mainwin_") + page).isEmpty());
     }
 }
 
@@ -232,7 +257,10 @@ void TestMainWindowStartUp::activation() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1001"}));
     QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(w.ReminderState, 2);
+    // A reminder is on the chart and due: the button offers to view it, the box waits for the
+    // window to be shown.
+    REQUIRE_CONTROL(remind, QPushButton, &w, "btnRemind");
+    QCOMPARE(remind->text(), QStringLiteral("View &Reminder"));
     QVERIFY(boxes.boxes().isEmpty());
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -242,10 +270,11 @@ void TestMainWindowStartUp::activation() {
     QVERIFY(
         boxes.boxes()[0].text.startsWith("Anticoagulation Reminder message for BRENNAN,MARGARET A: \r\n "));
     QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-    const QString location = w.InformationPage->tsOLD->edtOLDLoc->text();
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(),
-             !location.isEmpty() && location != "QZMC" ? static_cast<QWidget *>(w.InformationPage->tsOLD)
-                                                       : w.InformationPage->tsNewFSEntry);
+    REQUIRE_CONTROL(labLocation, QLineEdit, &w, "edtOLDLoc");
+    const QString location = labLocation->text();
+    QCOMPARE(shownPage(w, "pcInfo"), !location.isEmpty() && location != "QZMC"
+                                         ? QStringLiteral("tsOLD")
+                                         : QStringLiteral("tsNewFSEntry"));
 
     // Shown once: coming back to the window says nothing more.
     QWidget other;
@@ -277,9 +306,10 @@ void TestMainWindowStartUp::keyboardWorksOnceTheReminderCloses() {
     w.activateWindow();
     QTRY_VERIFY(w.isActiveWindow());
     QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-    QVERIFY(w.pcMain->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    REQUIRE_CONTROL(pages, QTabWidget, &w, "pcMain");
+    QVERIFY(pages->currentWidget()->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(w.pcMain->currentWidget(), w.PreferencesPage);
+    QCOMPARE(shownPage(w), QStringLiteral("tsUp"));
 }
 
 void TestMainWindowStartUp::stops_data() {
@@ -328,7 +358,7 @@ void TestMainWindowStartUp::stops() {
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes()[0].caption, caption);
     QCOMPARE(boxes.boxes()[0].flags, flags);
-    QVERIFY(!w.LockHeld());
+    QCOMPARE(lockedCharts(), QStringList());
 }
 
 void TestMainWindowStartUp::newPatientDeclinedEndsSilently() {
@@ -352,31 +382,45 @@ void TestMainWindowStartUp::newPatientAcceptedOpensInNewPatientMode() {
     TfrmAnticoagulate w;
     const int before = LoggedCallCount();
     QVERIFY(start(w, {"D=1003"}));
-    QCOMPARE(w.Session.IsNewPatient, 1);
-    QVERIFY(!w.LockHeld());
+    QCOMPARE(lockedCharts(), QStringList());
     const QStringList calls = loggedCalls(before);
     // No profile, flowsheet or lock for a patient who is not yet in the file.
     for (const char *name : {"QXAM1 ACDATA", "QXAM1 LOCK", "QXAM1 FLOWTT"})
         QVERIFY2(!calls.contains(name), name);
-    QCOMPARE(w.pcMain->currentWidget(), w.DemographicsPage);
-    QVERIFY(!w.DemographicsPage->pnlNewPt->isHidden());
-    QVERIFY(w.DemographicsPage->chrtINREnter->isHidden());
-    QCOMPARE(w.InformationPage->tsNewFSEntry->gbxDosing->title(), QStringLiteral("Suggested Daily Dosing"));
-    QVERIFY(w.PreferencesPage->lblIndic->text().startsWith("* "));
-    QVERIFY(!w.PreferencesPage->lblIndic->text().startsWith("* * "));
-    QVERIFY(w.PreferencesPage->lblINRGoal->text().startsWith("* "));
-    QVERIFY(!w.PreferencesPage->btnSExit->isEnabled());
-    QVERIFY(!w.InformationPage->tsComplications->btnCompExit->isEnabled());
-    QCOMPARE(w.InformationPage->tsNewFSEntry->edtCT[3]->text(), QStringLiteral("1"));
-    QCOMPARE(w.InformationPage->tsNewFSEntry->edtTotT->text(), QStringLiteral("7"));
-    QCOMPARE(w.PreferencesPage->edtSDate->text(), w.Session.EntryDate);
-    QCOMPARE(w.PreferencesPage->memSpecInstr->toPlainText(),
+    REQUIRE_CONTROL(newPatient, QWidget, &w, "pnlNewPt");
+    REQUIRE_CONTROL(chart, QWidget, &w, "chrtINREnter");
+    REQUIRE_CONTROL(dosing, QGroupBox, &w, "gbxDosing");
+    REQUIRE_CONTROL(indication, QLabel, &w, "lblIndic");
+    REQUIRE_CONTROL(goal, QLabel, &w, "lblINRGoal");
+    REQUIRE_CONTROL(saveExit, QPushButton, &w, "btnSExit");
+    REQUIRE_CONTROL(complicationExit, QPushButton, &w, "btnCompExit");
+    REQUIRE_CONTROL_IN(wednesday, QLineEdit, &w, "tsNewFSEntry", "edtCTWed");
+    REQUIRE_CONTROL(weekTablets, QLineEdit, &w, "edtTotT");
+    REQUIRE_CONTROL(startDate, QLineEdit, &w, "edtSDate");
+    REQUIRE_CONTROL(instructions, QPlainTextEdit, &w, "memSpecInstr");
+    REQUIRE_CONTROL(exitItem, QAction, &w, "mnuViewExit");
+    REQUIRE_CONTROL(closeNewPatient, QPushButton, &w, "btnNewPtClose");
+    QCOMPARE(shownPage(w), QStringLiteral("tsDem"));
+    QVERIFY(!newPatient->isHidden());
+    QVERIFY(chart->isHidden());
+    QCOMPARE(dosing->title(), QStringLiteral("Suggested Daily Dosing"));
+    QVERIFY(indication->text().startsWith("* "));
+    QVERIFY(!indication->text().startsWith("* * "));
+    QVERIFY(goal->text().startsWith("* "));
+    QVERIFY(!saveExit->isEnabled());
+    QVERIFY(!complicationExit->isEnabled());
+    QCOMPARE(wednesday->text(), QStringLiteral("1"));
+    QCOMPARE(weekTablets->text(), QStringLiteral("7"));
+    // The start date is the server's date of the patient's answer.
+    QCOMPARE(startDate->text(),
+             CallRpcValue(QStringLiteral("QXAM PATIENT"), {"1003"}).section(u'^', 6, 6).left(8));
+    QCOMPARE(instructions->toPlainText(),
              QStringLiteral("Home Phone: 207-555-0131;  Work Phone: 207-555-0132"));
     // The Exit page waits until the required fields are filled.
-    w.mnuViewExit->trigger();
-    QCOMPARE(w.pcMain->currentWidget(), w.DemographicsPage);
-    w.DemographicsPage->btnNewPtClose->click();
-    QVERIFY(!w.DemographicsPage->chrtINREnter->isHidden());
+    exitItem->trigger();
+    QCOMPARE(shownPage(w), QStringLiteral("tsDem"));
+    closeNewPatient->click();
+    QVERIFY(!chart->isHidden());
     w.close();
     QVERIFY(!loggedCalls(before).contains("QXAM1 UNLOCK"));
 }
@@ -386,7 +430,8 @@ void TestMainWindowStartUp::withoutAPatientArgumentTheSelectedPatientOpens() {
     TfrmAnticoagulate w;
     const int before = LoggedCallCount();
     QVERIFY(start(w, {}));
-    QCOMPARE(w.Session.PatientIEN, QStringLiteral("1001"));
+    REQUIRE_CONTROL(patientName, QLabel, &w, "lblPtName");
+    QVERIFY2(patientName->text().startsWith(storedName("1001") + u' '), qPrintable(patientName->text()));
     QStringList first;
     LoadLoggedCall(before, first);
     QCOMPARE(first.value(0), QStringLiteral("QXAM PATIENT"));
@@ -410,11 +455,14 @@ void TestMainWindowStartUp::patientArguments() {
                      "contact information and\r\ncorrect it if necessary.");
     TfrmAnticoagulate w;
     QVERIFY(start(w, arguments));
-    QCOMPARE(w.Session.PatientIEN, patient);
+    REQUIRE_CONTROL(patientName, QLabel, &w, "lblPtName");
+    QVERIFY2(patientName->text().startsWith(storedName(patient) + u' '), qPrintable(patientName->text()));
     if (patient == "1004") {
+        REQUIRE_CONTROL(contact, QGroupBox, &w, "gbxContact");
+        REQUIRE_CONTROL(hct, QGroupBox, &w, "gbxHCT");
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Bad Address Indicator"));
-        QCOMPARE(w.Banner->gbxContact->title(), QStringLiteral("TEMPORARY address:"));
-        QCOMPARE(w.DemographicsPage->gbxHCT->title(), QStringLiteral("Last Hgb"));
+        QCOMPARE(contact->title(), QStringLiteral("TEMPORARY address:"));
+        QCOMPARE(hct->title(), QStringLiteral("Last Hgb"));
     }
 }
 
@@ -423,12 +471,13 @@ void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, {"D=1005"}));
-        QCOMPARE(w.PreferencesPage->cbxSite->Items().Count(), 2);
-        // Neither is taken by itself: the key stays the patient's own.
-        QCOMPARE(w.Session.ClinicKey, w.Session.StartClinicKey);
-        QVERIFY(!w.Session.ClinicKey.isEmpty());
+        REQUIRE_CONTROL(site, TQXComboBox, &w, "cbxSite");
+        REQUIRE_CONTROL(clinic, QLabel, &w, "lblBannerClinic");
+        QCOMPARE(site->Items().Count(), 2);
+        // Neither is taken by itself: the site shown stays the patient's own.
+        QCOMPARE(site->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
         // The patient's own clinic is the one the parameters name, not one picked alone.
-        QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION NORTH"));
+        QCOMPARE(clinic->text(), QStringLiteral("Clinic: ANTICOAGULATION NORTH"));
     }
     cleanup();
     sql("PRAGMA foreign_keys = OFF; UPDATE profiles SET clinic_ien = (SELECT ien FROM clinics WHERE name = "
@@ -438,11 +487,12 @@ void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
     boxes.answer(MessageButton::Yes);
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1003"}));
-    QVERIFY(w.Session.StartClinicKey.isEmpty());
-    QCOMPARE(w.PreferencesPage->cbxSite->Items().Count(), 1);
-    QCOMPARE(w.PreferencesPage->cbxSite->ItemIndex(), 0);
-    QCOMPARE(w.Session.ClinicKey, Piece(w.PreferencesPage->cbxSite->Items()[0], u'^', 2));
-    QCOMPARE(w.Params.ClinicName, QStringLiteral("ANTICOAGULATION MAIN"));
+    REQUIRE_CONTROL(site, TQXComboBox, &w, "cbxSite");
+    REQUIRE_CONTROL(clinic, QLabel, &w, "lblBannerClinic");
+    QCOMPARE(site->Items().Count(), 1);
+    QCOMPARE(site->ItemIndex(), 0);
+    QCOMPARE(site->Text(), Piece(site->Items()[0], u'^', 1));
+    QCOMPARE(clinic->text(), QStringLiteral("Clinic: ANTICOAGULATION MAIN"));
 }
 
 void TestMainWindowStartUp::timeoutFromTheServer() {
@@ -460,7 +510,6 @@ void TestMainWindowStartUp::timeoutFromTheServer() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
-    QCOMPARE(w.Session.TimeoutSeconds, 300);
     QCOMPARE(InactivityTimer()->uTimeoutInterval, 300000u);
 }
 
@@ -479,31 +528,57 @@ void TestMainWindowStartUp::clinicParametersShape() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {patient}));
-    QCOMPARE(w.Visit.UseAppointmentTime, appointmentTime);
-    QCOMPARE(!w.ExitPage->dtpNextTime->isHidden(), appointmentTime);
-    QCOMPARE(w.ExitPage->dtpNextTime->isEnabled(), appointmentTime);
+    REQUIRE_CONTROL(nextTime, QDateTimeEdit, &w, "dtpNextTime");
+    REQUIRE_CONTROL(nextDrawDate, QDateEdit, &w, "dtpNextDraw");
+    REQUIRE_CONTROL(returnBox, QGroupBox, &w, "gbxReturn");
+    REQUIRE_CONTROL(autoSecondaryLabel, QLabel, &w, "lblAutoSecondary");
+    REQUIRE_CONTROL(autoSecondaryText, QLabel, &w, "lblAutoSecondaryText");
+    REQUIRE_CONTROL(indications, TQXComboBox, &w, "cbxIndic");
+    REQUIRE_CONTROL(indication, QLabel, &w, "lblIndic");
+    REQUIRE_CONTROL(diagnosis, QLabel, &w, "lblGVXDiag");
+    REQUIRE_CONTROL(icd, QLineEdit, &w, "edtICD9");
+    REQUIRE_CONTROL(serviceBox, QGroupBox, &w, "gbxGVX");
+    REQUIRE_CONTROL(noService, QCheckBox, &w, "ckbNoGVX");
+    REQUIRE_CONTROL(inrOrder, QCheckBox, &w, "ckbINROrder");
+    REQUIRE_CONTROL(cbcOrder, QCheckBox, &w, "ckbCBC");
+    QCOMPARE(!nextTime->isHidden(), appointmentTime);
+    QCOMPARE(nextTime->isEnabled(), appointmentTime);
     if (!appointmentTime)
-        QCOMPARE(w.ExitPage->gbxReturn->width(), 220);
-    QCOMPARE(!w.PreferencesPage->lblAutoSecondary->isHidden(), autoSecondary);
+        QCOMPARE(returnBox->width(), 220);
+    QCOMPARE(!autoSecondaryLabel->isHidden(), autoSecondary);
     // The stored next draw, with its time where the clinic books times.
-    const QString nextDraw = w.Profile.piece(4);
-    QCOMPARE(w.ExitPage->dtpNextDraw->date().toString("MM/dd/yy"), Piece(nextDraw, u'@', 1));
+    const QStringList nextDraw =
+        server
+            .rows(QStringLiteral("SELECT next_draw_date, next_draw_time FROM profiles WHERE patient_ien = %1")
+                      .arg(patient.mid(2)))
+            .value(0)
+            .split(u'|');
+    QCOMPARE(nextDrawDate->date(), QDate::fromString(nextDraw.value(0), Qt::ISODate));
     if (appointmentTime)
-        QCOMPARE(w.ExitPage->dtpNextTime->time().toString("h:mm AP"), Piece(nextDraw, u'@', 2));
+        QCOMPARE(nextTime->time(), QTime::fromString(nextDraw.value(1), Qt::ISODate));
     if (autoSecondary) {
-        QCOMPARE(w.PreferencesPage->lblAutoSecondaryText->text(), w.Params.AutoSecondaryText);
+        const auto parameter = [this](const char *name) {
+            return server
+                .rows(QStringLiteral(
+                          "SELECT p.value FROM clinic_parameters p JOIN clinics c ON c.ien = p.clinic_ien "
+                          "WHERE c.name = 'ANTICOAGULATION NORTH' AND p.name = '%1'")
+                          .arg(QLatin1String(name)))
+                .value(0);
+        };
+        QCOMPARE(autoSecondaryText->text(), parameter("auto_secondary_text"));
         // The automatic indication is not offered again in the box.
-        for (int i = 0; i < w.PreferencesPage->cbxIndic->Items().Count(); ++i)
-            QVERIFY(Piece(w.PreferencesPage->cbxIndic->Items()[i], u'^', 2) != w.Params.AutoSecondaryCode);
+        const QString code = parameter("auto_secondary_code");
+        QVERIFY(!code.isEmpty());
+        for (int i = 0; i < indications->Items().Count(); ++i)
+            QVERIFY(Piece(indications->Items()[i], u'^', 2) != code);
     }
-    QCOMPARE(w.PreferencesPage->lblIndic->text(), QStringLiteral("Primary Indication:"));
-    QCOMPARE(w.ExitPage->lblGVXDiag->text(), "Primary ICD-10: " + w.PreferencesPage->edtICD9->text());
-    QCOMPARE(w.PreferencesPage->cbxIndic->Items()[w.PreferencesPage->cbxIndic->Items().Count() - 1],
-             QStringLiteral("Other"));
-    QVERIFY(w.ExitPage->gbxGVX->isEnabled());
-    QVERIFY(!w.ExitPage->ckbNoGVX->isChecked());
-    QVERIFY(w.ExitPage->ckbINROrder->isEnabled());
-    QVERIFY(w.ExitPage->ckbCBC->isEnabled());
+    QCOMPARE(indication->text(), QStringLiteral("Primary Indication:"));
+    QCOMPARE(diagnosis->text(), "Primary ICD-10: " + icd->text());
+    QCOMPARE(indications->Items()[indications->Items().Count() - 1], QStringLiteral("Other"));
+    QVERIFY(serviceBox->isEnabled());
+    QVERIFY(!noService->isChecked());
+    QVERIFY(inrOrder->isEnabled());
+    QVERIFY(cbcOrder->isEnabled());
 }
 
 void TestMainWindowStartUp::encounterFilingSwitchedOff() {
@@ -512,12 +587,15 @@ void TestMainWindowStartUp::encounterFilingSwitchedOff() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1001"}));
-    QVERIFY(!w.ExitPage->gbxGVX->isEnabled());
-    QVERIFY(w.ExitPage->ckbNoGVX->isChecked());
-    QCOMPARE(w.Params.NoDataLocation, w.Params.OfficeLocation);
-    QVERIFY(!w.ExitPage->ckbINROrder->isEnabled());
-    QVERIFY(!w.ExitPage->ckbINROrder->isChecked());
-    QVERIFY(!w.ExitPage->ckbCBC->isEnabled());
+    REQUIRE_CONTROL(serviceBox, QGroupBox, &w, "gbxGVX");
+    REQUIRE_CONTROL(noService, QCheckBox, &w, "ckbNoGVX");
+    REQUIRE_CONTROL(inrOrder, QCheckBox, &w, "ckbINROrder");
+    REQUIRE_CONTROL(cbcOrder, QCheckBox, &w, "ckbCBC");
+    QVERIFY(!serviceBox->isEnabled());
+    QVERIFY(noService->isChecked());
+    QVERIFY(!inrOrder->isEnabled());
+    QVERIFY(!inrOrder->isChecked());
+    QVERIFY(!cbcOrder->isEnabled());
 }
 
 void TestMainWindowStartUp::corruptIndicationList() {
@@ -528,9 +606,10 @@ void TestMainWindowStartUp::corruptIndicationList() {
     // Start-up goes on with the built-in entries.
     QVERIFY(start(w, {"D=1001"}));
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Configuration Required"));
-    QCOMPARE(w.PreferencesPage->cbxIndic->Items().Count(), 10);
-    QCOMPARE(w.PreferencesPage->cbxIndic->Items()[0], QStringLiteral("A Fib"));
-    QCOMPARE(w.PreferencesPage->cbxIndic->Items()[9], QStringLiteral("other"));
+    REQUIRE_CONTROL(indications, TQXComboBox, &w, "cbxIndic");
+    QCOMPARE(indications->Items().Count(), 10);
+    QCOMPARE(indications->Items()[0], QStringLiteral("A Fib"));
+    QCOMPARE(indications->Items()[9], QStringLiteral("other"));
 }
 
 void TestMainWindowStartUp::chartHeldByAnotherSessionIsRefused() {
@@ -580,7 +659,7 @@ void TestMainWindowStartUp::twoSessionsRacingForOneChart() {
         QVERIFY(!start(w, {"D=1005", "SHOWRPCS"}));
         QCOMPARE(otherAnswer, QStringLiteral("1"));
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Chart Unavailable"));
-        QVERIFY(!w.LockHeld());
+        QCOMPARE(lockedCharts(), QStringList{"1005^HOLLOWAY,RAYMOND^PHARMACIST,TWODIV"});
         w.close();
     }
     const QStringList calls = loggedCalls(before);
@@ -610,13 +689,15 @@ void TestMainWindowStartUp::closingReleasesTheLock() {
         const int before = LoggedCallCount();
         w.show();
         // The help window beside it closes with the window, and the session ends with both.
-        w.mnuHelpContents->trigger();
+        REQUIRE_CONTROL(helpContents, QAction, &w, "mnuHelpContents");
+        REQUIRE_CONTROL(fileExit, QAction, &w, "mnuFileExit");
+        helpContents->trigger();
         QWidget *help = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window != &w && window->isVisible())
                 help = window;
         QVERIFY(help);
-        w.mnuFileExit->trigger();
+        fileExit->trigger();
         QVERIFY(!w.isVisible());
         QVERIFY(!help->isVisible());
         QVERIFY(!SharedBroker()->Connected());
@@ -637,7 +718,7 @@ void TestMainWindowStartUp::idleWindowClosesAfterTheCountdown() {
     RestartInactivityTimer();
     QTRY_VERIFY(!w.isVisible());
     Clock::setTimerSpeed(1);
-    QVERIFY(w.GetTimedOut());
+    QVERIFY(InactivityTimedOut());
     QCOMPARE(loggedCalls(before), QStringList{"QXAM1 UNLOCK"});
 }
 
@@ -645,26 +726,38 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1002"}));
-    QCOMPARE(w.pcMain->currentWidget(), w.InformationPage);
-    QVERIFY(!w.InformationPage->tsNewFSEntry->pnlNewComments->isHidden());
-    QVERIFY(!w.InformationPage->tsNewFSEntry->btnUpdate->isHidden());
-    QVERIFY(!w.Banner->lblIncomplete->isHidden());
-    QCOMPARE(w.InformationPage->tsNewFSEntry->lblNewEntry->text(),
-             QStringLiteral("Flow Sheet Entry in Progress:"));
-    QCOMPARE(w.InformationPage->tsNewFSEntry->memNewComments->toPlainText(),
+    REQUIRE_CONTROL(commentsPanel, QWidget, &w, "pnlNewComments");
+    REQUIRE_CONTROL(update, QPushButton, &w, "btnUpdate");
+    REQUIRE_CONTROL(incomplete, QLabel, &w, "lblIncomplete");
+    REQUIRE_CONTROL(newEntry, QLabel, &w, "lblNewEntry");
+    REQUIRE_CONTROL(comments, QPlainTextEdit, &w, "memNewComments");
+    REQUIRE_CONTROL(labDate, QDateEdit, &w, "dtpOLD");
+    REQUIRE_CONTROL_IN(notice, QLineEdit, &w, "tsNewFSEntry", "edtPN");
+    QCOMPARE(shownPage(w), QStringLiteral("tsInfo"));
+    QVERIFY(!commentsPanel->isHidden());
+    QVERIFY(!update->isHidden());
+    QVERIFY(!incomplete->isHidden());
+    QCOMPARE(newEntry->text(), QStringLiteral("Flow Sheet Entry in Progress:"));
+    QCOMPARE(comments->toPlainText(),
              QStringLiteral("Seen at urgent care for a chest cold; INR drawn there.\n"
                             "Started on a 5-day course of azithromycin; recheck INR in one week.\n"));
-    QCOMPARE(w.InformationPage->tsOLD->edtOLDLoc->text(), QStringLiteral("HARBORVIEW URGENT CARE"));
-    QCOMPARE(w.InformationPage->tsOLD->edtOLDPhone->text(), QStringLiteral("207-555-0172"));
-    QCOMPARE(w.InformationPage->tsOLD->edtOLDFax->text(), QStringLiteral("207-555-0173"));
-    QCOMPARE(w.InformationPage->tsOLD->edtOLDINR->text(), QStringLiteral("3.1"));
-    QCOMPARE(w.InformationPage->tsOLD->dtpOLD->date(), Clock::today());
-    QCOMPARE(w.InformationPage->tsOLD->edtOLDHCT->text(), QStringLiteral("41.5"));
-    QCOMPARE(w.InformationPage->tsNewFSEntry->edtPN->text(), QStringLiteral("Phone"));
+    const QList<std::pair<const char *, QString>> outsideLab = {
+        {"edtOLDLoc", QStringLiteral("HARBORVIEW URGENT CARE")},
+        {"edtOLDPhone", QStringLiteral("207-555-0172")},
+        {"edtOLDFax", QStringLiteral("207-555-0173")},
+        {"edtOLDINR", QStringLiteral("3.1")},
+        {"edtOLDHCT", QStringLiteral("41.5")},
+    };
+    for (const auto &[name, text] : outsideLab) {
+        REQUIRE_CONTROL_IN(field, QLineEdit, &w, "tsOLD", name);
+        QCOMPARE(field->text(), text);
+    }
+    QCOMPARE(labDate->date(), Clock::today());
+    QCOMPARE(notice->text(), QStringLiteral("Phone"));
     // Activation opens the outside-lab page, where the saved INR came from.
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(w.InformationPage->pcInfo->currentWidget(), static_cast<QWidget *>(w.InformationPage->tsOLD));
+    QCOMPARE(shownPage(w, "pcInfo"), QStringLiteral("tsOLD"));
     QVERIFY(!saveScreenshot(&w, "mainwin_tempsave").isEmpty());
 }
 
@@ -673,16 +766,18 @@ void TestMainWindowStartUp::programmerSeesTheLastBrokerCall() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, {"D=1005"}));
-        QVERIFY(w.mnuHelpBroker->isVisible());
-        QVERIFY(w.mnuHelpBroker->isEnabled());
+        REQUIRE_CONTROL(lastCall, QAction, &w, "mnuHelpBroker");
+        QVERIFY(lastCall->isVisible());
+        QVERIFY(lastCall->isEnabled());
     }
     cleanup();
     sql("DELETE FROM user_keys WHERE duz = 101 AND key_name = 'KNPROGMODE';");
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
-    QVERIFY(!w.mnuHelpBroker->isVisible());
-    QVERIFY(!w.mnuHelpBroker->isEnabled());
+    REQUIRE_CONTROL(lastCall, QAction, &w, "mnuHelpBroker");
+    QVERIFY(!lastCall->isVisible());
+    QVERIFY(!lastCall->isEnabled());
 }
 
 void TestMainWindowStartUp::unlockingAnotherPatientsRecord() {
@@ -694,27 +789,32 @@ void TestMainWindowStartUp::unlockingAnotherPatientsRecord() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
     w.show();
-    w.ShowPage(w.UtilitiesPage);
-    QVERIFY(w.UtilitiesPage->pnlUnlock->isHidden());
-    w.UtilitiesPage->btnUnlock->click();
-    QVERIFY(!w.UtilitiesPage->pnlUnlock->isHidden());
+    REQUIRE_CONTROL(unlockPanel, QWidget, &w, "pnlUnlock");
+    REQUIRE_CONTROL(unlock, QPushButton, &w, "btnUnlock");
+    REQUIRE_CONTROL(records, TQXListBox, &w, "lbxUnlock");
+    REQUIRE_CONTROL(unlockOK, QPushButton, &w, "btnUnlockOK");
+    REQUIRE_CONTROL(unlockCancel, QPushButton, &w, "btnUnlockCancel");
+    showPage(w, "tsSTAT");
+    QVERIFY(unlockPanel->isHidden());
+    unlock->click();
+    QVERIFY(!unlockPanel->isHidden());
     QVERIFY(!saveScreenshot(&w, "mainwin_unlock").isEmpty());
     int row = -1;
-    for (int i = 0; i < w.UtilitiesPage->lbxUnlock->Items().Count(); ++i)
-        if (Piece(w.UtilitiesPage->lbxUnlock->Items()[i], u'^', 1) == "1004")
+    for (int i = 0; i < records->Items().Count(); ++i)
+        if (Piece(records->Items()[i], u'^', 1) == "1004")
             row = i;
     QVERIFY(row >= 0);
-    w.UtilitiesPage->lbxUnlock->setItemIndex(row);
-    w.UtilitiesPage->btnUnlockOK->click();
-    QVERIFY(w.UtilitiesPage->pnlUnlock->isHidden());
+    records->setItemIndex(row);
+    unlockOK->click();
+    QVERIFY(unlockPanel->isHidden());
     ServerSession third;
     QVERIFY(third.open(server.port(), "DEMOPROV1", "PROVIDER#1"));
     QCOMPARE(third.value("QXAM1 LOCK", {"1004^101"}), QStringLiteral("1"));
 
     // Cancel only hides the list.
-    w.UtilitiesPage->btnUnlock->click();
-    w.UtilitiesPage->btnUnlockCancel->click();
-    QVERIFY(w.UtilitiesPage->pnlUnlock->isHidden());
+    unlock->click();
+    unlockCancel->click();
+    QVERIFY(unlockPanel->isHidden());
 }
 
 void TestMainWindowStartUp::aScreenReaderHearsHowToFindTheRecordToUnlock() {
@@ -729,14 +829,15 @@ void TestMainWindowStartUp::aScreenReaderHearsHowToFindTheRecordToUnlock() {
     // The list speaks when it takes the focus, which needs the window to be the active one.
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.ShowPage(w.UtilitiesPage);
-    w.UtilitiesPage->btnUnlock->click();
+    REQUIRE_CONTROL(unlock, QPushButton, &w, "btnUnlock");
+    REQUIRE_CONTROL(records, TQXListBox, &w, "lbxUnlock");
+    showPage(w, "tsSTAT");
+    unlock->click();
     QTRY_COMPARE(spoken,
                  QStringList{"Type patient name, last initial/last 4, or use the up or down cursor keys "
                              "to find the patient whose record you wish to unlock."});
-    QCOMPARE(w.UtilitiesPage->lbxUnlock->ItemIndex(),
-             w.UtilitiesPage->lbxUnlock->Items().Count() > 0 ? 0 : -1);
+    QCOMPARE(records->ItemIndex(), records->Items().Count() > 0 ? 0 : -1);
 }
 
 QTEST_MAIN(TestMainWindowStartUp)
-#include "tst_mainwin_startup.moc"
+#include "tst_window_startup.moc"

@@ -3,9 +3,11 @@
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
+#include "PageControlsLookup.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"
+#include "SessionOpening.h"
 #include "TemporarySettings.h"
 #include "TreeGridFrame.h"
 #include "Trpcb.h"
@@ -82,14 +84,16 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Lookup Diagnosis"));
         QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(dialog->width() >= 640 && dialog->height() >= 480);
-        QCOMPARE(dialog->lblSearch->text(), QStringLiteral("Search for &Diagnosis:"));
-        QVERIFY(dialog->cmdSearch->isDefault());
-        QVERIFY(!dialog->lblSelect->isVisible());
-        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
-        QVERIFY(!dialog->cmdOK->isEnabled());
+        QCOMPARE(control<QLabel>(*dialog, QStringLiteral("lblSearch"))->text(),
+                 QStringLiteral("Search for &Diagnosis:"));
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdSearch"))->isDefault());
+        QVERIFY(!control<QLabel>(*dialog, QStringLiteral("lblSelect"))->isVisible());
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isVisible());
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdOK"))->isEnabled());
         QVERIFY(dialog->FExtend);
-        QCOMPARE(dialog->cmdExtendedSearch->toolTip(), QStringLiteral("Search ICD-10-CM Diagnoses..."));
-        QVERIFY(!dialog->tgfLex->ShowTargetCode());
+        QCOMPARE(control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->toolTip(),
+                 QStringLiteral("Search ICD-10-CM Diagnoses..."));
+        QVERIFY(!control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->ShowTargetCode());
         QCOMPARE(open(false)->tgfLex->TargetTitle->text(), QStringLiteral("ICD-9-CM:  "));
     }
 
@@ -97,7 +101,7 @@ private slots:
         auto dialog = open(true);
         MessageBoxResponder responder;
         responder.answer(MessageButton::Ok, "Enter a term to search for, then click \"SEARCH\"");
-        QTest::mouseClick(dialog->cmdSearch, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("cmdSearch")), Qt::LeftButton);
         QCOMPARE(responder.boxes().size(), 1);
         QCOMPARE(responder.boxes()[0].caption, QStringLiteral("Information"));
     }
@@ -105,25 +109,33 @@ private slots:
     void aDiagnosisFoundChosenAndGivenBack() {
         auto dialog = open(true);
         search(*dialog, "atrial fibrillation");
-        QVERIFY2(dialog->lblStatus->text().endsWith(" matches found by ICD-10-CM Diagnoses Search."),
-                 qPrintable(dialog->lblStatus->text()));
-        QVERIFY(dialog->lblSelect->isVisible());
-        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
-        TLexTreeNode *code = nodeWithCode(dialog->tgfLex->tv, "I48.91");
+        QVERIFY2(control<QLabel>(*dialog, QStringLiteral("lblStatus"))
+                     ->text()
+                     .endsWith(" matches found by ICD-10-CM Diagnoses Search."),
+                 qPrintable(control<QLabel>(*dialog, QStringLiteral("lblStatus"))->text()));
+        QVERIFY(control<QLabel>(*dialog, QStringLiteral("lblSelect"))->isVisible());
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isVisible());
+        TLexTreeNode *code = nodeWithCode(control<QTreeWidget>(*dialog, QStringLiteral("tv")), "I48.91");
         QVERIFY(code);
         QCOMPARE(code->text(0), QStringLiteral("Unspecified atrial fibrillation"));
-        QVERIFY(!dialog->cmdOK->isEnabled()); // no term reads exactly "atrial fibrillation"
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdOK"))
+                     ->isEnabled()); // no term reads exactly "atrial fibrillation"
 
-        dialog->tgfLex->tv->scrollToItem(code);
-        const QRect place = dialog->tgfLex->tv->visualItemRect(code);
-        QTest::mouseClick(dialog->tgfLex->tv->viewport(), Qt::LeftButton, {}, place.center());
-        QCOMPARE(dialog->tgfLex->DescText->text(), QStringLiteral("Unspecified atrial fibrillation"));
-        QCOMPARE(dialog->tgfLex->CodeTitle->text(), QStringLiteral("ICD-10-CM:  "));
-        QCOMPARE(dialog->tgfLex->CodeText->text(), QStringLiteral("I48.91"));
-        QVERIFY(dialog->cmdOK->isEnabled() && dialog->cmdOK->isDefault());
+        control<QTreeWidget>(*dialog, QStringLiteral("tv"))->scrollToItem(code);
+        const QRect place = control<QTreeWidget>(*dialog, QStringLiteral("tv"))->visualItemRect(code);
+        QTest::mouseClick(control<QTreeWidget>(*dialog, QStringLiteral("tv"))->viewport(), Qt::LeftButton, {},
+                          place.center());
+        QCOMPARE(control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->DescText->text(),
+                 QStringLiteral("Unspecified atrial fibrillation"));
+        QCOMPARE(control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->CodeTitle->text(),
+                 QStringLiteral("ICD-10-CM:  "));
+        QCOMPARE(control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->CodeText->text(),
+                 QStringLiteral("I48.91"));
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdOK"))->isEnabled() &&
+                control<QPushButton>(*dialog, QStringLiteral("cmdOK"))->isDefault());
         saveScreenshot(dialog.get(), "lookup_diagnosis_atrial_fibrillation");
 
-        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(dialog->FCode, QStringLiteral("I48.91^Unspecified atrial fibrillation^") + code->CodeIEN +
                                     QStringLiteral("^ICD-10-CM"));
@@ -132,10 +144,10 @@ private slots:
     void anExactTermIsSelected() {
         auto dialog = open(true);
         search(*dialog, "unspecified atrial FIBRILLATION");
-        TLexTreeNode *selected = dialog->tgfLex->SelectedNode();
+        TLexTreeNode *selected = control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->SelectedNode();
         QVERIFY(selected);
         QCOMPARE(selected->Code, QStringLiteral("I48.91"));
-        QVERIFY(dialog->cmdOK->isEnabled());
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdOK"))->isEnabled());
     }
 
     void theLimitOnMatches_data() {
@@ -164,13 +176,13 @@ private slots:
                     box.text.endsWith(" records, too many to display.\r\n\r\nSuggestions:\r\n    *   Refine "
                                       "your search by adding more words\r\n    *   Try different keywords"),
                 qPrintable(box.text));
-            QCOMPARE(dialog->lblStatus->text(), QString());
-            QCOMPARE(dialog->tgfLex->tv->topLevelItemCount(), 0);
+            QCOMPARE(control<QLabel>(*dialog, QStringLiteral("lblStatus"))->text(), QString());
+            QCOMPARE(control<QTreeWidget>(*dialog, QStringLiteral("tv"))->topLevelItemCount(), 0);
         } else {
             saveScreenshot(dialog.get(), "lookup_diagnosis_widened");
-            const int shown = dialog->tgfLex->tv->topLevelItemCount();
+            const int shown = control<QTreeWidget>(*dialog, QStringLiteral("tv"))->topLevelItemCount();
             QVERIFY(shown > 4500 && shown <= 5000);
-            QCOMPARE(dialog->lblStatus->text(),
+            QCOMPARE(control<QLabel>(*dialog, QStringLiteral("lblStatus"))->text(),
                      QString::number(shown) + " matches found by ICD-10-CM Diagnoses Search.");
             // Widened for the longest term, never beyond the main window, and centred on it.
             QVERIFY(dialog->width() > 640 &&
@@ -183,30 +195,35 @@ private slots:
     void withoutIcd10AClinicalTermMayBeExtended() {
         auto dialog = open(false);
         search(*dialog, "atrial fibrillation");
-        QCOMPARE(dialog->lblStatus->text(), QStringLiteral("1 matches found."));
-        TLexTreeNode *selected = dialog->tgfLex->SelectedNode();
+        QCOMPARE(control<QLabel>(*dialog, QStringLiteral("lblStatus"))->text(),
+                 QStringLiteral("1 matches found."));
+        TLexTreeNode *selected = control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->SelectedNode();
         QVERIFY(selected);
         QCOMPARE(selected->CodeSys, QStringLiteral("SNOMED CT"));
-        QCOMPARE(dialog->tgfLex->TargetText->text(), QStringLiteral("427.31"));
-        QVERIFY(dialog->tgfLex->ShowTargetCode());
-        QVERIFY(dialog->cmdOK->isEnabled());
-        QVERIFY(dialog->cmdExtendedSearch->isVisible() && dialog->cmdExtendedSearch->isEnabled());
+        QCOMPARE(control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->TargetText->text(),
+                 QStringLiteral("427.31"));
+        QVERIFY(control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->ShowTargetCode());
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdOK"))->isEnabled());
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isVisible() &&
+                control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isEnabled());
         saveScreenshot(dialog.get(), "lookup_diagnosis_clinical_term");
 
-        QTest::mouseClick(dialog->cmdExtendedSearch, Qt::LeftButton);
-        QVERIFY2(dialog->lblStatus->text().endsWith(" matches found by ICD-9-CM Diagnoses Search."),
-                 qPrintable(dialog->lblStatus->text()));
-        QVERIFY(nodeWithCode(dialog->tgfLex->tv, "427.31"));
-        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
-        QVERIFY(!dialog->tgfLex->ShowTargetCode());
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch")), Qt::LeftButton);
+        QVERIFY2(control<QLabel>(*dialog, QStringLiteral("lblStatus"))
+                     ->text()
+                     .endsWith(" matches found by ICD-9-CM Diagnoses Search."),
+                 qPrintable(control<QLabel>(*dialog, QStringLiteral("lblStatus"))->text()));
+        QVERIFY(nodeWithCode(control<QTreeWidget>(*dialog, QStringLiteral("tv")), "427.31"));
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isVisible());
+        QVERIFY(!control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->ShowTargetCode());
         QVERIFY(!dialog->FExtend);
     }
 
     void aClinicalTermGivesBackItsIcdCode() {
         auto dialog = open(false);
         search(*dialog, "pulmonary embolism");
-        QVERIFY(dialog->cmdOK->isEnabled());
-        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdOK"))->isEnabled());
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         QCOMPARE(dialog->FCode,
                  QStringLiteral("415.19^Pulmonary embolism (SNOMED CT 59282003)^59282003^SNOMED CT"));
     }
@@ -214,10 +231,12 @@ private slots:
     void withoutIcd10NoClinicalTermGoesOnToIcd9() {
         auto dialog = open(false);
         search(*dialog, "cholera");
-        QVERIFY2(dialog->lblStatus->text().endsWith(" matches found by ICD-9-CM Diagnoses Search."),
-                 qPrintable(dialog->lblStatus->text()));
-        QVERIFY(nodeWithCode(dialog->tgfLex->tv, "001.0"));
-        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
+        QVERIFY2(control<QLabel>(*dialog, QStringLiteral("lblStatus"))
+                     ->text()
+                     .endsWith(" matches found by ICD-9-CM Diagnoses Search."),
+                 qPrintable(control<QLabel>(*dialog, QStringLiteral("lblStatus"))->text()));
+        QVERIFY(nodeWithCode(control<QTreeWidget>(*dialog, QStringLiteral("tv")), "001.0"));
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isVisible());
     }
 
     void aCodeSearchNeverOffersExtendSearch_data() {
@@ -230,11 +249,12 @@ private slots:
         QFETCH(bool, icd10);
         auto dialog = open(icd10);
         search(*dialog, "427.31");
-        QVERIFY(!dialog->cmdExtendedSearch->isVisible() && !dialog->cmdExtendedSearch->isEnabled());
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isVisible() &&
+                !control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isEnabled());
         if (!icd10)
-            QVERIFY(nodeWithCode(dialog->tgfLex->tv, "427.31"));
+            QVERIFY(nodeWithCode(control<QTreeWidget>(*dialog, QStringLiteral("tv")), "427.31"));
         else
-            QCOMPARE(dialog->lblStatus->text(),
+            QCOMPARE(control<QLabel>(*dialog, QStringLiteral("lblStatus"))->text(),
                      QStringLiteral("427.31 is an ICD-9-CM code: Atrial fibrillation"));
     }
 
@@ -275,14 +295,17 @@ private slots:
         search(*dialog, text);
         const QString shot = QStringLiteral("lookup_diagnosis_") + text.simplified().replace(u' ', u'_');
         if (!offer.isEmpty()) {
-            QVERIFY2(dialog->lblStatus->text().startsWith(status), qPrintable(dialog->lblStatus->text()));
-            QVERIFY(dialog->cmdSuggestion->isVisible() && dialog->cmdSuggestion->isDefault());
-            QCOMPARE(dialog->cmdSuggestion->text(), offer);
+            QVERIFY2(control<QLabel>(*dialog, QStringLiteral("lblStatus"))->text().startsWith(status),
+                     qPrintable(control<QLabel>(*dialog, QStringLiteral("lblStatus"))->text()));
+            QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdSuggestion"))->isVisible() &&
+                    control<QPushButton>(*dialog, QStringLiteral("cmdSuggestion"))->isDefault());
+            QCOMPARE(control<QPushButton>(*dialog, QStringLiteral("cmdSuggestion"))->text(), offer);
             saveScreenshot(dialog.get(), shot + "_offer");
-            QTest::keyClick(dialog->txtSearch, Qt::Key_Return); // Enter takes the offer
-            QVERIFY(!dialog->cmdSuggestion->isVisible());
+            QTest::keyClick(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")),
+                            Qt::Key_Return); // Enter takes the offer
+            QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdSuggestion"))->isVisible());
         }
-        QTreeWidget *tree = dialog->tgfLex->tv;
+        QTreeWidget *tree = control<QTreeWidget>(*dialog, QStringLiteral("tv"));
         QVERIFY(tree->topLevelItemCount() > 0);
         auto *first = static_cast<TLexTreeNode *>(tree->topLevelItem(0));
         QVERIFY2(first->Code.startsWith(code), qPrintable(first->Code + u' ' + first->text(0)));
@@ -292,12 +315,13 @@ private slots:
     void aSynonymsTermIsMarkedAndGivesBackItsOwnText() {
         auto dialog = open(true);
         search(*dialog, "MVR");
-        TLexTreeNode *valve = nodeWithCode(dialog->tgfLex->tv, "Z95.2");
+        TLexTreeNode *valve = nodeWithCode(control<QTreeWidget>(*dialog, QStringLiteral("tv")), "Z95.2");
         QVERIFY(valve);
         QCOMPARE(valve->text(0), QStringLiteral("Presence of prosthetic heart valve * synonym for MVR"));
-        dialog->tgfLex->SetSelectedNode(valve);
-        QCOMPARE(dialog->tgfLex->DescText->text(), QStringLiteral("Presence of prosthetic heart valve"));
-        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->SetSelectedNode(valve);
+        QCOMPARE(control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->DescText->text(),
+                 QStringLiteral("Presence of prosthetic heart valve"));
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         QVERIFY2(dialog->FCode.startsWith("Z95.2^Presence of prosthetic heart valve^"),
                  qPrintable(dialog->FCode));
     }
@@ -312,12 +336,13 @@ private slots:
         QFETCH(int, answer);
         auto dialog = open(true);
         search(*dialog, "T82.01");
-        TLexTreeNode *complication = nodeWithCode(dialog->tgfLex->tv, "T82.01XA");
+        TLexTreeNode *complication =
+            nodeWithCode(control<QTreeWidget>(*dialog, QStringLiteral("tv")), "T82.01XA");
         QVERIFY(complication);
-        dialog->tgfLex->SetSelectedNode(complication);
+        control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->SetSelectedNode(complication);
         MessageBoxResponder responder;
         responder.answer(answer, "This is a complication code. File it as the indication?");
-        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         QCOMPARE(responder.boxes().size(), 1);
         QCOMPARE(responder.boxes()[0].caption, QStringLiteral("Complication Code"));
         if (answer == MessageButton::Yes) {
@@ -331,12 +356,12 @@ private slots:
     void aPlusTermOpensAndCannotBeAccepted() {
         auto dialog = open(true);
         search(*dialog, "pulmonary embolism");
-        QTreeWidget *tree = dialog->tgfLex->tv;
+        QTreeWidget *tree = control<QTreeWidget>(*dialog, QStringLiteral("tv"));
         TLexTreeNode *category = nodeWithCode(tree, "I26");
         QVERIFY(category && category->hasSubTerms());
         QCOMPARE(childTexts(category), QStringList{"Searching..."});
-        dialog->tgfLex->SetSelectedNode(category);
-        QVERIFY(!dialog->cmdOK->isEnabled());
+        control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->SetSelectedNode(category);
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdOK"))->isEnabled());
         tree->scrollToItem(category);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(category).center());
         QVERIFY(dialog->isVisible());
@@ -352,22 +377,22 @@ private slots:
         QVERIFY(other);
         tree->scrollToItem(other);
         saveScreenshot(dialog.get(), "lookup_diagnosis_expanded");
-        dialog->tgfLex->SetSelectedNode(other);
-        QVERIFY(dialog->cmdOK->isEnabled());
-        QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
+        control<TTreeGridFrame>(*dialog, QStringLiteral("tgfLex"))->SetSelectedNode(other);
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdOK"))->isEnabled());
+        QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("cmdOK")), Qt::LeftButton);
         QVERIFY(dialog->FCode.startsWith("I26.99^Other pulmonary embolism without acute cor pulmonale^"));
     }
 
     void typingClearsTheResults() {
         auto dialog = open(false);
         search(*dialog, "heart");
-        QVERIFY(dialog->tgfLex->tv->topLevelItemCount() > 0);
-        QVERIFY(dialog->cmdExtendedSearch->isVisible());
-        QTest::keyClicks(dialog->txtSearch, " failure");
-        QCOMPARE(dialog->tgfLex->tv->topLevelItemCount(), 0);
-        QVERIFY(!dialog->lblSelect->isVisible());
-        QVERIFY(!dialog->cmdExtendedSearch->isVisible());
-        QVERIFY(dialog->cmdSearch->isDefault());
+        QVERIFY(control<QTreeWidget>(*dialog, QStringLiteral("tv"))->topLevelItemCount() > 0);
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isVisible());
+        QTest::keyClicks(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")), " failure");
+        QCOMPARE(control<QTreeWidget>(*dialog, QStringLiteral("tv"))->topLevelItemCount(), 0);
+        QVERIFY(!control<QLabel>(*dialog, QStringLiteral("lblSelect"))->isVisible());
+        QVERIFY(!control<QPushButton>(*dialog, QStringLiteral("cmdExtendedSearch"))->isVisible());
+        QVERIFY(control<QPushButton>(*dialog, QStringLiteral("cmdSearch"))->isDefault());
         QCOMPARE(dialog->width(), 640);
     }
 
@@ -380,13 +405,13 @@ private slots:
         QSize size;
         QPoint centre;
         answerModal<TfrmGVXLex>([&](TfrmGVXLex *dialog) {
-            QTest::keyClicks(dialog->txtSearch, "pulmonary embolism");
-            QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
-            pointSize = dialog->txtSearch->font().pointSize();
+            QTest::keyClicks(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")), "pulmonary embolism");
+            QTest::keyClick(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")), Qt::Key_Return);
+            pointSize = control<QLineEdit>(*dialog, QStringLiteral("txtSearch"))->font().pointSize();
             size = dialog->size();
             centre = dialog->frameGeometry().center();
             saveScreenshot(dialog, "lookup_diagnosis_large_font");
-            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*dialog, QStringLiteral("cmdCancel")), Qt::LeftButton);
         });
         LookupIndicationDiagnosis(&mainWindow, true, "3241222");
         mainWindow.setFont(kept);
@@ -404,9 +429,12 @@ private slots:
     void theLookupGivesBackTheChoiceOrNothing() {
         QFETCH(bool, cancel);
         answerModal<TfrmGVXLex>([cancel](TfrmGVXLex *dialog) {
-            QTest::keyClicks(dialog->txtSearch, "unspecified atrial fibrillation");
-            QTest::keyClick(dialog->txtSearch, Qt::Key_Return);
-            QTest::mouseClick(cancel ? dialog->cmdCancel : dialog->cmdOK, Qt::LeftButton);
+            QTest::keyClicks(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")),
+                             "unspecified atrial fibrillation");
+            QTest::keyClick(control<QLineEdit>(*dialog, QStringLiteral("txtSearch")), Qt::Key_Return);
+            QTest::mouseClick(cancel ? control<QPushButton>(*dialog, QStringLiteral("cmdCancel"))
+                                     : control<QPushButton>(*dialog, QStringLiteral("cmdOK")),
+                              Qt::LeftButton);
         });
         const QString value = LookupIndicationDiagnosis(&mainWindow, true, "3241222.1030");
         if (cancel)
@@ -419,4 +447,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLexiconLookup)
-#include "tst_lexicon_lookup.moc"
+#include "tst_notes_lexicon_lookup.moc"
