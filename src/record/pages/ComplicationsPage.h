@@ -14,15 +14,28 @@ class QPushButton;
 class TComplicationsPage : public QWidget {
     Q_OBJECT
 public:
+    explicit TComplicationsPage(QWidget *parent = nullptr);
     // The visit is filed with its complications: they cannot be filed alone any more.
     void AllowFilingAlone(bool allowed);
-    explicit TComplicationsPage(QWidget *parent = nullptr);
 
     void ShowToday();
     // A new patient's complication waits until the patient is in the file.
     void EnterNewPatientMode();
     // The ticks, date and comment as they stand.
     TComplicationBoxes Boxes() const;
+
+signals:
+    // "File complication and &EXIT".
+    void fileAloneClicked();
+    // The complication is settled: the entry-complete notice is shown.
+    void complicationSettled();
+
+private:
+    // "Other (add comment)" and the thrombotic event want the comment.
+    void CommentedBoxToggled(bool checked);
+    void ckbCCToggled(bool checked);
+    void btnCompFileClick();
+    void btnCompCancelClick();
 
     QCheckBox *ckbMCH;
     QCheckBox *ckbMCtran;
@@ -38,17 +51,4 @@ public:
     QPushButton *btnCompFile;
     QPushButton *btnCompCancel;
     QPushButton *btnCompExit;
-
-signals:
-    // "File complication and &EXIT".
-    void fileAloneClicked();
-    // The complication is settled: the entry-complete notice is shown.
-    void complicationSettled();
-
-private:
-    // "Other (add comment)" and the thrombotic event want the comment.
-    void CommentedBoxToggled(bool checked);
-    void ckbCCToggled(bool checked);
-    void btnCompFileClick();
-    void btnCompCancelClick();
 };

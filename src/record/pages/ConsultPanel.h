@@ -12,16 +12,12 @@ class QPushButton;
 class TConsultPanel : public TFloatingPanel {
     Q_OBJECT
 public:
-    void FocusList();
     explicit TConsultPanel(QWidget *page);
+    void FocusList();
 
     // The server's consult lines, each shown by what the user reads of it; none empties the list.
     void ShowConsults(const QStringList &lines);
     QStringList Lines() const { return FLines; }
-
-    QListWidget *lbxConsult;
-    QPushButton *btnConsultOK;
-    QPushButton *btnConsultCancel;
 
 signals:
     // "&OK": the only line, or the highlighted one; the panel is hidden.
@@ -33,4 +29,8 @@ private:
     void btnConsultOKClick();
 
     QStringList FLines;
+
+    QListWidget *lbxConsult;
+    QPushButton *btnConsultOK;
+    QPushButton *btnConsultCancel;
 };

@@ -31,13 +31,13 @@ class QValueAxis;
 class TDemographicsPage : public QWidget {
     Q_OBJECT
 public:
+    explicit TDemographicsPage(QWidget *parent = nullptr);
+    ~TDemographicsPage() override;
     // The button says "Set &Reminder": no reminder is set yet.
     bool OffersNewReminder() const;
     void ShowReminderCleared();
     // The last HCT as the page shows it: value and date.
     QPair<QString, QString> ShownHct() const;
-    explicit TDemographicsPage(QWidget *parent = nullptr);
-    ~TDemographicsPage() override;
 
     void ShowLastHct(const TLastHct &hct);
     void ShowFigures(const TRateFigure &percentInGoal, const TRateFigure &showRate);
@@ -58,29 +58,7 @@ public:
     void SetChartGoal(const QString &goal);
     void ClearChart();
 
-    QGroupBox *gbxPGoal;
-    QLabel *lblPGoal;
-    QLabel *lblPGoalCount;
-    QPushButton *btnSwitch;
-    QGroupBox *gbxTTR;
-    QLabel *lblTTR;
-    QLabel *lblTTRPeriod;
-    QGroupBox *gbxShowRate;
-    QLabel *lblShowRate;
-    QLabel *lblShowCount;
-    QGroupBox *gbxHCT;
-    QLabel *lblHCT;
-    QLabel *lblHCTdate;
-    QChartView *chrtINREnter;
-    QLineSeries *serINR;
-    // Points above the INR axis, drawn on its top edge.
-    QScatterSeries *serINRAbove;
-    // The goal range, behind the INRs.
-    QAreaSeries *serGoalBand;
     TInrChartPoints SeriesPoints;
-    QPushButton *btnRemind;
-    QGroupBox *pnlNewPt;
-    QPushButton *btnNewPtClose;
 
     // The marks of the chart as drawn, by point index; hidden when crowded out.
     const QList<QGraphicsSimpleTextItem *> &ChartMarks() const { return FMarks; }
@@ -130,4 +108,27 @@ private:
     QRectF FPlacedPlot;
     QList<QPointF> FPlacedAnchors;
     QStringList FPlacedTexts;
+
+    QGroupBox *gbxPGoal;
+    QLabel *lblPGoal;
+    QLabel *lblPGoalCount;
+    QPushButton *btnSwitch;
+    QGroupBox *gbxTTR;
+    QLabel *lblTTR;
+    QLabel *lblTTRPeriod;
+    QGroupBox *gbxShowRate;
+    QLabel *lblShowRate;
+    QLabel *lblShowCount;
+    QGroupBox *gbxHCT;
+    QLabel *lblHCT;
+    QLabel *lblHCTdate;
+    QChartView *chrtINREnter;
+    QLineSeries *serINR;
+    // Points above the INR axis, drawn on its top edge.
+    QScatterSeries *serINRAbove;
+    // The goal range, behind the INRs.
+    QAreaSeries *serGoalBand;
+    QPushButton *btnRemind;
+    QGroupBox *pnlNewPt;
+    QPushButton *btnNewPtClose;
 };

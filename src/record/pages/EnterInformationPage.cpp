@@ -29,7 +29,7 @@ TEnterInformationPage::TEnterInformationPage(QWidget *parent) : QWidget(parent) 
     connect(pcInfo, &QTabWidget::currentChanged, this,
             [this] { emit innerPageChanged(pcInfo->currentWidget()); });
     connect(tsNewFSEntry, &TNewEntryPage::commentsAccepted, this, [this] {
-        const bool labWaiting = !tsOLD->edtOLDLoc->text().isEmpty() && !tsOLD->OutsideLabEntered();
+        const bool labWaiting = !tsOLD->LabLocation().isEmpty() && !tsOLD->OutsideLabEntered();
         ShowInnerPage(labWaiting ? static_cast<QWidget *>(tsOLD) : tsHidden);
     });
     connect(tsOLD, &TOutsideLabPage::outsideLabCancelled, this, [this] { ShowInnerPage(tsHidden); });

@@ -35,16 +35,16 @@ public:
     // The notice that the entry is complete.
     QWidget *EntryComplete() const { return tsHidden; }
 
+signals:
+    void innerPageChanged(QWidget *innerPage);
+
+private:
+    QWidget *CreateEntryCompletePage();
+
     QTabWidget *pcInfo;
     TOutsideLabPage *tsOLD;
     TNewEntryPage *tsNewFSEntry;
     TComplicationsPage *tsComplications;
     QWidget *tsHidden;
     QLabel *lblHiddenDone;
-
-signals:
-    void innerPageChanged(QWidget *innerPage);
-
-private:
-    QWidget *CreateEntryCompletePage();
 };

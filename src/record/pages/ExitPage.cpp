@@ -172,7 +172,7 @@ void TExitPage::ShowNextDraw(const TProfileRecord &profile, bool useAppointmentT
 }
 
 void TExitPage::AllowMissedAppointment(bool drawBooked) {
-    Letters->btnMA->setEnabled(drawBooked);
+    Letters->AllowMissedAppointmentLetter(drawBooked);
 }
 
 void TExitPage::EnterNewPatientMode(QDate entryDate) {

@@ -81,34 +81,6 @@ public:
     // The days of the draw-day restriction ("Wed Fri"); none hides the panel.
     void ShowNoDrawDays(const QString &days);
 
-    QGroupBox *gbxReturn;
-    QDateEdit *dtpNextDraw;
-    QTimeEdit *dtpNextTime;
-    QPushButton *btn14;
-    QPushButton *btn28;
-    QCheckBox *ckbCallback;
-    QGroupBox *gbxGVX;
-    QCheckBox *ckbNoGVX;
-    QLabel *lblGVXDiag;
-    QRadioButton *rbPhoneSimple;
-    QRadioButton *rbPhoneComplex;
-    QRadioButton *rbInitialOffice;
-    QRadioButton *rbSubsequentOffice;
-    QRadioButton *rbOrientationClass;
-    QRadioButton *rbLetterSent;
-    QWidget *pnlLabs;
-    QCheckBox *ckbINROrder;
-    QCheckBox *ckbCBC;
-    TLetterBoxes *Letters;
-    QPushButton *btnComplete;
-    QPushButton *btnTempSave;
-    QGroupBox *pnlNotes; // the letters-and-notes panel
-    QPushButton *btnIntakeNote;
-    QPushButton *btnInterimNote;
-    QPushButton *btnDCstart;
-    TNoteEditorGroup *gbxDC;
-    QGroupBox *pnlNoDrawDays; // "Do NOT draw on:"
-    QLabel *lblNoDrawDays;
     // The no-draw days as the profile's day boxes are ticked now (digits, Monday 1 to Friday 5);
     // the window gives them.
     std::function<QString()> CheckedNoDrawDays;
@@ -141,4 +113,33 @@ private:
     QString FDiagnosisCaption;
     QString FDiagnosisCode;
     QList<QWidget *> VisitControls() const;
+
+    QGroupBox *gbxReturn;
+    QDateEdit *dtpNextDraw;
+    QTimeEdit *dtpNextTime;
+    QPushButton *btn14;
+    QPushButton *btn28;
+    QCheckBox *ckbCallback;
+    QGroupBox *gbxGVX;
+    QCheckBox *ckbNoGVX;
+    QLabel *lblGVXDiag;
+    QRadioButton *rbPhoneSimple;
+    QRadioButton *rbPhoneComplex;
+    QRadioButton *rbInitialOffice;
+    QRadioButton *rbSubsequentOffice;
+    QRadioButton *rbOrientationClass;
+    QRadioButton *rbLetterSent;
+    QWidget *pnlLabs;
+    QCheckBox *ckbINROrder;
+    QCheckBox *ckbCBC;
+    TLetterBoxes *Letters;
+    QPushButton *btnComplete;
+    QPushButton *btnTempSave;
+    QGroupBox *pnlNotes; // the letters-and-notes panel
+    QPushButton *btnIntakeNote;
+    QPushButton *btnInterimNote;
+    QPushButton *btnDCstart;
+    TNoteEditorGroup *gbxDC;
+    QGroupBox *pnlNoDrawDays; // "Do NOT draw on:"
+    QLabel *lblNoDrawDays;
 };

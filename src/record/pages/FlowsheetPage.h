@@ -26,13 +26,6 @@ public:
     // The change the window filed: the row shows it and the panel closes.
     void ChangeFiled(const TEntryEdit &edit);
 
-    QLabel *lblACAct;
-    QTableWidget *stgAC;
-    QLabel *lblFlowComments;
-    QPlainTextEdit *memFlowComments;
-    QPushButton *btnEdit;
-    TPastEntryPanel *gbxEdit;
-
 signals:
     // "&OK" confirmed: the panel's values, for the window to complete with the session's and file.
     // It calls ChangeFiled when the server took the change; otherwise the panel stays as it is.
@@ -70,4 +63,11 @@ private:
     QList<TFlowEntry> FEntries;
     // The grid's top row once the grid has its size; -1 to leave it.
     int FFlowTopRow = -1;
+
+    QLabel *lblACAct;
+    QTableWidget *stgAC;
+    QLabel *lblFlowComments;
+    QPlainTextEdit *memFlowComments;
+    QPushButton *btnEdit;
+    TPastEntryPanel *gbxEdit;
 };

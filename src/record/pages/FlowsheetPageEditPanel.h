@@ -16,6 +16,10 @@ class TPastEntryPanel : public QGroupBox {
 public:
     explicit TPastEntryPanel(QWidget *parent = nullptr);
 
+private:
+    // The flowsheet page fills and reads the panel it shows beside its grid.
+    friend class TFlowsheetPage;
+
     QDateEdit *dtpEdit;
     QLineEdit *edtEditINR;
     QLineEdit *edtPN;

@@ -383,3 +383,7 @@ bool TLetterBoxes::VisitInstructionsInNote() const {
 bool TLetterBoxes::MissedInstructionsInNote() const {
     return ckbMAInclInst->isChecked();
 }
+
+void TLetterBoxes::AllowMissedAppointmentLetter(bool allowed) {
+    btnMA->setEnabled(allowed);
+}

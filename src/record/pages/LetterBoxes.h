@@ -33,34 +33,8 @@ public:
     // "Include instructions in note" of the completed-visit and the missed-appointment letter.
     bool VisitInstructionsInNote() const;
     bool MissedInstructionsInNote() const;
-
-    // The letters-and-notes panel, which the note and discharge boxes hide too.
-    QWidget *pnlLetters;
-    QPushButton *btnCV;
-    QPushButton *btnMA;
-
-    QGroupBox *gbxCA;
-    QRadioButton *rbMC;
-    QRadioButton *rbNoMC;
-    QWidget *pnlMC;
-    QCheckBox *ckbHold;
-    QLineEdit *edtHold;
-    QCheckBox *ckbTake;
-    QLineEdit *edtTake;
-    QCheckBox *ckbJustSee;
-    QLabel *lblCL;
-    QPlainTextEdit *memCL;
-    QCheckBox *ckbCAInclInst;
-    QPushButton *btnCVL;
-    QPushButton *btnCAClose;
-
-    QGroupBox *gbxMA;
-    QDateEdit *dtpMA;
-    QLabel *lblNewApptDate;
-    QPlainTextEdit *memMA;
-    QCheckBox *ckbMAInclInst;
-    QPushButton *btnMAPrint;
-    QPushButton *btnMAClose;
+    // A missed-appointment letter is written only against a booked draw.
+    void AllowMissedAppointmentLetter(bool allowed);
 
     // The tablet strength as the dosing shows it, for the "&Take" sentence; the window gives it.
     std::function<QString()> CurrentTabletStrength;
@@ -98,4 +72,30 @@ private:
     // What "&OK" composed: the letter's first paragraph and the one printed as "MNote".
     TLetterSentences FSentences;
     bool FPreviewReady = false;
+
+    // The letters-and-notes panel, which the note and discharge boxes hide too.
+    QWidget *pnlLetters;
+    QPushButton *btnCV;
+    QPushButton *btnMA;
+    QGroupBox *gbxCA;
+    QRadioButton *rbMC;
+    QRadioButton *rbNoMC;
+    QWidget *pnlMC;
+    QCheckBox *ckbHold;
+    QLineEdit *edtHold;
+    QCheckBox *ckbTake;
+    QLineEdit *edtTake;
+    QCheckBox *ckbJustSee;
+    QLabel *lblCL;
+    QPlainTextEdit *memCL;
+    QCheckBox *ckbCAInclInst;
+    QPushButton *btnCVL;
+    QPushButton *btnCAClose;
+    QGroupBox *gbxMA;
+    QDateEdit *dtpMA;
+    QLabel *lblNewApptDate;
+    QPlainTextEdit *memMA;
+    QCheckBox *ckbMAInclInst;
+    QPushButton *btnMAPrint;
+    QPushButton *btnMAClose;
 };

@@ -59,29 +59,8 @@ public:
     // "OK" under the comments was the last word on them (EntryCommentsAccepted).
     bool EntryCommentsAccepted() const { return FEntryCommentsAccepted; }
 
-    QLabel *lblNewEntry;
-    QGroupBox *gbxDosing;
     QLineEdit *edtCT[7]; // tablets, Sunday to Saturday: edtCTSun .. edtCTSat
     QLineEdit *edtCM[7]; // milligrams: edtCMSun .. edtCMSat
-    QLineEdit *edtTotT;
-    QLineEdit *edtTotM;
-    QPushButton *btnDD;
-    QPushButton *btnCanDose;
-    QLabel *lblPS;
-    TQXComboBox *cboPS;
-    QCheckBox *ckbTWD;
-    QLineEdit *edtPN;
-    QGroupBox *pnlNewComments;
-    QPlainTextEdit *memNewComments;
-    QPushButton *btnUpdate;
-    QPushButton *btnNewOK;
-    QPushButton *btnNewCancel;
-    QLabel *lblSumINR;
-    QLabel *lblSumINRDate;
-    QLabel *lblSumNoteDate;
-    QLabel *lblSumTWD;
-    QPushButton *btnClearINR;
-    QPushButton *btnMissed;
 
 signals:
     void summaryWanted();
@@ -127,4 +106,26 @@ private:
     // flag for the week let a second day's dose pass unwarned.
     std::array<bool, 7> FDosageWarn{};
     bool FEntryCommentsAccepted = false;
+
+    QLabel *lblNewEntry;
+    QGroupBox *gbxDosing;
+    QLineEdit *edtTotT;
+    QLineEdit *edtTotM;
+    QPushButton *btnDD;
+    QPushButton *btnCanDose;
+    QLabel *lblPS;
+    TQXComboBox *cboPS;
+    QCheckBox *ckbTWD;
+    QLineEdit *edtPN;
+    QGroupBox *pnlNewComments;
+    QPlainTextEdit *memNewComments;
+    QPushButton *btnUpdate;
+    QPushButton *btnNewOK;
+    QPushButton *btnNewCancel;
+    QLabel *lblSumINR;
+    QLabel *lblSumINRDate;
+    QLabel *lblSumNoteDate;
+    QLabel *lblSumTWD;
+    QPushButton *btnClearINR;
+    QPushButton *btnMissed;
 };

@@ -39,19 +39,6 @@ public:
     QString Inr() const;
     QString Hct() const;
 
-    QLineEdit *edtOLDINR;
-    QDateEdit *dtpOLD;
-    QLineEdit *edtOLDLoc;
-    QLineEdit *edtOLDPhone;
-    QLineEdit *edtOLDFax;
-    QLineEdit *edtOLDHCT;
-    QPushButton *btnOLDOK;
-    QPushButton *btnOLDCancel;
-    QWidget *pnlHistorical;
-    QLabel *lblHistorical;
-    QPushButton *btnHistYes;
-    QPushButton *btnHistNo;
-
 signals:
     // The values passed the page's checks (either may be empty, not both); the window puts them
     // on the banner and in the "Last HCT" box, or asks about them.
@@ -74,4 +61,17 @@ private:
     void btnHistNoClick();
 
     bool FOutsideLabEntered = false;
+
+    QLineEdit *edtOLDINR;
+    QDateEdit *dtpOLD;
+    QLineEdit *edtOLDLoc;
+    QLineEdit *edtOLDPhone;
+    QLineEdit *edtOLDFax;
+    QLineEdit *edtOLDHCT;
+    QPushButton *btnOLDOK;
+    QPushButton *btnOLDCancel;
+    QWidget *pnlHistorical;
+    QLabel *lblHistorical;
+    QPushButton *btnHistYes;
+    QPushButton *btnHistNo;
 };

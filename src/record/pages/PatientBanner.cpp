@@ -154,7 +154,6 @@ void TPatientBanner::ShowLastInr(const QString &value, const QString &date) {
     lblINRdate->setFocusPolicy(date.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
     if (FColourGoal)
         ColourLastInr(*FColourGoal);
-    emit lastInrShown(value, date);
 }
 
 QString TPatientBanner::LastInrDate() const {

@@ -43,6 +43,12 @@ public:
     // The goal in the record's form, shown in the workstation's.
     void ShowGoal(const QString &goal);
 
+private:
+    QString FLastInrValue;
+    // The goal the panel was last coloured for: a new value is coloured for it at once.
+    std::optional<QString> FColourGoal;
+    QPalette FPlainPalette;
+
     QLabel *lblPtName;
     QLabel *lblBannerIndic;
     QLabel *lblBannerGoal;
@@ -64,14 +70,4 @@ public:
     QLabel *lblAMMeds;
     QLabel *lblPeople;
     QLabel *lblIncomplete;
-
-signals:
-    // Whatever asked for an INR to be shown, the visit holds the one shown.
-    void lastInrShown(const QString &value, const QString &date);
-
-private:
-    QString FLastInrValue;
-    // The goal the panel was last coloured for: a new value is coloured for it at once.
-    std::optional<QString> FColourGoal;
-    QPalette FPlainPalette;
 };

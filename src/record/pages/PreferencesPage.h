@@ -79,6 +79,78 @@ public:
     void FocusField(TProfileField field);
     void FocusIndicationBox();
 
+    // Whether the user changed a memo; only changed memos are filed.
+    bool SpecialInstructionsEdited() const { return SpecialInstrChanged; }
+    bool RisksEdited() const { return RisksChanged; }
+    bool PeopleEdited() const { return PeopleChanged; }
+    // Nobody is named to take a message: the people memo is not filed.
+    void ForgetPeopleEdits() { PeopleChanged = false; }
+
+signals:
+    void applyClicked();
+    void saveExitClicked();
+    // The goal box changed, after the page has followed it.
+    void goalTyped();
+    void indicationCodeChanged(const QString &code);
+    // The user pressed the mouse on the goal or the indication box: the window goes back among
+    // the others.
+    void workedIn();
+    // The goal text changed, by the box or by "Set Other Goal Range"; the goal as Goal() gives it.
+    void goalChanged(const QString &goal);
+    // "&OK" of the draw-day restriction: the digits of the days; "X": none.
+    void noDrawDaysApplied(const QString &digits);
+    void noDrawDaysCleared();
+    // "Eligible for LMWH Bridging" checked or unchecked by the user; "View/Edit Bridging Comments".
+    void bridgingEligibleToggled(bool eligible);
+    void bridgingCommentsWanted();
+    // "d/c from clinic" checked or unchecked, by the user, by the loaded profile or by a filed
+    // discharge note: the banner and the Exit page follow.
+    void dischargedToggled(bool discharged);
+    // "Other" chosen as the indication: the window looks a diagnosis up.
+    void otherIndicationChosen();
+    // The user chose a clinic in the list: its key.
+    void clinicChosen(const QString &clinicKey);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool SpecialInstrChanged = false;
+    bool RisksChanged = false;
+    bool PeopleChanged = false;
+
+    QWidget *CreateOtherGoalBox();
+    QWidget *CreateDrawDayRestriction();
+    QWidget *CreateBridging();
+    void ckbPeopleClick();
+    void ckbDCClick(bool discharged);
+    void cbxINRGoalChange();
+    void btnGoalOKClick();
+    void CloseOtherGoalBox();
+    void ckbRestrictClick();
+    void btnNoDrawOKClick();
+    void btnNoDrawXClick();
+    void ShowNoDrawButton(bool revise);
+    // The field's check as the user leaves it; a problem is told and the field keeps the focus.
+    void CheckLeftField(QObject *field);
+    void cbxSiteChange();
+    void cbxIndicChange();
+    // The goal box takes digits, "-", the decimal separator and "O" for "Other".
+    bool GoalKeyRefused(const QKeyEvent *key) const;
+    bool IndicChanging = false;
+    // The goal as it was when its list was dropped down; Esc on the list puts it back.
+    QString FGoalAtDropDown;
+    void RestoreGoalAtDropDown();
+
+    bool FNewPatient = false;
+    // The site's indication list was broken and the built-in entries stand in.
+    bool FBuiltInIndications = false;
+    bool FEncounterDataFiled = false;
+    bool FICD10Active = false;
+    // A field's message is showing or its focus is on the way back: other fields do not check.
+    bool FChecking = false;
+    QList<QCheckBox *> DayBoxes() const { return {ckbM, ckbT, ckbW, ckbTh, ckbF}; }
+
     QLabel *lblSite;
     TQXComboBox *cbxSite;
     QLabel *lblIndic;
@@ -128,70 +200,4 @@ public:
     QCheckBox *ckbF;
     QPushButton *btnNoDrawOK;
     QPushButton *btnNoDrawX;
-
-    // Set when the user changes a memo; only changed memos are filed.
-    bool SpecialInstrChanged = false;
-    bool RisksChanged = false;
-    bool PeopleChanged = false;
-
-signals:
-    void applyClicked();
-    void saveExitClicked();
-    // The goal box changed, after the page has followed it.
-    void goalTyped();
-    void indicationCodeChanged(const QString &code);
-    // The user pressed the mouse on the goal or the indication box: the window goes back among
-    // the others.
-    void workedIn();
-    // The goal text changed, by the box or by "Set Other Goal Range"; the goal as Goal() gives it.
-    void goalChanged(const QString &goal);
-    // "&OK" of the draw-day restriction: the digits of the days; "X": none.
-    void noDrawDaysApplied(const QString &digits);
-    void noDrawDaysCleared();
-    // "Eligible for LMWH Bridging" checked or unchecked by the user; "View/Edit Bridging Comments".
-    void bridgingEligibleToggled(bool eligible);
-    void bridgingCommentsWanted();
-    // "d/c from clinic" checked or unchecked, by the user, by the loaded profile or by a filed
-    // discharge note: the banner and the Exit page follow.
-    void dischargedToggled(bool discharged);
-    // "Other" chosen as the indication: the window looks a diagnosis up.
-    void otherIndicationChosen();
-    // The user chose a clinic in the list: its key.
-    void clinicChosen(const QString &clinicKey);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QWidget *CreateOtherGoalBox();
-    QWidget *CreateDrawDayRestriction();
-    QWidget *CreateBridging();
-    void ckbPeopleClick();
-    void ckbDCClick(bool discharged);
-    void cbxINRGoalChange();
-    void btnGoalOKClick();
-    void CloseOtherGoalBox();
-    void ckbRestrictClick();
-    void btnNoDrawOKClick();
-    void btnNoDrawXClick();
-    void ShowNoDrawButton(bool revise);
-    // The field's check as the user leaves it; a problem is told and the field keeps the focus.
-    void CheckLeftField(QObject *field);
-    void cbxSiteChange();
-    void cbxIndicChange();
-    // The goal box takes digits, "-", the decimal separator and "O" for "Other".
-    bool GoalKeyRefused(const QKeyEvent *key) const;
-    bool IndicChanging = false;
-    // The goal as it was when its list was dropped down; Esc on the list puts it back.
-    QString FGoalAtDropDown;
-    void RestoreGoalAtDropDown();
-
-    bool FNewPatient = false;
-    // The site's indication list was broken and the built-in entries stand in.
-    bool FBuiltInIndications = false;
-    bool FEncounterDataFiled = false;
-    bool FICD10Active = false;
-    // A field's message is showing or its focus is on the way back: other fields do not check.
-    bool FChecking = false;
-    QList<QCheckBox *> DayBoxes() const { return {ckbM, ckbT, ckbW, ckbTh, ckbF}; }
 };

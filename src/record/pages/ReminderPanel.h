@@ -20,12 +20,6 @@ public:
     void Open(const std::optional<QDate> &date, const QStringList &lines);
     QStringList Lines() const;
 
-    QDateEdit *dtpRemind;
-    QPlainTextEdit *memRemind;
-    QPushButton *btnRemOK;
-    QPushButton *btnRemClear;
-    QPushButton *btnRemCancel;
-
 signals:
     // "&OK" with text and a date later than today; the panel is hidden.
     void reminderAccepted(QDate date, const QStringList &lines);
@@ -35,4 +29,10 @@ signals:
 private:
     void btnRemOKClick();
     void btnRemClearClick();
+
+    QDateEdit *dtpRemind;
+    QPlainTextEdit *memRemind;
+    QPushButton *btnRemOK;
+    QPushButton *btnRemClear;
+    QPushButton *btnRemCancel;
 };

@@ -43,37 +43,6 @@ public:
     // The result the last query shows; empty before any.
     TWorkloadResult ShownResult() const;
 
-    QGroupBox *gbxWorkload;
-    QLabel *lblPercent;
-    QLineEdit *edtPercentDays;
-    QPushButton *btnPercent;
-    QLabel *lblLoad;
-    QPushButton *btnLoad;
-    QLabel *lblLost;
-    QLineEdit *edtLostDays;
-    QPushButton *btnLost;
-    QLabel *pnlPercentHint;
-    QLabel *pnlLoadHint;
-    QLabel *pnlLostHint;
-
-    QScrollArea *sbxResults;
-    QWidget *pnlPercent;
-    QLabel *lblPercentHeading;
-    QPlainTextEdit *memNotAtGoal;
-    QWidget *pnlList;
-    QLabel *lblListHeading;
-    QLabel *lblListColumns;
-    QPlainTextEdit *memList;
-    QChartView *chtLoad;
-    QPushButton *btnPrintResults;
-
-    QGroupBox *gbxUnlock;
-    QPushButton *btnUnlock;
-    QWidget *pnlUnlock;
-    TQXListBox *lbxUnlock;
-    QPushButton *btnUnlockOK;
-    QPushButton *btnUnlockCancel;
-
 signals:
     void printResultsRequested();
 
@@ -105,4 +74,33 @@ private:
     void btnUnlockCancelClick();
 
     QBarSet *FLoadBars = nullptr;
+
+    QGroupBox *gbxWorkload;
+    QLabel *lblPercent;
+    QLineEdit *edtPercentDays;
+    QPushButton *btnPercent;
+    QLabel *lblLoad;
+    QPushButton *btnLoad;
+    QLabel *lblLost;
+    QLineEdit *edtLostDays;
+    QPushButton *btnLost;
+    QLabel *pnlPercentHint;
+    QLabel *pnlLoadHint;
+    QLabel *pnlLostHint;
+    QScrollArea *sbxResults;
+    QWidget *pnlPercent;
+    QLabel *lblPercentHeading;
+    QPlainTextEdit *memNotAtGoal;
+    QWidget *pnlList;
+    QLabel *lblListHeading;
+    QLabel *lblListColumns;
+    QPlainTextEdit *memList;
+    QChartView *chtLoad;
+    QPushButton *btnPrintResults;
+    QGroupBox *gbxUnlock;
+    QPushButton *btnUnlock;
+    QWidget *pnlUnlock;
+    TQXListBox *lbxUnlock;
+    QPushButton *btnUnlockOK;
+    QPushButton *btnUnlockCancel;
 };

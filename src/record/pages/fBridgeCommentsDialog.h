@@ -18,6 +18,7 @@ public:
     void ShowLines(const QStringList &lines);
     void Clear();
 
+private:
     QPlainTextEdit *memBridge;
     QPushButton *btnOK;
     QPushButton *btnCancel;

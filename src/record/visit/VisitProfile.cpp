@@ -79,14 +79,14 @@ void TVisitProfile::Apply() {
                                                 : QStringLiteral("NO signed agreement"));
 
     if (!page.PeopleChecked()) {
-        Pages.PreferencesPage->PeopleChanged = false;
+        Pages.PreferencesPage->ForgetPeopleEdits();
         Pages.Banner->ShowPeople(QString());
         return;
     }
     const QStringList lines = page.PeopleLines();
     if (lines.isEmpty()) {
         Pages.PreferencesPage->UncheckPeople();
-        Pages.PreferencesPage->PeopleChanged = false;
+        Pages.PreferencesPage->ForgetPeopleEdits();
         Pages.Banner->ShowPeople(QString());
         return;
     }
@@ -176,11 +176,11 @@ TProfileFiling TVisitProfile::ToFile() const {
     p.NextDayCallback = Pages.ExitPage->NextDayCallback();
     p.NoDrawDays = VisitSession.NoDrawDays;
     p.SpecialInstructions = page.SpecialInstructionLines();
-    p.SpecialInstrChanged = page.SpecialInstrChanged;
+    p.SpecialInstrChanged = page.SpecialInstructionsEdited();
     p.Risks = page.RiskLines();
-    p.RisksChanged = page.RisksChanged;
+    p.RisksChanged = page.RisksEdited();
     p.People = page.PeopleLines();
-    p.PeopleChanged = page.PeopleChanged;
+    p.PeopleChanged = page.PeopleEdited();
     p.BridgingEligible = page.BridgingEligible();
     // Until the comments are opened in this session the dialog's memo is empty, and the server
     // keeps the comments it has.

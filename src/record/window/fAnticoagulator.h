@@ -68,22 +68,8 @@ public:
     void TimeOutAction();
     bool GetTimedOut() const;
 
-    // The visit in progress; the names below it are its parts, as the tests reach them.
+    // The visit in progress, which the visit steps work on and the pages show.
     TVisitSession VisitSession;
-    TPatientSession &Session = VisitSession.Session;
-    TClinicParameters &Params = VisitSession.Params;
-    TProfileRecord &Profile = VisitSession.Profile;
-    TFlowsheetRecord &Flowsheet = VisitSession.Flowsheet;
-    TVisitEntry &Visit = VisitSession.Visit;
-    TLastHct &LastHct = VisitSession.LastHct;
-    QString &NoteIEN = VisitSession.NoteIEN;
-    QString &NoteTitle = VisitSession.NoteTitle;
-    QString &EncounterLocation = VisitSession.EncounterLocation;
-    TReminderState &ReminderState = VisitSession.ReminderState;
-    QString &ReminderMessage = VisitSession.ReminderMessage;
-    QString &MessagePermission = VisitSession.MessagePermission;
-    QString &NoDrawDays = VisitSession.NoDrawDays;
-    QStringList &BridgeComments = VisitSession.BridgeComments;
     // Answers kept for the pages that show them.
     TClinicList Clinics;
     QList<TInrReading> Inrs;
@@ -93,7 +79,6 @@ public:
 
     // The windows created after this one, in the order of creation.
     TVisitDialogs Dialogs{this};
-    TBridgeCommentDlg *&BridgeCommentDlg = Dialogs.BridgeCommentDlg;
     // Released at the first activation.
     QPointer<QWidget> FSplash;
 
@@ -155,17 +140,6 @@ public:
     TVisitProfile *ProfileSteps = nullptr;
     TVisitCompletion *Completion = nullptr;
     TVisitEntrySteps *Entry = nullptr;
-    // What the tests call of the steps through the window.
-    TNoteSnapshot NoteSnapshot() const;
-    void FilePendingNote();
-    TProfileFiling ProfileToFile() const;
-    bool AddTop();
-    void btnSExitClick();
-    void btnCompleteClick();
-    void btnTempSaveClick();
-    TVisitFiling VisitToFile() const;
-    bool ConsultsWaiting() const;
-    void PlaceLocalLabOrders();
 
     // The goal on the chart and in the time in therapeutic range, at start-up and whenever the
     // goal changes.

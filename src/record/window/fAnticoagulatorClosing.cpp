@@ -63,9 +63,9 @@ void TfrmAnticoagulate::CloseSession() {
     // Without the server neither the lock nor the note can be handled; the lock ended with the
     // session and the user was told of the note.
     if (!ConnectionLost()) {
-        if (Session.IsNewPatient == 0 && VisitSession.Progress.Done(TVisitStep::LockHeld)) {
+        if (VisitSession.Session.IsNewPatient == 0 && VisitSession.Progress.Done(TVisitStep::LockHeld)) {
             VisitSession.Progress.ReleaseLock();
-            ReleaseRecordLock(Session.PatientIEN);
+            ReleaseRecordLock(VisitSession.Session.PatientIEN);
         }
         Notes->FileOrDeleteNoteOnClosing();
     }
@@ -101,10 +101,11 @@ void TfrmAnticoagulate::ActivateForm() {
         FSplash->close();
     SetNormalWindow();
     const bool remind =
-        ReminderState == ReminderDue && !VisitSession.Progress.Done(TVisitStep::ReminderShown);
+        VisitSession.ReminderState == ReminderDue && !VisitSession.Progress.Done(TVisitStep::ReminderShown);
     if (remind) {
         VisitSession.Progress.Mark(TVisitStep::ReminderShown);
-        ShowMessageBox(ReminderMessage, QStringLiteral("Reminder"), MessageFlags::IconInformation);
+        ShowMessageBox(VisitSession.ReminderMessage, QStringLiteral("Reminder"),
+                       MessageFlags::IconInformation);
     }
     InformationPage->ShowStartingInnerPage();
     Entry->RefreshEntrySummary();

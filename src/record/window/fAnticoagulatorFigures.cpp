@@ -22,5 +22,5 @@ void TfrmAnticoagulate::ShowTimeInRange(const QString &goal) {
 }
 
 void TfrmAnticoagulate::SwitchPercentInGoal(bool stableOnly) {
-    DemographicsPage->ShowPercentInGoal(FetchPercentInGoal(Session.PatientIEN, stableOnly));
+    DemographicsPage->ShowPercentInGoal(FetchPercentInGoal(VisitSession.Session.PatientIEN, stableOnly));
 }

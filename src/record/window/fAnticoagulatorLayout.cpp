@@ -30,9 +30,6 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     layout->setContentsMargins(4, 4, 4, 4);
     Banner = new TPatientBanner(central);
     layout->addWidget(Banner);
-    connect(Banner, &TPatientBanner::lastInrShown, this, [this](const QString &value, const QString &date) {
-        VisitSession.Inr = {value, date};
-    });
 
     pcMain = named(new QTabWidget(central), "pcMain");
     pcMain->setTabPosition(QTabWidget::South);

@@ -33,15 +33,15 @@ void TfrmAnticoagulate::ConnectLetters() {
 
 TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
     TLetterSnapshot shown;
-    shown.clinic = Params;
-    shown.LetterName = Session.LetterName;
-    shown.ProviderName = Session.ProviderName;
+    shown.clinic = VisitSession.Params;
+    shown.LetterName = VisitSession.Session.LetterName;
+    shown.ProviderName = VisitSession.Session.ProviderName;
     shown.lastInrValue = VisitSession.Inr.value;
     shown.lastInrDate = VisitSession.Inr.date;
     shown.address = Banner->ShownAddress();
     shown.today = Clock::today();
     shown.nextDraw = ExitPage->NextDraw();
-    shown.UseAppointmentTime = Visit.UseAppointmentTime;
+    shown.UseAppointmentTime = VisitSession.Visit.UseAppointmentTime;
     shown.appointmentTime = ExitPage->PickedTime();
     const TNewEntryPage::TDosingTexts dosing = InformationPage->NewEntry()->DosingTexts();
     shown.tabletStrength = dosing.strengthShown;
@@ -51,25 +51,26 @@ TLetterSnapshot TfrmAnticoagulate::LetterSnapshot() const {
 }
 
 bool TfrmAnticoagulate::PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence) {
-    Visit.PatientInstructions = {letterText};
+    VisitSession.Visit.PatientInstructions = {letterText};
     TLetterSnapshot shown = LetterSnapshot();
     shown.letterText = letterText;
     shown.closingSentence = closingSentence;
     // A new engine for every letter: no field of an earlier letter (or clinic) can reach this one.
     TReportEngine engine(this);
-    return RunLetterReport(engine, CompletedVisitLetter(shown),
-                           LetterPdfName(QStringLiteral("Visit letter"), Session.PatientName, shown.today));
+    return RunLetterReport(
+        engine, CompletedVisitLetter(shown),
+        LetterPdfName(QStringLiteral("Visit letter"), VisitSession.Session.PatientName, shown.today));
 }
 
 bool TfrmAnticoagulate::PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions) {
     // The visit is a missed appointment from here on, whether or not the letter is printed.
-    Visit.ShowCode = 3;
-    Visit.PatientInstructions = {instructions};
+    VisitSession.Visit.ShowCode = 3;
+    VisitSession.Visit.PatientInstructions = {instructions};
     TLetterSnapshot shown = LetterSnapshot();
     shown.missedDate = missedDate;
     shown.instructionLines = instructions.split(QStringLiteral("\r\n"));
     TReportEngine engine(this);
-    return RunLetterReport(
-        engine, MissedAppointmentLetter(shown),
-        LetterPdfName(QStringLiteral("Missed appointment letter"), Session.PatientName, shown.today));
+    return RunLetterReport(engine, MissedAppointmentLetter(shown),
+                           LetterPdfName(QStringLiteral("Missed appointment letter"),
+                                         VisitSession.Session.PatientName, shown.today));
 }

@@ -28,10 +28,10 @@ void TfrmAnticoagulate::ConnectionLostAction() {
     const QString noteText = ExitPage->NoteEditor()->NoteText();
     TUnfiledWork work;
     work.visit = !VisitSession.Progress.Done(TVisitStep::VisitFiled);
-    work.visitDate = Session.EntryDate;
-    work.noteUnsigned = NoteLeftUnsigned(VisitSession.Progress, NoteIEN);
-    work.noteNotSent = NoteIEN.isEmpty() && !noteText.trimmed().isEmpty();
-    if (LabOrdersDue(VisitSession.Progress, Session.SaveMode, Orders->Wanted())) {
+    work.visitDate = VisitSession.Session.EntryDate;
+    work.noteUnsigned = NoteLeftUnsigned(VisitSession.Progress, VisitSession.NoteIEN);
+    work.noteNotSent = VisitSession.NoteIEN.isEmpty() && !noteText.trimmed().isEmpty();
+    if (LabOrdersDue(VisitSession.Progress, VisitSession.Session.SaveMode, Orders->Wanted())) {
         if (ExitPage->InrOrderWanted())
             work.orders << QStringLiteral("INR");
         if (ExitPage->CbcOrderWanted() && !PreferencesPage->Discharged())
@@ -41,12 +41,12 @@ void TfrmAnticoagulate::ConnectionLostAction() {
     if (!message.isEmpty() &&
         ShowMessageBox(message, QStringLiteral("Work Not Filed"),
                        MessageFlags::YesNo | MessageFlags::IconWarning) == MessageButton::Yes)
-        SaveTypedWork(TypedWorkText(Session.PatientName, TypedVisitValues(), noteText));
+        SaveTypedWork(TypedWorkText(VisitSession.Session.PatientName, TypedVisitValues(), noteText));
     close();
 }
 
 TVisitValues TfrmAnticoagulate::TypedVisitValues() const {
-    const TVisitFiling visit = VisitToFile();
+    const TVisitFiling visit = Completion->VisitToFile();
     static const char *const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
     TVisitValues values{{QStringLiteral("Entry date"), visit.EntryDate},
@@ -70,7 +70,7 @@ TVisitValues TfrmAnticoagulate::TypedVisitValues() const {
 
 void TfrmAnticoagulate::SaveTypedWork(const QString &text) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString proposed = QStringLiteral("Not filed - ") + Session.PatientName.simplified() +
+    QString proposed = QStringLiteral("Not filed - ") + VisitSession.Session.PatientName.simplified() +
                        QStringLiteral(" - ") + Clock::today().toString(QStringLiteral("yyyy-MM-dd")) +
                        QStringLiteral(".txt");
     proposed.replace(u',', u' ');

@@ -108,7 +108,7 @@ void TfrmAnticoagulate::CreateMenus() {
             [this] { ShowInfoPage(InformationPage->Complications()); });
     connect(mnuViewExit, &QAction::triggered, this, [this] {
         // A new patient's first visit is completed only after the required fields are filled.
-        if (Session.IsNewPatient != 1)
+        if (VisitSession.Session.IsNewPatient != 1)
             ShowPage(ExitPage);
     });
     connect(mnuViewUtil, &QAction::triggered, this, [this] { ShowPage(UtilitiesPage); });

@@ -29,11 +29,11 @@
 #include <QLabel>
 
 void TfrmAnticoagulate::LoadPatientData() {
-    LastHct = FetchLastHct(Session.PatientIEN);
-    DemographicsPage->ShowLastHct(LastHct);
+    VisitSession.LastHct = FetchLastHct(VisitSession.Session.PatientIEN);
+    DemographicsPage->ShowLastHct(VisitSession.LastHct);
 
     try {
-        Inrs = FetchInrs(Session.PatientIEN);
+        Inrs = FetchInrs(VisitSession.Session.PatientIEN);
         DemographicsPage->ChartLabInrs(Inrs);
         Entry->ShowInrInForce(Inrs.value(0).reported, Inrs.value(0).date);
     } catch (const EBrokerError &) {
@@ -41,8 +41,8 @@ void TfrmAnticoagulate::LoadPatientData() {
                        QStringLiteral("Connection Error"), MessageFlags::IconError);
     }
 
-    Address = FetchAddress(Session.PatientIEN);
-    Phones = FetchPhones(Session.PatientIEN);
+    Address = FetchAddress(VisitSession.Session.PatientIEN);
+    Phones = FetchPhones(VisitSession.Session.PatientIEN);
     Banner->ShowContact(Address, Phones);
     if (Address.badAddress)
         ShowMessageBox(
@@ -57,98 +57,106 @@ void TfrmAnticoagulate::LoadPatientData() {
 }
 
 bool TfrmAnticoagulate::LoadProfileAndLock() {
-    Profile = FetchProfile(Session.PatientIEN, Session.EncounterDateTime);
+    VisitSession.Profile =
+        FetchProfile(VisitSession.Session.PatientIEN, VisitSession.Session.EncounterDateTime);
     const QString chartUnavailable = QStringLiteral("Chart Unavailable");
-    if (Profile.InUse()) {
-        ShowMessageBox(ChartUnavailableText(Session.PatientName, Profile.InUseBy()), chartUnavailable,
-                       MessageFlags::IconError);
+    if (VisitSession.Profile.InUse()) {
+        ShowMessageBox(ChartUnavailableText(VisitSession.Session.PatientName, VisitSession.Profile.InUseBy()),
+                       chartUnavailable, MessageFlags::IconError);
         return false;
     }
     // The lock is taken on the server in one step, so of two workstations that both passed the
     // check above only one holds it; the other is told who does.
-    const TLockAnswer lock = TakeRecordLock(Session.PatientIEN, Session.ProviderIEN);
+    const TLockAnswer lock =
+        TakeRecordLock(VisitSession.Session.PatientIEN, VisitSession.Session.ProviderIEN);
     if (!lock.held) {
-        ShowMessageBox(ChartUnavailableText(Session.PatientName, lock.holder), chartUnavailable,
+        ShowMessageBox(ChartUnavailableText(VisitSession.Session.PatientName, lock.holder), chartUnavailable,
                        MessageFlags::IconError);
         return false;
     }
     VisitSession.Progress.Mark(TVisitStep::LockHeld);
     ApplyProfile();
     LoadFlowsheet();
-    if (Profile.TempSaveMarker() == QLatin1String("TEMPSAVE"))
+    if (VisitSession.Profile.TempSaveMarker() == QLatin1String("TEMPSAVE"))
         RestoreTempSavedEntry();
     return true;
 }
 
 void TfrmAnticoagulate::ApplyProfile() {
-    PreferencesPage->ShowProfile(Profile);
-    Banner->ShowProfile(Profile);
-    if (!Profile.Goal().isEmpty())
-        ShowGoalOnFigures(Profile.Goal());
-    ExitPage->ShowNextDraw(Profile, Visit.UseAppointmentTime);
-    if (Profile.TakesMedsInMorning())
-        Visit.AMMedsFlag = QStringLiteral("1");
-    ReminderMessage = ReminderText(Session.PatientName, Profile.ReminderLines);
-    ReminderState = ReminderStateOn(Profile, Clock::today());
-    if (ReminderState != ReminderNone)
+    PreferencesPage->ShowProfile(VisitSession.Profile);
+    Banner->ShowProfile(VisitSession.Profile);
+    if (!VisitSession.Profile.Goal().isEmpty())
+        ShowGoalOnFigures(VisitSession.Profile.Goal());
+    ExitPage->ShowNextDraw(VisitSession.Profile, VisitSession.Visit.UseAppointmentTime);
+    if (VisitSession.Profile.TakesMedsInMorning())
+        VisitSession.Visit.AMMedsFlag = QStringLiteral("1");
+    VisitSession.ReminderMessage =
+        ReminderText(VisitSession.Session.PatientName, VisitSession.Profile.ReminderLines);
+    VisitSession.ReminderState = ReminderStateOn(VisitSession.Profile, Clock::today());
+    if (VisitSession.ReminderState != ReminderNone)
         DemographicsPage->ShowReminderSet();
-    NoDrawDays = Profile.NoDrawDays();
-    VisitSession.BridgeComments = Profile.BridgeComments;
-    ExitPage->ShowNoDrawDays(NoDrawDaysText(NoDrawDays));
+    VisitSession.NoDrawDays = VisitSession.Profile.NoDrawDays();
+    VisitSession.BridgeComments = VisitSession.Profile.BridgeComments;
+    ExitPage->ShowNoDrawDays(NoDrawDaysText(VisitSession.NoDrawDays));
     // The profile is filed with these as loaded until "&Apply" reads the page: a visit completed
     // without a look at "Pt Preferences" must not file a complex patient as standard, or a signed
     // agreement as unsigned.
-    if (!Profile.SignedAgreement().isEmpty())
-        VisitSession.SignedAgreement =
-            Profile.SignedAgreement() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
-    if (Profile.Discharged())
+    if (!VisitSession.Profile.SignedAgreement().isEmpty())
+        VisitSession.SignedAgreement = VisitSession.Profile.SignedAgreement() == QLatin1String("Y")
+                                           ? QStringLiteral("Y")
+                                           : QStringLiteral("N");
+    if (VisitSession.Profile.Discharged())
         VisitSession.ComplexityLevel = 2;
-    else if (!Profile.Complexity().isEmpty())
-        VisitSession.ComplexityLevel = Profile.Complexity().toInt();
-    if (Profile.MessageOnMachine() || Profile.TakesMedsInMorning() || !Profile.People.isEmpty())
+    else if (!VisitSession.Profile.Complexity().isEmpty())
+        VisitSession.ComplexityLevel = VisitSession.Profile.Complexity().toInt();
+    if (VisitSession.Profile.MessageOnMachine() || VisitSession.Profile.TakesMedsInMorning() ||
+        !VisitSession.Profile.People.isEmpty())
         ProfileSteps->Apply();
 }
 
 void TfrmAnticoagulate::LoadFlowsheet() {
-    Flowsheet = FetchFlowsheet(Session.PatientIEN);
-    FlowsheetPage->ShowFlowsheet(Flowsheet);
+    VisitSession.Flowsheet = FetchFlowsheet(VisitSession.Session.PatientIEN);
+    FlowsheetPage->ShowFlowsheet(VisitSession.Flowsheet);
     // A patient without an entry yet starts from the suggested schedule.
-    const TFlowEntry *last = Flowsheet.last();
-    InformationPage->ShowLastVisit(last ? *last : TFlowEntry(), float(Params.DefaultPillStrength));
+    const TFlowEntry *last = VisitSession.Flowsheet.last();
+    InformationPage->ShowLastVisit(last ? *last : TFlowEntry(),
+                                   float(VisitSession.Params.DefaultPillStrength));
 }
 
 void TfrmAnticoagulate::RestoreTempSavedEntry() {
-    const TFlowEntry *saved = Flowsheet.latest();
-    const TFlowEntry *last = Flowsheet.last();
+    const TFlowEntry *saved = VisitSession.Flowsheet.latest();
+    const TFlowEntry *last = VisitSession.Flowsheet.last();
     if (!saved || !last)
         return;
     ShowPage(InformationPage);
     InformationPage->RestoreTempSavedEntry(*saved, *last);
     Banner->ShowIncompleteEntry();
     if (!last->showCode().isEmpty())
-        Visit.ShowCode = RecordNumbers::wholePart(RecordNumbers::parse(last->showCode())).value_or(0);
+        VisitSession.Visit.ShowCode =
+            RecordNumbers::wholePart(RecordNumbers::parse(last->showCode())).value_or(0);
 }
 
 void TfrmAnticoagulate::PrepareNewPatientMode() {
     ShowPage(DemographicsPage);
     FlowsheetPage->EnterNewPatientMode();
-    PreferencesPage->EnterNewPatientMode(Session.EntryDate, HomePhoneText(Phones).trimmed() +
-                                                                QStringLiteral(";  ") +
-                                                                WorkPhoneText(Phones).trimmed());
-    InformationPage->EnterNewPatientMode(DosingSeedForNewPatient(float(Params.DefaultPillStrength)));
-    ExitPage->EnterNewPatientMode(EntryDay(Session, Clock::today()));
+    PreferencesPage->EnterNewPatientMode(VisitSession.Session.EntryDate, HomePhoneText(Phones).trimmed() +
+                                                                             QStringLiteral(";  ") +
+                                                                             WorkPhoneText(Phones).trimmed());
+    InformationPage->EnterNewPatientMode(
+        DosingSeedForNewPatient(float(VisitSession.Params.DefaultPillStrength)));
+    ExitPage->EnterNewPatientMode(EntryDay(VisitSession.Session, Clock::today()));
     DemographicsPage->EnterNewPatientMode();
 }
 
 void TfrmAnticoagulate::FinishStartUp() {
-    SetLetterName(Session);
+    SetLetterName(VisitSession.Session);
     LoadOutsideInrs();
     ShowTimeInRange(PreferencesPage->Goal());
     LoadGoalAndShowRate();
     if (!PreferencesPage->Goal().isEmpty())
         Banner->ColourLastInr(PreferencesPage->Goal());
-    ExitPage->AllowMissedAppointment(!Profile.NextDrawText().isEmpty());
-    ExitPage->LetterBoxes()->ShowStoredNextDraw(Profile.NextDrawDate());
+    ExitPage->AllowMissedAppointment(!VisitSession.Profile.NextDrawText().isEmpty());
+    ExitPage->LetterBoxes()->ShowStoredNextDraw(VisitSession.Profile.NextDrawDate());
     // A screen reader user reaches the banner's and the pages' texts only by tabbing to them.
     if (ScreenReader::isRunning())
         for (QLabel *text : findChildren<QLabel *>())
@@ -161,7 +169,7 @@ void TfrmAnticoagulate::FinishStartUp() {
 
 void TfrmAnticoagulate::LoadOutsideInrs() {
     try {
-        OutsideInrs = FetchOutsideInrs(Flowsheet, Clock::now());
+        OutsideInrs = FetchOutsideInrs(VisitSession.Flowsheet, Clock::now());
     } catch (const ECallNotSent &refusal) {
         // The server was never asked: the user learns why, rather than of a server fault.
         ShowMessageBox(refusal.Message, QStringLiteral("Error"), MessageFlags::IconError);
@@ -178,7 +186,7 @@ void TfrmAnticoagulate::LoadOutsideInrs() {
 }
 
 void TfrmAnticoagulate::LoadGoalAndShowRate() {
-    const TRateFigure percentInGoal = FetchPercentInGoal(Session.PatientIEN, true);
-    const TRateFigure showRate = FetchShowRate(Session.PatientIEN);
+    const TRateFigure percentInGoal = FetchPercentInGoal(VisitSession.Session.PatientIEN, true);
+    const TRateFigure showRate = FetchShowRate(VisitSession.Session.PatientIEN);
     DemographicsPage->ShowFigures(percentInGoal, showRate);
 }

@@ -49,20 +49,21 @@ void TfrmAnticoagulate::cbxINRGoalChange(const QString &goal) {
 void TfrmAnticoagulate::cbxSiteChange(const QString &clinicKey) {
     if (FCreateProgress != 99)
         return;
-    Session.ClinicKey = clinicKey;
-    Session.ClinicChanged = clinicKey != Session.StartClinicKey;
-    if (!FetchClinicParameters(Params, clinicKey, Session.EncounterDateTime)) {
+    VisitSession.Session.ClinicKey = clinicKey;
+    VisitSession.Session.ClinicChanged = clinicKey != VisitSession.Session.StartClinicKey;
+    if (!FetchClinicParameters(VisitSession.Params, clinicKey, VisitSession.Session.EncounterDateTime)) {
         ShowMessageBox(
             QStringLiteral("Anticoagulation Management Parameters must be set prior to using this program."),
             QStringLiteral("Configuration Required"), MessageFlags::Ok);
         return;
     }
-    Visit.UseAppointmentTime = Params.UseAppointmentTime;
+    VisitSession.Visit.UseAppointmentTime = VisitSession.Params.UseAppointmentTime;
     ApplyClinicParametersToPages();
-    InformationPage->NewEntry()->ShowClinicDefaultStrength(float(Params.DefaultPillStrength));
+    InformationPage->NewEntry()->ShowClinicDefaultStrength(float(VisitSession.Params.DefaultPillStrength));
     // The new clinic's orders are not offered for a patient being discharged.
     if (PreferencesPage->Discharged())
-        ExitPage->ShowDischarged(true, Params, Clock::today());
+        ExitPage->ShowDischarged(true, VisitSession.Params, Clock::today());
     LoadIndications();
-    Session.EncounterDateTime = FetchAppointmentMatch(Session.PatientIEN, Session.ClinicKey);
+    VisitSession.Session.EncounterDateTime =
+        FetchAppointmentMatch(VisitSession.Session.PatientIEN, VisitSession.Session.ClinicKey);
 }

@@ -39,8 +39,8 @@ bool FailureNotYetShown(TRPCBroker &broker) {
 } // namespace
 
 bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
-    Session.PatientIEN.clear();
-    Visit = TVisitEntry();
+    VisitSession.Session.PatientIEN.clear();
+    VisitSession.Visit = TVisitEntry();
     FCreateProgress = 10;
 
     // The timer runs from here on, while the sign-on window waits too.
@@ -56,11 +56,11 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
     }
     SetConnectionLostHandler([this] { ConnectionLostAction(); });
 
-    Session.PatientIEN = PatientArgument(arguments);
+    VisitSession.Session.PatientIEN = PatientArgument(arguments);
     // Over the record application until the user first comes to the window.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    Session.SaveMode = QStringLiteral("SAVE");
-    Session.EncounterType = QStringLiteral("A");
+    VisitSession.Session.SaveMode = QStringLiteral("SAVE");
+    VisitSession.Session.EncounterType = QStringLiteral("A");
     ShowPage(DemographicsPage);
 
     if (!LoadPatient() || !CheckPatient())
@@ -69,7 +69,7 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
     if (!LoadClinics() || !LoadClinicParameters())
         return false;
     LoadPatientData();
-    if (Session.IsNewPatient == 0) {
+    if (VisitSession.Session.IsNewPatient == 0) {
         if (!LoadProfileAndLock())
             return false;
     } else {
@@ -81,24 +81,25 @@ bool TfrmAnticoagulate::FormCreate(const QStringList &arguments) {
 }
 
 bool TfrmAnticoagulate::LoadPatient() {
-    if (!FetchPatient(Session)) {
+    if (!FetchPatient(VisitSession.Session)) {
         ShowMessageBox(QStringLiteral("No patient selected in your name.\r\nPlease sign into Medrix and then "
                                       "activate this tool."),
                        QStringLiteral("No Patient Selected"), MessageFlags::IconError);
         return false;
     }
-    Banner->ShowPatient(Session.PatientName + u' ' + FormattedSsn(Session.PatientSSN));
-    ReminderMessage = ReminderText(Session.PatientName, {});
-    InformationPage->SetEntryDate(EntryDay(Session, Clock::today()));
-    SetInactivityInterval(quint32(Session.TimeoutSeconds) * 1000);
+    Banner->ShowPatient(VisitSession.Session.PatientName + u' ' +
+                        FormattedSsn(VisitSession.Session.PatientSSN));
+    VisitSession.ReminderMessage = ReminderText(VisitSession.Session.PatientName, {});
+    InformationPage->SetEntryDate(EntryDay(VisitSession.Session, Clock::today()));
+    SetInactivityInterval(quint32(VisitSession.Session.TimeoutSeconds) * 1000);
     FCreateProgress = 40;
     return true;
 }
 
 bool TfrmAnticoagulate::CheckPatient() {
-    const int check = FetchPatientCheck(Session.PatientIEN);
+    const int check = FetchPatientCheck(VisitSession.Session.PatientIEN);
     if (check == 1) {
-        Session.IsNewPatient = 1;
+        VisitSession.Session.IsNewPatient = 1;
         return ShowMessageBox(
                    QStringLiteral("Patient is NOT in Anticoagulation database.\r\nAdd patient to file and "
                                   "continue?"),
@@ -119,7 +120,7 @@ void TfrmAnticoagulate::LoadProvider() {
     const bool programmer = UserHasKey(QStringLiteral("KNPROGMODE"));
     mnuHelpBroker->setVisible(programmer);
     mnuHelpBroker->setEnabled(programmer);
-    FetchProvider(Session);
+    FetchProvider(VisitSession.Session);
 }
 
 bool TfrmAnticoagulate::LoadClinics() {
@@ -133,19 +134,20 @@ bool TfrmAnticoagulate::LoadClinics() {
     }
     PreferencesPage->ShowClinics(Clinics.items);
     if (const auto onlyClinic = PreferencesPage->SelectOnlyClinic())
-        Session.ClinicKey = *onlyClinic;
+        VisitSession.Session.ClinicKey = *onlyClinic;
     FCreateProgress = 50;
     return true;
 }
 
 bool TfrmAnticoagulate::LoadClinicParameters() {
-    if (!FetchClinicParameters(Params, Session.ClinicKey, Session.EncounterDateTime)) {
+    if (!FetchClinicParameters(VisitSession.Params, VisitSession.Session.ClinicKey,
+                               VisitSession.Session.EncounterDateTime)) {
         ShowMessageBox(
             QStringLiteral("Anticoagulation Management Parameters must be set prior to using this program."),
             configurationRequired, MessageFlags::Ok);
         return false;
     }
-    Visit.UseAppointmentTime = Params.UseAppointmentTime;
+    VisitSession.Visit.UseAppointmentTime = VisitSession.Params.UseAppointmentTime;
     ApplyClinicParametersToPages();
     LoadIndications();
     FCreateProgress = 60;
@@ -153,13 +155,14 @@ bool TfrmAnticoagulate::LoadClinicParameters() {
 }
 
 void TfrmAnticoagulate::ApplyClinicParametersToPages() {
-    PreferencesPage->ShowClinicParameters(Params, Session.IsNewPatient == 1);
-    Banner->ShowClinic(Params.ClinicName);
-    ExitPage->ShowClinicParameters(Params, Visit.UseAppointmentTime);
+    PreferencesPage->ShowClinicParameters(VisitSession.Params, VisitSession.Session.IsNewPatient == 1);
+    Banner->ShowClinic(VisitSession.Params.ClinicName);
+    ExitPage->ShowClinicParameters(VisitSession.Params, VisitSession.Visit.UseAppointmentTime);
 }
 
 void TfrmAnticoagulate::LoadIndications() {
-    const TIndicationList indications = FetchIndications(Session.EncounterDateTime, Params);
+    const TIndicationList indications =
+        FetchIndications(VisitSession.Session.EncounterDateTime, VisitSession.Params);
     if (indications.corrupt)
         ShowMessageBox(QStringLiteral("QXAM INDICATIONS FOR CARE Parameter is corrupt.\r\nContact IRM."),
                        configurationRequired, MessageFlags::Ok);

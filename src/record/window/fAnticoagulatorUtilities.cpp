@@ -9,7 +9,9 @@
 #include "UtilitiesPage.h"
 
 void TfrmAnticoagulate::ConnectUtilities() {
-    UtilitiesPage->CurrentClinic = [this] { return TWorkloadClinic{Params.ClinicName, Session.ClinicKey}; };
+    UtilitiesPage->CurrentClinic = [this] {
+        return TWorkloadClinic{VisitSession.Params.ClinicName, VisitSession.Session.ClinicKey};
+    };
     connect(UtilitiesPage, &TUtilitiesPage::printResultsRequested, this,
             &TfrmAnticoagulate::PrintWorkloadResult);
 }
@@ -19,7 +21,7 @@ void TfrmAnticoagulate::PrintWorkloadResult() {
     const QDate today = Clock::today();
     TReportEngine engine(this);
     RunLetterReport(engine,
-                    WorkloadReport(Params.ReportFolder, Params.LetterClinicName, shown.heading, shown.caption,
-                                   shown.lines, today),
-                    LetterPdfName(QStringLiteral("Clinic workload"), Params.ClinicName, today));
+                    WorkloadReport(VisitSession.Params.ReportFolder, VisitSession.Params.LetterClinicName,
+                                   shown.heading, shown.caption, shown.lines, today),
+                    LetterPdfName(QStringLiteral("Clinic workload"), VisitSession.Params.ClinicName, today));
 }
