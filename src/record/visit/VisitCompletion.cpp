@@ -51,15 +51,15 @@ const QString Save = QStringLiteral("SAVE");
 TVisitCompletion::TVisitCompletion(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                                    TVisitCompletionSteps steps, QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent), FSteps(steps) {
-    connect(Pages.ExitPage, &TExitPage::completeClicked, this, &TVisitCompletion::btnCompleteClick);
-    connect(Pages.ExitPage, &TExitPage::tempSaveClicked, this, &TVisitCompletion::btnTempSaveClick);
+    connect(Pages.ExitPage, &TExitPage::completeClicked, this, &TVisitCompletion::Complete);
+    connect(Pages.ExitPage, &TExitPage::tempSaveClicked, this, &TVisitCompletion::TemporarySave);
 }
 
-void TVisitCompletion::btnCompleteClick() {
+void TVisitCompletion::Complete() {
     CompleteVisit();
 }
 
-void TVisitCompletion::btnTempSaveClick() {
+void TVisitCompletion::TemporarySave() {
     // A temporary save ticks "Do not file data for this visit" and may move the next draw; when
     // it stops short the user's own choices come back, so a later "&Complete visit" is a real one.
     const bool noDataChosen = Pages.ExitPage->NoEncounterData();

@@ -26,8 +26,10 @@ public:
     TVisitCompletion(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                      TVisitCompletionSteps steps, QObject *parent);
 
-    void btnCompleteClick();
-    void btnTempSaveClick();
+    // "&Complete visit".
+    void Complete();
+    // "&Temp Save": the entry filed as one in progress, the draw today.
+    void TemporarySave();
     // The visit as "QXAM1 COMPTEST" files it, from what the pages show.
     TVisitFiling VisitToFile() const;
 
