@@ -169,18 +169,22 @@ void TVisitNote::SubmitNote() {
     // offered for saving.
     if (ConnectionLost())
         return;
-    if (!valid && !code.isEmpty()) {
+    switch (NoteSigningOf(code, valid)) {
+    case ENoteSigning::Retype:
         ShowMessageBox(QStringLiteral("Please retype your signature code"),
                        QStringLiteral("Invalid Signature Code"), MessageFlags::IconWarning);
         retype();
         return;
-    }
-    if (code.isEmpty() &&
-        ShowMessageBox(QStringLiteral("Would you like to save your note without signing?"),
-                       QStringLiteral("Save Without Signature?"),
-                       MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes) {
-        retype();
-        return;
+    case ENoteSigning::AskUnsigned:
+        if (ShowMessageBox(QStringLiteral("Would you like to save your note without signing?"),
+                           QStringLiteral("Save Without Signature?"),
+                           MessageFlags::YesNo | MessageFlags::IconQuestion) != MessageButton::Yes) {
+            retype();
+            return;
+        }
+        break;
+    case ENoteSigning::Sign:
+        break;
     }
 
     const bool discharge = VisitSession.NoteTitle == Params.DischargeNoteTitle;

@@ -2,8 +2,6 @@
 // dialogs the steps share. The window builds them and hands them over.
 #pragma once
 
-#include <QPointer>
-
 class QWidget;
 class TBridgeCommentDlg;
 class TComplicationsPage;

@@ -3,21 +3,11 @@
 // window runs the start-up, the menus and closing, and wires the pages to the steps.
 #pragma once
 
-#include "ClinicParameters.h"
 #include "ContactInformation.h"
-#include "FlowsheetRecord.h"
 #include "LabResults.h"
 #include "LetterFields.h"
-
-#include "NoteEditorRules.h"
-#include "NoteText.h"
 #include "PatientSession.h"
-#include "PeopleText.h"
-#include "ProfileFiling.h"
-#include "ProfileRecord.h"
-#include "ServiceConnection.h"
 #include "UnfiledWork.h"
-#include "VisitEntry.h"
 #include "VisitPages.h"
 #include "VisitSession.h"
 
@@ -28,26 +18,24 @@
 class QAction;
 class QMenu;
 class QTabWidget;
-class TBridgeCommentDlg;
 class TComplicationReport;
-class TLabOrders;
-class TPendingConsults;
-class TVisitCompletion;
-class TVisitEntrySteps;
-class TVisitStepBase;
-class TVisitNote;
-class TVisitProfile;
-class TVisitReminder;
 class TConsultPanel;
 class TDemographicsPage;
 class TEnterInformationPage;
 class TExitPage;
 class TFlowsheetPage;
+class TLabOrders;
 class TPatientBanner;
+class TPendingConsults;
 class TPreferencesPage;
 class TReminderPanel;
 class TUtilitiesPage;
-struct TVisitFiling;
+class TVisitCompletion;
+class TVisitEntrySteps;
+class TVisitNote;
+class TVisitProfile;
+class TVisitReminder;
+class TVisitStepBase;
 
 class TfrmAnticoagulate : public QMainWindow {
     Q_OBJECT
