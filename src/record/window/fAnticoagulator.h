@@ -40,7 +40,7 @@ class TVisitStepBase;
 class TfrmAnticoagulate : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window's pages; FormCreate then runs the start-up sequence.
+    // Builds the window's pages and the visit steps; FormCreate then runs the start-up sequence.
     explicit TfrmAnticoagulate(QWidget *parent = nullptr);
     ~TfrmAnticoagulate() override;
 
@@ -48,27 +48,45 @@ public:
     // stopped: its message has been shown and the window must not be shown.
     bool FormCreate(const QStringList &arguments);
 
+    // The visit in progress, which the visit steps work on and the pages show.
+    TVisitSession VisitSession;
+    // The windows created after this one, in the order of creation.
+    TVisitDialogs Dialogs{this};
+    // Released at the first activation.
+    QPointer<QWidget> FSplash;
+
+    // The visit steps, made with the pages.
+    TPendingConsults *Consults = nullptr;
+    TVisitNote *Notes = nullptr;
+    TVisitReminder *Reminder = nullptr;
+    TComplicationReport *Complications = nullptr;
+    TLabOrders *Orders = nullptr;
+    TVisitProfile *ProfileSteps = nullptr;
+    TVisitCompletion *Completion = nullptr;
+    TVisitEntrySteps *Entry = nullptr;
+
+    // What the letters of the "Exit" page quote, as the pages show it now.
+    TLetterSnapshot LetterSnapshot() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     // Start-up stage: 10, 30, 40, 50, 60, 70, 99.
     int FCreateProgress = 0;
-
     // Hooks of the inactivity timer.
     bool TimeoutCondition() const;
     void TimeOutAction();
     bool GetTimedOut() const;
 
-    // The visit in progress, which the visit steps work on and the pages show.
-    TVisitSession VisitSession;
     // Answers kept for the pages that show them.
     TClinicList Clinics;
     QList<TInrReading> Inrs;
     QList<TInrReading> OutsideInrs;
     TPatientAddress Address;
     TPatientPhones Phones;
-
-    // The windows created after this one, in the order of creation.
-    TVisitDialogs Dialogs{this};
-    // Released at the first activation.
-    QPointer<QWidget> FSplash;
 
     // Menus
     QMenu *mnuFile;
@@ -102,6 +120,10 @@ public:
     TExitPage *ExitPage;                    // tsExit
     TUtilitiesPage *UtilitiesPage;          // tsSTAT
 
+    // The reminder's panel on the "Demographics" page and the consults' on the "Exit" page.
+    TReminderPanel *ReminderPanel;
+    TConsultPanel *ConsultPanel;
+
     // Menu handlers
     void mnuFileExitClick();
     void mnuEditPopup();
@@ -115,19 +137,8 @@ public:
     // go out (a failure told, or cancelled).
     bool PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence);
     bool PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions);
-    TLetterSnapshot LetterSnapshot() const;
     // The clinic workload result the "Utilities" page shows (fAnticoagulatorUtilities.cpp).
     void PrintWorkloadResult();
-
-    // The visit steps, made with the pages.
-    TPendingConsults *Consults = nullptr;
-    TVisitNote *Notes = nullptr;
-    TVisitReminder *Reminder = nullptr;
-    TComplicationReport *Complications = nullptr;
-    TLabOrders *Orders = nullptr;
-    TVisitProfile *ProfileSteps = nullptr;
-    TVisitCompletion *Completion = nullptr;
-    TVisitEntrySteps *Entry = nullptr;
 
     // The goal on the chart and in the time in therapeutic range, at start-up and whenever the
     // goal changes.
@@ -135,19 +146,6 @@ public:
     // "&Switch" of the percent in goal.
     void SwitchPercentInGoal(bool stableOnly);
 
-    // Whether this session holds the patient's record lock.
-    bool LockHeld() const { return VisitSession.Progress.Done(TVisitStep::LockHeld); }
-
-    // The reminder's panel on the "Demographics" page and the consults' on the "Exit" page.
-    TReminderPanel *ReminderPanel;
-    TConsultPanel *ConsultPanel;
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     void CreateMenus();
     void ConnectLetters();
     void ConnectUtilities();
