@@ -5,7 +5,6 @@
 
 #include "ContactInformation.h"
 #include "LabResults.h"
-#include "LetterFields.h"
 #include "PatientSession.h"
 #include "UnfiledWork.h"
 #include "VisitPages.h"
@@ -32,6 +31,7 @@ class TReminderPanel;
 class TUtilitiesPage;
 class TVisitCompletion;
 class TVisitEntrySteps;
+class TVisitLetters;
 class TVisitNote;
 class TVisitProfile;
 class TVisitReminder;
@@ -64,9 +64,7 @@ public:
     TVisitProfile *ProfileSteps = nullptr;
     TVisitCompletion *Completion = nullptr;
     TVisitEntrySteps *Entry = nullptr;
-
-    // What the letters of the "Exit" page quote, as the pages show it now.
-    TLetterSnapshot LetterSnapshot() const;
+    TVisitLetters *Letters = nullptr;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -133,10 +131,6 @@ private:
     void ShowPage(QWidget *page);
     void ShowInfoPage(QWidget *innerPage);
 
-    // The letters of the "Exit" page (fAnticoagulatorLetters.cpp); false when the letter did not
-    // go out (a failure told, or cancelled).
-    bool PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence);
-    bool PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions);
     // The clinic workload result the "Utilities" page shows (fAnticoagulatorUtilities.cpp).
     void PrintWorkloadResult();
 
@@ -147,7 +141,6 @@ private:
     void SwitchPercentInGoal(bool stableOnly);
 
     void CreateMenus();
-    void ConnectLetters();
     void ConnectUtilities();
     void MakeVisitSteps();
     TVisitPages VisitPages() const;

@@ -47,7 +47,6 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { SetNormalWindow(); });
     connect(DemographicsPage, &TDemographicsPage::workedIn, this, [this] { SetNormalWindow(); });
     connect(PreferencesPage, &TPreferencesPage::workedIn, this, [this] { SetNormalWindow(); });
-    ConnectLetters();
     ConnectUtilities();
     MakeVisitSteps();
     connect(DemographicsPage, &TDemographicsPage::percentInGoalWanted, this,

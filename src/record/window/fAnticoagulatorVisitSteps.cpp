@@ -12,6 +12,7 @@
 #include "ReminderPanel.h"
 #include "VisitCompletion.h"
 #include "VisitFilingLines.h"
+#include "VisitLetters.h"
 #include "VisitNote.h"
 #include "VisitProfile.h"
 #include "VisitReminder.h"
@@ -22,6 +23,7 @@ void TfrmAnticoagulate::MakeVisitSteps() {
     ReminderPanel = new TReminderPanel(DemographicsPage);
     ConsultPanel = new TConsultPanel(ExitPage);
     const TVisitPages pages = VisitPages();
+    Letters = new TVisitLetters(VisitSession, pages, Dialogs, this);
     Consults = new TPendingConsults(VisitSession, pages, Dialogs, this);
     Notes = new TVisitNote(VisitSession, pages, Dialogs, *Consults, this);
     connect(pcMain, &QTabWidget::currentChanged, this, [this] {
@@ -35,7 +37,7 @@ void TfrmAnticoagulate::MakeVisitSteps() {
     Completion =
         new TVisitCompletion(VisitSession, pages, Dialogs, {*Orders, *ProfileSteps, *Notes, *Consults}, this);
     for (TVisitStepBase *step : std::initializer_list<TVisitStepBase *>{
-             Consults, Notes, Reminder, Complications, Orders, ProfileSteps, Completion})
+             Letters, Consults, Notes, Reminder, Complications, Orders, ProfileSteps, Completion})
         ConnectStep(step);
 }
 
