@@ -9,6 +9,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>

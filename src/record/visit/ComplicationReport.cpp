@@ -12,8 +12,6 @@
 #include "VisitServices.h"
 #include "WorkstationFormats.h"
 
-#include <QPushButton>
-
 TComplicationReport::TComplicationReport(TVisitSession &visit, const TVisitPages &pages,
                                          TVisitDialogs &dialogs, QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {

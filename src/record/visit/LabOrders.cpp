@@ -10,10 +10,6 @@
 #include "VisitServices.h"
 #include "fCosign.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
-#include <QTimeEdit>
-
 bool TLabOrders::Wanted() const {
     return Pages.ExitPage->InrOrderWanted() ||
            (Pages.ExitPage->CbcOrderWanted() && !Pages.PreferencesPage->Discharged());

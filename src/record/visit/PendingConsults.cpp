@@ -9,8 +9,6 @@
 #include "VisitServiceCalls.h"
 #include "VisitServices.h"
 
-#include <QListWidget>
-
 TPendingConsults::TPendingConsults(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                                    QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {

@@ -33,14 +33,6 @@
 #include "fCosign.h"
 #include "fGVX.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-
 namespace {
 
 const QString TempSave = QStringLiteral("TEMPSAVE");

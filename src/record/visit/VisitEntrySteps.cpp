@@ -17,13 +17,6 @@
 #include "PreferencesPage.h"
 #include "WorkstationFormats.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
 TVisitEntrySteps::TVisitEntrySteps(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                                    QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {

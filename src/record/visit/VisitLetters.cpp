@@ -14,12 +14,6 @@
 #include "QXCtrls.h"
 #include "ReportEngine.h"
 
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTimeEdit>
-
 TVisitLetters::TVisitLetters(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                              QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {

@@ -27,11 +27,7 @@
 #include "fUnfiledNotes.h"
 #include "uInit.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
+#include <tuple>
 
 TVisitNote::TVisitNote(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                        TPendingConsults &consults, QObject *parent)

@@ -22,15 +22,6 @@
 #include "fBridgeCommentsDialog.h"
 #include "fGVXLex.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QTimeEdit>
-
 TVisitProfile::TVisitProfile(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                              QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {

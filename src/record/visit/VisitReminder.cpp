@@ -9,8 +9,6 @@
 #include "VisitServiceCalls.h"
 #include "WorkstationFormats.h"
 
-#include <QPushButton>
-
 TVisitReminder::TVisitReminder(TVisitSession &visit, const TVisitPages &pages, TVisitDialogs &dialogs,
                                QObject *parent)
     : TVisitStepBase(visit, pages, dialogs, parent) {

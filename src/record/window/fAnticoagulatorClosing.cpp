@@ -16,8 +16,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QTabWidget>
 
+#include <QTabWidget>
 #include <cstdlib>
 
 bool TfrmAnticoagulate::TimeoutCondition() const {

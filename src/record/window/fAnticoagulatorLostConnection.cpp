@@ -17,10 +17,8 @@
 #include "VisitFilingLines.h"
 #include "WorkstationFormats.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStandardPaths>
 

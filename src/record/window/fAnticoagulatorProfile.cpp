@@ -14,7 +14,6 @@
 #include "ProfileCalls.h"
 #include "VisitProfile.h"
 
-#include <QCheckBox>
 #include <QTabWidget>
 
 void TfrmAnticoagulate::ConnectProfileHandlers() {

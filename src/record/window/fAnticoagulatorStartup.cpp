@@ -20,8 +20,6 @@
 #include "fxBroker.h"
 #include "uInit.h"
 
-#include <QTabWidget>
-
 namespace {
 
 const QString applicationContext = QStringLiteral("QXAM ANTICOAGULATION CONTEXT");
