@@ -9,3 +9,10 @@ QStringList MemoLines(const QString &text) {
         lines.removeLast();
     return lines;
 }
+
+QStringList ProfileMemoLines(const QString &text) {
+    QStringList lines = text.split(u'\n');
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}

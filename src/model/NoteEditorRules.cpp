@@ -75,3 +75,9 @@ ENoteRefresh NoteRefreshOnExitPage(const TNoteRefreshState &state) {
         return ENoteRefresh::RebuildIntake;
     return ENoteRefresh::EmptyEditor;
 }
+
+ENoteSigning NoteSigningOf(const QString &code, bool codeValid) {
+    if (code.isEmpty())
+        return ENoteSigning::AskUnsigned;
+    return codeValid ? ENoteSigning::Sign : ENoteSigning::Retype;
+}

@@ -63,3 +63,13 @@ enum class ENoteRefresh {
 // Run each time the Exit page is shown. A note the user has edited is never overwritten, and a
 // new patient's intake note never takes the place of a discharge note being written.
 ENoteRefresh NoteRefreshOnExitPage(const TNoteRefreshState &state);
+
+enum class ENoteSigning {
+    Retype,      // a code the server refused: typed again
+    AskUnsigned, // no code: the user is asked whether to save the note unsigned
+    Sign,
+};
+
+// "&Submit Note" with the code typed and the server's word on it; an empty code is the choice to
+// save the note unsigned, never a wrong code.
+ENoteSigning NoteSigningOf(const QString &code, bool codeValid);

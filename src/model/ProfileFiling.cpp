@@ -24,11 +24,18 @@ QString AppointmentTimeText(const QString &longTimeText) {
 }
 
 QString FiledNextDraw(const TProfileFiling &profile) {
-    if (profile.DischargedFromClinic || !profile.NextDraw.isValid())
+    return FiledNextDraw(profile.NextDraw,
+                         profile.AppointmentTimeShown ? std::optional<QTime>(profile.AppointmentTime)
+                                                      : std::nullopt,
+                         profile.DischargedFromClinic);
+}
+
+QString FiledNextDraw(QDate nextDraw, std::optional<QTime> appointmentTime, bool discharged) {
+    if (discharged || !nextDraw.isValid())
         return {};
-    QString text = WorkstationFormats::shortDate(profile.NextDraw);
-    if (profile.AppointmentTimeShown)
-        text += u'@' + AppointmentTimeText(WorkstationFormats::longTime(profile.AppointmentTime));
+    QString text = WorkstationFormats::shortDate(nextDraw);
+    if (appointmentTime)
+        text += u'@' + AppointmentTimeText(WorkstationFormats::longTime(*appointmentTime));
     return text;
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <optional>
+
 struct TProfileFiling {
     QString PatientIEN;
     QString Goal;
@@ -56,6 +58,7 @@ QString AppointmentTimeText(const QString &longTimeText);
 // The next draw as filed: its short date, then "@" and the time when the clinic books times; empty
 // for a discharged patient. The completed visit's status line quotes it.
 QString FiledNextDraw(const TProfileFiling &profile);
+QString FiledNextDraw(QDate nextDraw, std::optional<QTime> appointmentTime, bool discharged);
 
 // The profile line joined by "^": the 20 pieces of the profile, then the draw-day restriction, so
 // that a restriction set without completing a visit is not lost.

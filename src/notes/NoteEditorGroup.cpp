@@ -268,3 +268,34 @@ void TNoteEditorGroup::SetViewEditCaption() {
     btnDC->setText(QStringLiteral("&View/Edit"));
     btnDC->setAccessibleDescription(QStringLiteral("Click to view and edit Progress Note."));
 }
+
+QString TNoteEditorGroup::NoteText() const {
+    return memDCnote->toPlainText();
+}
+
+void TNoteEditorGroup::ShowNote(const QString &text, const QString &heading) {
+    memDCnote->setPlainText(text);
+    lblNBox->setText(heading);
+}
+
+void TNoteEditorGroup::ClearNote() {
+    memDCnote->clear();
+}
+
+void TNoteEditorGroup::RetypeSignature() {
+    edtSigDC->clear();
+    edtSigDC->setFocus();
+}
+
+void TNoteEditorGroup::FocusSignature() {
+    edtSigDC->setFocus();
+}
+
+void TNoteEditorGroup::HideSignature() {
+    lblSigDC->hide();
+    edtSigDC->hide();
+}
+
+void TNoteEditorGroup::ClearSignature() {
+    edtSigDC->clear();
+}

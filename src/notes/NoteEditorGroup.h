@@ -33,6 +33,16 @@ public:
     QString SignatureCode() const;
     // The caret starts at the top for a screen reader, which reads from it.
     void FocusEditor();
+    QString NoteText() const;
+    // A proposed note with its heading; an empty text empties the editor.
+    void ShowNote(const QString &text, const QString &heading);
+    void ClearNote();
+    // The code is asked again: the field emptied, with the focus.
+    void RetypeSignature();
+    void FocusSignature();
+    // The note exists on the server: its code is asked when the visit is completed.
+    void HideSignature();
+    void ClearSignature();
 
     TDischargePanel *pnlDCTop;
     QPushButton *btnDCGClose;

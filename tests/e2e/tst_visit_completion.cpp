@@ -15,6 +15,8 @@
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
+#include "VisitLetters.h"
+#include "VisitNote.h"
 #include "WindowControls.h"
 #include "WorkstationFormats.h"
 #include "WorkstationLocale.h"
@@ -1179,9 +1181,9 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
         child<QPushButton>(entry, "btnDD")->click();
         saveScreenshot(&w, QStringLiteral("visit_entry_decimal_comma"));
         // The note and the letter are the clinic's documents: written the same from any workstation.
-        QCOMPARE(w.NoteSnapshot().dayTablets[1], QStringLiteral("1.5"));
-        QCOMPARE(w.NoteSnapshot().dayMilligrams[1], QStringLiteral("7.5"));
-        QCOMPARE(w.LetterSnapshot().dayTablets.value(1), QStringLiteral("1.5"));
+        QCOMPARE(w.Notes->NoteSnapshot().dayTablets[1], QStringLiteral("1.5"));
+        QCOMPARE(w.Notes->NoteSnapshot().dayMilligrams[1], QStringLiteral("7.5"));
+        QCOMPARE(w.Letters->LetterSnapshot().dayTablets.value(1), QStringLiteral("1.5"));
 
         QWidget *lab = ctl<QWidget>(w, "tsOLD");
         ctl<QAction>(w, "mnuViewOLD")->trigger();

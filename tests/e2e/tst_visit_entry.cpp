@@ -20,6 +20,7 @@
 #include "ScreenReader.h"
 #include "Screenshot.h"
 #include "Trpcb.h"
+#include "VisitProfile.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
 
@@ -661,7 +662,7 @@ void TestMainWindowVisitEntry::noDrawDaysAsTickedOnThePreferencesPage() {
     boxes->answer(MessageButton::Ok, noDraw);
     leaveOn(Qt::Thursday);
     QCOMPARE(captions(*boxes).size(), 3);
-    QCOMPARE(w->NoDrawDays, QStringLiteral("34"));
+    QCOMPARE(w->VisitSession.NoDrawDays, QStringLiteral("34"));
     QTRY_COMPARE(QApplication::focusWidget(), picker);
     // Without the restriction a Wednesday is like any other day.
     control<QPushButton>(*w, QStringLiteral("btnNoDrawX"))->click();
@@ -687,10 +688,12 @@ void TestMainWindowVisitEntry::fixedIntervals() {
     QVERIFY(open());
     showPage(*w, QStringLiteral("tsExit"));
     const QDate today = Clock::today();
+    // The INR the visit is in force with, as the banner shows it.
+    w->VisitSession.Inr = {
+        lastInrDaysAgo < 0 ? QString() : QStringLiteral("2.4"),
+        lastInrDaysAgo < 0 ? QString() : WorkstationFormats::shortDate(today.addDays(-lastInrDaysAgo))};
     control<TPatientBanner>(*w, QStringLiteral("pnlTop"))
-        ->ShowLastInr(lastInrDaysAgo < 0 ? QString() : QStringLiteral("2.4"),
-                      lastInrDaysAgo < 0 ? QString()
-                                         : WorkstationFormats::shortDate(today.addDays(-lastInrDaysAgo)));
+        ->ShowLastInr(w->VisitSession.Inr.value, w->VisitSession.Inr.date);
     const QDate expected = today.addDays(daysFromToday);
     // The weekend question, when there is one, is answered Yes so the date stays.
     if (expected.dayOfWeek() > 5)
@@ -706,7 +709,7 @@ void TestMainWindowVisitEntry::fixedIntervals() {
 void TestMainWindowVisitEntry::appointmentTimes() {
     QVERIFY(open());
     QTimeEdit *time = control<QTimeEdit>(*w, QStringLiteral("dtpNextTime"));
-    QVERIFY(w->Visit.UseAppointmentTime);
+    QVERIFY(w->VisitSession.Visit.UseAppointmentTime);
     QCOMPARE(time->time(), QTime(10, 15));
     time->setTime(QTime(18, 0));
     QCOMPARE(time->time(), QTime(10, 15));
@@ -714,9 +717,9 @@ void TestMainWindowVisitEntry::appointmentTimes() {
     QCOMPARE(time->time(), QTime(10, 15));
     time->setTime(QTime(17, 45));
     QCOMPARE(time->time(), QTime(17, 45));
-    QCOMPARE(w->Visit.AppointmentTimeText, QStringLiteral("17:45"));
+    QCOMPARE(w->VisitSession.Visit.AppointmentTimeText, QStringLiteral("17:45"));
     time->setTime(QTime(7, 0));
-    QCOMPARE(w->Visit.AppointmentTimeText, QStringLiteral("07:00"));
+    QCOMPARE(w->VisitSession.Visit.AppointmentTimeText, QStringLiteral("07:00"));
     QVERIFY(boxes->boxes().isEmpty());
 }
 
@@ -729,8 +732,8 @@ void TestMainWindowVisitEntry::aRefusedTimeWithoutABookedOne() {
     QCOMPARE(time->time(), QTime(0, 0));
     time->setTime(QTime(18, 30));
     QCOMPARE(time->time(), QTime(0, 0));
-    QVERIFY(!FiledNextDraw(w->ProfileToFile()).contains(QStringLiteral("18:30")));
-    QVERIFY(w->Visit.AppointmentTimeText.isEmpty());
+    QVERIFY(!FiledNextDraw(w->ProfileSteps->ToFile()).contains(QStringLiteral("18:30")));
+    QVERIFY(w->VisitSession.Visit.AppointmentTimeText.isEmpty());
 }
 
 void TestMainWindowVisitEntry::complicationTextAndCode() {
@@ -912,7 +915,7 @@ void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt() {
     QVERIFY(control<TOutsideLabPage>(*w, QStringLiteral("tsOLD"))->OutsideLabEntered());
     QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
              QStringLiteral("tsNewFSEntry"));
-    QCOMPARE(w->Visit.PastINRMode, 0);
+    QCOMPARE(w->VisitSession.Visit.PastINRMode, 0);
     QVERIFY(boxes->boxes().isEmpty());
     if (daysAfterTheLastInr < 0) {
         showPage(*w, QStringLiteral("tsOLD"));
@@ -938,7 +941,7 @@ void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
     control<QPushButton>(*w, QStringLiteral("btnHistYes"))->click();
     QCOMPARE(captions(*boxes), QStringList{"Past INR"});
     QCOMPARE(boxes->boxes().last().flags, MessageFlags::OkCancel | MessageFlags::IconInformation);
-    QCOMPARE(w->Visit.PastINRMode, 1);
+    QCOMPARE(w->VisitSession.Visit.PastINRMode, 1);
     QVERIFY(control<QCheckBox>(*w, QStringLiteral("ckbNoGVX"))->isChecked());
     QVERIFY(!control<QGroupBox>(*w, QStringLiteral("gbxGVX"))->isEnabled());
     QVERIFY(!control<QPushButton>(*w, QStringLiteral("btnTempSave"))->isEnabled());
@@ -972,7 +975,7 @@ void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack() {
     if (pastEntry) {
         boxes->answer(MessageButton::Ok);
         control<QPushButton>(*w, QStringLiteral("btnHistYes"))->click();
-        QCOMPARE(w->Visit.PastINRMode, 1);
+        QCOMPARE(w->VisitSession.Visit.PastINRMode, 1);
     }
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(), QStringLiteral("3.4"));
 
@@ -985,7 +988,7 @@ void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack() {
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblLastINR"))->text(), QStringLiteral("Last INR:"));
     QVERIFY(control<QCheckBox>(*w, QStringLiteral("ckbINROrder"))->isChecked());
     QVERIFY(!control<TOutsideLabPage>(*w, QStringLiteral("tsOLD"))->OutsideLabEntered());
-    QCOMPARE(w->Visit.PastINRMode, 0);
+    QCOMPARE(w->VisitSession.Visit.PastINRMode, 0);
     QVERIFY(control<QPushButton>(*w, QStringLiteral("btnTempSave"))->isEnabled());
     // Nothing is left to cancel.
     const qsizetype asked = boxes->boxes().size();
@@ -1007,7 +1010,7 @@ void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
     offer();
     boxes->answer(MessageButton::Cancel);
     control<QPushButton>(*w, QStringLiteral("btnHistYes"))->click();
-    QCOMPARE(w->Visit.PastINRMode, 0);
+    QCOMPARE(w->VisitSession.Visit.PastINRMode, 0);
     QVERIFY(control<QLineEdit>(*w, QStringLiteral("edtOLDINR"))->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), control<QDateEdit>(*w, QStringLiteral("dtpOLD")));
     QVERIFY(control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
@@ -1145,7 +1148,8 @@ void TestMainWindowVisitEntry::entrySummary() {
              control<QLabel>(*w, QStringLiteral("lblINRval"))->text());
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblSumINRDate"))->text(),
              control<QLabel>(*w, QStringLiteral("lblINRdate"))->text());
-    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblSumNoteDate"))->text(), w->Session.EntryDate);
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblSumNoteDate"))->text(),
+             w->VisitSession.Session.EntryDate);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblSumTWD"))->text(),
              control<QLineEdit>(*w, QStringLiteral("edtTotM"))->text());
     // A changed schedule's weekly dose shows at once, not only when the page is shown again.
@@ -1215,14 +1219,14 @@ void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
     control<QPushButton>(*w, QStringLiteral("btnMissed"))->click();
     QCOMPARE(captions(*boxes), QStringList{"Flag Set"});
     QCOMPARE(boxes->boxes().last().flags, MessageFlags::IconInformation);
-    QCOMPARE(w->Visit.ShowCode, 3);
+    QCOMPARE(w->VisitSession.Visit.ShowCode, 3);
     QVERIFY(control<QLabel>(*w, QStringLiteral("lblINRval"))->text().isEmpty());
     QCOMPARE(control<QPushButton>(*w, QStringLiteral("btnClearINR"))->text(), QStringLiteral("&Undo"));
     // The panel claims nothing about a goal for an INR it no longer shows.
     QCOMPARE(lastInrColour(), TBannerColour::Plain);
     // An outside INR after the cleared one is compared with the cleared one.
     offerOutsideInr("2.2", Clock::today());
-    QCOMPARE(w->Visit.PriorINRValue, inr);
+    QCOMPARE(w->VisitSession.Visit.PriorINRValue, inr);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(), QStringLiteral("2.2"));
 }
 

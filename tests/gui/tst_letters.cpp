@@ -85,21 +85,22 @@ QString ShippedReports() {
 
 // A patient of the north clinic seen today, on 2.5 mg tablets with half tablets on two days.
 void FillVisit(TfrmAnticoagulate &w, const QString &reportFolder) {
-    w.Params.ReportFolder = reportFolder;
-    w.Params.ClinicAddress1 = "North County Anticoagulation Clinic";
-    w.Params.ClinicAddress2 = "77 Pinecrest Avenue";
-    w.Params.ClinicAddress3 = "Millbrook, ME 04998";
-    w.Params.LetterClinicName = "North County Anticoagulation Clinic";
-    w.Params.LetterHeading = "Dear Patient,";
-    w.Params.ClinicPhone = "207-555-0150";
-    w.Params.ClinicFax = "207-555-0151";
-    w.Params.LetterSignerName = "Demo Provider, PharmD";
-    w.Params.LetterSignerTitle = "Anticoagulation Clinic";
-    w.Params.AppointmentTimeSetting = "2";
-    w.Session.PatientName = "LEE,ANN";
-    w.Session.LetterName = "Ms. ANN LEE";
-    w.Session.ProviderName = "PROVIDER,DEMO";
-    w.Banner->ShowLastInr("2.4", "12/15/26");
+    w.VisitSession.Params.ReportFolder = reportFolder;
+    w.VisitSession.Params.ClinicAddress1 = "North County Anticoagulation Clinic";
+    w.VisitSession.Params.ClinicAddress2 = "77 Pinecrest Avenue";
+    w.VisitSession.Params.ClinicAddress3 = "Millbrook, ME 04998";
+    w.VisitSession.Params.LetterClinicName = "North County Anticoagulation Clinic";
+    w.VisitSession.Params.LetterHeading = "Dear Patient,";
+    w.VisitSession.Params.ClinicPhone = "207-555-0150";
+    w.VisitSession.Params.ClinicFax = "207-555-0151";
+    w.VisitSession.Params.LetterSignerName = "Demo Provider, PharmD";
+    w.VisitSession.Params.LetterSignerTitle = "Anticoagulation Clinic";
+    w.VisitSession.Params.AppointmentTimeSetting = "2";
+    w.VisitSession.Session.PatientName = "LEE,ANN";
+    w.VisitSession.Session.LetterName = "Ms. ANN LEE";
+    w.VisitSession.Session.ProviderName = "PROVIDER,DEMO";
+    w.VisitSession.Inr = {"2.4", "12/15/26"};
+    uniqueChild<TPatientBanner>(&w, "pnlTop", __FILE__, __LINE__)->ShowLastInr("2.4", "12/15/26");
     auto *dosing = uniqueChild<QWidget>(&w, "tsNewFSEntry", __FILE__, __LINE__);
     uniqueChild<TQXComboBox>(dosing, "cboPS", __FILE__, __LINE__)->setText("2.5");
     const QStringList tablets{"1", "1.5", "1", "1", "1.5", "1", "1"};
@@ -111,7 +112,8 @@ void FillVisit(TfrmAnticoagulate &w, const QString &reportFolder) {
             ->setText(QString::number(tablets[day].toDouble() * 2.5));
     }
     uniqueChild<QDateEdit>(&w, "dtpNextDraw", __FILE__, __LINE__)->setDate(NextDraw);
-    w.ExitPage->Letters->ShowStoredNextDraw(QDate(2026, 12, 15));
+    uniqueChild<TLetterBoxes>(&w, "pnlLetterBoxes", __FILE__, __LINE__)
+        ->ShowStoredNextDraw(QDate(2026, 12, 15));
     uniqueChild<QTabWidget>(&w, "pcMain", __FILE__, __LINE__)
         ->setCurrentWidget(uniqueChild<QWidget>(&w, "tsExit", __FILE__, __LINE__));
 }
@@ -267,7 +269,8 @@ void TestLetters::completedVisitLetterAsPdf() {
     letters.btnCVL->click();
     QCOMPARE(pdf, Documents() + "/Visit letter - LEE,ANN - 2026-12-22.pdf");
     QVERIFY(QFile::exists(pdf));
-    QCOMPARE(w.Visit.PatientInstructions, QStringList{sentence + "\r\nEat your greens as before."});
+    QCOMPARE(w.VisitSession.Visit.PatientInstructions,
+             QStringList{sentence + "\r\nEat your greens as before."});
     QVERIFY(letters.gbxCA->isHidden());
     QVERIFY(!letters.pnlLetters->isHidden());
     // The window may not be active again yet after the file dialog; its focus is set all the same.
@@ -458,8 +461,8 @@ void TestLetters::missedAppointmentLetter() {
     letters.btnMAPrint->click();
     QCOMPARE(pdf, Documents() + "/Missed appointment letter - LEE,ANN - 2026-12-22.pdf");
     QVERIFY(QFile::exists(pdf));
-    QCOMPARE(w.Visit.ShowCode, 3);
-    QCOMPARE(w.Visit.PatientInstructions, QStringList{"Bring your pill bottles."});
+    QCOMPARE(w.VisitSession.Visit.ShowCode, 3);
+    QCOMPARE(w.VisitSession.Visit.PatientInstructions, QStringList{"Bring your pill bottles."});
     QVERIFY(letters.gbxMA->isHidden());
     QTRY_COMPARE(w.focusWidget(), letters.btnMA);
     const QString text = PdfText(pdf).simplified();
@@ -479,8 +482,8 @@ void TestLetters::missedAppointmentCancelledIsStillMissed() {
     letters.memMA->setPlainText("Call us.");
     AnswerOutputOptions(QString());
     letters.btnMAPrint->click();
-    QCOMPARE(w.Visit.ShowCode, 3);
-    QCOMPARE(w.Visit.PatientInstructions, QStringList{"Call us."});
+    QCOMPARE(w.VisitSession.Visit.ShowCode, 3);
+    QCOMPARE(w.VisitSession.Visit.PatientInstructions, QStringList{"Call us."});
 }
 
 void TestLetters::fiveLinesOfInstructions() {

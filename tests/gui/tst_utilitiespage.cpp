@@ -116,9 +116,12 @@ private slots:
         query->click();
         QVERIFY(boxes.allAnswersUsed());
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Number of Days Needed"));
-        QVERIFY(page.pnlPercent->isHidden());
-        QVERIFY(page.pnlList->isHidden());
-        QVERIFY(!page.btnPrintResults->isEnabled());
+        REQUIRE_CHILD(percentPanel, QWidget, &page, "pnlPercent");
+        REQUIRE_CHILD(listPanel, QWidget, &page, "pnlList");
+        REQUIRE_CHILD(print, QPushButton, &page, "btnPrintResults");
+        QVERIFY(percentPanel->isHidden());
+        QVERIFY(listPanel->isHidden());
+        QVERIFY(!print->isEnabled());
         QCOMPARE(QApplication::focusWidget(), daysField);
     }
 };

@@ -6,6 +6,7 @@
 
 Q_DECLARE_METATYPE(ENoteKind)
 Q_DECLARE_METATYPE(ENoteRefresh)
+Q_DECLARE_METATYPE(ENoteSigning)
 Q_DECLARE_METATYPE(TNoteRefreshState)
 
 namespace {
@@ -44,6 +45,8 @@ private slots:
     void unedited();
     void refresh_data();
     void refresh();
+    void signing_data();
+    void signing();
 };
 
 void TestModelNoteEditor::openingRefusal_data() {
@@ -185,6 +188,25 @@ void TestModelNoteEditor::refresh() {
     QFETCH(TNoteRefreshState, state);
     QFETCH(ENoteRefresh, refresh);
     QCOMPARE(NoteRefreshOnExitPage(state), refresh);
+}
+
+// An empty field asks to save unsigned whatever the server says of an empty code; a typed code
+// the server refuses is typed again.
+void TestModelNoteEditor::signing_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<ENoteSigning>("signing");
+    QTest::newRow("a valid code") << "PROVSIG1" << true << ENoteSigning::Sign;
+    QTest::newRow("a refused code") << "WRONG" << false << ENoteSigning::Retype;
+    QTest::newRow("no code, refused") << "" << false << ENoteSigning::AskUnsigned;
+    QTest::newRow("no code, taken") << "" << true << ENoteSigning::AskUnsigned;
+}
+
+void TestModelNoteEditor::signing() {
+    QFETCH(QString, code);
+    QFETCH(bool, valid);
+    QFETCH(ENoteSigning, signing);
+    QCOMPARE(NoteSigningOf(code, valid), signing);
 }
 
 QTEST_APPLESS_MAIN(TestModelNoteEditor)

@@ -1,0 +1,7 @@
+#include "VisitSession.h"
+
+#include "WorkstationFormats.h"
+
+std::optional<QDate> TInrInForce::Day() const {
+    return WorkstationFormats::parseShortDate(date);
+}
