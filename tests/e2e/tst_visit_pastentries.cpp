@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <csignal>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -294,6 +296,37 @@ private slots:
         QCOMPARE(boxes.boxes().size(), 4);
         QVERIFY(history().contains("    inr: " + inr + "\n"));
         w.close();
+    }
+
+    // The server gone before it answers: the user hears the connection was lost and that the
+    // change is not filed, and the grid keeps the row as the server last sent it.
+    void aChangeWhoseAnswerNeverCameIsNotShownAsFiled() {
+        bool ended = false;
+        SetApplicationQuitHandler([&ended] { ended = true; });
+        auto restoreQuit = qScopeGuard([] { SetApplicationQuitHandler({}); });
+        MessageBoxResponder boxes;
+        TfrmAnticoagulate w;
+        QVERIFY(start(w));
+        const int row = shownEntries(w) - 2;
+        const QString inr = cell(w, row, 1);
+        QWidget *panel = openRow(w, boxes, row);
+        QVERIFY(panel);
+        REQUIRE_CONTROL(inrBox, QLineEdit, panel, "edtEditINR");
+        REQUIRE_CONTROL(ok, QPushButton, panel, "btnEditOK");
+        inrBox->setText("3.9");
+
+        ::kill(pid_t(server.processId()), SIGKILL);
+        boxes.answer(MessageButton::Yes, applyQuestion);
+        boxes.answer(MessageButton::Ok, QStringLiteral("Application must shutdown due to lost Tarsa Connection."));
+        boxes.answer(MessageButton::No);
+        boxes.answer(MessageButton::Ok);
+        ok->click();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 30000);
+        QVERIFY(boxes.allAnswersUsed());
+        const MessageBoxResponder::Box shown = boxes.boxes().last();
+        QCOMPARE(shown.caption, QStringLiteral("Change Not Filed"));
+        QCOMPARE(shown.text, QStringLiteral("The connection to the server was lost before it answered."));
+        QCOMPARE(cell(w, row, 1), inr);
     }
 
     void cancellingChangesNothingAndTheSameLineIsSplitOffAgain() {

@@ -1,9 +1,8 @@
 #include "PastEntryCalls.h"
 
-#include "FilingAnswers.h"
-#include "QXNet.h"
+#include "FilingCall.h"
 
 std::optional<QString> FileEntryEdit(const TEntryEdit &edit) {
-    return FilingRefusal(CallRpcValue(QStringLiteral("QXAM1 LOG"),
-                                      {EditLogSubscripts(edit), EditLogComplicationParameter(edit)}));
+    return CallFiling(QStringLiteral("QXAM1 LOG"),
+                      {EditLogSubscripts(edit), EditLogComplicationParameter(edit)});
 }

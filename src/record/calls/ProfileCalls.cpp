@@ -1,10 +1,11 @@
 #include "ProfileCalls.h"
 
 #include "FilingAnswers.h"
+#include "FilingCall.h"
 #include "QXNet.h"
 
 std::optional<QString> FileProfile(const TProfileFiling &profile) {
-    return FilingRefusal(CallRpcValue(QStringLiteral("QXAM1 ADDTOP"), {ProfileFilingSubscripts(profile)}));
+    return CallFiling(QStringLiteral("QXAM1 ADDTOP"), {ProfileFilingSubscripts(profile)});
 }
 
 std::optional<QString> EraseFromTeamList(const QString &patientIen, const QString &clinicName) {

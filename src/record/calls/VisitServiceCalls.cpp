@@ -1,13 +1,14 @@
 #include "VisitServiceCalls.h"
 
 #include "FilingAnswers.h"
+#include "FilingCall.h"
 #include "QXNet.h"
 #include "RpcLines.h"
 #include "VisitServices.h"
 
 std::optional<QString> FileReminder(const QString &patientIen, const QString &date,
                                     const QStringList &lines) {
-    return FilingRefusal(CallRpcValue(QStringLiteral("QXAM2 REMIND"), {patientIen, date, lines.join(u'^')}));
+    return CallFiling(QStringLiteral("QXAM2 REMIND"), {patientIen, date, lines.join(u'^')});
 }
 
 QStringList FetchPendingConsults(const QString &patientIen, const QString &consultService) {
@@ -28,7 +29,6 @@ std::optional<QString> PlaceLabOrder(const QString &patientIen, const QString &p
 std::optional<QString> FileComplicationReport(const QString &patientIen, const QString &providerIen,
                                               int complicationCode, const QString &text,
                                               const QString &date) {
-    return FilingRefusal(
-        CallRpcValue(QStringLiteral("QXAM3 COMPENT"),
-                     {patientIen, providerIen, QString::number(complicationCode), text, date}));
+    return CallFiling(QStringLiteral("QXAM3 COMPENT"),
+                      {patientIen, providerIen, QString::number(complicationCode), text, date});
 }
