@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <vector>
 
 double InrAxisMaximum(const QList<TInrReading> &outsideReadings) {
     for (const TInrReading &reading : outsideReadings) {
@@ -46,58 +44,12 @@ QList<QPointF> candidates(QPointF at, QSizeF size) {
             {centred, at.y() - 2 * h - Gap},  {centred, at.y() + h + Gap}};
 }
 
-// The lowest and highest point of any run of the line's points, in a few steps however long the
-// run: a tree of the runs' extremes, each node over two below it.
-class LineHeights {
-public:
-    explicit LineHeights(const QList<QPointF> &line)
-        : FCount(line.size()), FLow(2 * FCount), FHigh(2 * FCount) {
-        for (qsizetype i = 0; i < FCount; ++i)
-            FLow[FCount + i] = FHigh[FCount + i] = line[i].y();
-        for (qsizetype i = FCount - 1; i > 0; --i) {
-            FLow[i] = std::min(FLow[2 * i], FLow[2 * i + 1]);
-            FHigh[i] = std::max(FHigh[2 * i], FHigh[2 * i + 1]);
-        }
-    }
-    // Whether every point from first to last (both counted) lies above top or every one below
-    // bottom.
-    bool allAboveOrBelow(qsizetype first, qsizetype last, double top, double bottom) const {
-        double low = std::numeric_limits<double>::infinity(), high = -low;
-        for (qsizetype l = first + FCount, r = last + FCount + 1; l < r; l /= 2, r /= 2) {
-            if (l % 2 == 1) {
-                low = std::min(low, FLow[l]);
-                high = std::max(high, FHigh[l]);
-                ++l;
-            }
-            if (r % 2 == 1) {
-                --r;
-                low = std::min(low, FLow[r]);
-                high = std::max(high, FHigh[r]);
-            }
-        }
-        return high < top || low > bottom;
-    }
-
-private:
-    qsizetype FCount;
-    std::vector<double> FLow, FHigh;
-};
-
-bool crossesLine(const QRectF &rect, const QList<QPointF> &line, const LineHeights &heights) {
+bool crossesLine(const QRectF &rect, const QList<QPointF> &line) {
     // The line's points run left to right: only segments reaching into the rectangle's columns
     // can cross it.
     const auto first = std::lower_bound(line.begin(), line.end(), rect.left(),
                                         [](const QPointF &p, double x) { return p.x() < x; });
     qsizetype i = std::max<qsizetype>(first - line.begin() - 1, 0);
-    // In a long history a mark's columns hold hundreds of segments: when all of them pass above
-    // or below it, that is known without visiting each.
-    if (i + 1 < line.size()) {
-        const auto past = std::upper_bound(line.begin() + i, line.end(), rect.right(),
-                                           [](double x, const QPointF &p) { return x < p.x(); });
-        const qsizetype last = std::min<qsizetype>(past - line.begin(), line.size() - 1);
-        if (heights.allAboveOrBelow(i, last, rect.top(), rect.bottom()))
-            return false;
-    }
     const QLineF edges[4] = {{rect.topLeft(), rect.topRight()},
                              {rect.topRight(), rect.bottomRight()},
                              {rect.bottomRight(), rect.bottomLeft()},
@@ -125,7 +77,6 @@ QList<std::optional<QPointF>> PlaceMarks(const QList<TMarkRequest> &marks, const
                                          const QRectF &area) {
     QList<std::optional<QPointF>> placed;
     QList<QRectF> taken;
-    const LineHeights heights(line);
     placed.reserve(marks.size());
     double widest = 0;
     for (const TMarkRequest &mark : marks)
@@ -141,7 +92,7 @@ QList<std::optional<QPointF>> PlaceMarks(const QList<TMarkRequest> &marks, const
         std::optional<QPointF> chosen;
         for (const QPointF &corner : candidates(mark.anchor, mark.size)) {
             const QRectF rect(corner, mark.size);
-            if (!area.contains(rect) || overlapsTaken(rect) || crossesLine(rect, line, heights))
+            if (!area.contains(rect) || overlapsTaken(rect) || crossesLine(rect, line))
                 continue;
             chosen = corner;
             taken << rect;
