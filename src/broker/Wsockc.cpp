@@ -142,6 +142,7 @@ int TRLQWinsock::NetStart(bool debugMode, const QString &server, int listenerPor
     Q_UNUSED(debugMode); // debugging is the server's business now
     THourglass hourglass;
     IPprotocol = 0;
+    FWaitSocket = -1; // a new socket may have the number of a closed one
     if (!Sockets::Startup())
         NetError(QStringLiteral("WSAStartup"), 0);
     Waiting = false;
@@ -254,13 +255,18 @@ void TRLQWinsock::receiveInto(int hSocket, bool lengthRetry) {
     }
 }
 
-// The receive wait is set once a call, to the whole of its time limit, instead of before every
-// block of a large answer; a receive once the limit has passed does not wait. A server that
-// stalls is so given up on within twice the limit at worst, and one that trickles its answer on
-// past the limit as soon as it pauses.
+// The receive wait is set to the whole of a call's time limit, instead of before every block of a
+// large answer, and only when it is not that already, as calls with the same limit follow one
+// another; a receive once the limit has passed does not wait. A server that stalls is so given up
+// on within twice the limit at worst, and one that trickles its answer on past the limit as soon
+// as it pauses.
 void TRLQWinsock::setReceiveWait(int hSocket, int budgetMs) {
-    if (budgetMs != 0 && !Sockets::SetReceiveWait(hSocket, budgetMs))
+    if (budgetMs == 0 || (hSocket == FWaitSocket && budgetMs == FWaitMs))
+        return;
+    if (!Sockets::SetReceiveWait(hSocket, budgetMs))
         NetError(QStringLiteral("recv"), 0);
+    FWaitSocket = hSocket;
+    FWaitMs = budgetMs;
 }
 
 void TRLQWinsock::GetServerPacket(int hSocket) {
@@ -313,7 +319,8 @@ Wire::Answer TRLQWinsock::exchange(int hSocket, const QByteArray &message, Wire:
             SocketError = Sockets::LastError();
             NetError(QStringLiteral("send"), 0);
         }
-        setReceiveWait(hSocket, waitBudgetMs());
+        setReceiveWait(hSocket,
+                       CallTimeLimit > 0 ? int(qMin(qint64(CallTimeLimit) * 1000, qint64(INT_MAX))) : -1);
         GetServerPacket(hSocket); // security part
         GetServerPacket(hSocket); // application part
         while (FAnswer.part() == Wire::AnswerDecoder::Part::Data)

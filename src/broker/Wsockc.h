@@ -56,6 +56,8 @@ private:
     Wire::AnswerDecoder FAnswer;
     QByteArray FBlock; // receive buffer, kept between reads
     bool FRetriedLength = false;
+    int FWaitSocket = -1; // the socket whose receive wait was last set, and to what
+    int FWaitMs = 0;
 };
 
 // The text of a socket error number or broker code; the number itself when the table lacks it.

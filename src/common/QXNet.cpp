@@ -210,9 +210,9 @@ void CallBroker(QStringList *results) {
             broker->SetResults({});
     }
     call.runMilliseconds = counter.elapsed();
-    call.ranAt = Clock::now().time();
+    call.ranAt = Clock::nowUtc();
     call.results = results ? *results : broker->Results();
-    state.log.Add(LoggedCallLines(call));
+    state.log.Add(std::move(call));
 }
 
 int LoggedCallCount() {

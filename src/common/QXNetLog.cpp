@@ -68,7 +68,7 @@ QStringList LoggedParamLines(const QString &rpcName, const TParams &params) {
 }
 
 QStringList LoggedCallLines(const TLoggedCall &call) {
-    QStringList lines{call.rpcName, QStringLiteral("Ran at:") + LogTimeOfDay(call.ranAt),
+    QStringList lines{call.rpcName, QStringLiteral("Ran at:") + LogTimeOfDay(call.ranAt.toLocalTime().time()),
                       QStringLiteral("Run time:") + LogDuration(call.runMilliseconds)};
     if (call.context)
         lines << QStringLiteral("Context: ") + *call.context;
@@ -99,12 +99,12 @@ void TCallLog::SetCapacity(int capacity) {
 bool TCallLog::Load(int index, QStringList &lines) const {
     if (index < 0 || index >= FEntries.size())
         return false;
-    lines = FEntries[index];
+    lines = LoggedCallLines(FEntries[index]);
     return true;
 }
 
-void TCallLog::Add(const QStringList &entry) {
+void TCallLog::Add(TLoggedCall entry) {
     while (!FEntries.isEmpty() && FEntries.size() >= FCapacity)
         FEntries.removeFirst();
-    FEntries.append(entry);
+    FEntries.append(std::move(entry));
 }

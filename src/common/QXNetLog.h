@@ -1,9 +1,11 @@
-// The call log: the most recent calls made through the call layer, each kept as the lines the
-// log viewer shows (name, time, duration, context, parameters, results).
+// The call log: the most recent calls made through the call layer, each shown as lines in the log
+// viewer (name, time, duration, context, parameters, results). A call is kept as it was made and
+// made into lines only when shown, as most calls never are.
 #pragma once
 
 #include "Trpcb.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,7 @@ struct TLoggedCall {
     QString rpcName;
     std::optional<QString> context; // only when the call ran outside the base context
     QStringList paramLines;
-    QTime ranAt;
+    QDateTime ranAt; // shown in local time
     qint64 runMilliseconds = 0;
     QStringList results;
 };
@@ -40,10 +42,10 @@ public:
     // Replaces lines by entry index (0 = oldest); false, and lines untouched, outside the log.
     bool Load(int index, QStringList &lines) const;
     // Drops the oldest entries until there is room for this one.
-    void Add(const QStringList &entry);
+    void Add(TLoggedCall entry);
     void Clear() { FEntries.clear(); }
 
 private:
     int FCapacity = 100;
-    QList<QStringList> FEntries;
+    QList<TLoggedCall> FEntries;
 };

@@ -14,6 +14,10 @@ QDateTime Clock::now() {
     return pinned ? *pinned : QDateTime::currentDateTime();
 }
 
+QDateTime Clock::nowUtc() {
+    return pinned ? pinned->toUTC() : QDateTime::currentDateTimeUtc();
+}
+
 QDate Clock::today() {
     return now().date();
 }

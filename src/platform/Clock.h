@@ -9,6 +9,9 @@ namespace Clock {
 
 QDateTime now();
 QDate today();
+// now() in UTC. Taking it reads no time zone, where local time reads the zone's file each time;
+// for a moment kept often and shown now and then, in local time when shown.
+QDateTime nowUtc();
 
 // Milliseconds from a steady clock; unaffected by a pinned or changed wall clock.
 qint64 steadyMilliseconds();

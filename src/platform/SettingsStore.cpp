@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSettings>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -110,6 +111,26 @@ bool SettingsStore::deleteValue(Store store, const QString &keyPath, const QStri
     return key->status() == QSettings::NoError;
 }
 
+namespace {
+// The folder's variable as the environment holds it, read without a copy where the C library
+// allows it without a warning.
+#ifdef Q_OS_WIN
+QByteArray folderInForce() {
+    return qgetenv(folderVariable);
+}
+#else
+QByteArrayView folderInForce() {
+    const char *folder = std::getenv(folderVariable);
+    return folder ? QByteArrayView(folder) : QByteArrayView();
+}
+#endif
+} // namespace
+
 SettingsStore::Revision SettingsStore::revision() {
-    return {qEnvironmentVariable(folderVariable), writesMade.load()};
+    const auto folder = folderInForce();
+    return {QByteArray(folder.data(), folder.size()), writesMade.load()};
+}
+
+bool SettingsStore::unchangedSince(const Revision &revision) {
+    return revision.writes == writesMade.load() && revision.folder == folderInForce();
 }

@@ -4,6 +4,7 @@
 // both stores in that folder (tests, portable installs).
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -32,10 +33,13 @@ bool deleteValue(Store store, const QString &keyPath, const QString &valueName);
 // Changes with every value written or deleted through this module and whenever the stores move to
 // another folder, so that a reader may keep what it read for as long as the revision stays.
 struct Revision {
-    QString folder;
+    QByteArray folder;
     quint64 writes = 0;
     bool operator==(const Revision &) const = default;
 };
 Revision revision();
+// Whether the revision is still the one in force; cheaper than taking a new one, as a long
+// history's grid asks at every cell.
+bool unchangedSince(const Revision &revision);
 
 } // namespace SettingsStore

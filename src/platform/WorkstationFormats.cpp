@@ -130,9 +130,9 @@ struct ShortDateSetting {
 
 const ShortDateSetting &shortDateSetting() {
     thread_local ShortDateSetting setting;
-    SettingsStore::Revision now = SettingsStore::revision();
-    if (setting.revision == now)
+    if (setting.revision && SettingsStore::unchangedSince(*setting.revision))
         return setting;
+    SettingsStore::Revision now = SettingsStore::revision();
     const auto stored = storedFormat(QStringLiteral("ShortDateFormat"));
     setting.format = stored && !stored->trimmed().isEmpty() ? stored->trimmed() : QStringLiteral("MM/dd/yy");
     setting.pattern = patternFor(setting.format);
@@ -164,10 +164,10 @@ struct SeparatorSetting {
 
 const SeparatorSetting &separatorSetting() {
     thread_local SeparatorSetting setting;
-    SettingsStore::Revision now = SettingsStore::revision();
     const QLocale locale;
-    if (setting.revision == now && setting.locale == locale)
+    if (setting.revision && SettingsStore::unchangedSince(*setting.revision) && setting.locale == locale)
         return setting;
+    SettingsStore::Revision now = SettingsStore::revision();
     setting.decimal = storedSeparator(QStringLiteral("DecimalSeparator"))
                           .value_or(localeSeparator(locale.decimalPoint(), u'.'));
     const QChar thousands = storedSeparator(QStringLiteral("ThousandSeparator"))

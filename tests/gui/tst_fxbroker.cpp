@@ -29,9 +29,19 @@ QStringList entry(int n) {
             QStringLiteral("result of %1").arg(n)};
 }
 
+// The call that entry(n) shows.
+TLoggedCall call(int n) {
+    TLoggedCall logged;
+    logged.rpcName = QStringLiteral("QXAM CALL %1").arg(n);
+    logged.ranAt = QDateTime(QDate(2026, 3, 4), QTime(10, 0));
+    logged.runMilliseconds = 1;
+    logged.results = {QStringLiteral("result of %1").arg(n)};
+    return logged;
+}
+
 void logCalls(int from, int to) {
     for (int n = from; n <= to; ++n)
-        CallLog().Add(entry(n));
+        CallLog().Add(call(n));
 }
 
 QString shown(const TfrmBroker &window) {

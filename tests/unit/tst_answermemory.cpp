@@ -21,24 +21,36 @@
 class TestAnswerMemory : public QObject {
     Q_OBJECT
 private slots:
+    void freedLinesStayInTheProcess_data();
     void freedLinesStayInTheProcess();
 };
 
-// As many blocks of a line's size as a 64 MiB answer brings, freed together: without the setting
-// the C library hands all but a little of them back to the system.
+// The list first: freed lines left in the heap would serve it there whatever the setting.
+void TestAnswerMemory::freedLinesStayInTheProcess_data() {
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("blockSize");
+    // The list of a 64 MiB answer's lines, larger than any block the library takes from the heap unasked:
+    // without the setting it is a mapping of its own, gone when freed.
+    QTest::newRow("the list") << 1 << 48 * 1024 * 1024;
+    // Its lines: as many blocks of a line's size as it brings, freed together: without the
+    // setting the C library hands all but a little of them back to the system.
+    QTest::newRow("the lines") << 1000000 << 160;
+}
+
 void TestAnswerMemory::freedLinesStayInTheProcess() {
 #if defined(ANSWER_MEMORY_OWN_ALLOCATOR)
     QSKIP("the sanitizer's allocator stands in for the C library's");
 #elif defined(__GLIBC__)
+    QFETCH(int, blocks);
+    QFETCH(int, blockSize);
     KeepMemoryForLargeAnswers();
-    constexpr std::size_t Blocks = 1000000, BlockSize = 160;
-    std::vector<void *> blocks(Blocks);
-    for (void *&block : blocks)
-        block = std::malloc(BlockSize);
+    std::vector<void *> allocated(static_cast<std::size_t>(blocks));
+    for (void *&block : allocated)
+        block = std::malloc(std::size_t(blockSize));
     const std::size_t before = mallinfo2().fordblks;
-    for (void *block : blocks)
+    for (void *block : allocated)
         std::free(block);
-    QCOMPARE_GE(mallinfo2().fordblks, before + Blocks * BlockSize);
+    QCOMPARE_GE(mallinfo2().fordblks, before + std::size_t(blocks) * std::size_t(blockSize));
 #else
     QSKIP("the setting is made for the GNU C library only");
 #endif

@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "MFunStr.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
@@ -92,6 +93,8 @@ private slots:
     void callBeforeAnyConnectionDoesNothing();
     void sessionFromTheServerList();
     void oneLineCallsAreLogged();
+    void callTimesShownInLocalTime_data();
+    void callTimesShownInLocalTime();
     void signatureCodesReachTheServerButNotTheLog();
     void contexts();
     void namedListCallsReachTheServerInTheBaseContext();
@@ -183,6 +186,34 @@ void TestQXNetCalls::oneLineCallsAreLogged() {
     QCOMPARE(mine, QStringList{"into list"});
     QCOMPARE(SharedBroker()->Results().value(0), "x");
     QCOMPARE(lastEntry().last(), "into list");
+}
+
+void TestQXNetCalls::callTimesShownInLocalTime_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QTime>("pinned");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("east of UTC") << QByteArray("XST-9") << QTime(15, 4, 5, 6) << "Ran at:03:04:05.6 p";
+    QTest::newRow("west of UTC") << QByteArray("YST+5") << QTime(9, 30) << "Ran at:09:30:00.0 a";
+    QTest::newRow("another day in UTC") << QByteArray("XST-9") << QTime(0, 30) << "Ran at:12:30:00.0 a";
+}
+
+// The log keeps the moment of a call in UTC: what it shows is still the local time of the call.
+void TestQXNetCalls::callTimesShownInLocalTime() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QTime, pinned);
+    QFETCH(QString, shown);
+    const QByteArray savedZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    Clock::setNow(QDateTime(QDate(2026, 3, 4), pinned));
+    CallRpcValue("QXWU HASKEY", {"KNPROGMODE"});
+    const QString ranAt = lastEntry().value(1);
+    Clock::resetNow();
+    if (hadZone)
+        qputenv("TZ", savedZone);
+    else
+        qunsetenv("TZ");
+    QCOMPARE(ranAt, shown);
 }
 
 void TestQXNetCalls::signatureCodesReachTheServerButNotTheLog() {

@@ -26,8 +26,15 @@ QStringList paramLines(const QString &rpc, const TRpcArgs &args) {
     return LoggedParamLines(rpc, params);
 }
 
-QStringList numberedEntry(int n) {
-    return {QStringLiteral("CALL %1").arg(n)};
+TLoggedCall numberedEntry(int n) {
+    TLoggedCall call;
+    call.rpcName = QStringLiteral("CALL %1").arg(n);
+    return call;
+}
+
+QString loadedName(const TCallLog &log, int index) {
+    QStringList lines;
+    return log.Load(index, lines) ? lines.value(0) : QString();
 }
 } // namespace
 
@@ -36,7 +43,7 @@ void TestQXNetLog::entryWithListAndContext() {
     call.rpcName = "QXAM1 COMPTEST";
     call.context = "OTHER CONTEXT";
     call.paramLines = paramLines(call.rpcName, {"77", QStringList{"A^1", "B^2"}, "\001REF"});
-    call.ranAt = QTime(14, 3, 9, 45);
+    call.ranAt = QDateTime(QDate(2026, 3, 4), QTime(14, 3, 9, 45));
     call.runMilliseconds = 1250;
     call.results = QStringList{"1^OK", "second"};
     const QStringList expected{
@@ -63,7 +70,7 @@ void TestQXNetLog::entryWithoutContext() {
     TLoggedCall call;
     call.rpcName = "QXWU HASKEY";
     call.paramLines = paramLines(call.rpcName, {});
-    call.ranAt = QTime(0, 0);
+    call.ranAt = QDateTime(QDate(2026, 3, 4), QTime(0, 0));
     const QStringList expected{
         "QXWU HASKEY",
         "Ran at:12:00:00.0 a",
@@ -142,9 +149,7 @@ void TestQXNetLog::capacityFiftyThenTen() {
     QCOMPARE(log.Count(), 50);
     log.Add(numberedEntry(51));
     QCOMPARE(log.Count(), 50);
-    QStringList lines;
-    QVERIFY(log.Load(0, lines));
-    QCOMPARE(lines, numberedEntry(2));
+    QCOMPARE(loadedName(log, 0), "CALL 2");
 
     log.SetCapacity(0);
     log.SetCapacity(-3);
@@ -154,10 +159,8 @@ void TestQXNetLog::capacityFiftyThenTen() {
     QCOMPARE(log.Count(), 50); // lowering drops nothing until the next call
     log.Add(numberedEntry(52));
     QCOMPARE(log.Count(), 10);
-    QVERIFY(log.Load(0, lines));
-    QCOMPARE(lines, numberedEntry(43));
-    QVERIFY(log.Load(9, lines));
-    QCOMPARE(lines, numberedEntry(52));
+    QCOMPARE(loadedName(log, 0), "CALL 43");
+    QCOMPARE(loadedName(log, 9), "CALL 52");
 }
 
 void TestQXNetLog::loadOutsideTheLogLeavesTheLines() {
