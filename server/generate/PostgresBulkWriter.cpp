@@ -209,5 +209,7 @@ void PostgresBulkWriter::commit() {
     QStringList names;
     for (const Table &t : tables)
         names << t.name;
-    run("ANALYZE " + names.join(", "));
+    // VACUUM as well: it marks the loaded pages all visible, which lets the index-only scans of the
+    // workload skip the rows, and sets their hint bits now rather than on the first reads.
+    run("VACUUM (ANALYZE) " + names.join(", "));
 }

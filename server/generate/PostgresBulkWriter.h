@@ -5,7 +5,8 @@
 // commit, which checks every reference in one pass per key (far faster than a deferred check per
 // row) and builds each index whole; the triggers that number keys are set aside too, the writer
 // numbering the rows itself from where the table stood, as SQLite does, and the sequences are set
-// past the numbers loaded before the commit. The tables are analyzed once the load is durable.
+// past the numbers loaded before the commit. The tables are vacuumed and analyzed once the load is
+// durable.
 #pragma once
 
 #include "BulkWriter.h"
