@@ -1,10 +1,14 @@
 // A clinic network's server at scale: a generated network (260,000 patients over 20 clinics and 3
 // years, about 7 million flowsheet entries, or --patients N) served by the real anticoag-server
-// on its SQLite database, and the same network at a tenth of the patients. For each: how long the
+// on its SQLite database (--engine sqlite, the default) or on PostgreSQL (--engine postgresql: a
+// private cluster the benchmark starts in a temporary folder with scripts/postgres-cluster and
+// stops at the end, or the cluster whose libpq words --postgres gives, in which it makes and drops
+// databases of its own), and the same network at a tenth of the patients. For each: how long the
 // generator took; the server's own time (from its call log) for the clinic workload of one clinic
 // (in goal, draws booked over 45 days, not seen for two months), for a patient's chart-opening
 // calls, and for filing a visit, as median and max over repeated runs; and calls per second from
-// 128 clients each opening charts on one server process. Every answer is checked against the rows
+// 128 clients each opening charts on one server process, and on PostgreSQL also on two processes
+// sharing the database (half the clients each). Every answer is checked against the rows
 // generated; a wrong one fails the program. The goals and the growth from a tenth of the patients
 // to all of them are printed last: the workload grows with the clinic's roster, which its answers
 // count patient by patient, and nothing else should grow.
@@ -26,7 +30,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -34,6 +40,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -49,6 +56,7 @@ constexpr int LoadClients = 128;
 constexpr auto LoadTime = std::chrono::seconds(3);
 constexpr double WorkloadGoalMs = 200;
 constexpr double ChartGoalMs = 20;
+constexpr double TwoProcessesGoal = 1.6;
 const QString Access = QStringLiteral("GENCLIN1"), Verify = QStringLiteral("GENERATED#1");
 const QString Context = QStringLiteral("QXAM ANTICOAGULATION CONTEXT");
 
@@ -120,9 +128,11 @@ struct Figures {
     int roster = 0; // the clinic's patients its workload counts
     std::map<QString, Times> workload;
     Times chart, chartLongestCall, filing;
-    double callsPerSecond = 0;
-    qint64 loadCalls = 0;
-    int loadFailures = 0;
+    struct Load {
+        double callsPerSecond = 0;
+        qint64 calls = 0;
+        int failures = 0;
+    } oneProcess, twoProcesses;
 };
 
 QStringList call(const QString &procedure, const QStringList &literals) {
@@ -227,7 +237,8 @@ struct LoadClient {
     }
 };
 
-void measureLoad(Figures &f, quint16 port, const QStringList &patients) {
+// The clients spread evenly over the ports, one server process each.
+Figures::Load measureLoad(const std::vector<quint16> &ports, const QStringList &patients) {
     const QStringList procedures{"QXAM PATIENT", "QXAM1 ACDATA", "QXAM HCT",      "QXAM INR",
                                  "QXAM1 FLOWTT", "QXAM1 PCGOAL", "QXAM2 SHOWRATE"};
     std::atomic<int> ready = 0, failures = 0;
@@ -237,7 +248,7 @@ void measureLoad(Figures &f, quint16 port, const QStringList &patients) {
     for (int c = 0; c < LoadClients; ++c) {
         threads.emplace_back([&, c] {
             LoadClient client;
-            const bool opened = client.open(port);
+            const bool opened = client.open(ports[size_t(c) % ports.size()]);
             failures += !opened;
             ++ready;
             while (!go)
@@ -271,10 +282,13 @@ void measureLoad(Figures &f, quint16 port, const QStringList &patients) {
     for (std::thread &t : threads)
         t.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    f.loadCalls = calls;
-    f.loadFailures = failures;
-    f.callsPerSecond = double(calls) / seconds;
     check(failures == 0, QStringLiteral("%1 of the load's clients failed").arg(int(failures)));
+    return {double(calls) / seconds, calls, failures};
+}
+
+void printLoad(const char *where, const Figures::Load &load) {
+    std::printf("  %d clients, %s %8.0f calls/s (%lld calls, %d failed)\n", LoadClients, where,
+                load.callsPerSecond, load.calls, load.failures);
 }
 
 // A network of `patients` on a server of its own; false when it could not be made or served.
@@ -332,7 +346,17 @@ bool measureAt(int patients, Figures &f) {
     measureCharts(f, log, rows, charts);
     measureFilings(f, log, rows, visits, clinic, clinician);
     SharedBroker()->SetConnected(false);
-    measureLoad(f, server.port(), load);
+    f.oneProcess = measureLoad({server.port()}, load);
+    if (ServerProcess::onPostgreSQL()) {
+        ServerProcess second;
+        second.shareDatabaseOf(server);
+        if (!second.start({"--max-sessions", "300"})) {
+            std::fprintf(stderr, "second server: %s\n", qPrintable(second.error()));
+            return false;
+        }
+        f.twoProcesses = measureLoad({server.port(), second.port()}, load);
+        second.stop();
+    }
     server.stop();
 
     std::printf("%d patients, %lld flowsheet entries, generated in %.1f s; clinic 1 follows %d:\n",
@@ -346,14 +370,39 @@ bool measureAt(int patients, Figures &f) {
                 int(GeneratedNetwork::chartOpeningProcedures().size()), f.chartLongestCall.median());
     std::printf("  visit filing     server %8.2f ms median, %8.2f ms max (%zu visits)\n", f.filing.median(),
                 f.filing.max(), f.filing.ms.size());
-    std::printf("  %d clients       %8.0f calls/s (%lld calls, %d failed)\n", LoadClients, f.callsPerSecond,
-                f.loadCalls, f.loadFailures);
+    printLoad("one server process ", f.oneProcess);
+    if (ServerProcess::onPostgreSQL())
+        printLoad("two server processes", f.twoProcesses);
     return true;
 }
 
 double ratio(double a, double b) {
     return b > 0 ? a / b : 0;
 }
+
+// A PostgreSQL cluster of the benchmark's own in a temporary folder, stopped when it ends.
+class PrivateCluster {
+public:
+    // Its connection words; empty, with the reason printed, when it did not start.
+    QString start() {
+        QProcess script;
+        script.start(Script, {"start", folder.path()});
+        script.waitForFinished(120000);
+        started = script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
+        if (!started)
+            std::fprintf(stderr, "postgres-cluster: %s\n", script.readAllStandardError().constData());
+        return started ? QString::fromUtf8(script.readAllStandardOutput()).trimmed() : QString();
+    }
+    ~PrivateCluster() {
+        if (started)
+            QProcess::execute(Script, {"stop", folder.path()});
+    }
+
+private:
+    const QString Script = QStringLiteral(ANTICOAG_SCRIPTS_DIR "/postgres-cluster");
+    QTemporaryDir folder;
+    bool started = false;
+};
 
 } // namespace
 
@@ -375,19 +424,49 @@ int main(int argc, char **argv) {
         }
     }
 
+    const QString engine = arguments.indexOf("--engine") > 0
+                               ? arguments.value(arguments.indexOf("--engine") + 1)
+                               : QStringLiteral("sqlite");
+    if (engine != "sqlite" && engine != "postgresql") {
+        std::fprintf(stderr, "bench_scale: --engine takes sqlite or postgresql\n");
+        return 2;
+    }
+    std::optional<PrivateCluster> cluster;
+    if (engine == "postgresql") {
+        QString words = arguments.indexOf("--postgres") > 0
+                            ? arguments.value(arguments.indexOf("--postgres") + 1)
+                            : QString();
+        if (words.isEmpty()) {
+            cluster.emplace();
+            words = cluster->start();
+            if (words.isEmpty())
+                return 1;
+        }
+        // The test support makes each server's database in this cluster and drops it at the end.
+        qputenv("ANTICOAG_TEST_ENGINE", "postgresql");
+        qputenv("ANTICOAG_TEST_POSTGRES", words.toUtf8());
+    }
+
     Figures tenth, all;
     if (!measureAt(patients / 10, tenth) || !measureAt(patients, all))
         return 1;
 
-    std::printf("\nthe goals, at %d patients (%d clinics, %d years), the server's own time:\n", patients,
-                Clinics, Years);
+    std::printf("\nthe goals, at %d patients (%d clinics, %d years) on %s, the server's own time:\n",
+                patients, Clinics, Years, qPrintable(engine));
     for (const auto &[name, times] : all.workload)
         std::printf("%s %.2f ms median, %.2f ms max (goal <= %.0f ms)%s\n", qPrintable(name), times.median(),
                     times.max(), WorkloadGoalMs, times.max() <= WorkloadGoalMs ? "" : "  MISSED");
     std::printf("chart opening %.2f ms median, %.2f ms max (goal <= %.0f ms)%s\n", all.chart.median(),
                 all.chart.max(), ChartGoalMs, all.chart.max() <= ChartGoalMs ? "" : "  MISSED");
     std::printf("visit filing %.2f ms median, %.2f ms max\n", all.filing.median(), all.filing.max());
-    std::printf("%d clients on one server process: %.0f calls/s\n", LoadClients, all.callsPerSecond);
+    std::printf("%d clients on one server process: %.0f calls/s\n", LoadClients,
+                all.oneProcess.callsPerSecond);
+    if (ServerProcess::onPostgreSQL()) {
+        const double two = ratio(all.twoProcesses.callsPerSecond, all.oneProcess.callsPerSecond);
+        std::printf("%d clients on two server processes: %.0f calls/s, x%.2f of one (goal >= %.1f)%s\n",
+                    LoadClients, all.twoProcesses.callsPerSecond, two, TwoProcessesGoal,
+                    two >= TwoProcessesGoal ? "" : "  MISSED");
+    }
     std::printf("\ngrowth from %d to %d patients (x%.1f; the clinic's roster x%.1f), medians:\n",
                 tenth.patients, all.patients, ratio(all.patients, tenth.patients),
                 ratio(all.roster, tenth.roster));
@@ -398,7 +477,7 @@ int main(int argc, char **argv) {
                 ratio(all.chart.median(), tenth.chart.median()));
     std::printf("visit filing x%.2f (goal: about 1)\n", ratio(all.filing.median(), tenth.filing.median()));
     std::printf("calls/s with %d clients x%.2f (goal: about 1)\n", LoadClients,
-                ratio(all.callsPerSecond, tenth.callsPerSecond));
+                ratio(all.oneProcess.callsPerSecond, tenth.oneProcess.callsPerSecond));
     std::printf("wrong answers: %d\n", wrongAnswers);
     return wrongAnswers == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "GenerateCommand.h"
 
+#include "StoreLocation.h"
+
 #include "generate/NetworkGenerator.h"
 #include "store/Database.h"
 
@@ -35,7 +37,7 @@ std::optional<qint64> numberOption(const QCommandLineParser &parser, const QStri
 
 int runGenerateCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
     QCommandLineParser parser;
-    parser.addOption({"db", "Database file to make.", "FILE"});
+    parser.addOption({"db", "Database to make: a new file, or an empty PostgreSQL database.", "FILE|URI"});
     parser.addOption({"patients", "Patients in the network.", "N"});
     parser.addOption({"clinics", "Clinics the patients are spread over.", "K"});
     parser.addOption({"years", "Years of history.", "Y"});
@@ -45,9 +47,9 @@ int runGenerateCommand(const QStringList &arguments, QTextStream &out, QTextStre
         err << "anticoag-server generate: " << parser.errorText() << "\n";
         return 2;
     }
-    const QString path = parser.value("db");
+    const QString path = storeLocation(parser);
     if (path.isEmpty() || !parser.positionalArguments().isEmpty()) {
-        err << "anticoag-server generate: give the database as --db FILE\n";
+        err << "anticoag-server generate: give the database as --db FILE or --db postgresql://...\n";
         return 2;
     }
     const auto patients =
@@ -68,13 +70,15 @@ int runGenerateCommand(const QStringList &arguments, QTextStream &out, QTextStre
     if (!patients || !clinics || !years || !seed || !today)
         return 2;
     // A network is made whole or not at all, never added to records a site may depend on.
+    // (On PostgreSQL the store refuses a database that already holds one.)
     const QFileInfo existing(path);
-    if (existing.exists() && (existing.size() > 0 || !existing.isFile())) {
+    const bool file = !Database::isPostgreSQL(path);
+    if (file && existing.exists() && (existing.size() > 0 || !existing.isFile())) {
         err << "anticoag-server generate: " << path
             << " already exists; generate makes a new database, give a path that does not exist\n";
         return 1;
     }
-    if (existing.exists())
+    if (file && existing.exists())
         QFile::remove(path);
 
     const NetworkPlan plan{int(*patients), int(*clinics), int(*years), quint64(*seed), *today};
@@ -82,10 +86,11 @@ int runGenerateCommand(const QStringList &arguments, QTextStream &out, QTextStre
     timer.start();
     try {
         const NetworkSummary made = NetworkGenerator::generate(path, plan);
-        out << "Created " << path << " in " << QString::number(double(timer.elapsed()) / 1000, 'f', 1)
-            << " s: " << made.patients << " patients in " << made.clinicIens.size() << " clinics, "
-            << made.entries << " flowsheet entries, " << made.labResults << " laboratory results, "
-            << made.notes << " notes\n"
+        out << "Created " << describeStore(path) << " in "
+            << QString::number(double(timer.elapsed()) / 1000, 'f', 1) << " s: " << made.patients
+            << " patients in " << made.clinicIens.size() << " clinics, " << made.entries
+            << " flowsheet entries, " << made.labResults << " laboratory results, " << made.notes
+            << " notes\n"
             << "Clinicians (a generated network only, never for real patients):\n";
         for (const NetworkStaff &staff : made.staff)
             out << "  " << staff.name << " (clinic " << staff.clinicIen << ")   access code "

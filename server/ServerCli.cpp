@@ -103,13 +103,14 @@ Commands:
       number, code, billable flag, short and long description); a file with a malformed line is
       refused and the database is left as it was. --builtin puts the built-in code sets in place
       of the whole lexicon (for a database made before the server had one).
-  generate --db FILE --patients N --clinics K --years Y [--seed S] [--today YYYY-MM-DD]
+  generate --db FILE|URI --patients N --clinics K --years Y [--seed S] [--today YYYY-MM-DD]
       Create a new database (as init does) holding a synthetic clinic network for benchmarks: K
       clinics with one clinician each, whose codes are printed, and N invented patients (at most
       999999) spread over them, each with a profile, Y years of flowsheet entries up to today (an INR
       every two to six weeks, the dose changed when it is out of the goal), laboratory INRs, the next
       draw and an intake note. Some patients were discharged, some not seen for two months. The same
-      seed (default 1) and day give the same patients. The file must not exist.
+      seed (default 1) and day give the same patients. The file must not exist; a PostgreSQL
+      database must be empty (it is loaded with COPY and analyzed).
   --help
       Show this text.
 )";

@@ -1,5 +1,6 @@
 #include "NetworkGenerator.h"
 
+#include "PostgresBulkWriter.h"
 #include "SqliteBulkWriter.h"
 #include "store/ClinicSchedules.h"
 #include "store/Clinics.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <string>
@@ -519,13 +521,17 @@ NetworkSummary generate(const QString &path, const NetworkPlan &plan) {
             summary = addClinicsAndStaff(*store, plan);
             transaction.commit();
         }
-        SqliteBulkWriter writer(path);
-        addPatients(writer, plan, summary);
-        writer.commit();
+        const std::unique_ptr<BulkWriter> writer =
+            Database::isPostgreSQL(path) ? std::unique_ptr<BulkWriter>(new PostgresBulkWriter(path))
+                                         : std::make_unique<SqliteBulkWriter>(path);
+        addPatients(*writer, plan, summary);
+        writer->commit();
         return summary;
     } catch (...) {
-        for (const QString &file : {path, path + "-wal", path + "-shm", path + "-journal"})
-            QFile::remove(file);
+        // A PostgreSQL database is the site's to drop; the load itself was one transaction.
+        if (!Database::isPostgreSQL(path))
+            for (const QString &file : {path, path + "-wal", path + "-shm", path + "-journal"})
+                QFile::remove(file);
         throw;
     }
 }

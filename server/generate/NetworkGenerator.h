@@ -51,8 +51,9 @@ NetworkSummary addClinicsAndStaff(Store &store, const NetworkPlan &plan);
 // The patients with their records, the clinics and staff given by addClinicsAndStaff.
 void addPatients(BulkWriter &writer, const NetworkPlan &plan, NetworkSummary &summary);
 
-// A new database at path as init makes it, filled with the network; the file must not exist. A
-// failure removes what was made and throws StoreError.
+// A new database at path (a SQLite file that must not exist, or an empty PostgreSQL database) as
+// init makes it, filled with the network. A failure throws StoreError, having removed the file; a
+// PostgreSQL database keeps the schema and clinics, none of the patients.
 NetworkSummary generate(const QString &path, const NetworkPlan &plan);
 
 } // namespace NetworkGenerator

@@ -153,8 +153,8 @@ QList<FlowsheetEntry> AnticoagFile::flowsheet(qint64 patientIen) {
         "SELECT entry_number, inr_date, inr, lab_location, lab_phone, lab_fax, pill_strength, weekly_dose, "
         "daily_doses, patient_notice, encounter_datetime, entered_by, indication, inr_goal, show_code, "
         "hct_value, hct_date, hct_location, complex, in_progress FROM flowsheet_entries "
-        "WHERE patient_ien = ?1 AND entry_number NOT IN (SELECT entry_number FROM entry_replacements) "
-        "ORDER BY in_progress, inr_date, entry_number");
+        "WHERE patient_ien = ?1 AND NOT EXISTS (SELECT 1 FROM entry_replacements r WHERE r.entry_number = "
+        "flowsheet_entries.entry_number) ORDER BY in_progress, inr_date, entry_number");
     q.bind(1, patientIen);
     while (q.next()) {
         FlowsheetEntry e;
@@ -258,7 +258,8 @@ qint64 AnticoagFile::addEntry(const FlowsheetEntry &e) {
 std::optional<qint64> AnticoagFile::entryInProgress(qint64 patientIen) {
     Query q = store.db().query(
         "SELECT max(entry_number) FROM flowsheet_entries WHERE patient_ien = ?1 AND in_progress = 1 "
-        "AND entry_number NOT IN (SELECT entry_number FROM entry_replacements)");
+        "AND NOT EXISTS (SELECT 1 FROM entry_replacements r WHERE r.entry_number = "
+        "flowsheet_entries.entry_number)");
     q.bind(1, patientIen);
     return q.next() ? integerColumn(q, 0) : std::nullopt;
 }

@@ -3,19 +3,22 @@
 #include "Store.h"
 
 QList<RosterPatient> ClinicRoster::activePatients(qint64 clinicIen) {
-    // The newest entry is the last the flowsheet shows: by INR date, then as filed.
+    // The newest entry is the last the flowsheet shows: by INR date, then as filed. The name and
+    // SSN are looked up patient by patient, as in notSeenSince.
     Query q = store.db().query(R"sql(
-SELECT p.ien, p.name, p.ssn, f.inr_goal, f.next_draw_date,
+SELECT f.patient_ien,
+       (SELECT p.name FROM patients p WHERE p.ien = f.patient_ien) AS name,
+       (SELECT p.ssn FROM patients p WHERE p.ien = f.patient_ien),
+       f.inr_goal, f.next_draw_date,
        v.inr_date, v.inr, v.inr_goal,
-       (SELECT max(a.inr_date) FROM flowsheet_entries a WHERE a.patient_ien = p.ien)
+       (SELECT max(a.inr_date) FROM flowsheet_entries a WHERE a.patient_ien = f.patient_ien)
 FROM profiles f
-JOIN patients p ON p.ien = f.patient_ien
 LEFT JOIN flowsheet_entries v ON v.entry_number = (
     SELECT e.entry_number FROM flowsheet_entries e
-    WHERE e.patient_ien = p.ien AND e.in_progress = 0
+    WHERE e.patient_ien = f.patient_ien AND e.in_progress = 0
     ORDER BY e.inr_date DESC, e.entry_number DESC LIMIT 1)
 WHERE f.clinic_ien = ?1 AND f.complexity <> 2 AND upper(trim(f.stop_date)) <> 'INACTIVE'
-ORDER BY p.name, p.ien
+ORDER BY name, f.patient_ien
 )sql");
     q.bind(1, clinicIen);
     QList<RosterPatient> patients;
@@ -52,15 +55,18 @@ QList<RosterPatient> ClinicRoster::bookedBetween(qint64 clinicIen, QDate from, Q
 
 QList<RosterPatient> ClinicRoster::notSeenSince(qint64 clinicIen, QDate since) {
     // Active as activePatients counts it; the newest entry is found at the end of the patient's
-    // part of the flowsheet's index.
+    // part of the flowsheet's index. The name and SSN are looked up patient by patient: joined,
+    // a planner that expects many of the clinic's patients may read the whole patients table.
     Query q = store.db().query(R"sql(
-SELECT p.ien, p.name, p.ssn, a.last
+SELECT a.patient_ien,
+       (SELECT p.name FROM patients p WHERE p.ien = a.patient_ien) AS name,
+       (SELECT p.ssn FROM patients p WHERE p.ien = a.patient_ien),
+       a.last
 FROM (SELECT f.patient_ien, (SELECT max(e.inr_date) FROM flowsheet_entries e WHERE e.patient_ien = f.patient_ien) AS last
       FROM profiles f
       WHERE f.clinic_ien = ?1 AND f.complexity <> 2 AND upper(trim(f.stop_date)) <> 'INACTIVE') a
-JOIN patients p ON p.ien = a.patient_ien
 WHERE a.last IS NULL OR a.last < ?2
-ORDER BY p.name, p.ien
+ORDER BY name, a.patient_ien
 )sql");
     q.bind(1, clinicIen).bind(2, std::optional(since));
     QList<RosterPatient> patients;

@@ -61,18 +61,24 @@ QByteArray SqlDialect::postgresSchema(const QByteArray &script) {
         QRegularExpression(QStringLiteral("(REFERENCES \\w+(?: ?\\([^)]*\\))?(?: ON DELETE CASCADE)?)")),
         QStringLiteral("\\1 DEFERRABLE"));
     for (const auto &[table, column] : std::as_const(keys)) {
-        const QString name = table + u'_' + column;
-        sql +=
-            QStringLiteral(
-                "\nCREATE SEQUENCE %1_seq OWNED BY %2.%3;\n"
-                "CREATE FUNCTION %1_key() RETURNS trigger LANGUAGE plpgsql AS $key$ BEGIN\n"
-                "    IF NEW.%3 IS NULL THEN NEW.%3 := nextval('%1_seq');\n"
-                "    ELSIF NEW.%3 >= (SELECT last_value FROM %1_seq) THEN PERFORM setval('%1_seq', NEW.%3);\n"
-                "    END IF;\n"
-                "    RETURN NEW;\n"
-                "END $key$;\n"
-                "CREATE TRIGGER %1_key BEFORE INSERT ON %2 FOR EACH ROW EXECUTE FUNCTION %1_key();\n")
-                .arg(name, table, column);
+        sql += QStringLiteral(
+                   "\nCREATE SEQUENCE %1 OWNED BY %3.%4;\n"
+                   "CREATE FUNCTION %2() RETURNS trigger LANGUAGE plpgsql AS $key$ BEGIN\n"
+                   "    IF NEW.%4 IS NULL THEN NEW.%4 := nextval('%1');\n"
+                   "    ELSIF NEW.%4 >= (SELECT last_value FROM %1) THEN PERFORM setval('%1', NEW.%4);\n"
+                   "    END IF;\n"
+                   "    RETURN NEW;\n"
+                   "END $key$;\n"
+                   "CREATE TRIGGER %2 BEFORE INSERT ON %3 FOR EACH ROW EXECUTE FUNCTION %2();\n")
+                   .arg(postgresKeySequence(table, column), postgresKeyTrigger(table, column), table, column);
     }
     return sql.toUtf8();
+}
+
+QString SqlDialect::postgresKeySequence(const QString &table, const QString &column) {
+    return table + u'_' + column + QStringLiteral("_seq");
+}
+
+QString SqlDialect::postgresKeyTrigger(const QString &table, const QString &column) {
+    return table + u'_' + column + QStringLiteral("_key");
 }

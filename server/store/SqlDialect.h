@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace SqlDialect {
 
@@ -14,5 +15,10 @@ QByteArray postgresParameters(const QByteArray &sql, int *count);
 // of the transaction, and an INTEGER PRIMARY KEY that numbers a row given none (NULL or left
 // out) from a sequence that also moves past the numbers given.
 QByteArray postgresSchema(const QByteArray &script);
+
+// The sequence that numbers a table's own key on PostgreSQL, and the trigger that draws from it
+// (which a bulk load sets aside, numbering the rows itself).
+QString postgresKeySequence(const QString &table, const QString &column);
+QString postgresKeyTrigger(const QString &table, const QString &column);
 
 } // namespace SqlDialect

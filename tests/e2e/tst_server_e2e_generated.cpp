@@ -35,6 +35,7 @@ class TestServerE2eGenerated : public QObject {
 
 private slots:
     void initTestCase() {
+        SKIP_WITHOUT_TEST_ENGINE();
         if (ServerProcess::program().isEmpty())
             QSKIP("ANTICOAG_SERVER_BIN is not set");
         QCOMPARE(server.run({"generate", "--db", server.databasePath(), "--patients", "200", "--clinics", "2",

@@ -4,6 +4,7 @@
 
 #include "WorkstationFormats.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cmath>
@@ -39,17 +40,38 @@ QHash<QString, QStringList> clinicWorkload(const CallFunction &call, qint64 clin
             {"QXAM2 NOACT", call("QXAM2 NOACT", {"60", clinic})}};
 }
 
-NetworkRows::NetworkRows(const QString &path) {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+NetworkRows::NetworkRows(const QString &location) {
+    // The server's own rule: a URI, or words libpq reads as its own.
+    if (location.startsWith(QLatin1String("postgres")) || location.contains(u'=')) {
+        postgres = PQconnectdb(location.toUtf8().constData());
+        if (PQstatus(postgres) != CONNECTION_OK)
+            FError = QString::fromUtf8(PQerrorMessage(postgres));
+        return;
+    }
+    if (sqlite3_open_v2(location.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         FError = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
 }
 
 NetworkRows::~NetworkRows() {
     sqlite3_close(db);
+    PQfinish(postgres);
 }
 
 QStringList NetworkRows::query(const QString &sql) {
     QStringList out;
+    if (postgres) {
+        PGresult *result = PQexec(postgres, sql.toUtf8().constData());
+        if (PQresultStatus(result) != PGRES_TUPLES_OK)
+            FError = QString::fromUtf8(PQresultErrorMessage(result));
+        for (int row = 0; PQresultStatus(result) == PGRES_TUPLES_OK && row < PQntuples(result); ++row) {
+            QStringList columns;
+            for (int c = 0; c < PQnfields(result); ++c)
+                columns << QString::fromUtf8(PQgetvalue(result, row, c));
+            out << columns.join(u'\t');
+        }
+        PQclear(result);
+        return out;
+    }
     sqlite3_stmt *q = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &q, nullptr) != SQLITE_OK) {
         FError = QString::fromUtf8(sqlite3_errmsg(db));
@@ -68,26 +90,28 @@ QStringList NetworkRows::query(const QString &sql) {
 WorkloadCounts expectedWorkload(NetworkRows &rows, qint64 clinicIen, QDate today) {
     // The clinic's patients the workload counts: on its roster and not discharged.
     const QString active = QStringLiteral("f.clinic_ien = %1 AND f.complexity <> 2").arg(clinicIen);
-    const QString day = today.toString(Qt::ISODate);
+    // The days as ISO text, which both engines compare as the store keeps them.
+    const auto day = [today](int offset) {
+        return u'\'' + today.addDays(offset).toString(Qt::ISODate) + u'\'';
+    };
     WorkloadCounts counts;
     counts.booked = rows.value(QStringLiteral("SELECT count(*) FROM profiles f WHERE %1 AND f.next_draw_date "
-                                              "BETWEEN '%2' AND date('%2', '+44 days')")
-                                   .arg(active, day))
+                                              "BETWEEN %2 AND %3")
+                                   .arg(active, day(0), day(44)))
                         .toInt();
     // A patient with no entry at all counts as not seen.
     counts.notSeen =
         rows.value(
                 QStringLiteral("SELECT count(*) FROM profiles f WHERE %1 AND coalesce((SELECT max(inr_date) "
-                               "FROM flowsheet_entries e WHERE e.patient_ien = f.patient_ien), '') < "
-                               "date('%2', '-60 days')")
-                    .arg(active, day))
+                               "FROM flowsheet_entries e WHERE e.patient_ien = f.patient_ien), '') < %2")
+                    .arg(active, day(-60)))
             .toInt();
     const QStringList lastVisits = rows.query(
         QStringLiteral(
             "SELECT e.inr, e.inr_goal FROM profiles f JOIN flowsheet_entries e ON e.entry_number = "
             "(SELECT entry_number FROM flowsheet_entries WHERE patient_ien = f.patient_ien ORDER BY "
-            "inr_date DESC, entry_number DESC LIMIT 1) WHERE %1 AND e.inr_date >= date('%2', '-30 days')")
-            .arg(active, day));
+            "inr_date DESC, entry_number DESC LIMIT 1) WHERE %1 AND e.inr_date >= %2")
+            .arg(active, day(-30)));
     counts.visited = int(lastVisits.size());
     for (const QString &visit : lastVisits) {
         const QString inr = visit.section(u'\t', 0, 0), goal = visit.section(u'\t', 1);

@@ -13,6 +13,7 @@
 #include <memory>
 
 struct sqlite3;
+struct pg_conn;
 
 namespace GeneratedNetwork {
 
@@ -30,11 +31,11 @@ QHash<QString, QStringList> openChart(const CallFunction &call, qint64 patientIe
 QStringList workloadProcedures();
 QHash<QString, QStringList> clinicWorkload(const CallFunction &call, qint64 clinicIen);
 
-// The generated rows read straight from the database file, beside the server: what the calls must
-// give back.
+// The generated rows read straight from the database (a SQLite file, or a PostgreSQL connection
+// string), beside the server: what the calls must give back. The SQL is what both engines read.
 class NetworkRows {
 public:
-    explicit NetworkRows(const QString &path);
+    explicit NetworkRows(const QString &location);
     ~NetworkRows();
     NetworkRows(const NetworkRows &) = delete;
     NetworkRows &operator=(const NetworkRows &) = delete;
@@ -46,6 +47,7 @@ public:
 
 private:
     sqlite3 *db = nullptr;
+    pg_conn *postgres = nullptr;
     QString FError;
 };
 

@@ -3,11 +3,14 @@
 // when the INR was out or missing, both goals, patients discharged and not seen lately); and the
 // command refuses to touch a file that holds anything.
 #include "ServerCli.h"
+#include "ServerProcess.h"
 #include "generate/NetworkGenerator.h"
+#include "store/SqlDialect.h"
 #include "store/Store.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,9 +26,9 @@ QStringList patientRows(const QString &path) {
          {"SELECT ien, name, sex, birth_date, ssn, street1, city, zip, home_phone FROM patients ORDER BY ien",
           "SELECT * FROM profiles ORDER BY patient_ien", "SELECT * FROM profile_lines ORDER BY 1, 2, 3",
           "SELECT * FROM flowsheet_entries ORDER BY entry_number",
-          "SELECT * FROM flowsheet_lines ORDER BY 1, 2, 3", "SELECT * FROM lab_results ORDER BY id",
-          "SELECT * FROM appointments ORDER BY id", "SELECT * FROM notes ORDER BY ien",
-          "SELECT * FROM note_lines ORDER BY 1, 2"}) {
+          "SELECT * FROM flowsheet_lines ORDER BY 1, 2, 3", "SELECT * FROM entry_filings ORDER BY 1",
+          "SELECT * FROM lab_results ORDER BY id", "SELECT * FROM appointments ORDER BY id",
+          "SELECT * FROM notes ORDER BY ien", "SELECT * FROM note_lines ORDER BY 1, 2"}) {
         Query q = store->db().query(sql);
         while (q.next()) {
             QStringList columns;
@@ -63,6 +66,33 @@ private slots:
         QVERIFY(first.size() > 400 * 10);
         QCOMPARE(patientRows(generated({400, 3, 2, 5, Today})), first);
         QVERIFY(patientRows(generated({400, 3, 2, 6, Today})) != first);
+    }
+
+    // The PostgreSQL load (COPY, its keys numbered by the writer) gives the rows SQLite's does, and
+    // leaves the numbering where a filing goes on from it.
+    void bothEnginesHoldTheSameNetwork() {
+        if (qEnvironmentVariableIsEmpty("ANTICOAG_TEST_POSTGRES"))
+            QSKIP("ANTICOAG_TEST_POSTGRES names no PostgreSQL cluster (scripts/test starts one)");
+        const QString postgres = ServerProcess::newPostgresDatabase();
+        QVERIFY(!postgres.isEmpty());
+        const auto dropped = qScopeGuard([&] { ServerProcess::dropPostgresDatabase(postgres); });
+        NetworkGenerator::generate(postgres, {400, 3, 2, 5, Today});
+        QCOMPARE(patientRows(postgres), patientRows(network));
+
+        auto store = Store::open(postgres);
+        const std::pair<const char *, const char *> keys[] = {{"lab_results", "id"},
+                                                              {"appointments", "id"},
+                                                              {"flowsheet_entries", "entry_number"},
+                                                              {"notes", "ien"},
+                                                              {"patients", "ien"}};
+        for (const auto &[table, key] : keys) {
+            const QByteArray next = QStringLiteral("SELECT nextval('%1'), (SELECT max(%2) FROM %3)")
+                                        .arg(SqlDialect::postgresKeySequence(table, key), key, table)
+                                        .toUtf8();
+            Query q = store->db().query(next.constData());
+            QVERIFY(q.next());
+            QVERIFY2(q.integer(0) == q.integer(1) + 1, table);
+        }
     }
 
     void eachPatientsHistoryLooksLikeAClinics() {

@@ -1,13 +1,17 @@
 // Every statement the clinic workload, a chart's opening calls and a visit filing run on a generated
-// clinic network, read back with SQLite's query plan: none may read the whole of a table that grows
-// with the patients, so that their time follows what the answer holds, not the network's size.
+// clinic network, read back with the engine's query plan (SQLite's, or on PostgreSQL the generic
+// plan a prepared statement settles on, after ANALYZE on a network large enough that an index
+// pays): none may read the whole of a table that grows with the patients, so that their time
+// follows what the answer holds, not the network's size.
 #include "GeneratedNetwork.h"
+#include "ServerProcess.h"
 #include "generate/NetworkGenerator.h"
 #include "tst_server_harness.h"
 
 #include "Clock.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -89,6 +93,34 @@ Plan planOf(sqlite3 *db, const QString &sql) {
     return plan;
 }
 
+// PostgreSQL's generic plan of a statement the connection has prepared: the one it runs with any
+// values once it has run a few times. "Seq Scan on t" reads the table whole; of a table that holds
+// no row yet (one the network leaves empty, such as the replaced entries) that is what any
+// planner does, and it plans again once the table has grown.
+Plan postgresPlanOf(Database &db, const QString &name, int parameters, const QSet<QString> &emptyTables) {
+    Plan plan;
+    QStringList nulls;
+    for (int i = 0; i < parameters; ++i)
+        nulls << QStringLiteral("NULL");
+    const QByteArray sql = "EXPLAIN EXECUTE " + name.toUtf8() +
+                           (parameters ? "(" + nulls.join(", ").toUtf8() + ")" : QByteArray());
+    static const QRegularExpression scan(QStringLiteral("Seq Scan on (\\w+)"));
+    try {
+        Query q = db.query(sql.constData());
+        while (q.next()) {
+            plan.lines << q.text(0).trimmed();
+            const auto match = scan.match(plan.lines.last());
+            if (match.hasMatch() && !setUpTables.contains(match.captured(1)) &&
+                !emptyTables.contains(match.captured(1)))
+                plan.wholeTableReads << match.captured(1);
+        }
+    } catch (const StoreError &e) {
+        plan.lines << QStringLiteral("cannot explain: %1").arg(QString::fromUtf8(e.what()));
+        plan.wholeTableReads << "?";
+    }
+    return plan;
+}
+
 bool runsSql(const QString &sql) {
     static const QRegularExpression control(
         QStringLiteral("^\\s*(BEGIN|COMMIT|ROLLBACK|PRAGMA|SAVEPOINT|RELEASE)\\b"),
@@ -102,6 +134,9 @@ class TestServerQueryPlans : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString path;
+    bool postgres = false;
+    // On PostgreSQL: the statements the store's connection had prepared before the work.
+    QSet<QString> preparedBefore;
     NetworkSummary network;
     std::unique_ptr<Store> store;
     RpcRegistry registry = allHandlers();
@@ -135,10 +170,33 @@ class TestServerQueryPlans : public QObject {
     }
 
 private slots:
+    // The statements prepared on the store's connection, by name, with their text and how many
+    // values each takes.
+    QHash<QString, std::pair<QString, int>> preparedStatements() {
+        QHash<QString, std::pair<QString, int>> out;
+        Query q = store->db().query(
+            "SELECT name, statement, cardinality(parameter_types) FROM pg_prepared_statements");
+        while (q.next())
+            out.insert(q.text(0), {q.text(1), int(q.integer(2))});
+        return out;
+    }
+
     void initTestCase() {
-        sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceEveryConnection));
-        path = dir.filePath("network.db");
-        network = NetworkGenerator::generate(path, NetworkPlan{200, 2, 1, 7, Clock::today()});
+        SKIP_WITHOUT_TEST_ENGINE();
+        postgres = ServerProcess::onPostgreSQL();
+        if (postgres) {
+            path = ServerProcess::newPostgresDatabase();
+            QVERIFY(!path.isEmpty());
+            // Twenty clinics, so that one clinic's patients are a twentieth of the table: a planner
+            // reads a small table whole whatever its indexes.
+            network = NetworkGenerator::generate(path, NetworkPlan{8000, 20, 1, 7, Clock::today()});
+            // The tables the network leaves empty too, so the planner knows them as such.
+            Store::open(path)->db().execScript("ANALYZE");
+        } else {
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceEveryConnection));
+            path = dir.filePath("network.db");
+            network = NetworkGenerator::generate(path, NetworkPlan{200, 2, 1, 7, Clock::today()});
+        }
         store = Store::open(path);
         context = std::make_unique<ServerContext>(*store, registry, ServerLimits{});
         client = std::make_unique<TestClient>(*context);
@@ -152,7 +210,15 @@ private slots:
     }
 
     void cleanupTestCase() {
-        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceEveryConnection));
+        if (postgres) {
+            client.reset();
+            context.reset();
+            store.reset();
+            if (!path.isEmpty())
+                ServerProcess::dropPostgresDatabase(path);
+        } else {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceEveryConnection));
+        }
     }
 
     void noWholeTableRead_data() {
@@ -165,6 +231,8 @@ private slots:
     void noWholeTableRead() {
         QFETCH(QString, work);
         recorded.clear();
+        if (postgres)
+            preparedBefore = QSet<QString>(preparedStatements().keyBegin(), preparedStatements().keyEnd());
         recording = true;
         if (work == "workload")
             GeneratedNetwork::clinicWorkload(caller(), network.clinicIens[0]);
@@ -173,11 +241,38 @@ private slots:
         else
             fileVisit();
         recording = false;
+
+        QStringList faults;
+        if (postgres) {
+            // Plans as the prepared statements run them, whatever values they are given.
+            store->db().execScript("SET plan_cache_mode = force_generic_plan");
+            const auto reset = qScopeGuard([&] { store->db().execScript("RESET plan_cache_mode"); });
+            const auto prepared = preparedStatements();
+            QSet<QString> emptyTables;
+            for (Query q = store->db().query("SELECT relname FROM pg_class WHERE relkind = 'r' AND "
+                                             "relnamespace = 'public'::regnamespace AND reltuples <= 0");
+                 q.next();)
+                emptyTables << q.text(0);
+            int explained = 0;
+            for (auto it = prepared.cbegin(); it != prepared.cend(); ++it) {
+                if (preparedBefore.contains(it.key()) ||
+                    it.value().first.startsWith("SELECT name, statement") || !runsSql(it.value().first))
+                    continue;
+                ++explained;
+                const Plan plan = postgresPlanOf(store->db(), it.key(), it.value().second, emptyTables);
+                if (!plan.wholeTableReads.isEmpty())
+                    faults << QStringLiteral("%1 read whole by:\n%2\nplan: %3")
+                                  .arg(plan.wholeTableReads.join(", "), it.value().first.simplified(),
+                                       plan.lines.join(" / "));
+            }
+            QVERIFY(explained > 0);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join("\n\n")));
+            return;
+        }
         QVERIFY(!recorded.isEmpty());
 
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        QStringList faults;
         for (const QString &sql : std::as_const(recorded)) {
             if (!runsSql(sql))
                 continue;
