@@ -169,7 +169,6 @@ class TestServerQueryPlans : public QObject {
         client->call("QXAM1 UNLOCK", QString::number(patient));
     }
 
-private slots:
     // The statements prepared on the store's connection, by name, with their text and how many
     // values each takes.
     QHash<QString, std::pair<QString, int>> preparedStatements() {
@@ -181,6 +180,7 @@ private slots:
         return out;
     }
 
+private slots:
     void initTestCase() {
         SKIP_WITHOUT_TEST_ENGINE();
         postgres = ServerProcess::onPostgreSQL();
@@ -216,7 +216,8 @@ private slots:
             store.reset();
             if (!path.isEmpty())
                 ServerProcess::dropPostgresDatabase(path);
-        } else {
+        } else if (store) {
+            // Only once registered: a run skipped before it never started SQLite's library.
             sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceEveryConnection));
         }
     }
