@@ -121,34 +121,36 @@ TDoseAdviceUse DoseAdviceUseOf(const TDoseAdvice &advice, const QStringList &day
 QString DoseAdviceNoteLine(const TDoseAdvice &advice, TDoseAdviceUse use) {
     if (!advice.offered() || !advice.band)
         return {};
+    const auto inr = ExactHundredths(advice.inr);
+    const auto goal = ExactGoalOf(advice.goal);
+    if (!inr || !goal)
+        return {};
     const QString protocol =
         advice.builtInProtocol ? QStringLiteral("built-in protocol") : advice.protocolName;
-    QString bandAdvice = advice.band->advice.trimmed();
-    if (!bandAdvice.isEmpty() && !bandAdvice.endsWith(u'.'))
-        bandAdvice += u'.';
-    QString suggested;
-    if (advice.suggestion) {
-        const int change = advice.band->changePercent;
-        // The note is in the record's form of numbers, as its dosing table is.
-        suggested = QStringLiteral("Suggested ") +
-                    RecordNumbers::fromWorkstation(advice.suggestion->weeklyMilligrams) +
-                    QStringLiteral(" mg a week (") + (change > 0 ? QStringLiteral("+") : QString()) +
-                    QString::number(change) + QStringLiteral("%)");
-    } else {
-        suggested = QStringLiteral("Suggested no change");
-    }
-    if (advice.band->omitDoses == 1)
-        suggested += QStringLiteral(", omit the next dose");
-    else if (advice.band->omitDoses > 1)
-        suggested += QStringLiteral(", omit the next %1 doses").arg(advice.band->omitDoses);
+    // Short enough to read as one line of the note: the clinic's own wording of the band is on
+    // the screen, where the week was chosen.
     QString line = QStringLiteral("Dose advice");
     if (!protocol.isEmpty())
         line += QStringLiteral(" (") + protocol + u')';
-    line += QStringLiteral(": INR ") + advice.inr + QStringLiteral(", goal ") + advice.goal +
-            QStringLiteral(". ");
-    if (!bandAdvice.isEmpty())
-        line += bandAdvice + u' ';
-    return line + suggested + QStringLiteral("; ") + UseText(use) + u'.';
+    line += QStringLiteral(": INR ") + advice.inr +
+            (*inr < goal->low    ? QStringLiteral(" below goal")
+             : *inr > goal->high ? QStringLiteral(" above goal")
+                                 : QStringLiteral(" within goal"));
+    const int change = advice.band->changePercent;
+    if (advice.suggestion)
+        line += QStringLiteral(", ") + (change > 0 ? QStringLiteral("+") : QString()) +
+                QString::number(change) + QStringLiteral("%");
+    else
+        line += QStringLiteral(", no change");
+    if (advice.band->omitDoses == 1)
+        line += QStringLiteral(", omit the next dose");
+    else if (advice.band->omitDoses > 1)
+        line += QStringLiteral(", omit the next %1 doses").arg(advice.band->omitDoses);
+    // The note is in the record's form of numbers, as its dosing table is.
+    if (advice.suggestion)
+        line += QStringLiteral(", ") + RecordNumbers::fromWorkstation(advice.suggestion->weeklyMilligrams) +
+                QStringLiteral(" mg a week");
+    return line + QStringLiteral("; ") + UseText(use) + u'.';
 }
 
 TNoteSnapshot NoteSnapshotOfSession(const TClinicParameters &clinic, const TPatientSession &session,

@@ -59,8 +59,8 @@ enum class TDoseAdviceUse { AsSuggested, Changed, NotUsed };
 // The day boxes' tablets and milligrams and the milligrams in force, in the record's form.
 TDoseAdviceUse DoseAdviceUseOf(const TDoseAdvice &advice, const QStringList &dayTablets,
                                const QStringList &dayMilligrams, const QStringList &milligramsInForce);
-// The note's line on the advice: whose protocol, the band's advice, the suggested weekly dose and
-// what became of it. Empty when no advice was offered, so the note says nothing of it.
+// The note's line on the advice: whose protocol, the INR against the goal with the band's change
+// and doses to omit, the suggested weekly dose and what became of it. Empty when no advice was offered, so the note says nothing of it.
 QString DoseAdviceNoteLine(const TDoseAdvice &advice, TDoseAdviceUse use);
 
 // The parts both notes share.

@@ -244,8 +244,7 @@ private slots:
         QTest::addColumn<bool>("inNote");
         QTest::addColumn<QStringList>("lines");
         const QString line = QStringLiteral(
-            "Dose advice (Lakeside maintenance dosing): INR 1.7, goal 2.0-3.0. Below goal: raise the weekly "
-            "dose by 10%. Suggested 32.5 mg a week (+10%); ");
+            "Dose advice (Lakeside maintenance dosing): INR 1.7 below goal, +10%, 32.5 mg a week; ");
         QTest::newRow("used as suggested") << true << "" << true << QStringList{line + "used as suggested."};
         QTest::newRow("changed") << true << "1.5" << true << QStringList{line + "changed by the clinician."};
         QTest::newRow("not used") << false << "" << true << QStringList{line + "not used."};

@@ -477,9 +477,7 @@ void TestModelNoteText::doseAdviceLine_data() {
     QTest::addColumn<QString>("line");
     const QStringList inForce{"5", "5", "5", "5", "2.5", "5", "2.5"};
     const QStringList inForceTablets{"1", "1", "1", "1", "0.5", "1", "0.5"};
-    const QString below =
-        "Dose advice (built-in protocol): INR 1.7, goal 2.0-3.0. INR below goal: increase the "
-        "weekly dose by 10%. Suggested 32.5 mg a week (+10%); ";
+    const QString below = "Dose advice (built-in protocol): INR 1.7 below goal, +10%, 32.5 mg a week; ";
     // 13 half tablets: Sunday a half, every other day one tablet.
     QTest::newRow("taken as suggested")
         << BuiltInAdvice("1.7") << QStringList{"0.5", "1", "1", "1", "1", "1", "1"}
@@ -494,28 +492,27 @@ void TestModelNoteText::doseAdviceLine_data() {
     QTest::newRow("not taken") << BuiltInAdvice("1.7") << inForceTablets << inForce << below + "not used.";
     QTest::newRow("no change kept")
         << BuiltInAdvice("2.5") << inForceTablets << inForce
-        << QString("Dose advice (built-in protocol): INR 2.5, goal 2.0-3.0. INR within goal: keep the dose. "
-                   "Suggested no change; used as suggested.");
+        << QString("Dose advice (built-in protocol): INR 2.5 within goal, no change; used as suggested.");
     QTest::newRow("no change, changed all the same")
         << BuiltInAdvice("2.5") << QStringList{"1", "1", "1", "1", "1", "1", "1"}
         << QStringList{"5", "5", "5", "5", "5", "5", "5"}
-        << QString("Dose advice (built-in protocol): INR 2.5, goal 2.0-3.0. INR within goal: keep the dose. "
-                   "Suggested no change; changed by the clinician.");
+        << QString(
+               "Dose advice (built-in protocol): INR 2.5 within goal, no change; changed by the clinician.");
     // 30 x 0.8 = 24 mg is 9.6 half tablets: 10, 25 mg.
     QTest::newRow("a dose to omit") << BuiltInAdvice("4.6") << inForceTablets << inForce
                                     << QString(
-                                           "Dose advice (built-in protocol): INR 4.6, goal 2.0-3.0. INR well "
-                                           "above goal: omit one dose, then restart 20% lower. Suggested 25 "
-                                           "mg a week (-20%), omit the next dose; not used.");
+                                           "Dose advice (built-in protocol): INR 4.6 above goal, -20%, omit "
+                                           "the next dose, 25 mg a week; not used.");
     TDoseAdvice clinic = BuiltInAdvice("3.2");
     clinic.builtInProtocol = false;
     clinic.protocolName = "Lakeside maintenance dosing";
-    clinic.band->advice = "Above goal";
-    QTest::newRow("the clinic's own, advice without a stop")
-        << clinic << inForceTablets << inForce
-        << QString(
-               "Dose advice (Lakeside maintenance dosing): INR 3.2, goal 2.0-3.0. Above goal. Suggested 27.5 "
-               "mg a week (-10%); not used.");
+    QTest::newRow("the clinic's own") << clinic << inForceTablets << inForce
+                                      << QString("Dose advice (Lakeside maintenance dosing): INR 3.2 above "
+                                                 "goal, -10%, 27.5 mg a week; not used.");
+    // The goal's edges are within it.
+    QTest::newRow("at the goal's top") << BuiltInAdvice("3.00") << inForceTablets << inForce
+                                       << QString("Dose advice (built-in protocol): INR 3.00 within goal, no "
+                                                  "change; used as suggested.");
     QTest::newRow("no advice for a new patient") << [] {
         TDoseAdvice none;
         none.refusal = TNoAdvice::NewPatient;
