@@ -212,6 +212,8 @@ QString NoAdviceText(const TDoseAdvice &advice) {
         return QStringLiteral("No dose advice: there is no dose in force.");
     case TNoAdvice::NoBand:
         return QStringLiteral("No dose advice: the protocol has no band for this INR.");
+    case TNoAdvice::ProtocolUnreadable:
+        return QStringLiteral("No dose advice: the clinic's protocol could not be read from the server.");
     case TNoAdvice::AboveDailyMaximum:
         return QStringLiteral("No schedule: the suggested ") +
                (advice.suggestion ? advice.suggestion->weeklyMilligrams : QString()) +

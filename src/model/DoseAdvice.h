@@ -34,6 +34,8 @@ enum class TNoAdvice {
     NoDoseInForce,
     NoBand,
     AboveDailyMaximum,
+    // The server could not give the clinic's protocol: advice from another one would mislead.
+    ProtocolUnreadable,
 };
 
 struct TDoseSuggestion {

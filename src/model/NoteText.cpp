@@ -2,6 +2,7 @@
 
 #include "MemoLines.h"
 #include "QXFn.h"
+#include "WorkstationFormats.h"
 
 namespace {
 
@@ -45,8 +46,15 @@ QStringList WeeklyDoseLines(const TNoteSnapshot &screen) {
            DosingTableLines(screen) + QStringList{oneSpace};
 }
 
+QStringList DoseAdviceLines(const TNoteSnapshot &screen) {
+    if (screen.doseAdviceLine.isEmpty())
+        return {};
+    return {screen.doseAdviceLine, oneSpace};
+}
+
 QStringList ClosingLines(const TNoteSnapshot &screen) {
-    return InstructionLines(screen) + WeeklyDoseLines(screen) + ComplicationBlockLines(screen.complications) +
+    return InstructionLines(screen) + WeeklyDoseLines(screen) + DoseAdviceLines(screen) +
+           ComplicationBlockLines(screen.complications) +
            QStringList{
                QStringLiteral("To see the anticoagulation flow sheet for this patient, go to the Reports"),
                QStringLiteral("Tab. Click on Anticoagulation Flowsheet.")};
@@ -64,7 +72,86 @@ QString AfterLabel(const QString &piece) {
     return Piece(piece, u':', 2);
 }
 
+// Each day's value in hundredths, compared exactly; a day that does not read matches nothing.
+bool SameDays(const QStringList &days, const QList<int> &hundredths) {
+    if (days.size() != 7 || hundredths.size() != 7)
+        return false;
+    for (qsizetype d = 0; d < 7; ++d) {
+        const auto value = ExactHundredths(days[d]);
+        if (!value || *value != hundredths[d])
+            return false;
+    }
+    return true;
+}
+
+QList<int> HundredthsOf(const QStringList &days) {
+    QList<int> values;
+    for (const QString &day : days)
+        values << ExactHundredths(day).value_or(-1);
+    return values;
+}
+
+QString UseText(TDoseAdviceUse use) {
+    switch (use) {
+    case TDoseAdviceUse::AsSuggested:
+        return QStringLiteral("used as suggested");
+    case TDoseAdviceUse::Changed:
+        return QStringLiteral("changed by the clinician");
+    case TDoseAdviceUse::NotUsed:
+        return QStringLiteral("not used");
+    }
+    return {};
+}
+
 } // namespace
+
+TDoseAdviceUse DoseAdviceUseOf(const TDoseAdvice &advice, const QStringList &dayTablets,
+                               const QStringList &dayMilligrams, const QStringList &milligramsInForce) {
+    const bool doseInForceKept = SameDays(dayMilligrams, HundredthsOf(milligramsInForce));
+    if (!advice.suggestion)
+        return doseInForceKept ? TDoseAdviceUse::AsSuggested : TDoseAdviceUse::Changed;
+    QList<int> suggested;
+    for (int halves : advice.suggestion->halfTablets)
+        suggested << halves * 50;
+    if (SameDays(dayTablets, suggested))
+        return TDoseAdviceUse::AsSuggested;
+    return doseInForceKept ? TDoseAdviceUse::NotUsed : TDoseAdviceUse::Changed;
+}
+
+QString DoseAdviceNoteLine(const TDoseAdvice &advice, TDoseAdviceUse use) {
+    if (!advice.offered() || !advice.band)
+        return {};
+    const auto inr = ExactHundredths(advice.inr);
+    const auto goal = ExactGoalOf(advice.goal);
+    if (!inr || !goal)
+        return {};
+    const QString protocol =
+        advice.builtInProtocol ? QStringLiteral("built-in protocol") : advice.protocolName;
+    // Short enough to read as one line of the note: the clinic's own wording of the band is on
+    // the screen, where the week was chosen.
+    QString line = QStringLiteral("Dose advice");
+    if (!protocol.isEmpty())
+        line += QStringLiteral(" (") + protocol + u')';
+    line += QStringLiteral(": INR ") + advice.inr +
+            (*inr < goal->low    ? QStringLiteral(" below goal")
+             : *inr > goal->high ? QStringLiteral(" above goal")
+                                 : QStringLiteral(" within goal"));
+    const int change = advice.band->changePercent;
+    if (advice.suggestion)
+        line += QStringLiteral(", ") + (change > 0 ? QStringLiteral("+") : QString()) +
+                QString::number(change) + QStringLiteral("%");
+    else
+        line += QStringLiteral(", no change");
+    if (advice.band->omitDoses == 1)
+        line += QStringLiteral(", omit the next dose");
+    else if (advice.band->omitDoses > 1)
+        line += QStringLiteral(", omit the next %1 doses").arg(advice.band->omitDoses);
+    // The note is in the record's form of numbers, as its dosing table is.
+    if (advice.suggestion)
+        line += QStringLiteral(", ") + RecordNumbers::fromWorkstation(advice.suggestion->weeklyMilligrams) +
+                QStringLiteral(" mg a week");
+    return line + QStringLiteral("; ") + UseText(use) + u'.';
+}
 
 TNoteSnapshot NoteSnapshotOfSession(const TClinicParameters &clinic, const TPatientSession &session,
                                     const TVisitEntry &visit) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ClinicParameters.h"
+#include "DoseAdvice.h"
 #include "PatientSession.h"
 #include "VisitEntry.h"
 
@@ -37,7 +38,8 @@ struct TNoteSnapshot {
     bool visitLetterInstructionsInNote = false;  // ckbCAInclInst
     bool missedLetterInstructionsInNote = false; // ckbMAInclInst
     QStringList PatientInstructions;
-    QString complications; // the window's complication text, see ComplicationText.h
+    QString complications;  // the window's complication text, see ComplicationText.h
+    QString doseAdviceLine; // DoseAdviceNoteLine, empty when the note leaves it out
 };
 
 // A snapshot holding what the session knows without looking at a control: the clinic's name and
@@ -50,6 +52,16 @@ QStringList InterimNoteLines(const TNoteSnapshot &screen);
 
 // The editor's whole text as a builder leaves it: lines ended by carriage return + line feed.
 QString NoteEditorText(const QStringList &lines);
+
+// What became of the dose advice by the time the note is written: the day boxes hold the
+// suggested week, the dose in force still, or something else.
+enum class TDoseAdviceUse { AsSuggested, Changed, NotUsed };
+// The day boxes' tablets and milligrams and the milligrams in force, in the record's form.
+TDoseAdviceUse DoseAdviceUseOf(const TDoseAdvice &advice, const QStringList &dayTablets,
+                               const QStringList &dayMilligrams, const QStringList &milligramsInForce);
+// The note's line on the advice: whose protocol, the INR against the goal with the band's change
+// and doses to omit, the suggested weekly dose and what became of it. Empty when no advice was offered, so the note says nothing of it.
+QString DoseAdviceNoteLine(const TDoseAdvice &advice, TDoseAdviceUse use);
 
 // The parts both notes share.
 

@@ -411,6 +411,7 @@ void TestHelpWindow::shippedHelpHasEveryTask_data() {
                                 "Entering the INR",
                                 "Entering an outside lab INR",
                                 "Changing the daily dosing",
+                                "Dose advice from the clinic's protocol",
                                 "Completing the visit",
                                 "Signing and cosigning the progress note",
                                 "Letters: completed visit and missed appointment",

@@ -2,9 +2,12 @@
 // clinic-name suffix, the indication, blood-count and complication blocks.
 #include "NoteText.h"
 
+#include "DoseProtocol.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(TNoteSnapshot)
+Q_DECLARE_METATYPE(TDoseAdvice)
 
 namespace {
 
@@ -72,6 +75,8 @@ private slots:
     void complicationBlock_data();
     void complicationBlock();
     void editorText();
+    void doseAdviceLine_data();
+    void doseAdviceLine();
 };
 
 void TestModelNoteText::notes_data() {
@@ -93,6 +98,33 @@ void TestModelNoteText::notes_data() {
                                                 "          Last HCT: 41.2 on 12/01/2026",
                                                 " "} +
                                         typicalInstructions + typicalDosing + QStringList{footer1, footer2};
+
+    // The advice line follows the weekly dose and comes before the complications.
+    TNoteSnapshot advised = TypicalVisit();
+    advised.doseAdviceLine = "Dose advice: suggested no change; used as suggested.";
+    advised.complications = "Minor Bleed^";
+    QTest::newRow("intake note with dose advice")
+        << true << advised
+        << QStringList{"Patient is currently enrolled in the Coumadin Clinic.",
+                       "",
+                       "Primary Indication: Atrial fibrillation (ICD-10-CM I48.91)",
+                       "",
+                       " Secondary Indication(s)/Risks:",
+                       "  Age over 75",
+                       "  Hypertension",
+                       " ",
+                       "  INR Target Range: 2.0-3.0",
+                       "       Current INR: 2.4",
+                       "          Last HCT: 41.2 on 12/01/2026",
+                       " "} +
+               typicalInstructions + typicalDosing +
+               QStringList{"Dose advice: suggested no change; used as suggested.",
+                           " ",
+                           "Complication(s):",
+                           "  Minor Bleed",
+                           " ",
+                           footer1,
+                           footer2};
 
     QTest::newRow("interim of the same visit")
         << false << TypicalVisit()
@@ -421,6 +453,85 @@ void TestModelNoteText::editorText() {
     QCOMPARE(NoteEditorText({"Patient is currently enrolled in the Coumadin Clinic.", "", " "}),
              QString("Patient is currently enrolled in the Coumadin Clinic.\r\n\r\n \r\n"));
     QCOMPARE(NoteEditorText({}), QString());
+}
+
+namespace {
+
+// The built-in protocol's advice for an INR on a goal of 2.0-3.0 and 30 mg a week of 5 mg tablets.
+TDoseAdvice BuiltInAdvice(const QString &inr) {
+    TDoseAdviceInput input;
+    input.inr = inr;
+    input.goal = "2.0-3.0";
+    input.dayMilligrams = {"5", "5", "5", "5", "2.5", "5", "2.5"};
+    input.pillStrength = "5";
+    input.visitDate = QDate(2027, 1, 4);
+    return AdviseDose(BuiltInDoseProtocol(), input);
+}
+
+} // namespace
+
+void TestModelNoteText::doseAdviceLine_data() {
+    QTest::addColumn<TDoseAdvice>("advice");
+    QTest::addColumn<QStringList>("dayTablets");
+    QTest::addColumn<QStringList>("dayMilligrams");
+    QTest::addColumn<QString>("line");
+    const QStringList inForce{"5", "5", "5", "5", "2.5", "5", "2.5"};
+    const QStringList inForceTablets{"1", "1", "1", "1", "0.5", "1", "0.5"};
+    const QString below = "Dose advice (built-in protocol): INR 1.7 below goal, +10%, 32.5 mg a week; ";
+    // 13 half tablets: Sunday a half, every other day one tablet.
+    QTest::newRow("taken as suggested")
+        << BuiltInAdvice("1.7") << QStringList{"0.5", "1", "1", "1", "1", "1", "1"}
+        << QStringList{"2.5", "5", "5", "5", "5", "5", "5"} << below + "used as suggested.";
+    // The same week typed with a trailing zero is still the suggested one.
+    QTest::newRow("the suggestion typed otherwise")
+        << BuiltInAdvice("1.7") << QStringList{"0.50", "1.0", "1", "1", "1", "1", "1"}
+        << QStringList{"2.5", "5", "5", "5", "5", "5", "5"} << below + "used as suggested.";
+    QTest::newRow("taken and changed")
+        << BuiltInAdvice("1.7") << QStringList{"1", "1", "1", "1", "1", "1", "1"}
+        << QStringList{"5", "5", "5", "5", "5", "5", "5"} << below + "changed by the clinician.";
+    QTest::newRow("not taken") << BuiltInAdvice("1.7") << inForceTablets << inForce << below + "not used.";
+    QTest::newRow("no change kept")
+        << BuiltInAdvice("2.5") << inForceTablets << inForce
+        << QString("Dose advice (built-in protocol): INR 2.5 within goal, no change; used as suggested.");
+    QTest::newRow("no change, changed all the same")
+        << BuiltInAdvice("2.5") << QStringList{"1", "1", "1", "1", "1", "1", "1"}
+        << QStringList{"5", "5", "5", "5", "5", "5", "5"}
+        << QString(
+               "Dose advice (built-in protocol): INR 2.5 within goal, no change; changed by the clinician.");
+    // 30 x 0.8 = 24 mg is 9.6 half tablets: 10, 25 mg.
+    QTest::newRow("a dose to omit") << BuiltInAdvice("4.6") << inForceTablets << inForce
+                                    << QString(
+                                           "Dose advice (built-in protocol): INR 4.6 above goal, -20%, omit "
+                                           "the next dose, 25 mg a week; not used.");
+    TDoseAdvice clinic = BuiltInAdvice("3.2");
+    clinic.builtInProtocol = false;
+    clinic.protocolName = "Lakeside maintenance dosing";
+    QTest::newRow("the clinic's own") << clinic << inForceTablets << inForce
+                                      << QString("Dose advice (Lakeside maintenance dosing): INR 3.2 above "
+                                                 "goal, -10%, 27.5 mg a week; not used.");
+    // The goal's edges are within it.
+    QTest::newRow("at the goal's top") << BuiltInAdvice("3.00") << inForceTablets << inForce
+                                       << QString("Dose advice (built-in protocol): INR 3.00 within goal, no "
+                                                  "change; used as suggested.");
+    QTest::newRow("no advice for a new patient") << [] {
+        TDoseAdvice none;
+        none.refusal = TNoAdvice::NewPatient;
+        return none;
+    }() << inForceTablets << inForce << QString();
+    QTest::newRow("no schedule above the daily maximum") << [] {
+        TDoseAdvice refused = BuiltInAdvice("1.2");
+        refused.refusal = TNoAdvice::AboveDailyMaximum;
+        return refused;
+    }() << inForceTablets << inForce << QString();
+}
+
+void TestModelNoteText::doseAdviceLine() {
+    QFETCH(TDoseAdvice, advice);
+    QFETCH(QStringList, dayTablets);
+    QFETCH(QStringList, dayMilligrams);
+    QFETCH(QString, line);
+    const QStringList inForce{"5", "5", "5", "5", "2.5", "5", "2.5"};
+    QCOMPARE(DoseAdviceNoteLine(advice, DoseAdviceUseOf(advice, dayTablets, dayMilligrams, inForce)), line);
 }
 
 QTEST_APPLESS_MAIN(TestModelNoteText)

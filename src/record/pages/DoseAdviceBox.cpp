@@ -1,5 +1,7 @@
 #include "DoseAdviceBox.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,11 +29,21 @@ TDoseAdviceBox::TDoseAdviceBox(QWidget *parent) : QGroupBox(QStringLiteral("Dose
     btnUseAdvice = new QPushButton(QStringLiteral("Use &advice"), this);
     btnUseAdvice->setObjectName(QStringLiteral("btnUseAdvice"));
     btnUseAdvice->setEnabled(false);
+    // Every letter of its caption is some other control's mnemonic in the main window.
+    ckbAdviceInNote = new QCheckBox(QStringLiteral("Include dose advice in note"), this);
+    ckbAdviceInNote->setObjectName(QStringLiteral("ckbAdviceInNote"));
+    ckbAdviceInNote->setAccessibleName(QStringLiteral("Include the dose advice in the progress note"));
+    ckbAdviceInNote->setChecked(true);
     auto *layout = new QVBoxLayout(this);
     for (QLabel *label :
          {lblAdviceInr, lblAdviceText, lblAdviceSuggestion, lblAdviceRecheck, lblAdviceProtocol})
         layout->addWidget(label);
-    layout->addWidget(btnUseAdvice, 0, Qt::AlignLeft);
+    auto *actions = new QHBoxLayout;
+    actions->addWidget(btnUseAdvice);
+    actions->addSpacing(16);
+    actions->addWidget(ckbAdviceInNote);
+    actions->addStretch();
+    layout->addLayout(actions);
     connect(btnUseAdvice, &QPushButton::clicked, this, &TDoseAdviceBox::UseAdvice);
     TDoseAdvice none;
     none.refusal = TNoAdvice::NoInr;
@@ -60,6 +72,10 @@ void TDoseAdviceBox::ShowAdvice(const TDoseAdvice &advice) {
     btnUseAdvice->setEnabled(usable);
     btnUseAdvice->setAccessibleDescription(usable ? AdviceSuggestionText(advice)
                                                   : QStringLiteral("There is no suggested schedule to use."));
+}
+
+bool TDoseAdviceBox::IncludeInNote() const {
+    return ckbAdviceInNote->isChecked();
 }
 
 void TDoseAdviceBox::UseAdvice() {

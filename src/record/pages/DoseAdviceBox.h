@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QStringList>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -18,6 +19,8 @@ public:
     explicit TDoseAdviceBox(QWidget *parent = nullptr);
 
     void ShowAdvice(const TDoseAdvice &advice);
+    // "Include dose advice in note", on until the user takes it off.
+    bool IncludeInNote() const;
 
 signals:
     // "Use advice": the tablets of each day (Sunday first, as the tablets boxes take them), the
@@ -37,5 +40,6 @@ private:
     QLabel *lblAdviceRecheck;
     QLabel *lblAdviceProtocol;
     QPushButton *btnUseAdvice;
+    QCheckBox *ckbAdviceInNote;
     TDoseAdvice FAdvice;
 };

@@ -208,6 +208,12 @@ void TLetterBoxes::ShowStoredNextDraw(std::optional<QDate> date) {
     FStoredNextDraw = date;
 }
 
+void TLetterBoxes::ShowHoldDays(int days) {
+    rbMC->setChecked(true);
+    ckbHold->setChecked(true);
+    edtHold->setText(QString::number(days));
+}
+
 void TLetterBoxes::SetNoteEditorEmpty(bool empty) {
     FNoteEditorEmpty = empty;
 }

@@ -33,6 +33,9 @@ public:
     // "Include instructions in note" of the completed-visit and the missed-appointment letter.
     bool VisitInstructionsInNote() const;
     bool MissedInstructionsInNote() const;
+    // Doses to omit that the user took from the dose advice: the completed-visit letter's "Meds
+    // Changed" with "&Hold dose for" so many days, ready for its "&OK".
+    void ShowHoldDays(int days);
     // A missed-appointment letter is written only against a booked draw.
     void AllowMissedAppointmentLetter(bool allowed);
 

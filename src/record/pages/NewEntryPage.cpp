@@ -1,5 +1,6 @@
 #include "NewEntryPage.h"
 
+#include "DoseAdviceBox.h"
 #include "FiledTextGuard.h"
 #include "PageControls.h"
 #include "QXCtrls.h"
@@ -33,6 +34,8 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     entry->addWidget(lblNewEntry, 0, 0, 1, 2);
     CreateDosingBox();
     entry->addWidget(gbxDosing, 1, 0, 1, 2);
+    gbxDoseAdvice = new TDoseAdviceBox(this);
+    connect(gbxDoseAdvice, &TDoseAdviceBox::adviceUsed, this, &TNewEntryPage::doseAdviceUsed);
 
     auto *values = new QFormLayout;
     edtPN = edit("edtPN", this);
@@ -60,7 +63,7 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     inrButtons->addWidget(btnMissed);
     inrButtons->addStretch();
     values->addRow(inrButtons);
-    entry->addLayout(values, 2, 0);
+    entry->addLayout(values, 3, 0);
 
     pnlNewComments = box(QStringLiteral("Comments"), "pnlNewComments", this);
     auto *comments = new QVBoxLayout(pnlNewComments);
@@ -83,8 +86,10 @@ TNewEntryPage::TNewEntryPage(QWidget *parent) : QWidget(parent) {
     commentButtons->addStretch();
     commentButtons->addWidget(btnUpdate);
     comments->addLayout(commentButtons);
-    entry->addWidget(pnlNewComments, 2, 1);
-    entry->setRowStretch(3, 1);
+    entry->addWidget(pnlNewComments, 3, 1);
+    // Below the dosing box it suggests a change to.
+    entry->addWidget(gbxDoseAdvice, 2, 0, 1, 2);
+    entry->setRowStretch(4, 1);
     // The summary's weekly dose is the one the box holds, never an earlier schedule's.
     connect(edtTotM, &QLineEdit::textChanged, lblSumTWD, &QLabel::setText);
 }

@@ -2,10 +2,12 @@
 // milligrams, the pill strength, the patient notice and the entry's comments.
 #pragma once
 
+#include "DoseAdvice.h"
 #include "DosingArithmetic.h"
 #include "DosingSeed.h"
 #include "FlowsheetRecord.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QCheckBox;
@@ -14,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class TDoseAdviceBox;
 class TQXComboBox;
 
 class TNewEntryPage : public QWidget {
@@ -51,6 +54,16 @@ public:
     };
     TDosingTexts DosingTexts() const;
 
+    // The milligrams the dosing box showed before any change, in the record's form; empty for the
+    // suggested schedule, which is no dose in force.
+    QStringList MilligramsInForce() const { return FMilligramsInForce; }
+    // The "Dose advice" box under the dosing box.
+    void ShowDoseAdvice(const TDoseAdvice &advice);
+    bool DoseAdviceInNote() const;
+    // A suggested week taken into the dosing box: its change mode, the tablets in the day boxes and
+    // the milligrams worked out, for the user to accept with "&OK", change or cancel.
+    void EnterSuggestedDosing(const QStringList &dayTablets);
+
     // The summary labels: the banner's INR (in the record's form) and its date, the note's date and
     // the weekly dose.
     void ShowSummary(const QString &inr, const QString &inrDate, const QString &noteDate);
@@ -68,6 +81,10 @@ signals:
     // "Clear INR" (clear true) or "Undo" (false) on the banner's INR.
     void clearInrRequested(bool clear);
     void missedAppointment();
+    // The user chose a strength other than the one in force.
+    void pillStrengthChanged();
+    // "Use advice" of the dose advice box (TDoseAdviceBox::adviceUsed).
+    void doseAdviceUsed(const QStringList &dayTablets, QDate recheckDate, int omitDoses);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -106,9 +123,11 @@ private:
     // flag for the week let a second day's dose pass unwarned.
     std::array<bool, 7> FDosageWarn{};
     bool FEntryCommentsAccepted = false;
+    QStringList FMilligramsInForce;
 
     QLabel *lblNewEntry;
     QGroupBox *gbxDosing;
+    TDoseAdviceBox *gbxDoseAdvice;
     QLineEdit *edtTotT;
     QLineEdit *edtTotM;
     QPushButton *btnDD;

@@ -2,6 +2,7 @@
 // tablets and milligrams, the dose warnings, changing the schedule and the pill strength.
 #include "NewEntryPage.h"
 
+#include "DoseAdviceBox.h"
 #include "MessageBox.h"
 #include "PageControls.h"
 #include "QXCtrls.h"
@@ -173,9 +174,11 @@ void TNewEntryPage::ShowDosing(const TDosingSeed &seed) {
     ShowPillStrength();
     RecomputeFromMilligrams();
     gbxDosing->setTitle(QStringLiteral("Current Daily Dosing"));
+    FMilligramsInForce = DosingTexts().dayMilligrams;
 }
 
 void TNewEntryPage::ShowSuggestedSchedule() {
+    FMilligramsInForce.clear();
     for (QLineEdit *tablets : edtCT)
         tablets->setText(SuggestedDayTablets);
     ShowPillStrength();
@@ -286,6 +289,9 @@ void TNewEntryPage::cboPSExit() {
         return;
     }
     RecomputeFromMilligrams();
+    // The box is left often without a new choice; only a new strength changes the advice.
+    if (qAbs(FPillStrength - FSavedPillStrength) > 0.001f)
+        emit pillStrengthChanged();
 }
 
 void TNewEntryPage::EnterNewPatientMode(const TDosingSeed &seed) {
@@ -306,4 +312,24 @@ void TNewEntryPage::ShowClinicDefaultStrength(float defaultStrength) {
     FPillStrength = defaultStrength;
     ShowPillStrength();
     RecomputeFromMilligrams();
+}
+
+void TNewEntryPage::ShowDoseAdvice(const TDoseAdvice &advice) {
+    gbxDoseAdvice->ShowAdvice(advice);
+}
+
+bool TNewEntryPage::DoseAdviceInNote() const {
+    return gbxDoseAdvice->IncludeInNote();
+}
+
+void TNewEntryPage::EnterSuggestedDosing(const QStringList &dayTablets) {
+    if (!DosingBeingChanged()) {
+        SetDayBoxesEnabled(true);
+        gbxDosing->setTitle(QStringLiteral("New Daily Dosing"));
+    }
+    for (int d = 0; d < 7; ++d)
+        edtCT[d]->setText(dayTablets.value(d));
+    RecomputeFromTablets();
+    // The suggestion is the user's to accept: "&OK" is where the keys go next.
+    btnDD->setFocus();
 }

@@ -43,6 +43,7 @@ TVisitEntrySteps::TVisitEntrySteps(TVisitSession &visit, const TVisitPages &page
 void TVisitEntrySteps::ShowInrInForce(const QString &value, const QString &date) {
     VisitSession.Inr = {value, date};
     Pages.Banner->ShowLastInr(value, date);
+    emit inrInForceShown();
 }
 
 void TVisitEntrySteps::ChooseDrawInterval(int days) {

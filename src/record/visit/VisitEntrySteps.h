@@ -19,6 +19,10 @@ public:
     // A schedule being changed is accepted or cancelled before its page is left.
     void KeepDosingChangeInView();
 
+signals:
+    // The INR in force is another now: an outside one, a cleared one, or the one before them.
+    void inrInForceShown();
+
 private:
     void ChooseDrawInterval(int days);
     void AcceptOutsideLab(QDate date, const QString &inr, const QString &hct);

@@ -70,6 +70,10 @@ TNoteSnapshot TVisitNote::NoteSnapshot() const {
     screen.complications = ComplicationText(Pages.ComplicationsPage->Boxes());
     screen.visitLetterInstructionsInNote = Pages.ExitPage->LetterBoxes()->VisitInstructionsInNote();
     screen.missedLetterInstructionsInNote = Pages.ExitPage->LetterBoxes()->MissedInstructionsInNote();
+    if (entry->DoseAdviceInNote())
+        screen.doseAdviceLine = DoseAdviceNoteLine(
+            VisitSession.DoseAdvice, DoseAdviceUseOf(VisitSession.DoseAdvice, dosing.dayTablets,
+                                                     dosing.dayMilligrams, entry->MilligramsInForce()));
     return screen;
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "ClinicParameters.h"
+#include "DoseAdvice.h"
+#include "DoseProtocol.h"
 #include "FlowsheetRecord.h"
 #include "LabResults.h"
 #include "PatientSession.h"
@@ -63,4 +65,10 @@ public:
     TPeopleText People;
     QString NoDrawDays;
     QStringList BridgeComments;
+
+    // The dosing protocol of the clinic DoseProtocolClinic, read once for the chart; and the
+    // advice last shown beside the dosing box, which the note reports on.
+    std::optional<TDoseProtocol> DoseProtocol;
+    QString DoseProtocolClinic;
+    TDoseAdvice DoseAdvice;
 };

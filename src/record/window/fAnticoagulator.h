@@ -30,6 +30,7 @@ class TPreferencesPage;
 class TReminderPanel;
 class TUtilitiesPage;
 class TVisitCompletion;
+class TVisitDoseAdvice;
 class TVisitEntrySteps;
 class TVisitLetters;
 class TVisitNote;
@@ -64,6 +65,7 @@ public:
     TVisitProfile *ProfileSteps = nullptr;
     TVisitCompletion *Completion = nullptr;
     TVisitEntrySteps *Entry = nullptr;
+    TVisitDoseAdvice *DoseAdvice = nullptr;
     TVisitLetters *Letters = nullptr;
 
 protected:

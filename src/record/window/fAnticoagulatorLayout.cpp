@@ -14,6 +14,7 @@
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "UtilitiesPage.h"
+#include "VisitDoseAdvice.h"
 #include "VisitEntrySteps.h"
 #include "uInit.h"
 
@@ -57,6 +58,7 @@ TfrmAnticoagulate::TfrmAnticoagulate(QWidget *parent) : QMainWindow(parent) {
             [this] { ShowTimeInRange(PreferencesPage->Goal()); });
     Entry = new TVisitEntrySteps(VisitSession, VisitPages(), Dialogs, this);
     ConnectStep(Entry);
+    connect(Entry, &TVisitEntrySteps::inrInForceShown, DoseAdvice, &TVisitDoseAdvice::Refresh);
     connect(pcMain, &QTabWidget::currentChanged, this, [this] {
         if (pcMain->currentWidget() != InformationPage)
             Entry->KeepDosingChangeInView();

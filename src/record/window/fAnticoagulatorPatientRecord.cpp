@@ -3,6 +3,7 @@
 // the new patient's first visit.
 #include "fAnticoagulator.h"
 
+#include "VisitDoseAdvice.h"
 #include "VisitEntrySteps.h"
 #include "VisitProfile.h"
 
@@ -164,6 +165,7 @@ void TfrmAnticoagulate::FinishStartUp() {
     raise();
     InformationPage->StartWarnings();
     Entry->RefreshEntrySummary();
+    DoseAdvice->Start();
     FCreateProgress = 99;
 }
 

@@ -11,6 +11,7 @@
 #include "PendingConsults.h"
 #include "ReminderPanel.h"
 #include "VisitCompletion.h"
+#include "VisitDoseAdvice.h"
 #include "VisitFilingLines.h"
 #include "VisitLetters.h"
 #include "VisitNote.h"
@@ -34,10 +35,11 @@ void TfrmAnticoagulate::MakeVisitSteps() {
     Complications = new TComplicationReport(VisitSession, pages, Dialogs, this);
     Orders = new TLabOrders(VisitSession, pages, Dialogs, this);
     ProfileSteps = new TVisitProfile(VisitSession, pages, Dialogs, this);
+    DoseAdvice = new TVisitDoseAdvice(VisitSession, pages, Dialogs, this);
     Completion =
         new TVisitCompletion(VisitSession, pages, Dialogs, {*Orders, *ProfileSteps, *Notes, *Consults}, this);
     for (TVisitStepBase *step : std::initializer_list<TVisitStepBase *>{
-             Letters, Consults, Notes, Reminder, Complications, Orders, ProfileSteps, Completion})
+             Letters, Consults, Notes, Reminder, Complications, Orders, ProfileSteps, DoseAdvice, Completion})
         ConnectStep(step);
 }
 
