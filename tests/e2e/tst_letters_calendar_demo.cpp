@@ -241,7 +241,7 @@ void TestLettersCalendarDemo::letterWithItsCalendar() {
 void TestLettersCalendarDemo::calendarAlone() {
     MessageBoxResponder boxes;
     const QDate today = Clock::today();
-    const QDate nextDraw = today.addDays(7);
+    const QDate nextDraw = today.addDays(10);
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     const ShownWeek week = changeMondayTo(w, "1.5");
