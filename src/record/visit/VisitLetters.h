@@ -15,13 +15,13 @@ public:
 
     // What the letters quote, as the visit and the pages stand now.
     TLetterSnapshot LetterSnapshot() const;
-    // The days from today to the next draw as the visit's new schedule and the letter's first days
-    // have them.
-    TDosingCalendar VisitCalendar(const TLetterSnapshot &shown) const;
 
 private:
     // False when the letter did not go out (a failure told, or cancelled).
     bool PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence);
     bool PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions);
     void PrintDosingCalendar();
+    // The days from today to the next draw as the visit's new schedule and the letter's first days
+    // have them.
+    TDosingCalendar VisitCalendar(const TLetterSnapshot &shown) const;
 };
