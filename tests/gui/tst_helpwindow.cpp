@@ -416,6 +416,7 @@ void TestHelpWindow::shippedHelpHasEveryTask_data() {
                                 "Signing and cosigning the progress note",
                                 "Letters: completed visit and missed appointment",
                                 "Printing, preview and PDF",
+                                "The patient's dosing calendar",
                                 "Editing a flowsheet entry",
                                 "Deleting a flowsheet entry",
                                 "Discharging a patient",

@@ -7,6 +7,7 @@
 #include "LetterPrinting.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
+#include "PdfText.h"
 #include "ReportEngine.h"
 #include "SettingsStore.h"
 
@@ -19,7 +20,6 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,64 +81,6 @@ void SaveAsPdf(const QString &path) {
     });
 }
 
-QString Run(const QString &program, const QStringList &arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(20000))
-        return program + " did not run: " + process.errorString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QStringList PdfPages(const QString &path) {
-    return Run("pdftotext", {"-layout", path, "-"}).split(u'\f');
-}
-
-struct Word {
-    QString text;
-    double x = 0, y = 0, right = 0;
-    int page = 0;
-    double centre() const { return (x + right) / 2; }
-};
-
-// Every word of the PDF with its place, as pdftotext finds it.
-QList<Word> PdfWords(const QString &path) {
-    static const QRegularExpression pattern(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
-    QList<Word> words;
-    int page = 0;
-    for (const QRegularExpressionMatch &match : pattern.globalMatch(Run("pdftotext", {"-bbox", path, "-"}))) {
-        if (match.captured(0).startsWith(u"<page")) {
-            ++page;
-            continue;
-        }
-        words << Word{match.captured(4), match.captured(1).toDouble(), match.captured(2).toDouble(),
-                      match.captured(3).toDouble(), page};
-    }
-    return words;
-}
-
-// The date of a calendar cell as it is printed: "Dec 22", two words side by side.
-std::optional<Word> DateWord(const QList<Word> &words, QDate date) {
-    const QString month = QLocale(QLocale::English).toString(date, "MMM");
-    for (qsizetype w = 0; w + 1 < words.size(); ++w)
-        if (words[w].text == month && words[w + 1].text == QString::number(date.day()) &&
-            qAbs(words[w].y - words[w + 1].y) < 1)
-            return Word{month + u' ' + words[w + 1].text, words[w].x, words[w].y, words[w + 1].right,
-                        words[w].page};
-    return std::nullopt;
-}
-
-// What a cell holds under its date: the words within half a column of the date's centre and
-// above the next week's dates, in reading order.
-QString CellText(const QList<Word> &words, const Word &date, double column, double row) {
-    QStringList texts;
-    for (const Word &word : words)
-        if (word.page == date.page && word.y > date.y + 1 && word.y < date.y + row - 1 &&
-            qAbs(word.centre() - date.centre()) < column / 2)
-            texts << word.text;
-    return texts.join(u' ');
-}
-
 // Pixels of the page close to `colour`.
 int PixelsOf(const QImage &page, QColor colour) {
     int count = 0;
@@ -193,10 +135,10 @@ private slots:
         QVERIFY(text.contains("Tuesday, December 22, 2026 to Tuesday, January 5, 2027"));
         QVERIFY(text.contains("Call Lakeside Anticoagulation Clinic at 207-555-0140"));
 
-        const QList<Word> words = PdfWords(pdf);
-        const auto first = DateWord(words, Today);
-        const auto next = DateWord(words, Today.addDays(1));
-        const auto week = DateWord(words, Today.addDays(7));
+        const QList<PdfWord> words = PdfWords(pdf);
+        const auto first = CalendarDateWord(words, Today);
+        const auto next = CalendarDateWord(words, Today.addDays(1));
+        const auto week = CalendarDateWord(words, Today.addDays(7));
         QVERIFY(first && next && week);
         const double column = next->centre() - first->centre();
         const double row = week->y - first->y;
@@ -205,13 +147,13 @@ private slots:
         const QStringList tablets{"1", "1½", "1", "1", "1½", "1", "½"};
         const QStringList milligrams{"5", "7.5", "5", "5", "7.5", "5", "2.5"};
         for (QDate date = Today; date <= NextDraw; date = date.addDays(1)) {
-            const auto cell = DateWord(words, date);
+            const auto cell = CalendarDateWord(words, date);
             QVERIFY2(cell, qPrintable(date.toString()));
             const int day = date.dayOfWeek() % 7;
             QString expected = date == Today ? "No warfarin" : tablets[day] + u' ' + milligrams[day] + " mg";
             if (date == NextDraw)
                 expected += " INR test";
-            QCOMPARE(CellText(words, *cell, column, row), expected);
+            QCOMPARE(CalendarCellText(words, *cell, column, row), expected);
         }
         QCOMPARE(text.count("INR test"), 1);
         const QImage page = FirstPage(pdf, Screenshots() + "/calendar_demo");
@@ -259,9 +201,9 @@ private slots:
         for (qsizetype p = 1; p < pages.size(); ++p)
             QVERIFY(pages[p].simplified().contains(
                 "Warfarin calendar for Mrs. MARGARET A BRENNAN, 5 mg tablets (continued)"));
-        const QList<Word> words = PdfWords(pdf);
+        const QList<PdfWord> words = PdfWords(pdf);
         for (const TCalendarDay &day : calendar.days)
-            QVERIFY2(DateWord(words, day.date), qPrintable(day.date.toString()));
+            QVERIFY2(CalendarDateWord(words, day.date), qPrintable(day.date.toString()));
         QVERIFY(pages.last().contains("INR test"));
         QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, Screenshots() + "/calendar_twelve_weeks"});
     }

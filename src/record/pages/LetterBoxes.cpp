@@ -137,10 +137,19 @@ QGroupBox *TLetterBoxes::MakeCompletedVisitBox() {
 
     ckbCAInclInst = named(new QCheckBox(QStringLiteral("Include in Note?"), group), "ckbCAInclInst");
     ckbCAInclInst->setAccessibleName(QStringLiteral("Include the letter's instructions in the note"));
+    ckbCalendar =
+        named(new QCheckBox(QStringLiteral("Print the calendar &with the letter"), group), "ckbCalendar");
+    ckbCalendar->setAccessibleName(
+        QStringLiteral("Print the dosing calendar with the letter, as its second page"));
+    btnCalendar = named(new QPushButton(QStringLiteral("Dosin&g calendar"), group), "btnCalendar");
+    btnCalendar->setAccessibleName(QStringLiteral(
+        "Dosing calendar: preview, print or save the tablets of each day until the next INR test"));
     btnCVL = named(new QPushButton(OkCaption, group), "btnCVL");
     auto *actions = new QHBoxLayout;
     actions->addWidget(ckbCAInclInst);
+    actions->addWidget(ckbCalendar);
     actions->addStretch();
+    actions->addWidget(btnCalendar);
     actions->addWidget(btnCVL);
     grid->addLayout(actions, 4, 0, 1, 2);
     grid->setRowStretch(3, 1);
@@ -164,6 +173,8 @@ QGroupBox *TLetterBoxes::MakeCompletedVisitBox() {
                 [this, panelBox](bool checked) { PanelBoxToggled(panelBox, checked); });
     connect(btnCVL, &QPushButton::clicked, this, &TLetterBoxes::btnCVLClick);
     connect(btnCAClose, &QPushButton::clicked, this, &TLetterBoxes::CloseCompletedVisit);
+    connect(ckbCalendar, &QCheckBox::clicked, this, &TLetterBoxes::calendarWithLetterChosen);
+    connect(btnCalendar, &QPushButton::clicked, this, &TLetterBoxes::calendarWanted);
     return group;
 }
 
@@ -249,6 +260,7 @@ void TLetterBoxes::NoMedChangeChosen() {
     memCL->clear();
     pnlMC->hide();
     FSentences = NoMedChangeSentences();
+    FComposedChoice = {};
     memCL->setPlainText(FSentences.dosingSentence);
     ShowLetterText(true);
     SetActionButton(true);
@@ -273,6 +285,8 @@ void TLetterBoxes::PanelBoxToggled(QCheckBox *panelBox, bool checked) {
         return;
     }
     btnCVL->setEnabled(false);
+    // Without its option the composed letter cannot go out, nor a calendar of its first days.
+    btnCalendar->setEnabled(false);
     if (panelBox == ckbJustSee)
         OfferIncludeInNote(ckbCAInclInst);
     else
@@ -304,6 +318,7 @@ void TLetterBoxes::ComposeSentence() {
     if (!composed.composed)
         return;
     FSentences = composed.sentences;
+    FComposedChoice = choice;
     memCL->setPlainText(WithoutCarriageReturns(FSentences.dosingSentence));
     ShowLetterText(true);
     SetActionButton(true);
@@ -350,6 +365,10 @@ void TLetterBoxes::PrintMissedAppointment() {
 
 void TLetterBoxes::SetActionButton(bool preview) {
     FPreviewReady = preview;
+    // The calendar shows the letter's first days, so it is offered once the letter says what they are.
+    if (!preview)
+        FComposedChoice = {};
+    btnCalendar->setEnabled(preview);
     QString caption = preview ? PreviewCaption : OkCaption;
     btnCVL->setText(caption);
     // The given widths, unless a larger font needs more for the caption.
@@ -392,4 +411,12 @@ bool TLetterBoxes::MissedInstructionsInNote() const {
 
 void TLetterBoxes::AllowMissedAppointmentLetter(bool allowed) {
     btnMA->setEnabled(allowed);
+}
+
+bool TLetterBoxes::CalendarWithLetter() const {
+    return ckbCalendar->isChecked();
+}
+
+void TLetterBoxes::SetCalendarWithLetter(bool chosen) {
+    ckbCalendar->setChecked(chosen);
 }

@@ -1,6 +1,7 @@
 // The letters of the "Exit" page: the letters-and-notes panel's letter buttons, and the
-// completed-visit and missed-appointment letter boxes with their options and rules. The window
-// prints a letter when a box asks for it; the boxes only say what the user chose and wrote.
+// completed-visit and missed-appointment letter boxes with their options and rules, and the
+// dosing calendar beside the completed-visit letter. The letters' visit step prints a letter or
+// the calendar when a box asks for it; the boxes only say what the user chose and wrote.
 #pragma once
 
 #include "LetterInstructions.h"
@@ -46,6 +47,19 @@ public:
     std::function<bool(const QString &letterText, const QString &closingSentence)> PrintCompletedVisitLetter;
     std::function<bool(QDate missedDate, const QString &instructions)> PrintMissedAppointmentLetter;
 
+    // The medication-change option the letter's text was composed from: the letter's first days,
+    // which its calendar shows too. No option while nothing is composed, and for "&No Med Change".
+    TLetterInstructionChoice ComposedInstruction() const { return FComposedChoice; }
+    // "Print the calendar with the letter".
+    bool CalendarWithLetter() const;
+    void SetCalendarWithLetter(bool chosen);
+
+signals:
+    // "Dosin&g calendar": the calendar alone, for the letter as it is composed.
+    void calendarWanted();
+    // The user ticked or cleared "Print the calendar with the letter".
+    void calendarWithLetterChosen(bool chosen);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -74,6 +88,7 @@ private:
     bool FNoteEditorEmpty = true;
     // What "&OK" composed: the letter's first paragraph and the one printed as "MNote".
     TLetterSentences FSentences;
+    TLetterInstructionChoice FComposedChoice;
     bool FPreviewReady = false;
 
     // The letters-and-notes panel, which the note and discharge boxes hide too.
@@ -94,6 +109,8 @@ private:
     QCheckBox *ckbCAInclInst;
     QPushButton *btnCVL;
     QPushButton *btnCAClose;
+    QCheckBox *ckbCalendar;
+    QPushButton *btnCalendar;
     QGroupBox *gbxMA;
     QDateEdit *dtpMA;
     QLabel *lblNewApptDate;

@@ -1,6 +1,6 @@
 // The patient letters of the "Exit" page: what the letter shows is gathered from the visit, the
 // banner and the pages, the letter's text is kept as the visit's patient instructions, and the
-// report is run.
+// report is run; the dosing calendar alone or as the letter's next page.
 #include "VisitLetters.h"
 
 #include "Clock.h"
@@ -25,6 +25,9 @@ TVisitLetters::TVisitLetters(TVisitSession &visit, const TVisitPages &pages, TVi
     letters->PrintMissedAppointmentLetter = [this](QDate missedDate, const QString &instructions) {
         return PrintMissedAppointmentLetter(missedDate, instructions);
     };
+    letters->SetCalendarWithLetter(CalendarWithLetterChosen());
+    connect(letters, &TLetterBoxes::calendarWithLetterChosen, this, &RememberCalendarWithLetter);
+    connect(letters, &TLetterBoxes::calendarWanted, this, &TVisitLetters::PrintDosingCalendar);
 }
 
 TLetterSnapshot TVisitLetters::LetterSnapshot() const {
@@ -46,6 +49,16 @@ TLetterSnapshot TVisitLetters::LetterSnapshot() const {
     return shown;
 }
 
+TDosingCalendar TVisitLetters::VisitCalendar(const TLetterSnapshot &shown) const {
+    TDosingCalendarVisit visit;
+    visit.visitDate = shown.today;
+    visit.nextDraw = shown.nextDraw;
+    visit.dayTablets = shown.dayTablets;
+    visit.pillStrength = Pages.NewEntryPage->PillStrength();
+    ApplyLetterInstruction(visit, Pages.ExitPage->LetterBoxes()->ComposedInstruction());
+    return DosingCalendar(visit);
+}
+
 bool TVisitLetters::PrintCompletedVisitLetter(const QString &letterText, const QString &closingSentence) {
     Visit.PatientInstructions = {letterText};
     TLetterSnapshot shown = LetterSnapshot();
@@ -53,8 +66,19 @@ bool TVisitLetters::PrintCompletedVisitLetter(const QString &letterText, const Q
     shown.closingSentence = closingSentence;
     // A new engine for every letter: no field of an earlier letter (or clinic) can reach this one.
     TReportEngine engine(Pages.ExitPage->window());
-    return RunLetterReport(engine, CompletedVisitLetter(shown),
-                           LetterPdfName(QStringLiteral("Visit letter"), Session.PatientName, shown.today));
+    const QString pdfName = LetterPdfName(QStringLiteral("Visit letter"), Session.PatientName, shown.today);
+    if (Pages.ExitPage->LetterBoxes()->CalendarWithLetter())
+        return RunLetterWithCalendar(engine, CompletedVisitLetter(shown),
+                                     DosingCalendarLetter(shown, VisitCalendar(shown)), pdfName);
+    return RunLetterReport(engine, CompletedVisitLetter(shown), pdfName);
+}
+
+void TVisitLetters::PrintDosingCalendar() {
+    const TLetterSnapshot shown = LetterSnapshot();
+    TReportEngine engine(Pages.ExitPage->window());
+    // A failure has been told by the engine, naming the file or printer; the letter stays as it was.
+    RunLetterReport(engine, DosingCalendarLetter(shown, VisitCalendar(shown)),
+                    LetterPdfName(QStringLiteral("Dosing calendar"), Session.PatientName, shown.today));
 }
 
 bool TVisitLetters::PrintMissedAppointmentLetter(QDate missedDate, const QString &instructions) {
