@@ -4,10 +4,13 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <memory>
+
 void answerModalWidget(std::function<bool(QWidget *)> matches, std::function<void(QWidget *)> answer,
                        int timeoutMs) {
     auto *poll = new QTimer(qApp);
-    auto *elapsed = new QElapsedTimer;
+    // Owned by the poll's handler, so a test that ends before the window came frees it too.
+    auto elapsed = std::make_shared<QElapsedTimer>();
     elapsed->start();
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, poll, [=] {
@@ -17,7 +20,6 @@ void answerModalWidget(std::function<bool(QWidget *)> matches, std::function<voi
             return;
         poll->stop();
         poll->deleteLater();
-        delete elapsed;
         if (found)
             answer(modal);
     });
