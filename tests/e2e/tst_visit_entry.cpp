@@ -3,6 +3,7 @@
 // warnings and when they are given, cancelling a change) and the next draw on the Exit page.
 #include "Clock.h"
 #include "ComplicationsPage.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
@@ -11,7 +12,6 @@
 #include "MessageBoxResponder.h"
 #include "NewEntryPage.h"
 #include "OutsideLabPage.h"
-#include "PageControlsLookup.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "ProfileFiling.h"

@@ -2,6 +2,7 @@
 // parameters read, the chart locked, and every stop with its message; the lock given back on
 // closing and never taken twice.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
@@ -14,7 +15,6 @@
 #include "Screenshot.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
-#include "WindowControls.h"
 #include "fAnticoagulator.h"
 #include "uInit.h"
 
@@ -102,12 +102,12 @@ class TestMainWindowStartUp : public QObject {
         return server.rows(QStringLiteral("SELECT name FROM patients WHERE ien = %1").arg(patient)).value(0);
     }
     static QString shownPage(const TfrmAnticoagulate &w, const char *tabs = "pcMain") {
-        auto *pages = CONTROL(QTabWidget, &w, tabs);
+        auto *pages = findControl<QTabWidget>(w, tabs);
         return pages && pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
     }
     static void showPage(TfrmAnticoagulate &w, const QString &name) {
-        auto *pages = CONTROL(QTabWidget, &w, "pcMain");
-        auto *page = CONTROL(QWidget, &w, name);
+        auto *pages = findControl<QTabWidget>(w, "pcMain");
+        auto *page = findControl<QWidget>(w, name);
         if (pages && page)
             pages->setCurrentWidget(page);
     }
@@ -167,12 +167,12 @@ void TestMainWindowStartUp::knownPatientOpens() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
     QCOMPARE(lockedCharts(), QStringList{"1005^HOLLOWAY,RAYMOND^" + providerName});
-    REQUIRE_CONTROL(patientName, QLabel, &w, "lblPtName");
-    REQUIRE_CONTROL(clinic, QLabel, &w, "lblBannerClinic");
-    REQUIRE_CONTROL(inr, QLabel, &w, "lblINRval");
-    REQUIRE_CONTROL(inrDate, QLabel, &w, "lblINRdate");
-    REQUIRE_CONTROL(grid, QTableWidget, &w, "stgAC");
-    REQUIRE_CONTROL(site, TQXComboBox, &w, "cbxSite");
+    REQUIRE_CONTROL(patientName, QLabel, w, "lblPtName");
+    REQUIRE_CONTROL(clinic, QLabel, w, "lblBannerClinic");
+    REQUIRE_CONTROL(inr, QLabel, w, "lblINRval");
+    REQUIRE_CONTROL(inrDate, QLabel, w, "lblINRdate");
+    REQUIRE_CONTROL(grid, QTableWidget, w, "stgAC");
+    REQUIRE_CONTROL(site, TQXComboBox, w, "cbxSite");
     QCOMPARE(patientName->text(), QStringLiteral("HOLLOWAY,RAYMOND 666-01-0005"));
     QVERIFY(clinic->text().contains("ANTICOAGULATION NORTH"));
     QVERIFY(!inr->text().isEmpty());
@@ -259,7 +259,7 @@ void TestMainWindowStartUp::activation() {
     QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
     // A reminder is on the chart and due: the button offers to view it, the box waits for the
     // window to be shown.
-    REQUIRE_CONTROL(remind, QPushButton, &w, "btnRemind");
+    REQUIRE_CONTROL(remind, QPushButton, w, "btnRemind");
     QCOMPARE(remind->text(), QStringLiteral("View &Reminder"));
     QVERIFY(boxes.boxes().isEmpty());
     w.show();
@@ -270,7 +270,7 @@ void TestMainWindowStartUp::activation() {
     QVERIFY(
         boxes.boxes()[0].text.startsWith("Anticoagulation Reminder message for BRENNAN,MARGARET A: \r\n "));
     QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-    REQUIRE_CONTROL(labLocation, QLineEdit, &w, "edtOLDLoc");
+    REQUIRE_CONTROL(labLocation, QLineEdit, w, "edtOLDLoc");
     const QString location = labLocation->text();
     QCOMPARE(shownPage(w, "pcInfo"), !location.isEmpty() && location != "QZMC"
                                          ? QStringLiteral("tsOLD")
@@ -306,7 +306,7 @@ void TestMainWindowStartUp::keyboardWorksOnceTheReminderCloses() {
     w.activateWindow();
     QTRY_VERIFY(w.isActiveWindow());
     QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-    REQUIRE_CONTROL(pages, QTabWidget, &w, "pcMain");
+    REQUIRE_CONTROL(pages, QTabWidget, w, "pcMain");
     QVERIFY(pages->currentWidget()->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(shownPage(w), QStringLiteral("tsUp"));
@@ -387,19 +387,19 @@ void TestMainWindowStartUp::newPatientAcceptedOpensInNewPatientMode() {
     // No profile, flowsheet or lock for a patient who is not yet in the file.
     for (const char *name : {"QXAM1 ACDATA", "QXAM1 LOCK", "QXAM1 FLOWTT"})
         QVERIFY2(!calls.contains(name), name);
-    REQUIRE_CONTROL(newPatient, QWidget, &w, "pnlNewPt");
-    REQUIRE_CONTROL(chart, QWidget, &w, "chrtINREnter");
-    REQUIRE_CONTROL(dosing, QGroupBox, &w, "gbxDosing");
-    REQUIRE_CONTROL(indication, QLabel, &w, "lblIndic");
-    REQUIRE_CONTROL(goal, QLabel, &w, "lblINRGoal");
-    REQUIRE_CONTROL(saveExit, QPushButton, &w, "btnSExit");
-    REQUIRE_CONTROL(complicationExit, QPushButton, &w, "btnCompExit");
-    REQUIRE_CONTROL_IN(wednesday, QLineEdit, &w, "tsNewFSEntry", "edtCTWed");
-    REQUIRE_CONTROL(weekTablets, QLineEdit, &w, "edtTotT");
-    REQUIRE_CONTROL(startDate, QLineEdit, &w, "edtSDate");
-    REQUIRE_CONTROL(instructions, QPlainTextEdit, &w, "memSpecInstr");
-    REQUIRE_CONTROL(exitItem, QAction, &w, "mnuViewExit");
-    REQUIRE_CONTROL(closeNewPatient, QPushButton, &w, "btnNewPtClose");
+    REQUIRE_CONTROL(newPatient, QWidget, w, "pnlNewPt");
+    REQUIRE_CONTROL(chart, QWidget, w, "chrtINREnter");
+    REQUIRE_CONTROL(dosing, QGroupBox, w, "gbxDosing");
+    REQUIRE_CONTROL(indication, QLabel, w, "lblIndic");
+    REQUIRE_CONTROL(goal, QLabel, w, "lblINRGoal");
+    REQUIRE_CONTROL(saveExit, QPushButton, w, "btnSExit");
+    REQUIRE_CONTROL(complicationExit, QPushButton, w, "btnCompExit");
+    REQUIRE_CONTROL(wednesday, QLineEdit, w, "tsNewFSEntry/edtCTWed");
+    REQUIRE_CONTROL(weekTablets, QLineEdit, w, "edtTotT");
+    REQUIRE_CONTROL(startDate, QLineEdit, w, "edtSDate");
+    REQUIRE_CONTROL(instructions, QPlainTextEdit, w, "memSpecInstr");
+    REQUIRE_CONTROL(exitItem, QAction, w, "mnuViewExit");
+    REQUIRE_CONTROL(closeNewPatient, QPushButton, w, "btnNewPtClose");
     QCOMPARE(shownPage(w), QStringLiteral("tsDem"));
     QVERIFY(!newPatient->isHidden());
     QVERIFY(chart->isHidden());
@@ -430,7 +430,7 @@ void TestMainWindowStartUp::withoutAPatientArgumentTheSelectedPatientOpens() {
     TfrmAnticoagulate w;
     const int before = LoggedCallCount();
     QVERIFY(start(w, {}));
-    REQUIRE_CONTROL(patientName, QLabel, &w, "lblPtName");
+    REQUIRE_CONTROL(patientName, QLabel, w, "lblPtName");
     QVERIFY2(patientName->text().startsWith(storedName("1001") + u' '), qPrintable(patientName->text()));
     QStringList first;
     LoadLoggedCall(before, first);
@@ -455,11 +455,11 @@ void TestMainWindowStartUp::patientArguments() {
                      "contact information and\r\ncorrect it if necessary.");
     TfrmAnticoagulate w;
     QVERIFY(start(w, arguments));
-    REQUIRE_CONTROL(patientName, QLabel, &w, "lblPtName");
+    REQUIRE_CONTROL(patientName, QLabel, w, "lblPtName");
     QVERIFY2(patientName->text().startsWith(storedName(patient) + u' '), qPrintable(patientName->text()));
     if (patient == "1004") {
-        REQUIRE_CONTROL(contact, QGroupBox, &w, "gbxContact");
-        REQUIRE_CONTROL(hct, QGroupBox, &w, "gbxHCT");
+        REQUIRE_CONTROL(contact, QGroupBox, w, "gbxContact");
+        REQUIRE_CONTROL(hct, QGroupBox, w, "gbxHCT");
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Bad Address Indicator"));
         QCOMPARE(contact->title(), QStringLiteral("TEMPORARY address:"));
         QCOMPARE(hct->title(), QStringLiteral("Last Hgb"));
@@ -471,8 +471,8 @@ void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, {"D=1005"}));
-        REQUIRE_CONTROL(site, TQXComboBox, &w, "cbxSite");
-        REQUIRE_CONTROL(clinic, QLabel, &w, "lblBannerClinic");
+        REQUIRE_CONTROL(site, TQXComboBox, w, "cbxSite");
+        REQUIRE_CONTROL(clinic, QLabel, w, "lblBannerClinic");
         QCOMPARE(site->Items().Count(), 2);
         // Neither is taken by itself: the site shown stays the patient's own.
         QCOMPARE(site->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
@@ -487,8 +487,8 @@ void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
     boxes.answer(MessageButton::Yes);
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1003"}));
-    REQUIRE_CONTROL(site, TQXComboBox, &w, "cbxSite");
-    REQUIRE_CONTROL(clinic, QLabel, &w, "lblBannerClinic");
+    REQUIRE_CONTROL(site, TQXComboBox, w, "cbxSite");
+    REQUIRE_CONTROL(clinic, QLabel, w, "lblBannerClinic");
     QCOMPARE(site->Items().Count(), 1);
     QCOMPARE(site->ItemIndex(), 0);
     QCOMPARE(site->Text(), Piece(site->Items()[0], u'^', 1));
@@ -528,19 +528,19 @@ void TestMainWindowStartUp::clinicParametersShape() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {patient}));
-    REQUIRE_CONTROL(nextTime, QDateTimeEdit, &w, "dtpNextTime");
-    REQUIRE_CONTROL(nextDrawDate, QDateEdit, &w, "dtpNextDraw");
-    REQUIRE_CONTROL(returnBox, QGroupBox, &w, "gbxReturn");
-    REQUIRE_CONTROL(autoSecondaryLabel, QLabel, &w, "lblAutoSecondary");
-    REQUIRE_CONTROL(autoSecondaryText, QLabel, &w, "lblAutoSecondaryText");
-    REQUIRE_CONTROL(indications, TQXComboBox, &w, "cbxIndic");
-    REQUIRE_CONTROL(indication, QLabel, &w, "lblIndic");
-    REQUIRE_CONTROL(diagnosis, QLabel, &w, "lblGVXDiag");
-    REQUIRE_CONTROL(icd, QLineEdit, &w, "edtICD9");
-    REQUIRE_CONTROL(serviceBox, QGroupBox, &w, "gbxGVX");
-    REQUIRE_CONTROL(noService, QCheckBox, &w, "ckbNoGVX");
-    REQUIRE_CONTROL(inrOrder, QCheckBox, &w, "ckbINROrder");
-    REQUIRE_CONTROL(cbcOrder, QCheckBox, &w, "ckbCBC");
+    REQUIRE_CONTROL(nextTime, QDateTimeEdit, w, "dtpNextTime");
+    REQUIRE_CONTROL(nextDrawDate, QDateEdit, w, "dtpNextDraw");
+    REQUIRE_CONTROL(returnBox, QGroupBox, w, "gbxReturn");
+    REQUIRE_CONTROL(autoSecondaryLabel, QLabel, w, "lblAutoSecondary");
+    REQUIRE_CONTROL(autoSecondaryText, QLabel, w, "lblAutoSecondaryText");
+    REQUIRE_CONTROL(indications, TQXComboBox, w, "cbxIndic");
+    REQUIRE_CONTROL(indication, QLabel, w, "lblIndic");
+    REQUIRE_CONTROL(diagnosis, QLabel, w, "lblGVXDiag");
+    REQUIRE_CONTROL(icd, QLineEdit, w, "edtICD9");
+    REQUIRE_CONTROL(serviceBox, QGroupBox, w, "gbxGVX");
+    REQUIRE_CONTROL(noService, QCheckBox, w, "ckbNoGVX");
+    REQUIRE_CONTROL(inrOrder, QCheckBox, w, "ckbINROrder");
+    REQUIRE_CONTROL(cbcOrder, QCheckBox, w, "ckbCBC");
     QCOMPARE(!nextTime->isHidden(), appointmentTime);
     QCOMPARE(nextTime->isEnabled(), appointmentTime);
     if (!appointmentTime)
@@ -587,10 +587,10 @@ void TestMainWindowStartUp::encounterFilingSwitchedOff() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1001"}));
-    REQUIRE_CONTROL(serviceBox, QGroupBox, &w, "gbxGVX");
-    REQUIRE_CONTROL(noService, QCheckBox, &w, "ckbNoGVX");
-    REQUIRE_CONTROL(inrOrder, QCheckBox, &w, "ckbINROrder");
-    REQUIRE_CONTROL(cbcOrder, QCheckBox, &w, "ckbCBC");
+    REQUIRE_CONTROL(serviceBox, QGroupBox, w, "gbxGVX");
+    REQUIRE_CONTROL(noService, QCheckBox, w, "ckbNoGVX");
+    REQUIRE_CONTROL(inrOrder, QCheckBox, w, "ckbINROrder");
+    REQUIRE_CONTROL(cbcOrder, QCheckBox, w, "ckbCBC");
     QVERIFY(!serviceBox->isEnabled());
     QVERIFY(noService->isChecked());
     QVERIFY(!inrOrder->isEnabled());
@@ -606,7 +606,7 @@ void TestMainWindowStartUp::corruptIndicationList() {
     // Start-up goes on with the built-in entries.
     QVERIFY(start(w, {"D=1001"}));
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Configuration Required"));
-    REQUIRE_CONTROL(indications, TQXComboBox, &w, "cbxIndic");
+    REQUIRE_CONTROL(indications, TQXComboBox, w, "cbxIndic");
     QCOMPARE(indications->Items().Count(), 10);
     QCOMPARE(indications->Items()[0], QStringLiteral("A Fib"));
     QCOMPARE(indications->Items()[9], QStringLiteral("other"));
@@ -689,8 +689,8 @@ void TestMainWindowStartUp::closingReleasesTheLock() {
         const int before = LoggedCallCount();
         w.show();
         // The help window beside it closes with the window, and the session ends with both.
-        REQUIRE_CONTROL(helpContents, QAction, &w, "mnuHelpContents");
-        REQUIRE_CONTROL(fileExit, QAction, &w, "mnuFileExit");
+        REQUIRE_CONTROL(helpContents, QAction, w, "mnuHelpContents");
+        REQUIRE_CONTROL(fileExit, QAction, w, "mnuFileExit");
         helpContents->trigger();
         QWidget *help = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets())
@@ -726,13 +726,13 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1002"}));
-    REQUIRE_CONTROL(commentsPanel, QWidget, &w, "pnlNewComments");
-    REQUIRE_CONTROL(update, QPushButton, &w, "btnUpdate");
-    REQUIRE_CONTROL(incomplete, QLabel, &w, "lblIncomplete");
-    REQUIRE_CONTROL(newEntry, QLabel, &w, "lblNewEntry");
-    REQUIRE_CONTROL(comments, QPlainTextEdit, &w, "memNewComments");
-    REQUIRE_CONTROL(labDate, QDateEdit, &w, "dtpOLD");
-    REQUIRE_CONTROL_IN(notice, QLineEdit, &w, "tsNewFSEntry", "edtPN");
+    REQUIRE_CONTROL(commentsPanel, QWidget, w, "pnlNewComments");
+    REQUIRE_CONTROL(update, QPushButton, w, "btnUpdate");
+    REQUIRE_CONTROL(incomplete, QLabel, w, "lblIncomplete");
+    REQUIRE_CONTROL(newEntry, QLabel, w, "lblNewEntry");
+    REQUIRE_CONTROL(comments, QPlainTextEdit, w, "memNewComments");
+    REQUIRE_CONTROL(labDate, QDateEdit, w, "dtpOLD");
+    REQUIRE_CONTROL(notice, QLineEdit, w, "tsNewFSEntry/edtPN");
     QCOMPARE(shownPage(w), QStringLiteral("tsInfo"));
     QVERIFY(!commentsPanel->isHidden());
     QVERIFY(!update->isHidden());
@@ -749,7 +749,7 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
         {"edtOLDHCT", QStringLiteral("41.5")},
     };
     for (const auto &[name, text] : outsideLab) {
-        REQUIRE_CONTROL_IN(field, QLineEdit, &w, "tsOLD", name);
+        REQUIRE_CONTROL(field, QLineEdit, w, QStringLiteral("tsOLD/") + name);
         QCOMPARE(field->text(), text);
     }
     QCOMPARE(labDate->date(), Clock::today());
@@ -766,7 +766,7 @@ void TestMainWindowStartUp::programmerSeesTheLastBrokerCall() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, {"D=1005"}));
-        REQUIRE_CONTROL(lastCall, QAction, &w, "mnuHelpBroker");
+        REQUIRE_CONTROL(lastCall, QAction, w, "mnuHelpBroker");
         QVERIFY(lastCall->isVisible());
         QVERIFY(lastCall->isEnabled());
     }
@@ -775,7 +775,7 @@ void TestMainWindowStartUp::programmerSeesTheLastBrokerCall() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
-    REQUIRE_CONTROL(lastCall, QAction, &w, "mnuHelpBroker");
+    REQUIRE_CONTROL(lastCall, QAction, w, "mnuHelpBroker");
     QVERIFY(!lastCall->isVisible());
     QVERIFY(!lastCall->isEnabled());
 }
@@ -789,11 +789,11 @@ void TestMainWindowStartUp::unlockingAnotherPatientsRecord() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
     w.show();
-    REQUIRE_CONTROL(unlockPanel, QWidget, &w, "pnlUnlock");
-    REQUIRE_CONTROL(unlock, QPushButton, &w, "btnUnlock");
-    REQUIRE_CONTROL(records, TQXListBox, &w, "lbxUnlock");
-    REQUIRE_CONTROL(unlockOK, QPushButton, &w, "btnUnlockOK");
-    REQUIRE_CONTROL(unlockCancel, QPushButton, &w, "btnUnlockCancel");
+    REQUIRE_CONTROL(unlockPanel, QWidget, w, "pnlUnlock");
+    REQUIRE_CONTROL(unlock, QPushButton, w, "btnUnlock");
+    REQUIRE_CONTROL(records, TQXListBox, w, "lbxUnlock");
+    REQUIRE_CONTROL(unlockOK, QPushButton, w, "btnUnlockOK");
+    REQUIRE_CONTROL(unlockCancel, QPushButton, w, "btnUnlockCancel");
     showPage(w, "tsSTAT");
     QVERIFY(unlockPanel->isHidden());
     unlock->click();
@@ -829,8 +829,8 @@ void TestMainWindowStartUp::aScreenReaderHearsHowToFindTheRecordToUnlock() {
     // The list speaks when it takes the focus, which needs the window to be the active one.
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    REQUIRE_CONTROL(unlock, QPushButton, &w, "btnUnlock");
-    REQUIRE_CONTROL(records, TQXListBox, &w, "lbxUnlock");
+    REQUIRE_CONTROL(unlock, QPushButton, w, "btnUnlock");
+    REQUIRE_CONTROL(records, TQXListBox, w, "lbxUnlock");
     showPage(w, "tsSTAT");
     unlock->click();
     QTRY_COMPARE(spoken,
