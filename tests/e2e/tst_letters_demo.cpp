@@ -115,7 +115,8 @@ void TestLettersDemo::holdTwoDaysLetter() {
     for (const QString &expected :
          {QString("Mr. RAYMOND HOLLOWAY"), QString("North County Anticoagulation Clinic"),
           QString(" and the next day.  Then continue with the schedule below."),
-          QString("Tablets ") + tablets.join(u' ')})
+          // The provider the start-up named for the signed-on user.
+          QString("Anticoagulation provider: PROVIDER,DEMO"), QString("Tablets ") + tablets.join(u' ')})
         QVERIFY2(text.contains(expected.simplified()), qPrintable(expected + "\nnot in:\n" + text));
     QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf,
                                    QCoreApplication::applicationDirPath() + "/screenshots/letters_demo_pdf"});

@@ -510,13 +510,11 @@ void TestMainWindowVisitEntry::aDosingChangeIsSettledBeforeLeaving() {
     control<QPushButton>(*w, QStringLiteral("btnDD"))->click();
     boxes->answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
     showPage(*w, QStringLiteral("tsComplications"));
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
     boxes->answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
     showPage(*w, QStringLiteral("tsExit"));
     QCOMPARE(currentPage(*w), QStringLiteral("tsInfo"));
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
     QCOMPARE(captions(*boxes), (QStringList{"Accept Changes", "Accept Changes"}));
     // Accepted, the page may be left.
     control<QPushButton>(*w, QStringLiteral("btnDD"))->click();
@@ -843,15 +841,13 @@ void TestMainWindowVisitEntry::fileOnCompletionAndCancel() {
     boxes->answer(MessageButton::Ok, "Nothing to file.");
     control<QPushButton>(*w, QStringLiteral("btnCompFile"))->click();
     QCOMPARE(captions(*boxes), QStringList{"No Changes"});
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsComplications"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsComplications"));
 
     control<QCheckBox>(*w, QStringLiteral("ckbMinorC"))->setChecked(true);
     control<QCheckBox>(*w, QStringLiteral("ckbCC"))->setChecked(true);
     QTest::keyClicks(control<QPlainTextEdit>(*w, QStringLiteral("memMCother")), "Bruising on both forearms");
     control<QPushButton>(*w, QStringLiteral("btnCompFile"))->click();
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsHidden"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsHidden"));
     QCOMPARE(ComplicationText(control<TComplicationsPage>(*w, QStringLiteral("tsComplications"))->Boxes()),
              QStringLiteral("Minor Bleed^C:Bruising on both forearms^"));
 
@@ -861,8 +857,7 @@ void TestMainWindowVisitEntry::fileOnCompletionAndCancel() {
              0);
     QVERIFY(!control<QCheckBox>(*w, QStringLiteral("ckbCC"))->isChecked());
     QVERIFY(control<QPlainTextEdit>(*w, QStringLiteral("memMCother"))->toPlainText().isEmpty());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsHidden"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsHidden"));
     QCOMPARE(captions(*boxes).size(), 1);
 }
 
@@ -912,8 +907,7 @@ void TestMainWindowVisitEntry::outsideLabChecks() {
     QCOMPARE(control<QLineEdit>(*w, QStringLiteral("edtOLDLoc"))->text(), location);
     QCOMPARE(control<QLineEdit>(*w, QStringLiteral("edtOLDINR"))->text(), inr);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(), bannerInr);
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
     QVERIFY(!control<TOutsideLabPage>(*w, QStringLiteral("tsOLD"))->OutsideLabEntered());
     // The user is on the box in question.
     auto *box = control<QWidget>(*w, QStringLiteral("tsOLD"))->findChild<QWidget *>(focused);
@@ -967,8 +961,7 @@ void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt() {
     QVERIFY(!control<QCheckBox>(*w, QStringLiteral("ckbINROrder"))->isChecked());
     QVERIFY(control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
     QVERIFY(control<TOutsideLabPage>(*w, QStringLiteral("tsOLD"))->OutsideLabEntered());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
     QCOMPARE(inrTakenAs(), QStringLiteral("current"));
     QVERIFY(boxes->boxes().isEmpty());
     if (daysAfterTheLastInr < 0) {
@@ -988,8 +981,7 @@ void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
     QVERIFY(!control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
     QCOMPARE(QApplication::focusWidget(), control<QPushButton>(*w, QStringLiteral("btnHistYes")));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(), lastInr);
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
 
     boxes->answer(MessageButton::Ok);
     control<QPushButton>(*w, QStringLiteral("btnHistYes"))->click();
@@ -1004,8 +996,7 @@ void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRdate"))->text(),
              WorkstationFormats::shortDate(lastDate.addDays(-3)));
     QVERIFY(control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
 }
 
 void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack_data() {
@@ -1084,8 +1075,7 @@ void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
                          control<QLineEdit>(*w, QStringLiteral("edtOLDHCT"))})
         QVERIFY(e->text().isEmpty());
     QVERIFY(control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsHidden"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsHidden"));
     QCOMPARE(control<QGroupBox>(*w, QStringLiteral("gbxGVX"))->isEnabled(), encounterFiled);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblLastINR"))->text(), QStringLiteral("Last INR:"));
 }
@@ -1109,8 +1099,7 @@ void TestMainWindowVisitEntry::olderOutsideInrFinishingATemporarySave() {
              WorkstationFormats::shortDate(lastDate->addDays(-3)));
     QVERIFY(!control<QCheckBox>(*w, QStringLiteral("ckbINROrder"))->isChecked());
     QVERIFY(!control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
 }
 
 void TestMainWindowVisitEntry::outsideLabKeys() {
@@ -1184,15 +1173,13 @@ void TestMainWindowVisitEntry::outsideHct() {
         QCOMPARE(control<QLabel>(*w, QStringLiteral("lblHCTdate"))->text(),
                  WorkstationFormats::shortDate(date));
         QCOMPARE(control<QLineEdit>(*w, QStringLiteral("edtOLDHCT"))->text(), QStringLiteral("36.5"));
-        QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-                 QStringLiteral("tsNewFSEntry"));
+        QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
     } else {
         QCOMPARE(control<QLabel>(*w, QStringLiteral("lblHCT"))->text(), lastHct);
         QCOMPARE(control<QLabel>(*w, QStringLiteral("lblHCTdate"))->text(),
                  WorkstationFormats::shortDate(*lastHctDate));
         QVERIFY(control<QLineEdit>(*w, QStringLiteral("edtOLDHCT"))->text().isEmpty());
-        QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-                 QStringLiteral("tsOLD"));
+        QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
     }
 }
 
@@ -1227,8 +1214,7 @@ void TestMainWindowVisitEntry::entrySummary() {
     QTRY_VERIFY(elsewhere.isActiveWindow());
     QApplication::setActiveWindow(&*w);
     QTRY_VERIFY(w->isActiveWindow());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblSumTWD"))->text(),
              control<QLineEdit>(*w, QStringLiteral("edtTotM"))->text());
 }
@@ -1342,15 +1328,13 @@ void TestMainWindowVisitEntry::entryComments() {
     QVERIFY(control<TNewEntryPage>(*w, QStringLiteral("tsNewFSEntry"))->EntryCommentsAccepted());
     QCOMPARE(control<QPlainTextEdit>(*w, QStringLiteral("memNewComments"))->toPlainText(),
              QStringLiteral("NONE"));
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsHidden"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsHidden"));
 
     // A location typed but not accepted sends the user back to the outside lab.
     showPage(*w, QStringLiteral("tsNewFSEntry"));
     control<QLineEdit>(*w, QStringLiteral("edtOLDLoc"))->setText("Lakeside Lab");
     control<QPushButton>(*w, QStringLiteral("btnNewOK"))->click();
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
 
     control<QPushButton>(*w, QStringLiteral("btnNewCancel"))->click();
     QVERIFY(!control<TNewEntryPage>(*w, QStringLiteral("tsNewFSEntry"))->EntryCommentsAccepted());

@@ -101,16 +101,6 @@ class TestMainWindowStartUp : public QObject {
     QString storedName(const QString &patient) {
         return server.rows(QStringLiteral("SELECT name FROM patients WHERE ien = %1").arg(patient)).value(0);
     }
-    static QString shownPage(const TfrmAnticoagulate &w, const char *tabs = "pcMain") {
-        auto *pages = findControl<QTabWidget>(w, tabs);
-        return pages && pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
-    }
-    static void showPage(TfrmAnticoagulate &w, const QString &name) {
-        auto *pages = findControl<QTabWidget>(w, "pcMain");
-        auto *page = findControl<QWidget>(w, name);
-        if (pages && page)
-            pages->setCurrentWidget(page);
-    }
 
 private slots:
     void initTestCase();
@@ -212,7 +202,7 @@ void TestMainWindowStartUp::knownPatientOpens() {
     QCOMPARE(site->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
     for (const char *page : {"tsUp", "tsFlow", "tsInfo", "tsExit", "tsSTAT"}) {
         showPage(w, page);
-        QCOMPARE(shownPage(w), QString::fromLatin1(page));
+        QCOMPARE(currentPage(w), QString::fromLatin1(page));
         QVERIFY(!saveScreenshot(&w, QStringLiteral("mainwin_") + page).isEmpty());
     }
 }
@@ -272,9 +262,9 @@ void TestMainWindowStartUp::activation() {
     QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
     REQUIRE_CONTROL(labLocation, QLineEdit, w, "edtOLDLoc");
     const QString location = labLocation->text();
-    QCOMPARE(shownPage(w, "pcInfo"), !location.isEmpty() && location != "QZMC"
-                                         ? QStringLiteral("tsOLD")
-                                         : QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(w, "pcInfo"), !location.isEmpty() && location != "QZMC"
+                                           ? QStringLiteral("tsOLD")
+                                           : QStringLiteral("tsNewFSEntry"));
 
     // Shown once: coming back to the window says nothing more.
     QWidget other;
@@ -309,7 +299,7 @@ void TestMainWindowStartUp::keyboardWorksOnceTheReminderCloses() {
     REQUIRE_CONTROL(pages, QTabWidget, w, "pcMain");
     QVERIFY(pages->currentWidget()->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(shownPage(w), QStringLiteral("tsUp"));
+    QCOMPARE(currentPage(w), QStringLiteral("tsUp"));
 }
 
 void TestMainWindowStartUp::stops_data() {
@@ -400,7 +390,7 @@ void TestMainWindowStartUp::newPatientAcceptedOpensInNewPatientMode() {
     REQUIRE_CONTROL(instructions, QPlainTextEdit, w, "memSpecInstr");
     REQUIRE_CONTROL(exitItem, QAction, w, "mnuViewExit");
     REQUIRE_CONTROL(closeNewPatient, QPushButton, w, "btnNewPtClose");
-    QCOMPARE(shownPage(w), QStringLiteral("tsDem"));
+    QCOMPARE(currentPage(w), QStringLiteral("tsDem"));
     QVERIFY(!newPatient->isHidden());
     QVERIFY(chart->isHidden());
     QCOMPARE(dosing->title(), QStringLiteral("Suggested Daily Dosing"));
@@ -418,7 +408,7 @@ void TestMainWindowStartUp::newPatientAcceptedOpensInNewPatientMode() {
              QStringLiteral("Home Phone: 207-555-0131;  Work Phone: 207-555-0132"));
     // The Exit page waits until the required fields are filled.
     exitItem->trigger();
-    QCOMPARE(shownPage(w), QStringLiteral("tsDem"));
+    QCOMPARE(currentPage(w), QStringLiteral("tsDem"));
     closeNewPatient->click();
     QVERIFY(!chart->isHidden());
     w.close();
@@ -596,6 +586,23 @@ void TestMainWindowStartUp::encounterFilingSwitchedOff() {
     QVERIFY(!inrOrder->isEnabled());
     QVERIFY(!inrOrder->isChecked());
     QVERIFY(!cbcOrder->isEnabled());
+    // Without encounter data a note is filed at the clinic's office location.
+    boxes.answer(MessageButton::Ok); // her reminder, due today
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString notesBefore = server.rows("SELECT coalesce(max(ien), 0) FROM notes").value(0);
+    showPage(w, QStringLiteral("tsExit"));
+    QTest::mouseClick(control<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
+    control<QPlainTextEdit>(w, "gbxDC/memDCnote")->setPlainText(QStringLiteral("Called about her dose."));
+    control<QLineEdit>(w, "gbxDC/edtSigDC")->setText(QStringLiteral("PROVSIG1"));
+    QTest::mouseClick(control<QPushButton>(w, "gbxDC/btnDCsign"), Qt::LeftButton);
+    const QString visit =
+        server.rows("SELECT visit FROM notes WHERE patient_ien = 1001 AND ien > " + notesBefore).value(0);
+    QCOMPARE(visit.section(u';', 0, 0),
+             server
+                 .rows("SELECT p.value FROM clinic_parameters p JOIN profiles pr ON pr.clinic_ien = "
+                       "p.clinic_ien WHERE pr.patient_ien = 1001 AND p.name = 'office_location'")
+                 .value(0));
 }
 
 void TestMainWindowStartUp::corruptIndicationList() {
@@ -733,7 +740,7 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
     REQUIRE_CONTROL(comments, QPlainTextEdit, w, "memNewComments");
     REQUIRE_CONTROL(labDate, QDateEdit, w, "dtpOLD");
     REQUIRE_CONTROL(notice, QLineEdit, w, "tsNewFSEntry/edtPN");
-    QCOMPARE(shownPage(w), QStringLiteral("tsInfo"));
+    QCOMPARE(currentPage(w), QStringLiteral("tsInfo"));
     QVERIFY(!commentsPanel->isHidden());
     QVERIFY(!update->isHidden());
     QVERIFY(!incomplete->isHidden());
@@ -757,7 +764,7 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
     // Activation opens the outside-lab page, where the saved INR came from.
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(shownPage(w, "pcInfo"), QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(w, "pcInfo"), QStringLiteral("tsOLD"));
     QVERIFY(!saveScreenshot(&w, "mainwin_tempsave").isEmpty());
 }
 

@@ -82,6 +82,10 @@ QString ShippedReports() {
 }
 
 // A patient of the north clinic seen today, on 2.5 mg tablets with half tablets on two days.
+// These tests run without a server, so the clinic's letter parameters, the patient and the INR in
+// force, which start-up would read from the server, are set on the window's visit session
+// directly; everything after is done through the controls. The same letter against the demo
+// server is tst_letters_demo's.
 void FillVisit(TfrmAnticoagulate &w, const QString &reportFolder) {
     w.VisitSession.Params.ReportFolder = reportFolder;
     w.VisitSession.Params.ClinicAddress1 = "North County Anticoagulation Clinic";

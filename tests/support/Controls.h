@@ -92,8 +92,9 @@ inline void showPage(QWidget &window, const QString &pageName,
     }
 }
 
-// The object name of the page in front of the window's page tabs.
-inline QString currentPage(const QWidget &window,
+// The object name of the page in front of the window's page tabs, or of the named tabs inside.
+inline QString currentPage(const QWidget &window, const QString &tabs = QStringLiteral("pcMain"),
                            const std::source_location where = std::source_location::current()) {
-    return control<QTabWidget>(window, QStringLiteral("pcMain"), where)->currentWidget()->objectName();
+    const QWidget *page = control<QTabWidget>(window, tabs, where)->currentWidget();
+    return page ? page->objectName() : QString();
 }
