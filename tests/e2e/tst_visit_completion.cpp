@@ -1163,6 +1163,8 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
         control<QPushButton>(*entry, "btnDD")->click();
         saveScreenshot(&w, QStringLiteral("visit_entry_decimal_comma"));
         // The note and the letter are the clinic's documents: written the same from any workstation.
+        // This visit files no note and prints no letter, so what they would quote is read from the
+        // snapshots their steps write them from.
         QCOMPARE(w.Notes->NoteSnapshot().dayTablets[1], QStringLiteral("1.5"));
         QCOMPARE(w.Notes->NoteSnapshot().dayMilligrams[1], QStringLiteral("7.5"));
         QCOMPARE(w.Letters->LetterSnapshot().dayTablets.value(1), QStringLiteral("1.5"));

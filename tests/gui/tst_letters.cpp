@@ -268,6 +268,8 @@ void TestLetters::completedVisitLetterAsPdf() {
     letters.btnCVL->click();
     QCOMPARE(pdf, Documents() + "/Visit letter - LEE,ANN - 2026-12-22.pdf");
     QVERIFY(QFile::exists(pdf));
+    // The note and the flowsheet entry that quote the letter need a server; without one the visit's
+    // instructions are read where the visit keeps them for both.
     QCOMPARE(w.VisitSession.Visit.PatientInstructions,
              QStringList{sentence + "\r\nEat your greens as before."});
     QVERIFY(letters.gbxCA->isHidden());
@@ -460,6 +462,7 @@ void TestLetters::missedAppointmentLetter() {
     letters.btnMAPrint->click();
     QCOMPARE(pdf, Documents() + "/Missed appointment letter - LEE,ANN - 2026-12-22.pdf");
     QVERIFY(QFile::exists(pdf));
+    // Filed only with the visit, which needs a server: read where the visit keeps it.
     QCOMPARE(w.VisitSession.Visit.ShowCode, 3);
     QCOMPARE(w.VisitSession.Visit.PatientInstructions, QStringList{"Bring your pill bottles."});
     QVERIFY(letters.gbxMA->isHidden());
