@@ -1163,10 +1163,20 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
         control<QPushButton>(*entry, "btnDD")->click();
         saveScreenshot(&w, QStringLiteral("visit_entry_decimal_comma"));
         // The note and the letter are the clinic's documents: written the same from any workstation.
-        // This visit files no note and prints no letter, so what they would quote is read from the
-        // snapshots their steps write them from.
-        QCOMPARE(w.Notes->NoteSnapshot().dayTablets[1], QStringLiteral("1.5"));
-        QCOMPARE(w.Notes->NoteSnapshot().dayMilligrams[1], QStringLiteral("7.5"));
+        // The note as the editor opens it; this visit prints no letter, so what the letter would
+        // quote is read from the snapshot its step prints it from.
+        control<QRadioButton>(w, "rbSubsequentOffice")->setChecked(true);
+        showPage(w, "tsExit");
+        QTest::mouseClick(control<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
+        const QStringList note = control<QPlainTextEdit>(w, "gbxDC/memDCnote")->toPlainText().split(u'\n');
+        const auto mondayOf = [&note](const QString &row) {
+            for (const QString &line : note)
+                if (line.startsWith(row + u' '))
+                    return line.simplified().section(u' ', 2, 2);
+            return QString();
+        };
+        QCOMPARE(mondayOf(QStringLiteral("tab")), QStringLiteral("1.5"));
+        QCOMPARE(mondayOf(QStringLiteral("mgs")), QStringLiteral("7.5"));
         QCOMPARE(w.Letters->LetterSnapshot().dayTablets.value(1), QStringLiteral("1.5"));
 
         QWidget *lab = control<QWidget>(w, "tsOLD");
