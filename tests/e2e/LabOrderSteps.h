@@ -2,9 +2,9 @@
 // the orders the server lists for a patient afterwards.
 #pragma once
 
+#include "Controls.h"
 #include "ModalAnswer.h"
 #include "ServerProcess.h"
-#include "WindowControls.h"
 #include "fCosign.h"
 
 #include <QLineEdit>
@@ -14,7 +14,7 @@
 // PROVIDER,DEMO typed, Enter takes the first line and a second Enter accepts it.
 inline void chooseDemoProvider() {
     answerModal<TfrmCosign>([](TfrmCosign *dialog) {
-        auto *name = CONTROL(QLineEdit, dialog, "edtCoSign");
+        auto *name = findControl<QLineEdit>(*dialog, "edtCoSign");
         if (!name)
             return;
         name->setText(QStringLiteral("PROVIDER,DEMO"));

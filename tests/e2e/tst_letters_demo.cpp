@@ -2,13 +2,13 @@
 // against a live anticoag-server, the letter composed on the "Exit" page and saved as a PDF from the
 // report files the demo clinic's ReportFolder names.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "LetterFields.h"
 #include "ModalAnswer.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "Trpcb.h"
-#include "WindowControls.h"
 #include "fAnticoagulator.h"
 
 #include <QCheckBox>
@@ -62,14 +62,14 @@ void TestLettersDemo::holdTwoDaysLetter() {
     QVERIFY(server.startWindow(w, QStringLiteral("1005"), QStringLiteral("DEMOPROV1;PROVIDER#1")));
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    REQUIRE_CONTROL(pages, QTabWidget, &w, "pcMain");
-    REQUIRE_CONTROL(exitPage, QWidget, &w, "tsExit");
-    REQUIRE_CONTROL(nextDraw, QDateEdit, &w, "dtpNextDraw");
-    REQUIRE_CONTROL(completedVisit, QPushButton, &w, "btnCV");
-    REQUIRE_CONTROL(medsChanged, QRadioButton, &w, "rbMC");
-    REQUIRE_CONTROL(hold, QCheckBox, &w, "ckbHold");
-    REQUIRE_CONTROL(holdDays, QLineEdit, &w, "edtHold");
-    REQUIRE_CONTROL(letter, QPushButton, &w, "btnCVL");
+    REQUIRE_CONTROL(pages, QTabWidget, w, "pcMain");
+    REQUIRE_CONTROL(exitPage, QWidget, w, "tsExit");
+    REQUIRE_CONTROL(nextDraw, QDateEdit, w, "dtpNextDraw");
+    REQUIRE_CONTROL(completedVisit, QPushButton, w, "btnCV");
+    REQUIRE_CONTROL(medsChanged, QRadioButton, w, "rbMC");
+    REQUIRE_CONTROL(hold, QCheckBox, w, "ckbHold");
+    REQUIRE_CONTROL(holdDays, QLineEdit, w, "edtHold");
+    REQUIRE_CONTROL(letter, QPushButton, w, "btnCVL");
     pages->setCurrentWidget(exitPage);
     nextDraw->setDate(Clock::today().addDays(14));
     completedVisit->click();
@@ -109,13 +109,14 @@ void TestLettersDemo::holdTwoDaysLetter() {
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
     QStringList tablets;
     for (const char *day : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}) {
-        REQUIRE_CONTROL_IN(dayTablets, QLineEdit, &w, "tsNewFSEntry", QStringLiteral("edtCT") + day);
+        REQUIRE_CONTROL(dayTablets, QLineEdit, w, QStringLiteral("tsNewFSEntry/edtCT") + day);
         tablets << LetterTabletText(dayTablets->text());
     }
     for (const QString &expected :
          {QString("Mr. RAYMOND HOLLOWAY"), QString("North County Anticoagulation Clinic"),
           QString(" and the next day.  Then continue with the schedule below."),
-          QString("Tablets ") + tablets.join(u' ')})
+          // The provider the start-up named for the signed-on user.
+          QString("Anticoagulation provider: PROVIDER,DEMO"), QString("Tablets ") + tablets.join(u' ')})
         QVERIFY2(text.contains(expected.simplified()), qPrintable(expected + "\nnot in:\n" + text));
     QProcess::execute("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf,
                                    QCoreApplication::applicationDirPath() + "/screenshots/letters_demo_pdf"});

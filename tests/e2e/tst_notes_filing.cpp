@@ -2,11 +2,11 @@
 // unsigned when submitted with the signature code, given a cosigner for a nurse, signed when
 // filed, deleted when the user does not keep it; and the signature code never stored or logged.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "PageControlsLookup.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "RecordCalls.h"

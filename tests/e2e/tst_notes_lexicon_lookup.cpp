@@ -1,9 +1,9 @@
 // "Lookup Diagnosis" against a live anticoag-server: searches with and without ICD-10-CM, the
 // limit on matches, "&Extend Search", "+" terms and their sub-terms, and the value it gives back.
+#include "Controls.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "PageControlsLookup.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"

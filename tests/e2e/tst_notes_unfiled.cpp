@@ -2,11 +2,11 @@
 // against a live anticoag-server: the next start for the patient offers it to its author, who
 // signs it, edits and signs it, or deletes it, and the store shows the result; another user's
 // note is not offered, and a note once handled is not offered again.
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "PageControlsLookup.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "fAnticoagulator.h"

@@ -2,13 +2,13 @@
 // the INR chart with its marks and goal band, the time in therapeutic range, the percent in goal
 // and its switch.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "Trpcb.h"
-#include "WindowControls.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
 
@@ -84,7 +84,7 @@ void TestMainWindowFigures::demographicsPage() {
     w.resize(1000, 720);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    REQUIRE_CONTROL(chart, QChartView, &w, "chrtINREnter");
+    REQUIRE_CONTROL(chart, QChartView, w, "chrtINREnter");
     auto *goalBand = series<QAreaSeries>(chart, "serGoalBand");
     auto *inrs = series<QLineSeries>(chart, "serINR");
     auto *above = series<QScatterSeries>(chart, "serINRAbove");
@@ -103,23 +103,23 @@ void TestMainWindowFigures::demographicsPage() {
     for (int i = 0; i < shown.size(); ++i)
         for (int j = 0; j < i; ++j)
             QVERIFY(!shown[i].intersects(shown[j]));
-    REQUIRE_CONTROL(ttr, QLabel, &w, "lblTTR");
-    REQUIRE_CONTROL(ttrPeriod, QLabel, &w, "lblTTRPeriod");
+    REQUIRE_CONTROL(ttr, QLabel, w, "lblTTR");
+    REQUIRE_CONTROL(ttrPeriod, QLabel, w, "lblTTRPeriod");
     QVERIFY2(ttr->text().endsWith("% (goal 2.0-3.0)"), qPrintable(ttr->text()));
     QVERIFY(ttrPeriod->text().contains("days counted"));
     QVERIFY(!saveScreenshot(&w, "figures_demographics").isEmpty());
 
     const int before = LoggedCallCount();
-    REQUIRE_CONTROL(switchButton, QPushButton, &w, "btnSwitch");
-    REQUIRE_CONTROL(percentInGoal, QGroupBox, &w, "gbxPGoal");
+    REQUIRE_CONTROL(switchButton, QPushButton, w, "btnSwitch");
+    REQUIRE_CONTROL(percentInGoal, QGroupBox, w, "gbxPGoal");
     switchButton->click();
     QCOMPARE(percentInGoal->title(), QStringLiteral("Percent in Goal (ALL):"));
     QCOMPARE(LoggedCallCount(), before + 1);
     QStringList call;
     LoadLoggedCall(LoggedCallCount() - 1, call);
     QCOMPARE(call.value(0), QStringLiteral("QXAM1 PCGOAL"));
-    REQUIRE_CONTROL(percent, QLabel, &w, "lblPGoal");
-    REQUIRE_CONTROL(percentCount, QLabel, &w, "lblPGoalCount");
+    REQUIRE_CONTROL(percent, QLabel, w, "lblPGoal");
+    REQUIRE_CONTROL(percentCount, QLabel, w, "lblPGoalCount");
     QVERIFY(percent->text().endsWith(u'%'));
     QVERIFY(percentCount->text().startsWith("of "));
     QVERIFY(boxes.boxes().isEmpty());
@@ -132,11 +132,11 @@ void TestMainWindowFigures::flowsheetPage() {
     w.resize(1000, 720);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    REQUIRE_CONTROL(pages, QTabWidget, &w, "pcMain");
-    REQUIRE_CONTROL(flowsheet, QWidget, &w, "tsFlow");
-    REQUIRE_CONTROL(grid, QTableWidget, &w, "stgAC");
-    REQUIRE_CONTROL(commentsCaption, QLabel, &w, "lblFlowComments");
-    REQUIRE_CONTROL(comments, QPlainTextEdit, &w, "memFlowComments");
+    REQUIRE_CONTROL(pages, QTabWidget, w, "pcMain");
+    REQUIRE_CONTROL(flowsheet, QWidget, w, "tsFlow");
+    REQUIRE_CONTROL(grid, QTableWidget, w, "stgAC");
+    REQUIRE_CONTROL(commentsCaption, QLabel, w, "lblFlowComments");
+    REQUIRE_CONTROL(comments, QPlainTextEdit, w, "memFlowComments");
     pages->setCurrentWidget(flowsheet);
     const int entries = filledRows(grid);
     QVERIFY(entries > 8);
@@ -187,12 +187,12 @@ void TestMainWindowFigures::outsideInrReachesBannerChartAndTimeInRange() {
     }
     QVERIFY2(sent.contains("literal\t^^9.5^" + date), qPrintable(sent.join(u'\n')));
 
-    REQUIRE_CONTROL(inr, QLabel, &w, "lblINRval");
-    REQUIRE_CONTROL(inrDate, QLabel, &w, "lblINRdate");
-    REQUIRE_CONTROL(chart, QChartView, &w, "chrtINREnter");
+    REQUIRE_CONTROL(inr, QLabel, w, "lblINRval");
+    REQUIRE_CONTROL(inrDate, QLabel, w, "lblINRdate");
+    REQUIRE_CONTROL(chart, QChartView, w, "chrtINREnter");
     auto *inrs = series<QLineSeries>(chart, "serINR");
     QVERIFY(inrs);
-    REQUIRE_CONTROL(ttrPeriod, QLabel, &w, "lblTTRPeriod");
+    REQUIRE_CONTROL(ttrPeriod, QLabel, w, "lblTTRPeriod");
     QCOMPARE(inr->text(), QStringLiteral("9.5"));
     QCOMPARE(inrDate->text(), date);
     const QList<QPointF> points = inrs->points();
@@ -230,7 +230,7 @@ void TestMainWindowFigures::outsideInrsTooManyToSend() {
             "QXAM1 OUTINR was not sent to the server.\r\nIn generation of message to server, call to LPack"),
         qPrintable(boxes.boxes()[0].text));
     // No outside value reached the chart: its points are the laboratory INRs alone.
-    REQUIRE_CONTROL(chart, QChartView, &w, "chrtINREnter");
+    REQUIRE_CONTROL(chart, QChartView, w, "chrtINREnter");
     auto *inrs = series<QLineSeries>(chart, "serINR");
     QVERIFY(inrs);
     QCOMPARE(

@@ -2,10 +2,10 @@
 // server: the percent in goal, the 45-day load with its chart, the patients lost to follow-up,
 // and a result saved as a PDF through the report engine, read back as text.
 #include "Clock.h"
+#include "Controls.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "PageControlsLookup.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "ServerProcess.h"

@@ -3,6 +3,7 @@
 // temporary save, a refused filing that leaves the window open with everything entered, and what
 // goes with the visit: the local lab orders, the note signed, the pending consult and the reminder.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "LabOrderSteps.h"
 #include "MessageBox.h"
@@ -17,7 +18,6 @@
 #include "VisitFilingLines.h"
 #include "VisitLetters.h"
 #include "VisitNote.h"
-#include "WindowControls.h"
 #include "WorkstationFormats.h"
 #include "WorkstationLocale.h"
 #include "fAnticoagulator.h"
@@ -74,29 +74,9 @@ QStringList filingCallsFrom(int from) {
     return names;
 }
 
-// The named control of a window or dialog; a missing or doubled name fails the test where it is
-// asked for.
-template <class T> T *child(const QObject *parent, const char *name) {
-    return uniqueChild<T>(parent, QString::fromLatin1(name), __FILE__, __LINE__);
-}
-template <class T> T *ctl(const QWidget &window, const char *name) {
-    return child<T>(&window, name);
-}
-template <class T> T *ctlIn(const QWidget &window, const char *container, const char *name) {
-    return uniqueChildIn<T>(&window, QString::fromLatin1(container), QString::fromLatin1(name), __FILE__,
-                            __LINE__);
-}
-
-void showPage(QWidget &window, const char *name) {
-    ctl<QTabWidget>(window, "pcMain")->setCurrentWidget(ctl<QWidget>(window, name));
-}
-QString shownPage(const QWidget &window) {
-    return ctl<QTabWidget>(window, "pcMain")->currentWidget()->objectName();
-}
-
 // The rows of the flowsheet grid that show an entry; the rows after the last have no cells.
 int shownEntries(const QWidget &window) {
-    const QTableWidget *grid = ctl<QTableWidget>(window, "stgAC");
+    const QTableWidget *grid = control<QTableWidget>(window, "stgAC");
     int rows = 0;
     while (grid->item(rows, 0))
         ++rows;
@@ -107,11 +87,12 @@ QStringList lastEntryComments(QWidget &window) {
     const int last = shownEntries(window) - 1;
     if (last < 0)
         return {QStringLiteral("no entry shown")};
-    ctl<QTableWidget>(window, "stgAC")->setCurrentCell(last, 0);
-    return ctl<QPlainTextEdit>(window, "memFlowComments")->toPlainText().split(u'\n');
+    control<QTableWidget>(window, "stgAC")->setCurrentCell(last, 0);
+    return control<QPlainTextEdit>(window, "memFlowComments")->toPlainText().split(u'\n');
 }
 QString lastEntryCell(const QWidget &window, int column) {
-    const QTableWidgetItem *item = ctl<QTableWidget>(window, "stgAC")->item(shownEntries(window) - 1, column);
+    const QTableWidgetItem *item =
+        control<QTableWidget>(window, "stgAC")->item(shownEntries(window) - 1, column);
     return item ? item->text() : QString();
 }
 
@@ -147,7 +128,7 @@ public:
         QObject::connect(&poll, &QTimer::timeout, [this] {
             if (auto *dialog = qobject_cast<TfrmCosign *>(QApplication::activeModalWidget())) {
                 FAsked = true;
-                child<QPushButton>(dialog, "butXCoSign")->click();
+                control<QPushButton>(*dialog, "butXCoSign")->click();
             }
         });
         poll.start();
@@ -178,25 +159,25 @@ class TestMainWindowCompletion : public QObject {
     // What a user enters for an ordinary office visit: a comment, the next draw in two weeks and
     // the visit type.
     static void enterVisit(TfrmAnticoagulate &w) {
-        ctl<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("Doing well"));
-        ctl<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(14));
-        ctl<QRadioButton>(w, "rbSubsequentOffice")->setChecked(true);
+        control<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("Doing well"));
+        control<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(14));
+        control<QRadioButton>(w, "rbSubsequentOffice")->setChecked(true);
         showPage(w, "tsExit");
     }
     static void complete(TfrmAnticoagulate &w) {
-        QTest::mouseClick(ctl<QPushButton>(w, "btnComplete"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnComplete"), Qt::LeftButton);
     }
     // The note open in the editor submitted with the demo provider's signature code.
     // The note created on the server is the patient's newest.
     QString submitNote(TfrmAnticoagulate &w, const QString &patient = "1005") {
         const QString before = newestNote(patient);
-        auto *editor = ctl<QWidget>(w, "gbxDC");
+        auto *editor = control<QWidget>(w, "gbxDC");
         if (!editor || !editor->isVisible()) {
             QTest::qFail("the note editor is not shown", __FILE__, __LINE__);
             return QString();
         }
-        child<QLineEdit>(editor, "edtSigDC")->setText(QStringLiteral("PROVSIG1"));
-        QTest::mouseClick(child<QPushButton>(editor, "btnDCsign"), Qt::LeftButton);
+        control<QLineEdit>(*editor, "edtSigDC")->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(control<QPushButton>(*editor, "btnDCsign"), Qt::LeftButton);
         const QString note = newestNote(patient);
         if (note == before)
             QTest::qFail("no note was created", __FILE__, __LINE__);
@@ -222,8 +203,8 @@ class TestMainWindowCompletion : public QObject {
     }
     static void openReminder(TfrmAnticoagulate &w) {
         showPage(w, "tsDem");
-        QTest::mouseClick(ctl<QPushButton>(w, "btnRemind"), Qt::LeftButton);
-        QVERIFY(ctl<QWidget>(w, "pnlRemind")->isVisible());
+        QTest::mouseClick(control<QPushButton>(w, "btnRemind"), Qt::LeftButton);
+        QVERIFY(control<QWidget>(w, "pnlRemind")->isVisible());
     }
     // The patient's flowsheet entries on file, in progress or not.
     int entryCount() {
@@ -310,11 +291,11 @@ void TestMainWindowCompletion::pastDrawDateAsksAboutANoShowFirst() {
     QVERIFY(open(w));
     enterVisit(w);
     // This morning's INR is in the banner; without it the visit has no INR.
-    QCOMPARE(ctl<QLabel>(w, "lblINRdate")->text(), shortDate(Clock::today()));
+    QCOMPARE(control<QLabel>(w, "lblINRdate")->text(), shortDate(Clock::today()));
     if (!inrDrawn)
-        ctl<QPushButton>(w, "btnClearINR")->click();
+        control<QPushButton>(w, "btnClearINR")->click();
     const QDate yesterday = Clock::today().addDays(-1);
-    ctl<QDateEdit>(w, "dtpNextDraw")->setDate(yesterday);
+    control<QDateEdit>(w, "dtpNextDraw")->setDate(yesterday);
     const int before = LoggedCallCount();
     if (!inrDrawn)
         boxes.answer(answer, QStringLiteral("Record as missed appointment?"));
@@ -326,10 +307,10 @@ void TestMainWindowCompletion::pastDrawDateAsksAboutANoShowFirst() {
     QCOMPARE(captions(boxes).last(), QStringLiteral("Invalid Date"));
     QCOMPARE(filingCallsFrom(before), QStringList());
     QVERIFY(w.isVisible());
-    QCOMPARE(ctl<QDateEdit>(w, "dtpNextDraw")->date(), yesterday);
+    QCOMPARE(control<QDateEdit>(w, "dtpNextDraw")->date(), yesterday);
     // Once the date is put right the answer stands: the entry is filed with it.
-    ctl<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(14));
-    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+    control<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(14));
+    control<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
     complete(w);
     QVERIFY2(boxes.allAnswersUsed(), qPrintable(captions(boxes).join(u',')));
     QVERIFY(!w.isVisible());
@@ -363,20 +344,20 @@ void TestMainWindowCompletion::unchangedDrawDateIsConfirmed() {
     QVERIFY(stored->isValid());
     // The demo books the patient's next draw after today.
     QVERIFY(*stored > Clock::today());
-    ctl<QDateEdit>(w, "dtpNextDraw")->setDate(*stored);
-    ctl<QRadioButton>(w, "rbSubsequentOffice")->setChecked(false);
+    control<QDateEdit>(w, "dtpNextDraw")->setDate(*stored);
+    control<QRadioButton>(w, "rbSubsequentOffice")->setChecked(false);
     const int before = LoggedCallCount();
     if (temporary) {
         // Nothing asks about the date; the comments question is the first the save meets.
         boxes.answer(MessageButton::Ok,
                      QStringLiteral("Next appointment date is set to TODAY on a temporary save."));
-        ctl<QPlainTextEdit>(w, "memNewComments")->clear();
+        control<QPlainTextEdit>(w, "memNewComments")->clear();
         boxes.answer(MessageButton::No);
-        QTest::mouseClick(ctl<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
         QCOMPARE(captions(boxes).last(), QStringLiteral("No Comments Listed"));
         // The temporary save stopped: the user's own choices are back.
-        QCOMPARE(ctl<QDateEdit>(w, "dtpNextDraw")->date(), *stored);
-        QCOMPARE(ctl<QCheckBox>(w, "ckbNoGVX")->isChecked(), false);
+        QCOMPARE(control<QDateEdit>(w, "dtpNextDraw")->date(), *stored);
+        QCOMPARE(control<QCheckBox>(w, "ckbNoGVX")->isChecked(), false);
         // And the visit is back to being completed: completing asks what only completing asks.
         boxes.answer(MessageButton::No,
                      QStringLiteral("The next lab draw date of ") + shortDate(*stored) +
@@ -415,15 +396,15 @@ void TestMainWindowCompletion::encounterInformationIsRequired() {
     QVERIFY(open(w));
     enterVisit(w);
     if (!indicationCode)
-        ctl<QLineEdit>(w, "edtICD9")->clear();
-    ctl<QRadioButton>(w, "rbSubsequentOffice")->setAutoExclusive(false);
-    ctl<QRadioButton>(w, "rbSubsequentOffice")->setChecked(visitType);
+        control<QLineEdit>(w, "edtICD9")->clear();
+    control<QRadioButton>(w, "rbSubsequentOffice")->setAutoExclusive(false);
+    control<QRadioButton>(w, "rbSubsequentOffice")->setChecked(visitType);
     const int before = LoggedCallCount();
     boxes.answer(MessageButton::Ok, text);
     complete(w);
     QCOMPARE(captions(boxes), QStringList{QStringLiteral("Incomplete Encounter Information")});
     QCOMPARE(filingCallsFrom(before), QStringList());
-    QCOMPARE(shownPage(w), indicationCode ? QStringLiteral("tsExit") : QStringLiteral("tsUp"));
+    QCOMPARE(currentPage(w), indicationCode ? QStringLiteral("tsExit") : QStringLiteral("tsUp"));
 }
 
 void TestMainWindowCompletion::noCommentsAreConfirmed() {
@@ -431,7 +412,7 @@ void TestMainWindowCompletion::noCommentsAreConfirmed() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    ctl<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("\n"));
+    control<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("\n"));
     const int before = LoggedCallCount();
     boxes.answer(MessageButton::No, QStringLiteral("There are no comments listed.  Do you want to file "
                                                    "remaining flowsheet data?"));
@@ -446,17 +427,17 @@ void TestMainWindowCompletion::aGoalThatIsNoGoalIsNotFiled() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+    control<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
     // Typed, and another page chosen before the goal box was left.
-    ctl<TQXComboBox>(w, "cbxINRGoal")->setText(QStringLiteral("25"));
+    control<TQXComboBox>(w, "cbxINRGoal")->setText(QStringLiteral("25"));
     const int before = LoggedCallCount();
     boxes.answer(MessageButton::Ok);
     complete(w);
     QCOMPARE(captions(boxes), QStringList{QStringLiteral("Invalid INR Goal")});
     QVERIFY(boxes.boxes().value(0).text.startsWith("INR Goal 25 is not a goal range."));
     QCOMPARE(filingCallsFrom(before), QStringList());
-    QCOMPARE(shownPage(w), QStringLiteral("tsUp"));
-    QCOMPARE(ctl<TQXComboBox>(w, "cbxINRGoal")->Text(), QStringLiteral("25"));
+    QCOMPARE(currentPage(w), QStringLiteral("tsUp"));
+    QCOMPARE(control<TQXComboBox>(w, "cbxINRGoal")->Text(), QStringLiteral("25"));
 }
 
 // Without this morning's INR, Raymond Holloway's last laboratory INR is his last entry's:
@@ -477,10 +458,10 @@ void TestMainWindowCompletion::anInrAlreadyOnTheFlowsheetIsAskedAbout() {
     QVERIFY(open(w));
     const QString lastDate = lastEntryCell(w, 0);
     QVERIFY(!lastDate.isEmpty());
-    QCOMPARE(ctl<QLabel>(w, "lblINRval")->text(), lastEntryCell(w, 1));
-    QCOMPARE(ctl<QLabel>(w, "lblINRdate")->text(), lastDate);
+    QCOMPARE(control<QLabel>(w, "lblINRval")->text(), lastEntryCell(w, 1));
+    QCOMPARE(control<QLabel>(w, "lblINRdate")->text(), lastDate);
     enterVisit(w);
-    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+    control<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
     const int entries = entryCount();
     const int before = LoggedCallCount();
     boxes.answer(answer, "This INR of " + lastDate + " is already on the flowsheet. File it again?");
@@ -507,7 +488,7 @@ void TestMainWindowCompletion::completedVisitIsTheNewestEntryAtTheNextStart() {
         QVERIFY(open(w));
         shortName = providerPiece(3);
         enterVisit(w);
-        ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+        control<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
         saveScreenshot(&w, QStringLiteral("exit_page_completing"));
         const int before = LoggedCallCount();
         complete(w);
@@ -522,9 +503,9 @@ void TestMainWindowCompletion::completedVisitIsTheNewestEntryAtTheNextStart() {
     QCOMPARE(lastEntryComments(again),
              (QStringList{"Doing well", "Next draw: " + shortDate(nextDraw) + "@10:15 AM",
                           "Callback: " + shortDate(nextDraw.addDays(1)) + " -" + shortName}));
-    QCOMPARE(ctl<QDateEdit>(again, "dtpNextDraw")->date(), nextDraw);
+    QCOMPARE(control<QDateEdit>(again, "dtpNextDraw")->date(), nextDraw);
     QVERIFY(tempSaveMarker().isEmpty());
-    QVERIFY(ctl<QLabel>(again, "lblIncomplete")->isHidden());
+    QVERIFY(control<QLabel>(again, "lblIncomplete")->isHidden());
 }
 
 void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
@@ -537,14 +518,14 @@ void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
         entries = entryCount();
         shortName = providerPiece(3);
         enterVisit(w);
-        ctlIn<QLineEdit>(w, "tsNewFSEntry", "edtPN")->setText(QStringLiteral("phone"));
-        ctl<QCheckBox>(w, "ckbINROrder")->setChecked(true);
-        ctl<QCheckBox>(w, "ckbCBC")->setChecked(true);
+        control<QLineEdit>(w, "tsNewFSEntry/edtPN")->setText(QStringLiteral("phone"));
+        control<QCheckBox>(w, "ckbINROrder")->setChecked(true);
+        control<QCheckBox>(w, "ckbCBC")->setChecked(true);
         const ProviderDialogWatch providerDialog;
         const int before = LoggedCallCount();
         boxes.answer(MessageButton::Ok,
                      QStringLiteral("Next appointment date is set to TODAY on a temporary save."));
-        QTest::mouseClick(ctl<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
         QCOMPARE(captions(boxes), QStringList{QStringLiteral("Next Appointment Date")});
         // No encounter, no orders, no team list: only the profile and the entry.
         QCOMPARE(filingCallsFrom(before), (QStringList{"QXAM1 ADDTOP", "QXAM1 COMPTEST"}));
@@ -560,15 +541,16 @@ void TestMainWindowCompletion::temporarySaveIsRestoredAtTheNextStart() {
         server.rows("SELECT l.text FROM flowsheet_lines l JOIN flowsheet_entries e USING (entry_number) "
                     "WHERE e.patient_ien = 1005 AND e.in_progress = 1 AND l.kind = 'comment' ORDER BY l.seq"),
         (QStringList{"Doing well", "ENTRY IN PROGRESS - " + shortName.toLower()}));
-    QCOMPARE(ctl<QDateEdit>(again, "dtpNextDraw")->date(), Clock::today());
-    QWidget *entry = ctl<QWidget>(again, "tsNewFSEntry");
-    QCOMPARE(child<QPlainTextEdit>(entry, "memNewComments")->toPlainText(), QStringLiteral("Doing well\n"));
-    QCOMPARE(child<QLineEdit>(entry, "edtPN")->text(), QStringLiteral("phone"));
-    QVERIFY(!ctl<QLabel>(again, "lblIncomplete")->isHidden());
+    QCOMPARE(control<QDateEdit>(again, "dtpNextDraw")->date(), Clock::today());
+    QWidget *entry = control<QWidget>(again, "tsNewFSEntry");
+    QCOMPARE(control<QPlainTextEdit>(*entry, "memNewComments")->toPlainText(),
+             QStringLiteral("Doing well\n"));
+    QCOMPARE(control<QLineEdit>(*entry, "edtPN")->text(), QStringLiteral("phone"));
+    QVERIFY(!control<QLabel>(again, "lblIncomplete")->isHidden());
 
     // Completing it files the entry in place of the one in progress.
-    ctl<QCheckBox>(again, "ckbNoGVX")->setChecked(true);
-    ctl<QDateEdit>(again, "dtpNextDraw")->setDate(Clock::today().addDays(7));
+    control<QCheckBox>(again, "ckbNoGVX")->setChecked(true);
+    control<QDateEdit>(again, "dtpNextDraw")->setDate(Clock::today().addDays(7));
     complete(again);
     QVERIFY(boxes.allAnswersUsed());
     QVERIFY(!again.isVisible());
@@ -598,7 +580,7 @@ void TestMainWindowCompletion::refusedEntryKeepsTheWindowOpen() {
     w.installEventFilter(&watcher);
     const int entries = entryCount();
     enterVisit(w);
-    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+    control<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
     boxes.answer(MessageButton::Ok,
                  QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
                                 "was filed."));
@@ -608,10 +590,10 @@ void TestMainWindowCompletion::refusedEntryKeepsTheWindowOpen() {
     QVERIFY(w.isVisible());
     QCOMPARE(entryCount(), entries);
     // Everything entered is still there to file again.
-    QCOMPARE(ctl<QPlainTextEdit>(w, "memNewComments")->toPlainText(), QStringLiteral("Doing well"));
-    QCOMPARE(ctl<QDateEdit>(w, "dtpNextDraw")->date(), Clock::today().addDays(14));
-    QVERIFY(ctl<QRadioButton>(w, "rbSubsequentOffice")->isChecked());
-    QVERIFY(ctl<QPushButton>(w, "btnComplete")->isEnabled());
+    QCOMPARE(control<QPlainTextEdit>(w, "memNewComments")->toPlainText(), QStringLiteral("Doing well"));
+    QCOMPARE(control<QDateEdit>(w, "dtpNextDraw")->date(), Clock::today().addDays(14));
+    QVERIFY(control<QRadioButton>(w, "rbSubsequentOffice")->isChecked());
+    QVERIFY(control<QPushButton>(w, "btnComplete")->isEnabled());
 }
 
 void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
@@ -626,25 +608,25 @@ void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
         TfrmAnticoagulate w;
         QVERIFY(open(w, {}, QStringLiteral("1001")));
         shortName = providerPiece(3);
-        QCOMPARE(ctl<QLabel>(w, "lblINRval")->text(), QStringLiteral("2.4"));
-        QWidget *entry = ctl<QWidget>(w, "tsNewFSEntry");
-        ctl<QAction>(w, "mnuViewNewFS")->trigger();
-        child<QPushButton>(entry, "btnDD")->click();
-        child<QLineEdit>(entry, "edtCTMon")->setFocus(Qt::TabFocusReason);
-        child<QLineEdit>(entry, "edtCTMon")->selectAll();
-        QTest::keyClicks(child<QLineEdit>(entry, "edtCTMon"), "2");
-        doseChanged = child<QLineEdit>(entry, "edtCMMon")->text();
-        child<QPushButton>(entry, "btnDD")->click();
+        QCOMPARE(control<QLabel>(w, "lblINRval")->text(), QStringLiteral("2.4"));
+        QWidget *entry = control<QWidget>(w, "tsNewFSEntry");
+        control<QAction>(w, "mnuViewNewFS")->trigger();
+        control<QPushButton>(*entry, "btnDD")->click();
+        control<QLineEdit>(*entry, "edtCTMon")->setFocus(Qt::TabFocusReason);
+        control<QLineEdit>(*entry, "edtCTMon")->selectAll();
+        QTest::keyClicks(control<QLineEdit>(*entry, "edtCTMon"), "2");
+        doseChanged = control<QLineEdit>(*entry, "edtCMMon")->text();
+        control<QPushButton>(*entry, "btnDD")->click();
         enterVisit(w);
         saveScreenshot(&w, QStringLiteral("exit_page_office_visit"));
         QStringList seen;
         answerModal<TfrmGVX>([&](TfrmGVX *dialog) {
-            seen << child<QPlainTextEdit>(dialog, "memSvcConn")->toPlainText().section(u'\n', 0, 0);
+            seen << control<QPlainTextEdit>(*dialog, "memSvcConn")->toPlainText().section(u'\n', 0, 0);
             saveScreenshot(dialog, QStringLiteral("service-connection-visit"));
             for (TServiceQuestion question :
                  {TServiceQuestion::SC, TServiceQuestion::AO, TServiceQuestion::MST})
                 dialog->fraVisitRelated->NoBox(question)->click();
-            child<QPushButton>(dialog, "btnOK")->click();
+            control<QPushButton>(*dialog, "btnOK")->click();
         });
         const int before = LoggedCallCount();
         complete(w);
@@ -673,9 +655,9 @@ void TestMainWindowCompletion::visitWithServiceConnectionQuestions() {
         doseChanged);
     QCOMPARE(lastEntryComments(again),
              (QStringList{"Doing well", "Next draw: " + shortDate(nextDraw) + " -" + shortName}));
-    QCOMPARE(ctl<QDateEdit>(again, "dtpNextDraw")->date(), nextDraw);
+    QCOMPARE(control<QDateEdit>(again, "dtpNextDraw")->date(), nextDraw);
     // The last row of the grid, the one the page scrolls to.
-    const QTableWidget *grid = ctl<QTableWidget>(again, "stgAC");
+    const QTableWidget *grid = control<QTableWidget>(again, "stgAC");
     const int newest = shownEntries(again) - 1;
     QCOMPARE(grid->item(newest, 0)->text(), shortDate(Clock::today()));
     QCOMPARE(grid->item(newest, 1)->text(), QStringLiteral("2.4"));
@@ -689,7 +671,7 @@ void TestMainWindowCompletion::cancelledServiceConnectionFilesNothing() {
     TfrmAnticoagulate w;
     QVERIFY(open(w, {}, QStringLiteral("1001")));
     enterVisit(w);
-    answerModal<TfrmGVX>([](TfrmGVX *dialog) { child<QPushButton>(dialog, "btnCancel")->click(); });
+    answerModal<TfrmGVX>([](TfrmGVX *dialog) { control<QPushButton>(*dialog, "btnCancel")->click(); });
     const int before = LoggedCallCount();
     complete(w);
     QCOMPARE(filingCallsFrom(before), QStringList());
@@ -702,9 +684,9 @@ void TestMainWindowCompletion::noteWrittenDuringTheVisitIsSignedWithIt() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    QTest::mouseClick(ctl<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
     // The user rewrites the proposed first line before submitting.
-    QTextCursor cursor = ctlIn<QPlainTextEdit>(w, "gbxDC", "memDCnote")->textCursor();
+    QTextCursor cursor = control<QPlainTextEdit>(w, "gbxDC/memDCnote")->textCursor();
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
     cursor.insertText(QStringLiteral("Seen with his daughter; no bleeding or bruising."));
@@ -745,9 +727,9 @@ void TestMainWindowCompletion::localOrdersArePlacedWithTheVisit() {
     QVERIFY(open(w));
     const int entries = entryCount();
     enterVisit(w);
-    ctl<QCheckBox>(w, "ckbINROrder")->setChecked(true);
-    ctl<QCheckBox>(w, "ckbCBC")->setChecked(true);
-    const QDate nextDraw = ctl<QDateEdit>(w, "dtpNextDraw")->date();
+    control<QCheckBox>(w, "ckbINROrder")->setChecked(true);
+    control<QCheckBox>(w, "ckbCBC")->setChecked(true);
+    const QDate nextDraw = control<QDateEdit>(w, "dtpNextDraw")->date();
     chooseDemoProvider();
     if (bloodCountRefused)
         boxes.answer(MessageButton::Ok, QStringLiteral("The laboratory has no orderable item 9999."));
@@ -790,7 +772,7 @@ void TestMainWindowCompletion::retryAfterARefusedEntryOrdersNothingAgain() {
     w.installEventFilter(&watcher);
     const int entries = entryCount();
     enterVisit(w);
-    ctl<QCheckBox>(w, "ckbINROrder")->setChecked(true);
+    control<QCheckBox>(w, "ckbINROrder")->setChecked(true);
     chooseDemoProvider();
     boxes.answer(MessageButton::Ok,
                  QStringLiteral("The chart is now open for PHARMACIST,TWODIV at another workstation; nothing "
@@ -822,14 +804,14 @@ void TestMainWindowCompletion::nursesVisitNamesTheProviderEverywhere() {
     TfrmAnticoagulate w;
     QVERIFY(open(w, {}, "1005", QStringLiteral("DEMONURSE1;NURSE#1")));
     enterVisit(w);
-    QTest::mouseClick(ctl<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
-    ctlIn<QLineEdit>(w, "gbxDC", "edtSigDC")->setText(QStringLiteral("NURSESIG2"));
+    QTest::mouseClick(control<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
+    control<QLineEdit>(w, "gbxDC/edtSigDC")->setText(QStringLiteral("NURSESIG2"));
     chooseDemoProvider(); // her note's cosigner
     const QString before = newestNote();
-    QTest::mouseClick(ctlIn<QPushButton>(w, "gbxDC", "btnDCsign"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, "gbxDC/btnDCsign"), Qt::LeftButton);
     const QString note = newestNote();
     QVERIFY(note != before);
-    ctl<QCheckBox>(w, "ckbINROrder")->setChecked(true);
+    control<QCheckBox>(w, "ckbINROrder")->setChecked(true);
     chooseDemoProvider();
     complete(w);
     QVERIFY(boxes.allAnswersUsed());
@@ -857,9 +839,9 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     const int entries = entryCount();
-    ctl<QCheckBox>(w, "ckbMinorC")->setChecked(true);
+    control<QCheckBox>(w, "ckbMinorC")->setChecked(true);
     enterVisit(w);
-    QTest::mouseClick(ctl<QPushButton>(w, "btnIntakeNote"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, "btnIntakeNote"), Qt::LeftButton);
     const QString note = submitNote(w);
     boxes.answer(answer,
                  QStringLiteral("There are pending anticoagulation consults.\r\nDo you want to resolve "
@@ -877,25 +859,25 @@ void TestMainWindowCompletion::intakeNoteWithAPendingConsult() {
     }
     // The visit is filed; the window waits on the consult panel.
     QVERIFY(w.isVisible());
-    QCOMPARE(shownPage(w), QStringLiteral("tsExit"));
-    QVERIFY(ctl<QWidget>(w, "pnlConsult")->isVisible());
-    QCOMPARE(ctlIn<QListWidget>(w, "pnlConsult", "lbxConsult")->count(), 1);
+    QCOMPARE(currentPage(w), QStringLiteral("tsExit"));
+    QVERIFY(control<QWidget>(w, "pnlConsult")->isVisible());
+    QCOMPARE(control<QListWidget>(w, "pnlConsult/lbxConsult")->count(), 1);
     saveScreenshot(&w, QStringLiteral("consult_panel_after_completion"));
     // Nothing files the visit, or its complications, a second time.
     const int before = LoggedCallCount();
     complete(w);
-    QTest::mouseClick(ctl<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
-    QTest::mouseClick(ctl<QPushButton>(w, "btnCompExit"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, "btnTempSave"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, "btnCompExit"), Qt::LeftButton);
     // Leaving past-INR mode leaves both ways of filing shut: the visit cannot go twice.
-    QVERIFY(!ctl<QPushButton>(w, "btnTempSave")->isEnabled());
-    QVERIFY(!ctl<QPushButton>(w, "btnComplete")->isEnabled());
+    QVERIFY(!control<QPushButton>(w, "btnTempSave")->isEnabled());
+    QVERIFY(!control<QPushButton>(w, "btnComplete")->isEnabled());
     QCOMPARE(filingCallsFrom(before), QStringList());
     QCOMPARE(entryCount(), entries + 1);
     QCOMPARE(server.rows("SELECT count(*) FROM complication_reports"), QStringList{"0"});
     QCOMPARE(boxes.boxes().size(), 1);
 
     boxes.answer(MessageButton::Ok, QStringLiteral("Consult completed; alert sent."));
-    QTest::mouseClick(ctlIn<QPushButton>(w, "pnlConsult", "btnConsultOK"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(w, "pnlConsult/btnConsultOK"), Qt::LeftButton);
     QVERIFY(boxes.allAnswersUsed());
     QVERIFY(!w.isVisible());
     QCOMPARE(
@@ -925,17 +907,17 @@ void TestMainWindowCompletion::reminderIsFiledAsTheUserLeftIt() {
         openReminder(w);
         if (clear) {
             boxes.answer(MessageButton::Ok, QStringLiteral("Reminder will be eliminated upon completion."));
-            QTest::mouseClick(ctlIn<QPushButton>(w, "pnlRemind", "btnRemClear"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, "pnlRemind/btnRemClear"), Qt::LeftButton);
         } else {
-            QTest::keyClicks(ctlIn<QPlainTextEdit>(w, "pnlRemind", "memRemind"), text);
-            ctlIn<QDateEdit>(w, "pnlRemind", "dtpRemind")->setDate(tomorrow);
+            QTest::keyClicks(control<QPlainTextEdit>(w, "pnlRemind/memRemind"), text);
+            control<QDateEdit>(w, "pnlRemind/dtpRemind")->setDate(tomorrow);
             boxes.answer(MessageButton::Ok, QStringLiteral("Reminder Set"));
             // Staying to complete the visit, which files the reminder with the profile.
             boxes.answer(MessageButton::No, QStringLiteral("Do you want to EXIT the program at this time?"));
-            QTest::mouseClick(ctlIn<QPushButton>(w, "pnlRemind", "btnRemOK"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(w, "pnlRemind/btnRemOK"), Qt::LeftButton);
         }
         enterVisit(w);
-        ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+        control<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
         complete(w);
         QVERIFY(boxes.allAnswersUsed());
         QVERIFY(!w.isVisible());
@@ -945,7 +927,7 @@ void TestMainWindowCompletion::reminderIsFiledAsTheUserLeftIt() {
     QVERIFY(open(again, {}, patient));
     // A cleared reminder is gone for good: nothing is due at the next start.
     QCOMPARE(boxes.boxes().size(), shown);
-    QCOMPARE(ctl<QPushButton>(again, "btnRemind")->text(),
+    QCOMPARE(control<QPushButton>(again, "btnRemind")->text(),
              clear ? QStringLiteral("Set &Reminder") : QStringLiteral("View &Reminder"));
     QCOMPARE(server.rows("SELECT text FROM profile_lines WHERE kind = 'reminder' AND patient_ien = " +
                          patient + " ORDER BY seq"),
@@ -961,28 +943,28 @@ void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
     {
         TfrmAnticoagulate w;
         QVERIFY(open(w, {}, QStringLiteral("1003")));
-        QVERIFY(!ctl<QWidget>(w, "pnlNewPt")->isHidden());
+        QVERIFY(!control<QWidget>(w, "pnlNewPt")->isHidden());
         showPage(w, "tsUp");
-        auto *site = ctl<TQXComboBox>(w, "cbxSite");
+        auto *site = control<TQXComboBox>(w, "cbxSite");
         // Two clinics: neither is his by itself, the user chooses one (a completion without one is
         // refused with "No Clinic Selected").
         QTest::keyClick(site->EditBox(), Qt::Key_Down);
         QVERIFY(!site->Text().isEmpty());
-        ctl<TQXComboBox>(w, "cbxIndic")->setText(QStringLiteral("Atrial fibrillation"));
-        ctl<QLineEdit>(w, "edtICD9")->setText(QStringLiteral("I48.91"));
-        ctl<TQXComboBox>(w, "cbxINRGoal")->setText(QStringLiteral("2.0-3.0"));
-        ctl<QLineEdit>(w, "edtDuration")->setText(QStringLiteral("indefinite"));
-        ctl<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("First visit"));
-        ctl<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(7));
-        ctl<QRadioButton>(w, "rbInitialOffice")->setChecked(true);
-        ctl<QCheckBox>(w, "ckbCallback")->setChecked(true);
+        control<TQXComboBox>(w, "cbxIndic")->setText(QStringLiteral("Atrial fibrillation"));
+        control<QLineEdit>(w, "edtICD9")->setText(QStringLiteral("I48.91"));
+        control<TQXComboBox>(w, "cbxINRGoal")->setText(QStringLiteral("2.0-3.0"));
+        control<QLineEdit>(w, "edtDuration")->setText(QStringLiteral("indefinite"));
+        control<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("First visit"));
+        control<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(7));
+        control<QRadioButton>(w, "rbInitialOffice")->setChecked(true);
+        control<QCheckBox>(w, "ckbCallback")->setChecked(true);
         // The intake note opens with the Exit page; it is signed with the visit.
         showPage(w, "tsExit");
-        auto *editor = ctl<QWidget>(w, "gbxDC");
+        auto *editor = control<QWidget>(w, "gbxDC");
         QVERIFY(editor->isVisible());
         QCOMPARE(noteCount("1003"), QStringLiteral("0"));
-        child<QLineEdit>(editor, "edtSigDC")->setText(QStringLiteral("PROVSIG1"));
-        QTest::keyClick(child<QLineEdit>(editor, "edtSigDC"), Qt::Key_Return);
+        control<QLineEdit>(*editor, "edtSigDC")->setText(QStringLiteral("PROVSIG1"));
+        QTest::keyClick(control<QLineEdit>(*editor, "edtSigDC"), Qt::Key_Return);
         QCOMPARE(noteCount("1003"), QStringLiteral("1"));
         const int before = LoggedCallCount();
         complete(w);
@@ -995,11 +977,11 @@ void TestMainWindowCompletion::newPatientIsEnrolledWithTheFirstVisit() {
     QCOMPARE(server.rows("SELECT status FROM notes WHERE patient_ien = 1003"), QStringList{"signed"});
     TfrmAnticoagulate again;
     QVERIFY(open(again, {}, QStringLiteral("1003")));
-    QVERIFY(ctl<QWidget>(again, "pnlNewPt")->isHidden());
-    QCOMPARE(ctl<TQXComboBox>(again, "cbxIndic")->Text(), QStringLiteral("Atrial fibrillation"));
+    QVERIFY(control<QWidget>(again, "pnlNewPt")->isHidden());
+    QCOMPARE(control<TQXComboBox>(again, "cbxIndic")->Text(), QStringLiteral("Atrial fibrillation"));
     QVERIFY(shownEntries(again) > 0);
     QCOMPARE(lastEntryComments(again).value(0), QStringLiteral("First visit"));
-    QVERIFY(ctl<QCheckBox>(again, "ckbCallback")->isChecked());
+    QVERIFY(control<QCheckBox>(again, "ckbCallback")->isChecked());
 }
 
 void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled_data() {
@@ -1028,13 +1010,13 @@ void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled() {
     w.installEventFilter(&watcher);
     const int entries = entryCount();
     enterVisit(w);
-    ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+    control<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
     // The visit's date is the server's date of the patient's answer.
     const QString visitDate =
         CallRpcValue(QStringLiteral("QXAM PATIENT"), {"1005"}).section(u'^', 6, 6).left(8);
     const QString notesBefore = noteCount();
-    QTest::mouseClick(ctl<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
-    ctlIn<QPlainTextEdit>(w, "gbxDC", "memDCnote")
+    QTest::mouseClick(control<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
+    control<QPlainTextEdit>(w, "gbxDC/memDCnote")
         ->setPlainText(QStringLiteral("Seen with his daughter; no bruising."));
 
     boxes.answer(MessageButton::Ok,
@@ -1057,8 +1039,8 @@ void TestMainWindowCompletion::lostConnectionTellsWhatWasNotFiled() {
     if (lostAt == u"QXAM1 COMPTEST") {
         complete(w);
     } else if (lostAt == u"QXAM SIGCHECK") {
-        ctlIn<QLineEdit>(w, "gbxDC", "edtSigDC")->setText(QStringLiteral("PROVSIG1"));
-        QTest::mouseClick(ctlIn<QPushButton>(w, "gbxDC", "btnDCsign"), Qt::LeftButton);
+        control<QLineEdit>(w, "gbxDC/edtSigDC")->setText(QStringLiteral("PROVSIG1"));
+        QTest::mouseClick(control<QPushButton>(w, "gbxDC/btnDCsign"), Qt::LeftButton);
     } else {
         ::kill(pid_t(server.processId()), SIGKILL);
         SharedBroker()->SetKeepAliveInterval(50);
@@ -1100,7 +1082,7 @@ void TestMainWindowCompletion::visitTypeGivesTheEncounterLocation() {
     TfrmAnticoagulate w;
     QVERIFY(open(w));
     enterVisit(w);
-    auto *button = ctlIn<QRadioButton>(w, "tsExit", qPrintable(visitType));
+    auto *button = control<QRadioButton>(w, QStringLiteral("tsExit/") + visitType);
     QVERIFY(button);
     button->setChecked(true);
     const QString location = northParameter(phone ? "phone_location" : "office_location");
@@ -1121,9 +1103,9 @@ void TestMainWindowCompletion::dischargedPatientLeavesTheTeamList() {
         QVERIFY(open(w, {}, QStringLiteral("1001")));
         shortName = providerPiece(3);
         enterVisit(w);
-        ctl<QCheckBox>(w, "ckbDC")->setChecked(true);
-        ctl<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(-3));
-        ctl<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+        control<QCheckBox>(w, "ckbDC")->setChecked(true);
+        control<QDateEdit>(w, "dtpNextDraw")->setDate(Clock::today().addDays(-3));
+        control<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
         const int before = LoggedCallCount();
         complete(w);
         QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));
@@ -1151,7 +1133,7 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
     {
         TfrmAnticoagulate w;
         QVERIFY(open(w, {}, QStringLiteral("1001")));
-        QWidget *entry = ctl<QWidget>(w, "tsNewFSEntry");
+        QWidget *entry = control<QWidget>(w, "tsNewFSEntry");
         // Margaret Brennan's last week has half tablets: the server writes them with a point.
         served =
             server
@@ -1163,46 +1145,58 @@ void TestMainWindowCompletion::decimalCommaWorkstationFilesTheRecordsPoints() {
         QVERIFY2(served.join(u'|').contains(u'.'), qPrintable(served.join(u'|')));
         QStringList shown;
         for (const char *day : {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"})
-            shown << uniqueChild<QLineEdit>(entry, QStringLiteral("edtCM") + day, __FILE__, __LINE__)->text();
+            shown << control<QLineEdit>(*entry, QStringLiteral("edtCM") + day)->text();
         QStringList withCommas = served;
         QCOMPARE(shown, withCommas.replaceInStrings(QStringLiteral("."), QStringLiteral(",")));
-        QCOMPARE(ctl<TQXComboBox>(w, "cbxINRGoal")->Text(), QStringLiteral("2,0-3,0"));
-        QCOMPARE(ctl<QLabel>(w, "lblBannerGoal")->text(), QStringLiteral("INR Goal: 2,0-3,0"));
-        QCOMPARE(ctl<QLabel>(w, "lblINRval")->text(), QStringLiteral("2,4"));
+        QCOMPARE(control<TQXComboBox>(w, "cbxINRGoal")->Text(), QStringLiteral("2,0-3,0"));
+        QCOMPARE(control<QLabel>(w, "lblBannerGoal")->text(), QStringLiteral("INR Goal: 2,0-3,0"));
+        QCOMPARE(control<QLabel>(w, "lblINRval")->text(), QStringLiteral("2,4"));
 
-        ctl<QAction>(w, "mnuViewNewFS")->trigger();
-        child<QPushButton>(entry, "btnDD")->click();
-        child<QLineEdit>(entry, "edtCTMon")->setFocus(Qt::TabFocusReason);
-        child<QLineEdit>(entry, "edtCTMon")->selectAll();
+        control<QAction>(w, "mnuViewNewFS")->trigger();
+        control<QPushButton>(*entry, "btnDD")->click();
+        control<QLineEdit>(*entry, "edtCTMon")->setFocus(Qt::TabFocusReason);
+        control<QLineEdit>(*entry, "edtCTMon")->selectAll();
         // The point is refused, the comma taken.
-        QTest::keyClicks(child<QLineEdit>(entry, "edtCTMon"), "1.,5");
-        QCOMPARE(child<QLineEdit>(entry, "edtCTMon")->text(), QStringLiteral("1,5"));
-        QCOMPARE(child<QLineEdit>(entry, "edtCMMon")->text(), QStringLiteral("7,5"));
-        child<QPushButton>(entry, "btnDD")->click();
+        QTest::keyClicks(control<QLineEdit>(*entry, "edtCTMon"), "1.,5");
+        QCOMPARE(control<QLineEdit>(*entry, "edtCTMon")->text(), QStringLiteral("1,5"));
+        QCOMPARE(control<QLineEdit>(*entry, "edtCMMon")->text(), QStringLiteral("7,5"));
+        control<QPushButton>(*entry, "btnDD")->click();
         saveScreenshot(&w, QStringLiteral("visit_entry_decimal_comma"));
         // The note and the letter are the clinic's documents: written the same from any workstation.
-        QCOMPARE(w.Notes->NoteSnapshot().dayTablets[1], QStringLiteral("1.5"));
-        QCOMPARE(w.Notes->NoteSnapshot().dayMilligrams[1], QStringLiteral("7.5"));
+        // The note as the editor opens it; this visit prints no letter, so what the letter would
+        // quote is read from the snapshot its step prints it from.
+        control<QRadioButton>(w, "rbSubsequentOffice")->setChecked(true);
+        showPage(w, "tsExit");
+        QTest::mouseClick(control<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
+        const QStringList note = control<QPlainTextEdit>(w, "gbxDC/memDCnote")->toPlainText().split(u'\n');
+        const auto mondayOf = [&note](const QString &row) {
+            for (const QString &line : note)
+                if (line.startsWith(row + u' '))
+                    return line.simplified().section(u' ', 2, 2);
+            return QString();
+        };
+        QCOMPARE(mondayOf(QStringLiteral("tab")), QStringLiteral("1.5"));
+        QCOMPARE(mondayOf(QStringLiteral("mgs")), QStringLiteral("7.5"));
         QCOMPARE(w.Letters->LetterSnapshot().dayTablets.value(1), QStringLiteral("1.5"));
 
-        QWidget *lab = ctl<QWidget>(w, "tsOLD");
-        ctl<QAction>(w, "mnuViewOLD")->trigger();
-        QTest::keyClicks(child<QLineEdit>(lab, "edtOLDINR"), "2.,45");
-        QTest::keyClicks(child<QLineEdit>(lab, "edtOLDHCT"), "41.,5");
-        QCOMPARE(child<QLineEdit>(lab, "edtOLDINR")->text(), QStringLiteral("2,45"));
-        QCOMPARE(child<QLineEdit>(lab, "edtOLDHCT")->text(), QStringLiteral("41,5"));
-        child<QDateEdit>(lab, "dtpOLD")->setDate(Clock::today());
-        child<QLineEdit>(lab, "edtOLDLoc")->setText(QStringLiteral("Lakeside Lab"));
-        child<QPushButton>(lab, "btnOLDOK")->click();
-        QCOMPARE(ctl<QLabel>(w, "lblINRval")->text(), QStringLiteral("2,45"));
-        QCOMPARE(child<QLabel>(entry, "lblSumINR")->text(), QStringLiteral("2,45"));
+        QWidget *lab = control<QWidget>(w, "tsOLD");
+        control<QAction>(w, "mnuViewOLD")->trigger();
+        QTest::keyClicks(control<QLineEdit>(*lab, "edtOLDINR"), "2.,45");
+        QTest::keyClicks(control<QLineEdit>(*lab, "edtOLDHCT"), "41.,5");
+        QCOMPARE(control<QLineEdit>(*lab, "edtOLDINR")->text(), QStringLiteral("2,45"));
+        QCOMPARE(control<QLineEdit>(*lab, "edtOLDHCT")->text(), QStringLiteral("41,5"));
+        control<QDateEdit>(*lab, "dtpOLD")->setDate(Clock::today());
+        control<QLineEdit>(*lab, "edtOLDLoc")->setText(QStringLiteral("Lakeside Lab"));
+        control<QPushButton>(*lab, "btnOLDOK")->click();
+        QCOMPARE(control<QLabel>(w, "lblINRval")->text(), QStringLiteral("2,45"));
+        QCOMPARE(control<QLabel>(*entry, "lblSumINR")->text(), QStringLiteral("2,45"));
 
         enterVisit(w);
         answerModal<TfrmGVX>([](TfrmGVX *dialog) {
             for (TServiceQuestion question :
                  {TServiceQuestion::SC, TServiceQuestion::AO, TServiceQuestion::MST})
                 dialog->fraVisitRelated->NoBox(question)->click();
-            child<QPushButton>(dialog, "btnOK")->click();
+            control<QPushButton>(*dialog, "btnOK")->click();
         });
         complete(w);
         QVERIFY2(boxes.allAnswersUsed() && boxes.boxes().size() == 1, qPrintable(captions(boxes).join(u',')));

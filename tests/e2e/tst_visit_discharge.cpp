@@ -3,11 +3,11 @@
 // inactive on every control<QWidget>(w, QStringLiteral("tsUp")) and, once the profile is saved, at the next
 // start; and "d/c from clinic" taken back by hand.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "PageControlsLookup.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "RecordCalls.h"

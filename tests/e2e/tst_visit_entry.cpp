@@ -3,6 +3,7 @@
 // warnings and when they are given, cancelling a change) and the next draw on the Exit page.
 #include "Clock.h"
 #include "ComplicationsPage.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "DemographicsPage.h"
 #include "EnterInformationPage.h"
@@ -11,7 +12,6 @@
 #include "MessageBoxResponder.h"
 #include "NewEntryPage.h"
 #include "OutsideLabPage.h"
-#include "PageControlsLookup.h"
 #include "PatientBanner.h"
 #include "PreferencesPage.h"
 #include "ProfileFiling.h"
@@ -31,6 +31,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
@@ -88,6 +90,34 @@ class TestMainWindowVisitEntry : public QObject {
         return QTest::qWaitForWindowActive(&*w);
     }
     void sql(const QString &statement) { QCOMPARE(server.exec(statement), QString()); }
+    // A column of the patient's stored profile; "-" for none.
+    QString storedProfile(const QString &column, const QString &patient = QStringLiteral("1005")) {
+        return server.rows("SELECT " + column + " FROM profiles WHERE patient_ien = " + patient).value(0);
+    }
+    // The time of the stored next draw.
+    QTime storedTime() {
+        return QTime::fromString(storedProfile(QStringLiteral("next_draw_time")), Qt::ISODate);
+    }
+    // "&Save/Exit" answered yes: the profile filed as the window holds it, and the window closed.
+    void saveAndExit() {
+        boxes->answer(MessageButton::Yes,
+                      "This will update heading information in the file and exit the program. No flow sheet "
+                      "entry will be made. OK?");
+        control<QPushButton>(*w, QStringLiteral("btnSExit"))->click();
+        QVERIFY(!w->isVisible());
+    }
+    // The first line of the answer to the newest call of that name in the call log.
+    static QString loggedAnswer(const QString &rpc) {
+        for (int i = LoggedCallCount() - 1; i >= 0; --i) {
+            QStringList lines;
+            LoadLoggedCall(i, lines);
+            if (lines.value(0) != rpc)
+                continue;
+            const qsizetype results = lines.indexOf(QRegularExpression(QStringLiteral("^Results -+$")));
+            return results < 0 ? QString() : lines.value(results + 1);
+        }
+        return {};
+    }
     // The newest filed entry of the patient's flowsheet as the store holds it: "weekly|daily doses".
     QString storedLastEntry(const QString &patient = QStringLiteral("1005")) {
         return server
@@ -112,6 +142,16 @@ class TestMainWindowVisitEntry : public QObject {
         if (colour == QColor(Qt::red))
             return TBannerColour::OutOfGoal;
         return colour == QColor(0xC0, 0xDC, 0xC0) ? TBannerColour::InGoal : TBannerColour::Plain;
+    }
+    // How the visit takes its INR, as the screen shows it: a past entry's INR is called old in the
+    // banner and its entry cannot be saved for later; a current one is neither.
+    QString inrTakenAs() const {
+        const bool old =
+            control<QLabel>(*w, QStringLiteral("lblLastINR"))->text() == QLatin1String("Old INR:");
+        const bool saveable = control<QPushButton>(*w, QStringLiteral("btnTempSave"))->isEnabled();
+        return old && !saveable   ? QStringLiteral("past entry")
+               : !old && saveable ? QStringLiteral("current")
+                                  : QStringLiteral("half of each");
     }
     // An outside INR of that date from that lab, and "&OK" of the outside-lab page.
     void offerOutsideInr(const QString &inr, QDate date,
@@ -187,6 +227,9 @@ private slots:
     void clearInrAndUndo();
     void lastInrColourFollowsTheValue();
     void missedAppointmentClearsTheInr();
+    void aMissedAppointmentIsFiledAsOne();
+    void anOutsideInrAfterAMissedAppointment_data();
+    void anOutsideInrAfterAMissedAppointment();
     void entryComments();
 };
 
@@ -467,13 +510,11 @@ void TestMainWindowVisitEntry::aDosingChangeIsSettledBeforeLeaving() {
     control<QPushButton>(*w, QStringLiteral("btnDD"))->click();
     boxes->answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
     showPage(*w, QStringLiteral("tsComplications"));
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
     boxes->answer(MessageButton::Ok, "Please ACCEPT or CANCEL changes to daily dosing");
     showPage(*w, QStringLiteral("tsExit"));
     QCOMPARE(currentPage(*w), QStringLiteral("tsInfo"));
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
     QCOMPARE(captions(*boxes), (QStringList{"Accept Changes", "Accept Changes"}));
     // Accepted, the page may be left.
     control<QPushButton>(*w, QStringLiteral("btnDD"))->click();
@@ -662,12 +703,17 @@ void TestMainWindowVisitEntry::noDrawDaysAsTickedOnThePreferencesPage() {
     boxes->answer(MessageButton::Ok, noDraw);
     leaveOn(Qt::Thursday);
     QCOMPARE(captions(*boxes).size(), 3);
-    QCOMPARE(w->VisitSession.NoDrawDays, QStringLiteral("34"));
     QTRY_COMPARE(QApplication::focusWidget(), picker);
+    saveAndExit();
+    QCOMPARE(storedProfile(QStringLiteral("no_draw_days")), QStringLiteral("34"));
     // Without the restriction a Wednesday is like any other day.
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    picker = control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"));
     control<QPushButton>(*w, QStringLiteral("btnNoDrawX"))->click();
+    const qsizetype asked = boxes->boxes().size();
     leaveOn(Qt::Wednesday);
-    QCOMPARE(captions(*boxes).size(), 3);
+    QCOMPARE(boxes->boxes().size(), asked);
     QCOMPARE(picker->date(), nextWeekday(Qt::Wednesday));
 }
 
@@ -685,15 +731,16 @@ void TestMainWindowVisitEntry::fixedIntervals() {
     QFETCH(int, lastInrDaysAgo);
     QFETCH(int, days);
     QFETCH(int, daysFromToday);
+    const QDate today = Clock::today();
+    // The patient's only INR, drawn that long ago, is the one the visit is in force with.
+    sql("DELETE FROM lab_results WHERE patient_ien = 1005 AND test = 'INR'");
+    if (lastInrDaysAgo >= 0)
+        sql("INSERT INTO lab_results (patient_ien, test, value, collected) VALUES (1005, 'INR', '2.4', '" +
+            QDateTime(today.addDays(-lastInrDaysAgo), QTime(8, 5)).toString(Qt::ISODate) + "')");
     QVERIFY(open());
     showPage(*w, QStringLiteral("tsExit"));
-    const QDate today = Clock::today();
-    // The INR the visit is in force with, as the banner shows it.
-    w->VisitSession.Inr = {
-        lastInrDaysAgo < 0 ? QString() : QStringLiteral("2.4"),
-        lastInrDaysAgo < 0 ? QString() : WorkstationFormats::shortDate(today.addDays(-lastInrDaysAgo))};
-    control<TPatientBanner>(*w, QStringLiteral("pnlTop"))
-        ->ShowLastInr(w->VisitSession.Inr.value, w->VisitSession.Inr.date);
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRdate"))->text(),
+             lastInrDaysAgo < 0 ? QString() : WorkstationFormats::shortDate(today.addDays(-lastInrDaysAgo)));
     const QDate expected = today.addDays(daysFromToday);
     // The weekend question, when there is one, is answered Yes so the date stays.
     if (expected.dayOfWeek() > 5)
@@ -709,7 +756,8 @@ void TestMainWindowVisitEntry::fixedIntervals() {
 void TestMainWindowVisitEntry::appointmentTimes() {
     QVERIFY(open());
     QTimeEdit *time = control<QTimeEdit>(*w, QStringLiteral("dtpNextTime"));
-    QVERIFY(w->VisitSession.Visit.UseAppointmentTime);
+    QVERIFY(!time->isHidden());
+    QVERIFY(time->isEnabled());
     QCOMPARE(time->time(), QTime(10, 15));
     time->setTime(QTime(18, 0));
     QCOMPARE(time->time(), QTime(10, 15));
@@ -717,10 +765,13 @@ void TestMainWindowVisitEntry::appointmentTimes() {
     QCOMPARE(time->time(), QTime(10, 15));
     time->setTime(QTime(17, 45));
     QCOMPARE(time->time(), QTime(17, 45));
-    QCOMPARE(w->VisitSession.Visit.AppointmentTimeText, QStringLiteral("17:45"));
-    time->setTime(QTime(7, 0));
-    QCOMPARE(w->VisitSession.Visit.AppointmentTimeText, QStringLiteral("07:00"));
     QVERIFY(boxes->boxes().isEmpty());
+    saveAndExit();
+    QCOMPARE(storedTime(), QTime(17, 45));
+    QVERIFY(open());
+    control<QTimeEdit>(*w, QStringLiteral("dtpNextTime"))->setTime(QTime(7, 0));
+    saveAndExit();
+    QCOMPARE(storedTime(), QTime(7, 0));
 }
 
 // A draw booked without a time: a refused time does not stay in the picker to be filed.
@@ -732,8 +783,9 @@ void TestMainWindowVisitEntry::aRefusedTimeWithoutABookedOne() {
     QCOMPARE(time->time(), QTime(0, 0));
     time->setTime(QTime(18, 30));
     QCOMPARE(time->time(), QTime(0, 0));
-    QVERIFY(!FiledNextDraw(w->ProfileSteps->ToFile()).contains(QStringLiteral("18:30")));
-    QVERIFY(w->VisitSession.Visit.AppointmentTimeText.isEmpty());
+    // What the picker shows is filed, not the time it refused.
+    saveAndExit();
+    QCOMPARE(storedTime(), QTime(0, 0));
 }
 
 void TestMainWindowVisitEntry::complicationTextAndCode() {
@@ -789,15 +841,13 @@ void TestMainWindowVisitEntry::fileOnCompletionAndCancel() {
     boxes->answer(MessageButton::Ok, "Nothing to file.");
     control<QPushButton>(*w, QStringLiteral("btnCompFile"))->click();
     QCOMPARE(captions(*boxes), QStringList{"No Changes"});
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsComplications"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsComplications"));
 
     control<QCheckBox>(*w, QStringLiteral("ckbMinorC"))->setChecked(true);
     control<QCheckBox>(*w, QStringLiteral("ckbCC"))->setChecked(true);
     QTest::keyClicks(control<QPlainTextEdit>(*w, QStringLiteral("memMCother")), "Bruising on both forearms");
     control<QPushButton>(*w, QStringLiteral("btnCompFile"))->click();
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsHidden"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsHidden"));
     QCOMPARE(ComplicationText(control<TComplicationsPage>(*w, QStringLiteral("tsComplications"))->Boxes()),
              QStringLiteral("Minor Bleed^C:Bruising on both forearms^"));
 
@@ -807,8 +857,7 @@ void TestMainWindowVisitEntry::fileOnCompletionAndCancel() {
              0);
     QVERIFY(!control<QCheckBox>(*w, QStringLiteral("ckbCC"))->isChecked());
     QVERIFY(control<QPlainTextEdit>(*w, QStringLiteral("memMCother"))->toPlainText().isEmpty());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsHidden"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsHidden"));
     QCOMPARE(captions(*boxes).size(), 1);
 }
 
@@ -858,8 +907,7 @@ void TestMainWindowVisitEntry::outsideLabChecks() {
     QCOMPARE(control<QLineEdit>(*w, QStringLiteral("edtOLDLoc"))->text(), location);
     QCOMPARE(control<QLineEdit>(*w, QStringLiteral("edtOLDINR"))->text(), inr);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(), bannerInr);
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
     QVERIFY(!control<TOutsideLabPage>(*w, QStringLiteral("tsOLD"))->OutsideLabEntered());
     // The user is on the box in question.
     auto *box = control<QWidget>(*w, QStringLiteral("tsOLD"))->findChild<QWidget *>(focused);
@@ -913,9 +961,8 @@ void TestMainWindowVisitEntry::outsideInrAsNewAsTheBannerReplacesIt() {
     QVERIFY(!control<QCheckBox>(*w, QStringLiteral("ckbINROrder"))->isChecked());
     QVERIFY(control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
     QVERIFY(control<TOutsideLabPage>(*w, QStringLiteral("tsOLD"))->OutsideLabEntered());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
-    QCOMPARE(w->VisitSession.Visit.PastINRMode, 0);
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(inrTakenAs(), QStringLiteral("current"));
     QVERIFY(boxes->boxes().isEmpty());
     if (daysAfterTheLastInr < 0) {
         showPage(*w, QStringLiteral("tsOLD"));
@@ -934,14 +981,13 @@ void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
     QVERIFY(!control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
     QCOMPARE(QApplication::focusWidget(), control<QPushButton>(*w, QStringLiteral("btnHistYes")));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(), lastInr);
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
 
     boxes->answer(MessageButton::Ok);
     control<QPushButton>(*w, QStringLiteral("btnHistYes"))->click();
     QCOMPARE(captions(*boxes), QStringList{"Past INR"});
     QCOMPARE(boxes->boxes().last().flags, MessageFlags::OkCancel | MessageFlags::IconInformation);
-    QCOMPARE(w->VisitSession.Visit.PastINRMode, 1);
+    QCOMPARE(inrTakenAs(), QStringLiteral("past entry"));
     QVERIFY(control<QCheckBox>(*w, QStringLiteral("ckbNoGVX"))->isChecked());
     QVERIFY(!control<QGroupBox>(*w, QStringLiteral("gbxGVX"))->isEnabled());
     QVERIFY(!control<QPushButton>(*w, QStringLiteral("btnTempSave"))->isEnabled());
@@ -950,8 +996,7 @@ void TestMainWindowVisitEntry::olderOutsideInrAsAPastEntry() {
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRdate"))->text(),
              WorkstationFormats::shortDate(lastDate.addDays(-3)));
     QVERIFY(control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
 }
 
 void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack_data() {
@@ -975,7 +1020,7 @@ void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack() {
     if (pastEntry) {
         boxes->answer(MessageButton::Ok);
         control<QPushButton>(*w, QStringLiteral("btnHistYes"))->click();
-        QCOMPARE(w->VisitSession.Visit.PastINRMode, 1);
+        QCOMPARE(inrTakenAs(), QStringLiteral("past entry"));
     }
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(), QStringLiteral("3.4"));
 
@@ -988,7 +1033,7 @@ void TestMainWindowVisitEntry::cancellingAnOutsideInrPutsTheLastOneBack() {
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblLastINR"))->text(), QStringLiteral("Last INR:"));
     QVERIFY(control<QCheckBox>(*w, QStringLiteral("ckbINROrder"))->isChecked());
     QVERIFY(!control<TOutsideLabPage>(*w, QStringLiteral("tsOLD"))->OutsideLabEntered());
-    QCOMPARE(w->VisitSession.Visit.PastINRMode, 0);
+    QCOMPARE(inrTakenAs(), QStringLiteral("current"));
     QVERIFY(control<QPushButton>(*w, QStringLiteral("btnTempSave"))->isEnabled());
     // Nothing is left to cancel.
     const qsizetype asked = boxes->boxes().size();
@@ -1010,7 +1055,7 @@ void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
     offer();
     boxes->answer(MessageButton::Cancel);
     control<QPushButton>(*w, QStringLiteral("btnHistYes"))->click();
-    QCOMPARE(w->VisitSession.Visit.PastINRMode, 0);
+    QCOMPARE(inrTakenAs(), QStringLiteral("current"));
     QVERIFY(control<QLineEdit>(*w, QStringLiteral("edtOLDINR"))->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), control<QDateEdit>(*w, QStringLiteral("dtpOLD")));
     QVERIFY(control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
@@ -1030,8 +1075,7 @@ void TestMainWindowVisitEntry::olderOutsideInrTurnedDown() {
                          control<QLineEdit>(*w, QStringLiteral("edtOLDHCT"))})
         QVERIFY(e->text().isEmpty());
     QVERIFY(control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsHidden"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsHidden"));
     QCOMPARE(control<QGroupBox>(*w, QStringLiteral("gbxGVX"))->isEnabled(), encounterFiled);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblLastINR"))->text(), QStringLiteral("Last INR:"));
 }
@@ -1055,8 +1099,7 @@ void TestMainWindowVisitEntry::olderOutsideInrFinishingATemporarySave() {
              WorkstationFormats::shortDate(lastDate->addDays(-3)));
     QVERIFY(!control<QCheckBox>(*w, QStringLiteral("ckbINROrder"))->isChecked());
     QVERIFY(!control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
 }
 
 void TestMainWindowVisitEntry::outsideLabKeys() {
@@ -1130,15 +1173,13 @@ void TestMainWindowVisitEntry::outsideHct() {
         QCOMPARE(control<QLabel>(*w, QStringLiteral("lblHCTdate"))->text(),
                  WorkstationFormats::shortDate(date));
         QCOMPARE(control<QLineEdit>(*w, QStringLiteral("edtOLDHCT"))->text(), QStringLiteral("36.5"));
-        QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-                 QStringLiteral("tsNewFSEntry"));
+        QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
     } else {
         QCOMPARE(control<QLabel>(*w, QStringLiteral("lblHCT"))->text(), lastHct);
         QCOMPARE(control<QLabel>(*w, QStringLiteral("lblHCTdate"))->text(),
                  WorkstationFormats::shortDate(*lastHctDate));
         QVERIFY(control<QLineEdit>(*w, QStringLiteral("edtOLDHCT"))->text().isEmpty());
-        QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-                 QStringLiteral("tsOLD"));
+        QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
     }
 }
 
@@ -1148,8 +1189,9 @@ void TestMainWindowVisitEntry::entrySummary() {
              control<QLabel>(*w, QStringLiteral("lblINRval"))->text());
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblSumINRDate"))->text(),
              control<QLabel>(*w, QStringLiteral("lblINRdate"))->text());
+    // The note is dated as the server gave the visit's day when the patient was opened.
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblSumNoteDate"))->text(),
-             w->VisitSession.Session.EntryDate);
+             loggedAnswer(QStringLiteral("QXAM PATIENT")).section(u'^', 6, 6).section(u'@', 0, 0));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblSumTWD"))->text(),
              control<QLineEdit>(*w, QStringLiteral("edtTotM"))->text());
     // A changed schedule's weekly dose shows at once, not only when the page is shown again.
@@ -1172,8 +1214,7 @@ void TestMainWindowVisitEntry::entrySummary() {
     QTRY_VERIFY(elsewhere.isActiveWindow());
     QApplication::setActiveWindow(&*w);
     QTRY_VERIFY(w->isActiveWindow());
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsNewFSEntry"));
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblSumTWD"))->text(),
              control<QLineEdit>(*w, QStringLiteral("edtTotM"))->text());
 }
@@ -1219,15 +1260,59 @@ void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {
     control<QPushButton>(*w, QStringLiteral("btnMissed"))->click();
     QCOMPARE(captions(*boxes), QStringList{"Flag Set"});
     QCOMPARE(boxes->boxes().last().flags, MessageFlags::IconInformation);
-    QCOMPARE(w->VisitSession.Visit.ShowCode, 3);
     QVERIFY(control<QLabel>(*w, QStringLiteral("lblINRval"))->text().isEmpty());
     QCOMPARE(control<QPushButton>(*w, QStringLiteral("btnClearINR"))->text(), QStringLiteral("&Undo"));
     // The panel claims nothing about a goal for an INR it no longer shows.
     QCOMPARE(lastInrColour(), TBannerColour::Plain);
     // An outside INR after the cleared one is compared with the cleared one.
     offerOutsideInr("2.2", Clock::today());
-    QCOMPARE(w->VisitSession.Visit.PriorINRValue, inr);
     QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(), QStringLiteral("2.2"));
+}
+
+// The flag set, the visit is filed as a missed appointment, on the entry of the INR it cleared.
+void TestMainWindowVisitEntry::aMissedAppointmentIsFiledAsOne() {
+    QVERIFY(open());
+    const QDate cleared =
+        *WorkstationFormats::parseShortDate(control<QLabel>(*w, QStringLiteral("lblINRdate"))->text());
+    boxes->answer(MessageButton::Ok, "Missed appointment flag set.");
+    control<QPushButton>(*w, QStringLiteral("btnMissed"))->click();
+    control<QPlainTextEdit>(*w, QStringLiteral("memNewComments"))->setPlainText(QStringLiteral("No show"));
+    control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"))->setDate(Clock::today().addDays(14));
+    control<QRadioButton>(*w, QStringLiteral("rbSubsequentOffice"))->setChecked(true);
+    showPage(*w, QStringLiteral("tsExit"));
+    QTest::mouseClick(control<QPushButton>(*w, QStringLiteral("btnComplete")), Qt::LeftButton);
+    QCOMPARE(captions(*boxes), QStringList{"Flag Set"});
+    const QStringList filed = server.rows(QStringLiteral(
+        "SELECT e.show_code, e.inr_date, count(l.text) FROM flowsheet_entries e LEFT JOIN flowsheet_lines l "
+        "ON l.entry_number = e.entry_number AND l.kind = 'comment' AND l.text LIKE 'Missed Appt; return: %' "
+        "WHERE e.patient_ien = 1005 AND e.in_progress = 0 GROUP BY e.entry_number ORDER BY e.entry_number "
+        "DESC LIMIT 1"));
+    QCOMPARE(filed, QStringList{"3|" + cleared.toString(Qt::ISODate) + "|1"});
+}
+
+void TestMainWindowVisitEntry::anOutsideInrAfterAMissedAppointment_data() {
+    QTest::addColumn<int>("daysAfterTheClearedInr");
+    QTest::addColumn<bool>("askedAboutAPastEntry");
+    QTest::newRow("older than the cleared INR") << -3 << true;
+    QTest::newRow("as new as the cleared INR") << 0 << false;
+}
+
+// The INR "&Missed Appt" cleared from the banner still decides whether an outside INR is the
+// visit's or a past entry, though the banner no longer shows it.
+void TestMainWindowVisitEntry::anOutsideInrAfterAMissedAppointment() {
+    QFETCH(int, daysAfterTheClearedInr);
+    QFETCH(bool, askedAboutAPastEntry);
+    QVERIFY(open());
+    const QDate cleared =
+        *WorkstationFormats::parseShortDate(control<QLabel>(*w, QStringLiteral("lblINRdate"))->text());
+    boxes->answer(MessageButton::Ok, "Missed appointment flag set.");
+    control<QPushButton>(*w, QStringLiteral("btnMissed"))->click();
+    QVERIFY(control<QLabel>(*w, QStringLiteral("lblINRdate"))->text().isEmpty());
+    showPage(*w, QStringLiteral("tsOLD"));
+    offerOutsideInr("2.2", cleared.addDays(daysAfterTheClearedInr));
+    QCOMPARE(!control<QWidget>(*w, QStringLiteral("pnlHistorical"))->isHidden(), askedAboutAPastEntry);
+    QCOMPARE(control<QLabel>(*w, QStringLiteral("lblINRval"))->text(),
+             askedAboutAPastEntry ? QString() : QStringLiteral("2.2"));
 }
 
 void TestMainWindowVisitEntry::entryComments() {
@@ -1243,15 +1328,13 @@ void TestMainWindowVisitEntry::entryComments() {
     QVERIFY(control<TNewEntryPage>(*w, QStringLiteral("tsNewFSEntry"))->EntryCommentsAccepted());
     QCOMPARE(control<QPlainTextEdit>(*w, QStringLiteral("memNewComments"))->toPlainText(),
              QStringLiteral("NONE"));
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsHidden"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsHidden"));
 
     // A location typed but not accepted sends the user back to the outside lab.
     showPage(*w, QStringLiteral("tsNewFSEntry"));
     control<QLineEdit>(*w, QStringLiteral("edtOLDLoc"))->setText("Lakeside Lab");
     control<QPushButton>(*w, QStringLiteral("btnNewOK"))->click();
-    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
-             QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(*w, QStringLiteral("pcInfo")), QStringLiteral("tsOLD"));
 
     control<QPushButton>(*w, QStringLiteral("btnNewCancel"))->click();
     QVERIFY(!control<TNewEntryPage>(*w, QStringLiteral("tsNewFSEntry"))->EntryCommentsAccepted());

@@ -1,13 +1,13 @@
 // Editing past flowsheet entries against a live anticoag-server: a corrected INR and a deleted
 // entry as the next start shows them and `anticoag-server history` keeps them, complications
 // removed, a change the server does not take, and cancelling.
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "QXNet.h"
 #include "Screenshot.h"
 #include "Trpcb.h"
-#include "WindowControls.h"
 #include "fAnticoagulator.h"
 
 #include <QCheckBox>
@@ -30,7 +30,7 @@ const QString selectRow = QStringLiteral("Select row to edit any or all contents
 const QString applyQuestion = QStringLiteral("This will change the file NOW.  OK?");
 
 QTableWidget *grid(const TfrmAnticoagulate &w) {
-    return CONTROL(QTableWidget, &w, "stgAC");
+    return findControl<QTableWidget>(w, "stgAC");
 }
 
 QString cell(const TfrmAnticoagulate &w, int row, int column) {
@@ -56,7 +56,7 @@ int rowWithComplications(const TfrmAnticoagulate &w) {
 
 // What the comment box shows for the row.
 QString shownComments(const TfrmAnticoagulate &w, int row) {
-    auto *comments = CONTROL(QPlainTextEdit, &w, "memFlowComments");
+    auto *comments = findControl<QPlainTextEdit>(w, "memFlowComments");
     if (!grid(w) || !comments)
         return QString();
     grid(w)->setCurrentCell(row, 0);
@@ -100,8 +100,8 @@ class TestMainWindowPastEntries : public QObject {
             return false;
         w.resize(1000, 720);
         w.show();
-        auto *pages = CONTROL(QTabWidget, &w, "pcMain");
-        auto *flowsheet = CONTROL(QWidget, &w, "tsFlow");
+        auto *pages = findControl<QTabWidget>(w, "pcMain");
+        auto *flowsheet = findControl<QWidget>(w, "tsFlow");
         if (!pages || !flowsheet)
             return false;
         pages->setCurrentWidget(flowsheet);
@@ -123,8 +123,8 @@ class TestMainWindowPastEntries : public QObject {
     // Edit mode, then a click on the row: the edit panel opens on it.
     static QWidget *openRow(TfrmAnticoagulate &w, MessageBoxResponder &boxes, int row) {
         QTableWidget *table = grid(w);
-        auto *edit = CONTROL(QPushButton, &w, "btnEdit");
-        auto *panel = CONTROL(QWidget, &w, "gbxEdit");
+        auto *edit = findControl<QPushButton>(w, "btnEdit");
+        auto *panel = findControl<QWidget>(w, "gbxEdit");
         if (!table || !edit || !panel)
             return nullptr;
         boxes.answer(MessageButton::Ok, selectRow);
@@ -165,9 +165,9 @@ private slots:
 
             QWidget *panel = openRow(w, boxes, correctRow);
             QVERIFY(panel);
-            REQUIRE_CONTROL(inr, QLineEdit, panel, "edtEditINR");
-            REQUIRE_CONTROL(ok, QPushButton, panel, "btnEditOK");
-            REQUIRE_CONTROL(deleteBox, QCheckBox, panel, "ckbEditDel");
+            REQUIRE_CONTROL(inr, QLineEdit, *panel, "edtEditINR");
+            REQUIRE_CONTROL(ok, QPushButton, *panel, "btnEditOK");
+            REQUIRE_CONTROL(deleteBox, QCheckBox, *panel, "ckbEditDel");
             inr->selectAll();
             QTest::keyClicks(inr, "2.7");
             QVERIFY(!saveScreenshot(&w, "pastentries_editmode").isEmpty());
@@ -224,8 +224,8 @@ private slots:
             number = entryNumbers().value(row);
             QWidget *panel = openRow(w, boxes, row);
             QVERIFY(panel);
-            REQUIRE_CONTROL(removeComplications, QCheckBox, panel, "ckbEditCompR");
-            REQUIRE_CONTROL(ok, QPushButton, panel, "btnEditOK");
+            REQUIRE_CONTROL(removeComplications, QCheckBox, *panel, "ckbEditCompR");
+            REQUIRE_CONTROL(ok, QPushButton, *panel, "btnEditOK");
             QVERIFY(removeComplications->isVisible());
             removeComplications->click();
             boxes.answer(MessageButton::Yes, applyQuestion);
@@ -261,9 +261,9 @@ private slots:
         const QString providerIen = providerPiece(1);
         QWidget *panel = openRow(w, boxes, row);
         QVERIFY(panel);
-        REQUIRE_CONTROL(inrBox, QLineEdit, panel, "edtEditINR");
-        REQUIRE_CONTROL(ok, QPushButton, panel, "btnEditOK");
-        REQUIRE_CONTROL(comments, QPlainTextEdit, panel, "memEDIT");
+        REQUIRE_CONTROL(inrBox, QLineEdit, *panel, "edtEditINR");
+        REQUIRE_CONTROL(ok, QPushButton, *panel, "btnEditOK");
+        REQUIRE_CONTROL(comments, QPlainTextEdit, *panel, "memEDIT");
         inrBox->setText("3.9");
 
         std::unique_ptr<WriteLock> writer;
@@ -337,9 +337,9 @@ private slots:
         const QString shown = shownComments(w, row);
         QWidget *panel = openRow(w, boxes, row);
         QVERIFY(panel);
-        REQUIRE_CONTROL(comments, QPlainTextEdit, panel, "memEDIT");
-        REQUIRE_CONTROL(cancel, QPushButton, panel, "btnEditCan");
-        REQUIRE_CONTROL(flowComments, QPlainTextEdit, &w, "memFlowComments");
+        REQUIRE_CONTROL(comments, QPlainTextEdit, *panel, "memEDIT");
+        REQUIRE_CONTROL(cancel, QPushButton, *panel, "btnEditCan");
+        REQUIRE_CONTROL(flowComments, QPlainTextEdit, w, "memFlowComments");
         // The entry's last line is its next draw, which the panel keeps apart.
         const QString split = comments->toPlainText();
         QVERIFY2(shown.startsWith(split) && shown.section(u'\n', -1).startsWith("Next draw: "),

@@ -3,11 +3,11 @@
 // filing comes back at the next start or, when the server refuses it, leaves the window as the
 // user left it.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "PageControlsLookup.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
 #include "Screenshot.h"

@@ -2,6 +2,7 @@
 // of the tool restores: the profile's marker, the entry as the last flowsheet entry, and figures
 // that leave the unfinished entry out.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "FlowsheetRecord.h"
 #include "MessageBoxResponder.h"
@@ -9,7 +10,6 @@
 #include "ServerSession.h"
 #include "Trpcb.h"
 #include "VisitFilingLines.h"
-#include "WindowControls.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
 
@@ -96,14 +96,14 @@ private slots:
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(server.startWindow(w, QStringLiteral("1001"), QStringLiteral("DEMOPROV1;PROVIDER#1")));
-        REQUIRE_CONTROL(pages, QTabWidget, &w, "pcMain");
+        REQUIRE_CONTROL(pages, QTabWidget, w, "pcMain");
         QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("tsInfo"));
-        REQUIRE_CONTROL(incomplete, QLabel, &w, "lblIncomplete");
+        REQUIRE_CONTROL(incomplete, QLabel, w, "lblIncomplete");
         QVERIFY(!incomplete->isHidden());
-        REQUIRE_CONTROL(newEntry, QLabel, &w, "lblNewEntry");
+        REQUIRE_CONTROL(newEntry, QLabel, w, "lblNewEntry");
         QCOMPARE(newEntry->text(), QStringLiteral("Flow Sheet Entry in Progress:"));
         // The saved comments without the status line the save added.
-        REQUIRE_CONTROL(comments, QPlainTextEdit, &w, "memNewComments");
+        REQUIRE_CONTROL(comments, QPlainTextEdit, w, "memNewComments");
         QCOMPARE(comments->toPlainText(),
                  QStringLiteral("INR drawn at her sister's.\nWaiting for the cardiologist's advice.\n"));
         const QList<std::pair<const char *, QString>> outsideLab = {
@@ -114,12 +114,12 @@ private slots:
             {"edtOLDHCT", QStringLiteral("37.9")},
         };
         for (const auto &[name, text] : outsideLab) {
-            REQUIRE_CONTROL_IN(field, QLineEdit, &w, "tsOLD", name);
+            REQUIRE_CONTROL(field, QLineEdit, w, QStringLiteral("tsOLD/") + name);
             QCOMPARE(field->text(), text);
         }
-        REQUIRE_CONTROL(labDate, QDateEdit, &w, "dtpOLD");
+        REQUIRE_CONTROL(labDate, QDateEdit, w, "dtpOLD");
         QCOMPARE(labDate->date(), savedVisit().OutsideLabDate);
-        REQUIRE_CONTROL_IN(notice, QLineEdit, &w, "tsNewFSEntry", "edtPN");
+        REQUIRE_CONTROL(notice, QLineEdit, w, "tsNewFSEntry/edtPN");
         QCOMPARE(notice->text(), QStringLiteral("Phone"));
         DemoChartServer::signOff();
     }

@@ -3,12 +3,12 @@
 // local lab orders with the provider rule, each order standing alone; and complications filed on
 // their own, which closes the window and gives the record lock back.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "LabOrderSteps.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "PageControlsLookup.h"
 #include "QXNet.h"
 #include "RecordCalls.h"
 #include "ScreenReader.h"

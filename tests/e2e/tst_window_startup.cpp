@@ -2,6 +2,7 @@
 // parameters read, the chart locked, and every stop with its message; the lock given back on
 // closing and never taken twice.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "HelpViewer.h"
 #include "MessageBox.h"
@@ -14,7 +15,6 @@
 #include "Screenshot.h"
 #include "ServerSession.h"
 #include "Trpcb.h"
-#include "WindowControls.h"
 #include "fAnticoagulator.h"
 #include "uInit.h"
 
@@ -101,16 +101,6 @@ class TestMainWindowStartUp : public QObject {
     QString storedName(const QString &patient) {
         return server.rows(QStringLiteral("SELECT name FROM patients WHERE ien = %1").arg(patient)).value(0);
     }
-    static QString shownPage(const TfrmAnticoagulate &w, const char *tabs = "pcMain") {
-        auto *pages = CONTROL(QTabWidget, &w, tabs);
-        return pages && pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
-    }
-    static void showPage(TfrmAnticoagulate &w, const QString &name) {
-        auto *pages = CONTROL(QTabWidget, &w, "pcMain");
-        auto *page = CONTROL(QWidget, &w, name);
-        if (pages && page)
-            pages->setCurrentWidget(page);
-    }
 
 private slots:
     void initTestCase();
@@ -167,12 +157,12 @@ void TestMainWindowStartUp::knownPatientOpens() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
     QCOMPARE(lockedCharts(), QStringList{"1005^HOLLOWAY,RAYMOND^" + providerName});
-    REQUIRE_CONTROL(patientName, QLabel, &w, "lblPtName");
-    REQUIRE_CONTROL(clinic, QLabel, &w, "lblBannerClinic");
-    REQUIRE_CONTROL(inr, QLabel, &w, "lblINRval");
-    REQUIRE_CONTROL(inrDate, QLabel, &w, "lblINRdate");
-    REQUIRE_CONTROL(grid, QTableWidget, &w, "stgAC");
-    REQUIRE_CONTROL(site, TQXComboBox, &w, "cbxSite");
+    REQUIRE_CONTROL(patientName, QLabel, w, "lblPtName");
+    REQUIRE_CONTROL(clinic, QLabel, w, "lblBannerClinic");
+    REQUIRE_CONTROL(inr, QLabel, w, "lblINRval");
+    REQUIRE_CONTROL(inrDate, QLabel, w, "lblINRdate");
+    REQUIRE_CONTROL(grid, QTableWidget, w, "stgAC");
+    REQUIRE_CONTROL(site, TQXComboBox, w, "cbxSite");
     QCOMPARE(patientName->text(), QStringLiteral("HOLLOWAY,RAYMOND 666-01-0005"));
     QVERIFY(clinic->text().contains("ANTICOAGULATION NORTH"));
     QVERIFY(!inr->text().isEmpty());
@@ -212,7 +202,7 @@ void TestMainWindowStartUp::knownPatientOpens() {
     QCOMPARE(site->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
     for (const char *page : {"tsUp", "tsFlow", "tsInfo", "tsExit", "tsSTAT"}) {
         showPage(w, page);
-        QCOMPARE(shownPage(w), QString::fromLatin1(page));
+        QCOMPARE(currentPage(w), QString::fromLatin1(page));
         QVERIFY(!saveScreenshot(&w, QStringLiteral("mainwin_") + page).isEmpty());
     }
 }
@@ -259,7 +249,7 @@ void TestMainWindowStartUp::activation() {
     QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
     // A reminder is on the chart and due: the button offers to view it, the box waits for the
     // window to be shown.
-    REQUIRE_CONTROL(remind, QPushButton, &w, "btnRemind");
+    REQUIRE_CONTROL(remind, QPushButton, w, "btnRemind");
     QCOMPARE(remind->text(), QStringLiteral("View &Reminder"));
     QVERIFY(boxes.boxes().isEmpty());
     w.show();
@@ -270,11 +260,11 @@ void TestMainWindowStartUp::activation() {
     QVERIFY(
         boxes.boxes()[0].text.startsWith("Anticoagulation Reminder message for BRENNAN,MARGARET A: \r\n "));
     QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-    REQUIRE_CONTROL(labLocation, QLineEdit, &w, "edtOLDLoc");
+    REQUIRE_CONTROL(labLocation, QLineEdit, w, "edtOLDLoc");
     const QString location = labLocation->text();
-    QCOMPARE(shownPage(w, "pcInfo"), !location.isEmpty() && location != "QZMC"
-                                         ? QStringLiteral("tsOLD")
-                                         : QStringLiteral("tsNewFSEntry"));
+    QCOMPARE(currentPage(w, "pcInfo"), !location.isEmpty() && location != "QZMC"
+                                           ? QStringLiteral("tsOLD")
+                                           : QStringLiteral("tsNewFSEntry"));
 
     // Shown once: coming back to the window says nothing more.
     QWidget other;
@@ -306,10 +296,10 @@ void TestMainWindowStartUp::keyboardWorksOnceTheReminderCloses() {
     w.activateWindow();
     QTRY_VERIFY(w.isActiveWindow());
     QTRY_VERIFY(QApplication::focusWidget() != nullptr);
-    REQUIRE_CONTROL(pages, QTabWidget, &w, "pcMain");
+    REQUIRE_CONTROL(pages, QTabWidget, w, "pcMain");
     QVERIFY(pages->currentWidget()->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(shownPage(w), QStringLiteral("tsUp"));
+    QCOMPARE(currentPage(w), QStringLiteral("tsUp"));
 }
 
 void TestMainWindowStartUp::stops_data() {
@@ -387,20 +377,20 @@ void TestMainWindowStartUp::newPatientAcceptedOpensInNewPatientMode() {
     // No profile, flowsheet or lock for a patient who is not yet in the file.
     for (const char *name : {"QXAM1 ACDATA", "QXAM1 LOCK", "QXAM1 FLOWTT"})
         QVERIFY2(!calls.contains(name), name);
-    REQUIRE_CONTROL(newPatient, QWidget, &w, "pnlNewPt");
-    REQUIRE_CONTROL(chart, QWidget, &w, "chrtINREnter");
-    REQUIRE_CONTROL(dosing, QGroupBox, &w, "gbxDosing");
-    REQUIRE_CONTROL(indication, QLabel, &w, "lblIndic");
-    REQUIRE_CONTROL(goal, QLabel, &w, "lblINRGoal");
-    REQUIRE_CONTROL(saveExit, QPushButton, &w, "btnSExit");
-    REQUIRE_CONTROL(complicationExit, QPushButton, &w, "btnCompExit");
-    REQUIRE_CONTROL_IN(wednesday, QLineEdit, &w, "tsNewFSEntry", "edtCTWed");
-    REQUIRE_CONTROL(weekTablets, QLineEdit, &w, "edtTotT");
-    REQUIRE_CONTROL(startDate, QLineEdit, &w, "edtSDate");
-    REQUIRE_CONTROL(instructions, QPlainTextEdit, &w, "memSpecInstr");
-    REQUIRE_CONTROL(exitItem, QAction, &w, "mnuViewExit");
-    REQUIRE_CONTROL(closeNewPatient, QPushButton, &w, "btnNewPtClose");
-    QCOMPARE(shownPage(w), QStringLiteral("tsDem"));
+    REQUIRE_CONTROL(newPatient, QWidget, w, "pnlNewPt");
+    REQUIRE_CONTROL(chart, QWidget, w, "chrtINREnter");
+    REQUIRE_CONTROL(dosing, QGroupBox, w, "gbxDosing");
+    REQUIRE_CONTROL(indication, QLabel, w, "lblIndic");
+    REQUIRE_CONTROL(goal, QLabel, w, "lblINRGoal");
+    REQUIRE_CONTROL(saveExit, QPushButton, w, "btnSExit");
+    REQUIRE_CONTROL(complicationExit, QPushButton, w, "btnCompExit");
+    REQUIRE_CONTROL(wednesday, QLineEdit, w, "tsNewFSEntry/edtCTWed");
+    REQUIRE_CONTROL(weekTablets, QLineEdit, w, "edtTotT");
+    REQUIRE_CONTROL(startDate, QLineEdit, w, "edtSDate");
+    REQUIRE_CONTROL(instructions, QPlainTextEdit, w, "memSpecInstr");
+    REQUIRE_CONTROL(exitItem, QAction, w, "mnuViewExit");
+    REQUIRE_CONTROL(closeNewPatient, QPushButton, w, "btnNewPtClose");
+    QCOMPARE(currentPage(w), QStringLiteral("tsDem"));
     QVERIFY(!newPatient->isHidden());
     QVERIFY(chart->isHidden());
     QCOMPARE(dosing->title(), QStringLiteral("Suggested Daily Dosing"));
@@ -418,7 +408,7 @@ void TestMainWindowStartUp::newPatientAcceptedOpensInNewPatientMode() {
              QStringLiteral("Home Phone: 207-555-0131;  Work Phone: 207-555-0132"));
     // The Exit page waits until the required fields are filled.
     exitItem->trigger();
-    QCOMPARE(shownPage(w), QStringLiteral("tsDem"));
+    QCOMPARE(currentPage(w), QStringLiteral("tsDem"));
     closeNewPatient->click();
     QVERIFY(!chart->isHidden());
     w.close();
@@ -430,7 +420,7 @@ void TestMainWindowStartUp::withoutAPatientArgumentTheSelectedPatientOpens() {
     TfrmAnticoagulate w;
     const int before = LoggedCallCount();
     QVERIFY(start(w, {}));
-    REQUIRE_CONTROL(patientName, QLabel, &w, "lblPtName");
+    REQUIRE_CONTROL(patientName, QLabel, w, "lblPtName");
     QVERIFY2(patientName->text().startsWith(storedName("1001") + u' '), qPrintable(patientName->text()));
     QStringList first;
     LoadLoggedCall(before, first);
@@ -455,11 +445,11 @@ void TestMainWindowStartUp::patientArguments() {
                      "contact information and\r\ncorrect it if necessary.");
     TfrmAnticoagulate w;
     QVERIFY(start(w, arguments));
-    REQUIRE_CONTROL(patientName, QLabel, &w, "lblPtName");
+    REQUIRE_CONTROL(patientName, QLabel, w, "lblPtName");
     QVERIFY2(patientName->text().startsWith(storedName(patient) + u' '), qPrintable(patientName->text()));
     if (patient == "1004") {
-        REQUIRE_CONTROL(contact, QGroupBox, &w, "gbxContact");
-        REQUIRE_CONTROL(hct, QGroupBox, &w, "gbxHCT");
+        REQUIRE_CONTROL(contact, QGroupBox, w, "gbxContact");
+        REQUIRE_CONTROL(hct, QGroupBox, w, "gbxHCT");
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Bad Address Indicator"));
         QCOMPARE(contact->title(), QStringLiteral("TEMPORARY address:"));
         QCOMPARE(hct->title(), QStringLiteral("Last Hgb"));
@@ -471,8 +461,8 @@ void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, {"D=1005"}));
-        REQUIRE_CONTROL(site, TQXComboBox, &w, "cbxSite");
-        REQUIRE_CONTROL(clinic, QLabel, &w, "lblBannerClinic");
+        REQUIRE_CONTROL(site, TQXComboBox, w, "cbxSite");
+        REQUIRE_CONTROL(clinic, QLabel, w, "lblBannerClinic");
         QCOMPARE(site->Items().Count(), 2);
         // Neither is taken by itself: the site shown stays the patient's own.
         QCOMPARE(site->Text(), QStringLiteral("ANTICOAGULATION NORTH"));
@@ -487,8 +477,8 @@ void TestMainWindowStartUp::oneClinicIsSelectedByItselfTwoAreNot() {
     boxes.answer(MessageButton::Yes);
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1003"}));
-    REQUIRE_CONTROL(site, TQXComboBox, &w, "cbxSite");
-    REQUIRE_CONTROL(clinic, QLabel, &w, "lblBannerClinic");
+    REQUIRE_CONTROL(site, TQXComboBox, w, "cbxSite");
+    REQUIRE_CONTROL(clinic, QLabel, w, "lblBannerClinic");
     QCOMPARE(site->Items().Count(), 1);
     QCOMPARE(site->ItemIndex(), 0);
     QCOMPARE(site->Text(), Piece(site->Items()[0], u'^', 1));
@@ -528,19 +518,19 @@ void TestMainWindowStartUp::clinicParametersShape() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {patient}));
-    REQUIRE_CONTROL(nextTime, QDateTimeEdit, &w, "dtpNextTime");
-    REQUIRE_CONTROL(nextDrawDate, QDateEdit, &w, "dtpNextDraw");
-    REQUIRE_CONTROL(returnBox, QGroupBox, &w, "gbxReturn");
-    REQUIRE_CONTROL(autoSecondaryLabel, QLabel, &w, "lblAutoSecondary");
-    REQUIRE_CONTROL(autoSecondaryText, QLabel, &w, "lblAutoSecondaryText");
-    REQUIRE_CONTROL(indications, TQXComboBox, &w, "cbxIndic");
-    REQUIRE_CONTROL(indication, QLabel, &w, "lblIndic");
-    REQUIRE_CONTROL(diagnosis, QLabel, &w, "lblGVXDiag");
-    REQUIRE_CONTROL(icd, QLineEdit, &w, "edtICD9");
-    REQUIRE_CONTROL(serviceBox, QGroupBox, &w, "gbxGVX");
-    REQUIRE_CONTROL(noService, QCheckBox, &w, "ckbNoGVX");
-    REQUIRE_CONTROL(inrOrder, QCheckBox, &w, "ckbINROrder");
-    REQUIRE_CONTROL(cbcOrder, QCheckBox, &w, "ckbCBC");
+    REQUIRE_CONTROL(nextTime, QDateTimeEdit, w, "dtpNextTime");
+    REQUIRE_CONTROL(nextDrawDate, QDateEdit, w, "dtpNextDraw");
+    REQUIRE_CONTROL(returnBox, QGroupBox, w, "gbxReturn");
+    REQUIRE_CONTROL(autoSecondaryLabel, QLabel, w, "lblAutoSecondary");
+    REQUIRE_CONTROL(autoSecondaryText, QLabel, w, "lblAutoSecondaryText");
+    REQUIRE_CONTROL(indications, TQXComboBox, w, "cbxIndic");
+    REQUIRE_CONTROL(indication, QLabel, w, "lblIndic");
+    REQUIRE_CONTROL(diagnosis, QLabel, w, "lblGVXDiag");
+    REQUIRE_CONTROL(icd, QLineEdit, w, "edtICD9");
+    REQUIRE_CONTROL(serviceBox, QGroupBox, w, "gbxGVX");
+    REQUIRE_CONTROL(noService, QCheckBox, w, "ckbNoGVX");
+    REQUIRE_CONTROL(inrOrder, QCheckBox, w, "ckbINROrder");
+    REQUIRE_CONTROL(cbcOrder, QCheckBox, w, "ckbCBC");
     QCOMPARE(!nextTime->isHidden(), appointmentTime);
     QCOMPARE(nextTime->isEnabled(), appointmentTime);
     if (!appointmentTime)
@@ -587,15 +577,32 @@ void TestMainWindowStartUp::encounterFilingSwitchedOff() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1001"}));
-    REQUIRE_CONTROL(serviceBox, QGroupBox, &w, "gbxGVX");
-    REQUIRE_CONTROL(noService, QCheckBox, &w, "ckbNoGVX");
-    REQUIRE_CONTROL(inrOrder, QCheckBox, &w, "ckbINROrder");
-    REQUIRE_CONTROL(cbcOrder, QCheckBox, &w, "ckbCBC");
+    REQUIRE_CONTROL(serviceBox, QGroupBox, w, "gbxGVX");
+    REQUIRE_CONTROL(noService, QCheckBox, w, "ckbNoGVX");
+    REQUIRE_CONTROL(inrOrder, QCheckBox, w, "ckbINROrder");
+    REQUIRE_CONTROL(cbcOrder, QCheckBox, w, "ckbCBC");
     QVERIFY(!serviceBox->isEnabled());
     QVERIFY(noService->isChecked());
     QVERIFY(!inrOrder->isEnabled());
     QVERIFY(!inrOrder->isChecked());
     QVERIFY(!cbcOrder->isEnabled());
+    // Without encounter data a note is filed at the clinic's office location.
+    boxes.answer(MessageButton::Ok); // her reminder, due today
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString notesBefore = server.rows("SELECT coalesce(max(ien), 0) FROM notes").value(0);
+    showPage(w, QStringLiteral("tsExit"));
+    QTest::mouseClick(control<QPushButton>(w, "btnInterimNote"), Qt::LeftButton);
+    control<QPlainTextEdit>(w, "gbxDC/memDCnote")->setPlainText(QStringLiteral("Called about her dose."));
+    control<QLineEdit>(w, "gbxDC/edtSigDC")->setText(QStringLiteral("PROVSIG1"));
+    QTest::mouseClick(control<QPushButton>(w, "gbxDC/btnDCsign"), Qt::LeftButton);
+    const QString visit =
+        server.rows("SELECT visit FROM notes WHERE patient_ien = 1001 AND ien > " + notesBefore).value(0);
+    QCOMPARE(visit.section(u';', 0, 0),
+             server
+                 .rows("SELECT p.value FROM clinic_parameters p JOIN profiles pr ON pr.clinic_ien = "
+                       "p.clinic_ien WHERE pr.patient_ien = 1001 AND p.name = 'office_location'")
+                 .value(0));
 }
 
 void TestMainWindowStartUp::corruptIndicationList() {
@@ -606,7 +613,7 @@ void TestMainWindowStartUp::corruptIndicationList() {
     // Start-up goes on with the built-in entries.
     QVERIFY(start(w, {"D=1001"}));
     QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Configuration Required"));
-    REQUIRE_CONTROL(indications, TQXComboBox, &w, "cbxIndic");
+    REQUIRE_CONTROL(indications, TQXComboBox, w, "cbxIndic");
     QCOMPARE(indications->Items().Count(), 10);
     QCOMPARE(indications->Items()[0], QStringLiteral("A Fib"));
     QCOMPARE(indications->Items()[9], QStringLiteral("other"));
@@ -689,8 +696,8 @@ void TestMainWindowStartUp::closingReleasesTheLock() {
         const int before = LoggedCallCount();
         w.show();
         // The help window beside it closes with the window, and the session ends with both.
-        REQUIRE_CONTROL(helpContents, QAction, &w, "mnuHelpContents");
-        REQUIRE_CONTROL(fileExit, QAction, &w, "mnuFileExit");
+        REQUIRE_CONTROL(helpContents, QAction, w, "mnuHelpContents");
+        REQUIRE_CONTROL(fileExit, QAction, w, "mnuFileExit");
         helpContents->trigger();
         QWidget *help = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets())
@@ -726,14 +733,14 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1002"}));
-    REQUIRE_CONTROL(commentsPanel, QWidget, &w, "pnlNewComments");
-    REQUIRE_CONTROL(update, QPushButton, &w, "btnUpdate");
-    REQUIRE_CONTROL(incomplete, QLabel, &w, "lblIncomplete");
-    REQUIRE_CONTROL(newEntry, QLabel, &w, "lblNewEntry");
-    REQUIRE_CONTROL(comments, QPlainTextEdit, &w, "memNewComments");
-    REQUIRE_CONTROL(labDate, QDateEdit, &w, "dtpOLD");
-    REQUIRE_CONTROL_IN(notice, QLineEdit, &w, "tsNewFSEntry", "edtPN");
-    QCOMPARE(shownPage(w), QStringLiteral("tsInfo"));
+    REQUIRE_CONTROL(commentsPanel, QWidget, w, "pnlNewComments");
+    REQUIRE_CONTROL(update, QPushButton, w, "btnUpdate");
+    REQUIRE_CONTROL(incomplete, QLabel, w, "lblIncomplete");
+    REQUIRE_CONTROL(newEntry, QLabel, w, "lblNewEntry");
+    REQUIRE_CONTROL(comments, QPlainTextEdit, w, "memNewComments");
+    REQUIRE_CONTROL(labDate, QDateEdit, w, "dtpOLD");
+    REQUIRE_CONTROL(notice, QLineEdit, w, "tsNewFSEntry/edtPN");
+    QCOMPARE(currentPage(w), QStringLiteral("tsInfo"));
     QVERIFY(!commentsPanel->isHidden());
     QVERIFY(!update->isHidden());
     QVERIFY(!incomplete->isHidden());
@@ -749,7 +756,7 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
         {"edtOLDHCT", QStringLiteral("41.5")},
     };
     for (const auto &[name, text] : outsideLab) {
-        REQUIRE_CONTROL_IN(field, QLineEdit, &w, "tsOLD", name);
+        REQUIRE_CONTROL(field, QLineEdit, w, QStringLiteral("tsOLD/") + name);
         QCOMPARE(field->text(), text);
     }
     QCOMPARE(labDate->date(), Clock::today());
@@ -757,7 +764,7 @@ void TestMainWindowStartUp::temporarilySavedEntryIsRestored() {
     // Activation opens the outside-lab page, where the saved INR came from.
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(shownPage(w, "pcInfo"), QStringLiteral("tsOLD"));
+    QCOMPARE(currentPage(w, "pcInfo"), QStringLiteral("tsOLD"));
     QVERIFY(!saveScreenshot(&w, "mainwin_tempsave").isEmpty());
 }
 
@@ -766,7 +773,7 @@ void TestMainWindowStartUp::programmerSeesTheLastBrokerCall() {
         MessageBoxResponder boxes;
         TfrmAnticoagulate w;
         QVERIFY(start(w, {"D=1005"}));
-        REQUIRE_CONTROL(lastCall, QAction, &w, "mnuHelpBroker");
+        REQUIRE_CONTROL(lastCall, QAction, w, "mnuHelpBroker");
         QVERIFY(lastCall->isVisible());
         QVERIFY(lastCall->isEnabled());
     }
@@ -775,7 +782,7 @@ void TestMainWindowStartUp::programmerSeesTheLastBrokerCall() {
     MessageBoxResponder boxes;
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
-    REQUIRE_CONTROL(lastCall, QAction, &w, "mnuHelpBroker");
+    REQUIRE_CONTROL(lastCall, QAction, w, "mnuHelpBroker");
     QVERIFY(!lastCall->isVisible());
     QVERIFY(!lastCall->isEnabled());
 }
@@ -789,11 +796,11 @@ void TestMainWindowStartUp::unlockingAnotherPatientsRecord() {
     TfrmAnticoagulate w;
     QVERIFY(start(w, {"D=1005"}));
     w.show();
-    REQUIRE_CONTROL(unlockPanel, QWidget, &w, "pnlUnlock");
-    REQUIRE_CONTROL(unlock, QPushButton, &w, "btnUnlock");
-    REQUIRE_CONTROL(records, TQXListBox, &w, "lbxUnlock");
-    REQUIRE_CONTROL(unlockOK, QPushButton, &w, "btnUnlockOK");
-    REQUIRE_CONTROL(unlockCancel, QPushButton, &w, "btnUnlockCancel");
+    REQUIRE_CONTROL(unlockPanel, QWidget, w, "pnlUnlock");
+    REQUIRE_CONTROL(unlock, QPushButton, w, "btnUnlock");
+    REQUIRE_CONTROL(records, TQXListBox, w, "lbxUnlock");
+    REQUIRE_CONTROL(unlockOK, QPushButton, w, "btnUnlockOK");
+    REQUIRE_CONTROL(unlockCancel, QPushButton, w, "btnUnlockCancel");
     showPage(w, "tsSTAT");
     QVERIFY(unlockPanel->isHidden());
     unlock->click();
@@ -829,8 +836,8 @@ void TestMainWindowStartUp::aScreenReaderHearsHowToFindTheRecordToUnlock() {
     // The list speaks when it takes the focus, which needs the window to be the active one.
     QApplication::setActiveWindow(&w);
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    REQUIRE_CONTROL(unlock, QPushButton, &w, "btnUnlock");
-    REQUIRE_CONTROL(records, TQXListBox, &w, "lbxUnlock");
+    REQUIRE_CONTROL(unlock, QPushButton, w, "btnUnlock");
+    REQUIRE_CONTROL(records, TQXListBox, w, "lbxUnlock");
     showPage(w, "tsSTAT");
     unlock->click();
     QTRY_COMPARE(spoken,

@@ -2,10 +2,10 @@
 // against a scripted server: each use names the one being chosen in its caption, its lines and its
 // accessible names, and tells the user that typing a name fills the list.
 #include "CannedSignOnServer.h"
+#include "Controls.h"
 #include "ModalAnswer.h"
 #include "QXCtrls.h"
 #include "QXNet.h"
-#include "RequireChild.h"
 #include "RpcSLogin.h"
 #include "Screenshot.h"
 #include "TemporarySettings.h"

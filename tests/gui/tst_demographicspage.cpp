@@ -1,7 +1,7 @@
 // The "Demographics" page: the INR chart with its marks, its axis and goal band, the percent in
 // goal and its switch, and the time in therapeutic range.
+#include "Controls.h"
 #include "DemographicsPage.h"
-#include "RequireChild.h"
 #include "ScreenReader.h"
 #include "Screenshot.h"
 #include "WorkstationLocale.h"
@@ -30,11 +30,6 @@ QList<TInrReading> labReadings(const QList<QString> &values) {
         readings.prepend({values[i], QString::number(day), QStringLiteral("day %1").arg(day)});
     }
     return readings;
-}
-
-// The page's control of that name; a missing one fails the test where it is asked for.
-template <class T> T *control(const TDemographicsPage &page, const char *name) {
-    return requireChild<T>(&page, QString::fromLatin1(name), __FILE__, __LINE__);
 }
 
 QChartView *chartView(const TDemographicsPage &page) {
@@ -234,7 +229,7 @@ void TestDemographicsPage::switchRefreshesThePercentInGoal() {
         asked << stableOnly;
         page.ShowPercentInGoal(stableOnly ? TRateFigure{"80", "10"} : TRateFigure{"75", "16"});
     });
-    REQUIRE_CHILD(button, QPushButton, &page, "btnSwitch");
+    REQUIRE_CONTROL(button, QPushButton, page, "btnSwitch");
     QCOMPARE(button->text(), QStringLiteral("&Switch"));
     button->click();
     QCOMPARE(control<QGroupBox>(page, "gbxPGoal")->title(), QStringLiteral("Percent in Goal (ALL):"));
@@ -253,7 +248,7 @@ void TestDemographicsPage::switchRefreshesThePercentInGoal() {
 
 void TestDemographicsPage::timeInRange() {
     TDemographicsPage page;
-    REQUIRE_CHILD(box, QGroupBox, &page, "gbxTTR");
+    REQUIRE_CONTROL(box, QGroupBox, page, "gbxTTR");
     QCOMPARE(box->title(), QStringLiteral("TTR (Rosendaal):"));
     QVERIFY(box->toolTip().contains("percent in goal"));
     page.ShowTimeInRange("2.0-3.0", TTimeInRange{62.5, QDate(2025, 12, 22), QDate(2026, 12, 10), 353});

@@ -1,11 +1,11 @@
 // The discharge reasons of the note group: one reason at a time with its own inputs, the sign
 // button following them, "&View/Edit" turning the reason into the note's opening, and "X".
+#include "Controls.h"
 #include "DischargePanel.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "NoteEditorGroup.h"
 #include "Screenshot.h"
-#include "WindowControls.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -23,23 +23,23 @@ const QString clinic = QStringLiteral("North");
 // The group opened on a discharge, its controls found as a screen reader finds them.
 struct OpenGroup {
     TNoteEditorGroup group;
-    TDischargePanel *reasons = CONTROL(TDischargePanel, &group, "pnlDCTop");
-    QPushButton *btnDCsign = CONTROL(QPushButton, &group, "btnDCsign");
-    QPushButton *btnDC = CONTROL(QPushButton, &group, "btnDC");
-    QWidget *pnlNote = CONTROL(QWidget, &group, "pnlNote");
-    QLineEdit *edtSigDC = CONTROL(QLineEdit, &group, "edtSigDC");
-    QPushButton *btnDCGClose = CONTROL(QPushButton, &group, "btnDCGClose");
-    QPlainTextEdit *memDCnote = CONTROL(QPlainTextEdit, &group, "memDCnote");
-    QLabel *lblNBox = CONTROL(QLabel, &group, "lblNBox");
-    QDateEdit *dtpDC = CONTROL(QDateEdit, &group, "dtpDC");
-    QLineEdit *edtPMove = CONTROL(QLineEdit, &group, "edtPMove");
-    QLineEdit *edtPDC = CONTROL(QLineEdit, &group, "edtPDC");
-    QPlainTextEdit *memDC = CONTROL(QPlainTextEdit, &group, "memDC");
-    QCheckBox *ckbPMove = CONTROL(QCheckBox, &group, "ckbPMove");
-    QCheckBox *ckbPViol = CONTROL(QCheckBox, &group, "ckbPViol");
-    QCheckBox *ckbPtDC = CONTROL(QCheckBox, &group, "ckbPtDC");
-    QCheckBox *ckbOther = CONTROL(QCheckBox, &group, "ckbOther");
-    QLabel *lblDCFor = CONTROL(QLabel, &group, "lblDCFor");
+    TDischargePanel *reasons = findControl<TDischargePanel>(group, "pnlDCTop");
+    QPushButton *btnDCsign = findControl<QPushButton>(group, "btnDCsign");
+    QPushButton *btnDC = findControl<QPushButton>(group, "btnDC");
+    QWidget *pnlNote = findControl<QWidget>(group, "pnlNote");
+    QLineEdit *edtSigDC = findControl<QLineEdit>(group, "edtSigDC");
+    QPushButton *btnDCGClose = findControl<QPushButton>(group, "btnDCGClose");
+    QPlainTextEdit *memDCnote = findControl<QPlainTextEdit>(group, "memDCnote");
+    QLabel *lblNBox = findControl<QLabel>(group, "lblNBox");
+    QDateEdit *dtpDC = findControl<QDateEdit>(group, "dtpDC");
+    QLineEdit *edtPMove = findControl<QLineEdit>(group, "edtPMove");
+    QLineEdit *edtPDC = findControl<QLineEdit>(group, "edtPDC");
+    QPlainTextEdit *memDC = findControl<QPlainTextEdit>(group, "memDC");
+    QCheckBox *ckbPMove = findControl<QCheckBox>(group, "ckbPMove");
+    QCheckBox *ckbPViol = findControl<QCheckBox>(group, "ckbPViol");
+    QCheckBox *ckbPtDC = findControl<QCheckBox>(group, "ckbPtDC");
+    QCheckBox *ckbOther = findControl<QCheckBox>(group, "ckbOther");
+    QLabel *lblDCFor = findControl<QLabel>(group, "lblDCFor");
     OpenGroup() {
         group.resize(520, 330);
         group.ShowDischargePanel(clinic, QDate(2026, 12, 22));

@@ -1,8 +1,8 @@
 // The "Dose advice" box on its own: what it shows a user and a screen reader for an INR below the
 // goal, the notice of the built-in protocol, no advice for a new patient, and what "Use advice"
 // hands on.
+#include "Controls.h"
 #include "DoseAdviceBox.h"
-#include "RequireChild.h"
 #include "Screenshot.h"
 
 #include <QLabel>
@@ -63,12 +63,12 @@ private slots:
         const QStringList captions{"INR and goal: ", "Protocol advice: ", "Suggested dose: ", "",
                                    "Protocol: "};
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            REQUIRE_CHILD(label, QLabel, &shown.box, QString::fromLatin1(lines[i].first));
+            REQUIRE_CONTROL(label, QLabel, shown.box, QString::fromLatin1(lines[i].first));
             QVERIFY2(label->isVisible(), lines[i].first);
             QCOMPARE(label->text(), lines[i].second);
             QCOMPARE(label->accessibleName(), captions[i] + lines[i].second);
         }
-        REQUIRE_CHILD(use, QPushButton, &shown.box, "btnUseAdvice");
+        REQUIRE_CONTROL(use, QPushButton, shown.box, "btnUseAdvice");
         QVERIFY(use->isEnabled());
         QCOMPARE(use->text(), "Use &advice");
         QVERIFY(!saveScreenshot(&shown.box, "dose_advice_below_goal").isEmpty());
@@ -97,11 +97,11 @@ private slots:
         input.inr = inr;
         input.dayMilligrams = QStringList(7, "5");
         ShownBox shown(AdviseDose(clinicProtocol(), input));
-        REQUIRE_CHILD(line, QLabel, &shown.box, "lblAdviceSuggestion");
+        REQUIRE_CONTROL(line, QLabel, shown.box, "lblAdviceSuggestion");
         QCOMPARE(line->text(), suggestion);
-        REQUIRE_CHILD(next, QLabel, &shown.box, "lblAdviceRecheck");
+        REQUIRE_CONTROL(next, QLabel, shown.box, "lblAdviceRecheck");
         QCOMPARE(next->text(), recheck);
-        REQUIRE_CHILD(use, QPushButton, &shown.box, "btnUseAdvice");
+        REQUIRE_CONTROL(use, QPushButton, shown.box, "btnUseAdvice");
         QCOMPARE(use->isEnabled(), usable);
         saveScreenshot(&shown.box, QStringLiteral("dose_advice_") +
                                        QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
@@ -110,11 +110,11 @@ private slots:
     void builtInProtocolIsSaidToBeUnreviewed() {
         ShownBox shown(AdviseDose(BuiltInDoseProtocol(), belowGoal()));
         QVERIFY(QTest::qWaitForWindowExposed(&shown.box));
-        REQUIRE_CHILD(protocol, QLabel, &shown.box, "lblAdviceProtocol");
+        REQUIRE_CONTROL(protocol, QLabel, shown.box, "lblAdviceProtocol");
         QVERIFY(protocol->isVisible());
         QCOMPARE(protocol->text(), "built-in protocol, not reviewed by this clinic");
         QCOMPARE(protocol->accessibleName(), "Protocol: built-in protocol, not reviewed by this clinic");
-        REQUIRE_CHILD(advice, QLabel, &shown.box, "lblAdviceText");
+        REQUIRE_CONTROL(advice, QLabel, shown.box, "lblAdviceText");
         QCOMPARE(advice->text(), "INR below goal: increase the weekly dose by 10%.");
         QVERIFY(!saveScreenshot(&shown.box, "dose_advice_builtin").isEmpty());
     }
@@ -124,17 +124,17 @@ private slots:
         input.newPatient = true;
         ShownBox shown(AdviseDose(clinicProtocol(), input));
         QVERIFY(QTest::qWaitForWindowExposed(&shown.box));
-        REQUIRE_CHILD(advice, QLabel, &shown.box, "lblAdviceText");
+        REQUIRE_CONTROL(advice, QLabel, shown.box, "lblAdviceText");
         QVERIFY(advice->isVisible());
         QCOMPARE(advice->text(),
                  "No dose advice for a new patient: the protocol does not cover starting doses.");
         QCOMPARE(advice->accessibleName(), "Protocol advice: " + advice->text());
         for (const char *hidden :
              {"lblAdviceInr", "lblAdviceSuggestion", "lblAdviceRecheck", "lblAdviceProtocol"}) {
-            REQUIRE_CHILD(label, QLabel, &shown.box, QString::fromLatin1(hidden));
+            REQUIRE_CONTROL(label, QLabel, shown.box, QString::fromLatin1(hidden));
             QVERIFY2(label->isHidden(), hidden);
         }
-        REQUIRE_CHILD(use, QPushButton, &shown.box, "btnUseAdvice");
+        REQUIRE_CONTROL(use, QPushButton, shown.box, "btnUseAdvice");
         QVERIFY(!use->isEnabled());
         QVERIFY(!saveScreenshot(&shown.box, "dose_advice_new_patient").isEmpty());
     }
@@ -144,18 +144,18 @@ private slots:
         input.dayMilligrams = QStringList(7, "30");
         input.pillStrength = "7.5";
         ShownBox shown(AdviseDose(BuiltInDoseProtocol(), input));
-        REQUIRE_CHILD(line, QLabel, &shown.box, "lblAdviceSuggestion");
+        REQUIRE_CONTROL(line, QLabel, shown.box, "lblAdviceSuggestion");
         QVERIFY(line->isVisible());
         QVERIFY2(line->text().startsWith("No schedule: the suggested 232.5 mg a week would give more than"),
                  qPrintable(line->text()));
-        REQUIRE_CHILD(use, QPushButton, &shown.box, "btnUseAdvice");
+        REQUIRE_CONTROL(use, QPushButton, shown.box, "btnUseAdvice");
         QVERIFY(!use->isEnabled());
     }
 
     void useAdviceHandsOnTheSuggestion() {
         ShownBox shown(AdviseDose(clinicProtocol(), belowGoal()));
         QSignalSpy used(&shown.box, &TDoseAdviceBox::adviceUsed);
-        REQUIRE_CHILD(use, QPushButton, &shown.box, "btnUseAdvice");
+        REQUIRE_CONTROL(use, QPushButton, shown.box, "btnUseAdvice");
         QTest::mouseClick(use, Qt::LeftButton);
         QCOMPARE(used.size(), 1);
         QCOMPARE(used[0][0].toStringList(), (QStringList{"0.5", "1", "1", "1", "1", "1", "1"}));

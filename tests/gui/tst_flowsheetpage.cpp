@@ -1,9 +1,9 @@
 // The "Flowsheet" page: the grid of entries, an entry's comments or complications, and the page
 // of a patient without entries.
+#include "Controls.h"
 #include "FlowsheetPage.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
-#include "RequireChild.h"
 #include "Screenshot.h"
 
 #include <QLabel>
@@ -48,7 +48,7 @@ private slots:
 void TestFlowsheetPage::gridShowsTheEntries() {
     TFlowsheetPage page;
     page.ShowFlowsheet(ParseFlowsheet(flowsheetLines(5)));
-    REQUIRE_CHILD(grid, QTableWidget, &page, "stgAC");
+    REQUIRE_CONTROL(grid, QTableWidget, page, "stgAC");
     QStringList headers;
     for (int c = 0; c < grid->columnCount(); ++c)
         headers << grid->horizontalHeaderItem(c)->text();
@@ -81,7 +81,7 @@ void TestFlowsheetPage::manyEntriesOpenOnTheLastRows() {
     page.ShowFlowsheet(ParseFlowsheet(flowsheetLines(entries)));
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    REQUIRE_CHILD(grid, QTableWidget, &page, "stgAC");
+    REQUIRE_CONTROL(grid, QTableWidget, page, "stgAC");
     QTRY_COMPARE(grid->rowAt(0), topRow);
     if (entries == 20)
         QVERIFY(!saveScreenshot(&page, "flowsheetpage").isEmpty());
@@ -109,9 +109,9 @@ void TestFlowsheetPage::selectingACell() {
     QFETCH(QString, text);
     TFlowsheetPage page;
     page.ShowFlowsheet(ParseFlowsheet(flowsheetLines(6)));
-    REQUIRE_CHILD(grid, QTableWidget, &page, "stgAC");
-    REQUIRE_CHILD(caption, QLabel, &page, "lblFlowComments");
-    REQUIRE_CHILD(comments, QPlainTextEdit, &page, "memFlowComments");
+    REQUIRE_CONTROL(grid, QTableWidget, page, "stgAC");
+    REQUIRE_CONTROL(caption, QLabel, page, "lblFlowComments");
+    REQUIRE_CONTROL(comments, QPlainTextEdit, page, "memFlowComments");
     grid->setCurrentCell(row, column);
     QCOMPARE(caption->text(), title);
     QCOMPARE(comments->toPlainText(), text);
@@ -123,8 +123,8 @@ void TestFlowsheetPage::pageWithoutEntries() {
     withEntries.ShowFlowsheet(ParseFlowsheet(flowsheetLines(2)));
     withEntries.show();
     QVERIFY(QTest::qWaitForWindowExposed(&withEntries));
-    REQUIRE_CHILD(edit, QPushButton, &withEntries, "btnEdit");
-    REQUIRE_CHILD(grid, QTableWidget, &withEntries, "stgAC");
+    REQUIRE_CONTROL(edit, QPushButton, withEntries, "btnEdit");
+    REQUIRE_CONTROL(grid, QTableWidget, withEntries, "stgAC");
     QVERIFY(edit->isEnabled());
     // A row after the last entry has nothing to show.
     boxes.answer(MessageButton::Ok, "No results for this entry");
@@ -140,8 +140,8 @@ void TestFlowsheetPage::pageWithoutEntries() {
     empty.show();
     QTRY_COMPARE(boxes.boxes().size(), 2);
     QCOMPARE(boxes.boxes()[1].caption, QStringLiteral("No Flowsheet Entries"));
-    REQUIRE_CHILD(emptyEdit, QPushButton, &empty, "btnEdit");
-    REQUIRE_CHILD(emptyGrid, QTableWidget, &empty, "stgAC");
+    REQUIRE_CONTROL(emptyEdit, QPushButton, empty, "btnEdit");
+    REQUIRE_CONTROL(emptyGrid, QTableWidget, empty, "stgAC");
     QVERIFY(!emptyEdit->isEnabled());
     QCOMPARE(emptyGrid->rowCount(), 0);
 }

@@ -1,13 +1,12 @@
 // The "Flowsheet" page's edit mode: its look, opening an entry into the edit gbxEdit (the fields,
 // the comments without their next-draw line, who entered it), and what "&OK", "&Delete Entire
 // Entry", "&Remove Complication(s)" and "&Cancel" hand on or leave as it was.
+#include "Controls.h"
 #include "FlowsheetPage.h"
 #include "FlowsheetPageEditPanel.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
-#include "RequireChild.h"
 #include "Screenshot.h"
-#include "WindowControls.h"
 #include "WorkstationLocale.h"
 
 #include <QApplication>
@@ -100,22 +99,22 @@ private slots:
         page->ShowFlowsheet(ParseFlowsheet(flowsheetLines()));
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page));
-        stgAC = CONTROL(QTableWidget, page, "stgAC");
-        btnEdit = CONTROL(QPushButton, page, "btnEdit");
-        lblACAct = CONTROL(QLabel, page, "lblACAct");
-        gbxEdit = CONTROL(QGroupBox, page, "gbxEdit");
-        memFlowComments = CONTROL(QPlainTextEdit, page, "memFlowComments");
-        lblFlowComments = CONTROL(QLabel, page, "lblFlowComments");
-        dtpEdit = CONTROL(QDateEdit, gbxEdit, "dtpEdit");
-        edtEditINR = CONTROL(QLineEdit, gbxEdit, "edtEditINR");
-        edtPN = CONTROL(QLineEdit, gbxEdit, "edtPN");
-        edtTWD = CONTROL(QLineEdit, gbxEdit, "edtTWD");
-        memEDIT = CONTROL(QPlainTextEdit, gbxEdit, "memEDIT");
-        lblEditDuz = CONTROL(QLabel, gbxEdit, "lblEditDuz");
-        ckbEditCompR = CONTROL(QCheckBox, gbxEdit, "ckbEditCompR");
-        btnEditOK = CONTROL(QPushButton, gbxEdit, "btnEditOK");
-        ckbEditDel = CONTROL(QCheckBox, gbxEdit, "ckbEditDel");
-        btnEditCan = CONTROL(QPushButton, gbxEdit, "btnEditCan");
+        stgAC = findControl<QTableWidget>(*page, "stgAC");
+        btnEdit = findControl<QPushButton>(*page, "btnEdit");
+        lblACAct = findControl<QLabel>(*page, "lblACAct");
+        gbxEdit = findControl<QGroupBox>(*page, "gbxEdit");
+        memFlowComments = findControl<QPlainTextEdit>(*page, "memFlowComments");
+        lblFlowComments = findControl<QLabel>(*page, "lblFlowComments");
+        dtpEdit = findControl<QDateEdit>(*gbxEdit, "dtpEdit");
+        edtEditINR = findControl<QLineEdit>(*gbxEdit, "edtEditINR");
+        edtPN = findControl<QLineEdit>(*gbxEdit, "edtPN");
+        edtTWD = findControl<QLineEdit>(*gbxEdit, "edtTWD");
+        memEDIT = findControl<QPlainTextEdit>(*gbxEdit, "memEDIT");
+        lblEditDuz = findControl<QLabel>(*gbxEdit, "lblEditDuz");
+        ckbEditCompR = findControl<QCheckBox>(*gbxEdit, "ckbEditCompR");
+        btnEditOK = findControl<QPushButton>(*gbxEdit, "btnEditOK");
+        ckbEditDel = findControl<QCheckBox>(*gbxEdit, "ckbEditDel");
+        btnEditCan = findControl<QPushButton>(*gbxEdit, "btnEditCan");
         QVERIFY(stgAC && btnEdit && lblACAct && gbxEdit && memFlowComments && lblFlowComments && dtpEdit &&
                 edtEditINR && edtPN && edtTWD && memEDIT && lblEditDuz && ckbEditCompR && btnEditOK &&
                 ckbEditDel && btnEditCan);

@@ -1,10 +1,10 @@
+#include "Controls.h"
 #include "ErrorDisplay.h"
 #include "HelpViewer.h"
 #include "HelpWindow.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "RequireChild.h"
 #include "ScreenReader.h"
 #include "Screenshot.h"
 #include "SessionOpening.h"
@@ -194,7 +194,7 @@ void TestHelpWindow::openInBrowserWithoutABrowserSaysSo() {
     QVERIFY(HelpViewer::showTopic(0));
     THelpWindow *window = openWindow();
     QVERIFY(window);
-    REQUIRE_CHILD(openButton, QPushButton, window, "btnOpenInBrowser");
+    REQUIRE_CONTROL(openButton, QPushButton, *window, "btnOpenInBrowser");
     QTest::mouseClick(openButton, Qt::LeftButton);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.first().toLocalFile(), pagePath("start.html"));

@@ -2,6 +2,7 @@
 // medication-change options and their sentences, closing, and the printed letter itself as a PDF
 // a clinic would send, read back as text.
 #include "Clock.h"
+#include "Controls.h"
 #include "EnterInformationPage.h"
 #include "ExitPage.h"
 #include "LetterBoxes.h"
@@ -13,9 +14,7 @@
 #include "QXCtrls.h"
 #include "ReportEngine.h"
 #include "ReportStatusWindow.h"
-#include "RequireChild.h"
 #include "Screenshot.h"
-#include "WindowControls.h"
 #include "fAnticoagulator.h"
 
 #include <QCheckBox>
@@ -48,10 +47,9 @@ const QString NoFutureDate = "You must select a future Return Date to send a Let
 
 // The letter controls of the "Exit" page, found by name inside their panel.
 struct LetterControls {
-    explicit LetterControls(const QWidget &window)
-        : panel(uniqueChild<QWidget>(&window, "pnlLetterBoxes", __FILE__, __LINE__)) {}
+    explicit LetterControls(const QWidget &window) : panel(::control<QWidget>(window, "pnlLetterBoxes")) {}
     template <class T> T *control(const char *name) const {
-        return uniqueChild<T>(panel, QString::fromLatin1(name), __FILE__, __LINE__);
+        return ::control<T>(*panel, QString::fromLatin1(name));
     }
     QWidget *panel;
     QPushButton *btnCAClose = control<QPushButton>("btnCAClose");
@@ -84,6 +82,10 @@ QString ShippedReports() {
 }
 
 // A patient of the north clinic seen today, on 2.5 mg tablets with half tablets on two days.
+// These tests run without a server, so the clinic's letter parameters, the patient and the INR in
+// force, which start-up would read from the server, are set on the window's visit session
+// directly; everything after is done through the controls. The same letter against the demo
+// server is tst_letters_demo's.
 void FillVisit(TfrmAnticoagulate &w, const QString &reportFolder) {
     w.VisitSession.Params.ReportFolder = reportFolder;
     w.VisitSession.Params.ClinicAddress1 = "North County Anticoagulation Clinic";
@@ -100,22 +102,19 @@ void FillVisit(TfrmAnticoagulate &w, const QString &reportFolder) {
     w.VisitSession.Session.LetterName = "Ms. ANN LEE";
     w.VisitSession.Session.ProviderName = "PROVIDER,DEMO";
     w.VisitSession.Inr = {"2.4", "12/15/26"};
-    uniqueChild<TPatientBanner>(&w, "pnlTop", __FILE__, __LINE__)->ShowLastInr("2.4", "12/15/26");
-    auto *dosing = uniqueChild<QWidget>(&w, "tsNewFSEntry", __FILE__, __LINE__);
-    uniqueChild<TQXComboBox>(dosing, "cboPS", __FILE__, __LINE__)->setText("2.5");
+    control<TPatientBanner>(w, "pnlTop")->ShowLastInr("2.4", "12/15/26");
+    auto *dosing = findControl<QWidget>(w, "tsNewFSEntry");
+    control<TQXComboBox>(*dosing, "cboPS")->setText("2.5");
     const QStringList tablets{"1", "1.5", "1", "1", "1.5", "1", "1"};
     const char *days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int day = 0; day < 7; ++day) {
-        uniqueChild<QLineEdit>(dosing, QStringLiteral("edtCT") + days[day], __FILE__, __LINE__)
-            ->setText(tablets[day]);
-        uniqueChild<QLineEdit>(dosing, QStringLiteral("edtCM") + days[day], __FILE__, __LINE__)
+        findControl<QLineEdit>(*dosing, QStringLiteral("edtCT") + days[day])->setText(tablets[day]);
+        findControl<QLineEdit>(*dosing, QStringLiteral("edtCM") + days[day])
             ->setText(QString::number(tablets[day].toDouble() * 2.5));
     }
-    uniqueChild<QDateEdit>(&w, "dtpNextDraw", __FILE__, __LINE__)->setDate(NextDraw);
-    uniqueChild<TLetterBoxes>(&w, "pnlLetterBoxes", __FILE__, __LINE__)
-        ->ShowStoredNextDraw(QDate(2026, 12, 15));
-    uniqueChild<QTabWidget>(&w, "pcMain", __FILE__, __LINE__)
-        ->setCurrentWidget(uniqueChild<QWidget>(&w, "tsExit", __FILE__, __LINE__));
+    control<QDateEdit>(w, "dtpNextDraw")->setDate(NextDraw);
+    findControl<TLetterBoxes>(w, "pnlLetterBoxes")->ShowStoredNextDraw(QDate(2026, 12, 15));
+    findControl<QTabWidget>(w, "pcMain")->setCurrentWidget(findControl<QWidget>(w, "tsExit"));
 }
 
 // That visit on the screen, the window active.
@@ -220,17 +219,17 @@ void TestLetters::aFutureReturnDateIsNeeded() {
     QFETCH(QDate, nextDraw);
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
-    uniqueChild<QDateEdit>(&w, "dtpNextDraw", __FILE__, __LINE__)->setDate(nextDraw);
+    control<QDateEdit>(w, "dtpNextDraw")->setDate(nextDraw);
     MessageBoxResponder boxes;
     boxes.answer(1, NoFutureDate);
-    REQUIRE_CHILD(open, QPushButton, &w, button);
+    REQUIRE_CONTROL(open, QPushButton, w, button);
     open->click();
     QCOMPARE(boxes.boxes().value(0).caption, "Invalid Return Date for Letter");
     QCOMPARE(boxes.boxes().value(0).flags, 48);
     QVERIFY(LetterControls(w).gbxCA->isHidden());
     QVERIFY(LetterControls(w).gbxMA->isHidden());
     QVERIFY(!LetterControls(w).pnlLetters->isHidden());
-    QTRY_COMPARE(QApplication::focusWidget(), uniqueChild<QDateEdit>(&w, "dtpNextDraw", __FILE__, __LINE__));
+    QTRY_COMPARE(QApplication::focusWidget(), findControl<QDateEdit>(w, "dtpNextDraw"));
 }
 
 void TestLetters::completedVisitLetterAsPdf() {
@@ -269,6 +268,8 @@ void TestLetters::completedVisitLetterAsPdf() {
     letters.btnCVL->click();
     QCOMPARE(pdf, Documents() + "/Visit letter - LEE,ANN - 2026-12-22.pdf");
     QVERIFY(QFile::exists(pdf));
+    // The note and the flowsheet entry that quote the letter need a server; without one the visit's
+    // instructions are read where the visit keeps them for both.
     QCOMPARE(w.VisitSession.Visit.PatientInstructions,
              QStringList{sentence + "\r\nEat your greens as before."});
     QVERIFY(letters.gbxCA->isHidden());
@@ -385,7 +386,7 @@ void TestLetters::includeInNoteWaitsForAnEmptyNote() {
     TfrmAnticoagulate w;
     QVERIFY(ShowVisit(w));
     const LetterControls letters(w);
-    QPlainTextEdit *note = uniqueChildIn<QPlainTextEdit>(&w, "gbxDC", "memDCnote", __FILE__, __LINE__);
+    QPlainTextEdit *note = findControl<QPlainTextEdit>(w, "gbxDC/memDCnote");
     note->setPlainText("Patient seen for discharge.");
     letters.btnCV->click();
     letters.rbNoMC->click();
@@ -461,6 +462,7 @@ void TestLetters::missedAppointmentLetter() {
     letters.btnMAPrint->click();
     QCOMPARE(pdf, Documents() + "/Missed appointment letter - LEE,ANN - 2026-12-22.pdf");
     QVERIFY(QFile::exists(pdf));
+    // Filed only with the visit, which needs a server: read where the visit keeps it.
     QCOMPARE(w.VisitSession.Visit.ShowCode, 3);
     QCOMPARE(w.VisitSession.Visit.PatientInstructions, QStringList{"Bring your pill bottles."});
     QVERIFY(letters.gbxMA->isHidden());
@@ -555,7 +557,7 @@ void TestLetters::aLetterNotWrittenStaysOpen() {
     const LetterControls letters(w);
     QGroupBox *group = visit ? letters.gbxCA : letters.gbxMA;
     QPushButton *print = visit ? letters.btnCVL : letters.btnMAPrint;
-    uniqueChildIn<QPushButton>(&w, "tsExit", letter, __FILE__, __LINE__)->click();
+    control<QPushButton>(w, QStringLiteral("tsExit/") + letter)->click();
     if (visit)
         letters.rbNoMC->click();
     else

@@ -2,10 +2,10 @@
 // OK refuses an unanswered question that applies and the dialog comes back as the user left it,
 // Cancel keeps nothing, and the answers outlive the dialog for a second completion.
 #include "../unit/tst_model_servicecodes.h"
+#include "Controls.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "RequireChild.h"
 #include "Screenshot.h"
 #include "fGVX.h"
 #include "fGVXVisitRelated.h"
@@ -221,12 +221,12 @@ void TestServiceDialog::everyBoxIsNamed() {
                             "cbECYes", "cbECNo", "cbMSTYes",  "cbMSTNo", "cbHNCYes", "cbHNCNo",
                             "cbCVYes", "cbCVNo", "cbSHADYes", "cbSHADNo"};
     for (const QString &name : names) {
-        REQUIRE_CHILD(box, QCheckBox, &dialog, name);
+        REQUIRE_CONTROL(box, QCheckBox, dialog, name);
         const QLatin1String answer(name.endsWith(QLatin1String("Yes")) ? " Yes" : " No");
         QVERIFY2(box->accessibleName().endsWith(answer), qPrintable(name));
     }
-    REQUIRE_CHILD(hncNo, QCheckBox, &dialog, "cbHNCNo");
-    REQUIRE_CHILD(scYes, QCheckBox, &dialog, "cbSCYes");
+    REQUIRE_CONTROL(hncNo, QCheckBox, dialog, "cbHNCNo");
+    REQUIRE_CONTROL(scYes, QCheckBox, dialog, "cbSCYes");
     QCOMPARE(hncNo->text(), QStringLiteral("Head and/or Neck Cancer"));
     QCOMPARE(scYes->accessibleName(), QStringLiteral("Service Connected Condition Yes"));
     QVERIFY(scYes->text().isEmpty());

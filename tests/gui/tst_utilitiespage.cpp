@@ -1,9 +1,9 @@
 // The "Utilities" page's workload queries without a server: each query's explanation follows the
 // mouse over its label, the days fields take at most three digits, and a query without a number
 // of days asks for one and shows nothing.
+#include "Controls.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
-#include "RequireChild.h"
 #include "Screenshot.h"
 #include "UtilitiesPage.h"
 
@@ -41,8 +41,8 @@ private slots:
         page.resize(700, 500);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        REQUIRE_CHILD(over, QLabel, &page, queryLabel);
-        REQUIRE_CHILD(explanation, QLabel, &page, hint);
+        REQUIRE_CONTROL(over, QLabel, page, queryLabel);
+        REQUIRE_CONTROL(explanation, QLabel, page, hint);
         QVERIFY(explanation->isHidden());
         QEnterEvent enter(QPointF(2, 2), over->mapTo(&page, QPointF(2, 2)), over->mapToGlobal(QPointF(2, 2)));
         QApplication::sendEvent(over, &enter);
@@ -72,15 +72,15 @@ private slots:
     void daysFields() {
         QFETCH(QString, field);
         TUtilitiesPage page;
-        REQUIRE_CHILD(days, QLineEdit, &page, field);
+        REQUIRE_CONTROL(days, QLineEdit, page, field);
         QCOMPARE(days->text(), QStringLiteral("30"));
         days->clear();
         QTest::keyClicks(days, "4x5-67");
         QCOMPARE(days->text(), QStringLiteral("456"));
         // Enter runs the field's query (no server here, so its panel shows no answer).
         QTest::keyClick(days, Qt::Key_Return);
-        REQUIRE_CHILD(percentPanel, QWidget, &page, "pnlPercent");
-        REQUIRE_CHILD(listPanel, QWidget, &page, "pnlList");
+        REQUIRE_CONTROL(percentPanel, QWidget, page, "pnlPercent");
+        REQUIRE_CONTROL(listPanel, QWidget, page, "pnlList");
         QVERIFY(!percentPanel->isHidden() || !listPanel->isHidden());
     }
 
@@ -108,17 +108,17 @@ private slots:
         TUtilitiesPage page;
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        REQUIRE_CHILD(daysField, QLineEdit, &page, field);
-        REQUIRE_CHILD(query, QPushButton, &page, button);
+        REQUIRE_CONTROL(daysField, QLineEdit, page, field);
+        REQUIRE_CONTROL(query, QPushButton, page, button);
         daysField->setText(days);
         MessageBoxResponder boxes;
         boxes.answer(MessageButton::Ok, "Enter the number of days to look back, from 1 to 999.");
         query->click();
         QVERIFY(boxes.allAnswersUsed());
         QCOMPARE(boxes.boxes().value(0).caption, QStringLiteral("Number of Days Needed"));
-        REQUIRE_CHILD(percentPanel, QWidget, &page, "pnlPercent");
-        REQUIRE_CHILD(listPanel, QWidget, &page, "pnlList");
-        REQUIRE_CHILD(print, QPushButton, &page, "btnPrintResults");
+        REQUIRE_CONTROL(percentPanel, QWidget, page, "pnlPercent");
+        REQUIRE_CONTROL(listPanel, QWidget, page, "pnlList");
+        REQUIRE_CONTROL(print, QPushButton, page, "btnPrintResults");
         QVERIFY(percentPanel->isHidden());
         QVERIFY(listPanel->isHidden());
         QVERIFY(!print->isEnabled());

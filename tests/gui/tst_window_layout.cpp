@@ -1,12 +1,12 @@
 // The main window's frame without a server: its pages, menus, About box and the
 // splash.
+#include "Controls.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
 #include "QXCtrls.h"
 #include "QXCtrlsText.h"
 #include "QXFn.h"
-#include "RequireChild.h"
 #include "Screenshot.h"
 #include "VersionInfo.h"
 #include "fAbout.h"
@@ -98,19 +98,19 @@ QList<bool> editItemsEnabled(QWidget *window) {
 void TestMainWindow::pagesAndTheirCaptions() {
     TfrmAnticoagulate w;
     QCOMPARE(w.windowTitle(), QStringLiteral("Anticoagulation Flow Sheet"));
-    REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
+    REQUIRE_CONTROL(pc, QTabWidget, w, "pcMain");
     QCOMPARE(pc->tabPosition(), QTabWidget::South);
     QCOMPARE(tabTexts(pc), (QStringList{"Demographics", "Pt Preferences", "Flowsheet", "Enter Information",
                                         "Exit", "Utilities"}));
     const char *pages[] = {"tsDem", "tsUp", "tsFlow", "tsInfo", "tsExit", "tsSTAT"};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(pc->widget(i)->objectName(), QString::fromLatin1(pages[i]));
-    QVERIFY(requireChild<QWidget>(&w, "pnlTop", __FILE__, __LINE__));
+    QVERIFY(findControl<QWidget>(w, "pnlTop"));
 }
 
 void TestMainWindow::innerPagesOfEnterInformation() {
     TfrmAnticoagulate w;
-    REQUIRE_CHILD(pc, QTabWidget, &w, "pcInfo");
+    REQUIRE_CONTROL(pc, QTabWidget, w, "pcInfo");
     QCOMPARE(tabTexts(pc), (QStringList{"Enter Outside Lab Data", "New Flow Sheet Entry", "Complications"}));
     QCOMPARE(pc->count(), 4);
     QCOMPARE(pc->widget(3)->objectName(), QStringLiteral("tsHidden"));
@@ -146,8 +146,8 @@ void TestMainWindow::menuItems() {
 
 void TestMainWindow::viewItemsSelectPages() {
     TfrmAnticoagulate w;
-    REQUIRE_CHILD(pc, QTabWidget, &w, "pcMain");
-    REQUIRE_CHILD(info, QTabWidget, &w, "pcInfo");
+    REQUIRE_CONTROL(pc, QTabWidget, w, "pcMain");
+    REQUIRE_CONTROL(info, QTabWidget, w, "pcInfo");
     const QList<QPair<const char *, const char *>> pages{{"mnuViewPref", "tsUp"},
                                                          {"mnuViewFlow", "tsFlow"},
                                                          {"mnuViewExit", "tsExit"},
@@ -174,10 +174,11 @@ void TestMainWindow::editMenuFollowsTheFocusedControl_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QList<bool>>("enabled"); // undo, cut, copy, paste
     QTest::newRow("fresh edit, empty clipboard")
-        << "edtPN" << false << false << "" << QList<bool>{0, 0, 0, 0};
-    QTest::newRow("typed into") << "edtPN" << true << false << "" << QList<bool>{1, 0, 0, 0};
-    QTest::newRow("text selected") << "edtPN" << true << true << "" << QList<bool>{1, 1, 1, 0};
-    QTest::newRow("clipboard holds text") << "edtPN" << false << false << "x" << QList<bool>{0, 0, 0, 1};
+        << "tsNewFSEntry/edtPN" << false << false << "" << QList<bool>{0, 0, 0, 0};
+    QTest::newRow("typed into") << "tsNewFSEntry/edtPN" << true << false << "" << QList<bool>{1, 0, 0, 0};
+    QTest::newRow("text selected") << "tsNewFSEntry/edtPN" << true << true << "" << QList<bool>{1, 1, 1, 0};
+    QTest::newRow("clipboard holds text")
+        << "tsNewFSEntry/edtPN" << false << false << "x" << QList<bool>{0, 0, 0, 1};
     QTest::newRow("read-only edit") << "edtICD9" << false << false << "x" << QList<bool>{0, 0, 0, 0};
     QTest::newRow("memo typed and selected")
         << "memNewComments" << true << true << "x" << QList<bool>{1, 1, 1, 1};
@@ -194,7 +195,7 @@ void TestMainWindow::editMenuFollowsTheFocusedControl() {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QApplication::clipboard()->setText(clipboard);
-    REQUIRE_CHILD(target, QWidget, &w, control);
+    REQUIRE_CONTROL(target, QWidget, w, control);
     // A flowsheet page without entries says so when it shows.
     MessageBoxResponder boxes;
     if (control == QLatin1String("memFlowComments"))
@@ -214,7 +215,7 @@ void TestMainWindow::editMenuWithoutAnEditControl() {
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QApplication::clipboard()->setText("x");
-    REQUIRE_CHILD(remind, QWidget, &w, "btnRemind");
+    REQUIRE_CONTROL(remind, QWidget, w, "btnRemind");
     remind->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), remind);
     QCOMPARE(editItemsEnabled(&w), (QList<bool>{0, 0, 0, 0}));
@@ -224,7 +225,7 @@ void TestMainWindow::editMenuWithoutAnEditControl() {
 // own, even for a name as long as the server's names can be.
 void TestMainWindow::unlockListShowsItsColumnsApart() {
     TfrmAnticoagulate w;
-    REQUIRE_CHILD(list, TQXListBox, &w, "lbxUnlock");
+    REQUIRE_CONTROL(list, TQXListBox, w, "lbxUnlock");
     list->Items().Assign(
         {"1001^BRENNAN,MARGARET A^PROVIDER,DEMO", "1004^VANDERMEULEN-HOLLINGSWORTH,CAT^NURSE,DEMO"});
     const QFontMetrics metrics = list->fontMetrics();
@@ -247,7 +248,7 @@ void TestMainWindow::ctrlTabPassesOverTheEntryCompletePage() {
     TfrmAnticoagulate w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    REQUIRE_CHILD(info, QTabWidget, &w, "pcInfo");
+    REQUIRE_CONTROL(info, QTabWidget, w, "pcInfo");
     action(&w, "mnuViewComp")->trigger();
     QStringList reached;
     for (int i = 0; i < 3; ++i) {
@@ -268,7 +269,7 @@ void TestMainWindow::tabLeavesAMemo() {
     TfrmAnticoagulate w;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    REQUIRE_CHILD(edit, QPlainTextEdit, &w, memo);
+    REQUIRE_CONTROL(edit, QPlainTextEdit, w, memo);
     showPagesOf(edit);
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
@@ -338,8 +339,8 @@ void TestMainWindow::everyFiledBoxKeepsOutWhatTheServerWouldChange() {
     QFETCH(QString, box);
     QFETCH(bool, caretRefused);
     TfrmAnticoagulate w;
-    REQUIRE_CHILD(panel, QWidget, &w, within);
-    REQUIRE_CHILD(control, QWidget, panel, box);
+    REQUIRE_CONTROL(panel, QWidget, w, within);
+    REQUIRE_CONTROL(control, QWidget, *panel, box);
     auto *line = qobject_cast<QLineEdit *>(control);
     auto *memo = qobject_cast<QPlainTextEdit *>(control);
     QVERIFY(line || memo);
@@ -379,17 +380,17 @@ void TestMainWindow::pressingInTheWindowPutsItAmongTheOthers() {
     QFETCH(QString, page);
     QFETCH(QString, control);
     TfrmAnticoagulate w;
-    REQUIRE_CHILD(pageWidget, QWidget, &w, page);
+    REQUIRE_CONTROL(pageWidget, QWidget, w, page);
     // Choosing a page is working in the window too: chosen before the window goes on top.
-    REQUIRE_CHILD(pages, QTabWidget, &w, "pcMain");
+    REQUIRE_CONTROL(pages, QTabWidget, w, "pcMain");
     pages->setCurrentWidget(pageWidget);
     w.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QStringList path = control.split(u'/');
-    REQUIRE_CHILD(target, QWidget, &w, path[0]);
+    REQUIRE_CONTROL(target, QWidget, w, path[0]);
     if (path.size() > 1) {
-        REQUIRE_CHILD(inner, QWidget, target, path[1]);
+        REQUIRE_CONTROL(inner, QWidget, *target, path[1]);
         target = inner;
     }
     QTest::mousePress(target, Qt::LeftButton, {}, QPoint(2, 2));
@@ -403,7 +404,7 @@ void TestMainWindow::aboutBox() {
     answerModal<TfrmAbout>([&](TfrmAbout *about) {
         answered = true;
         QVERIFY(!saveScreenshot(about, "about").isEmpty());
-        if (auto *ok = requireChild<QPushButton>(about, "btnOK", __FILE__, __LINE__))
+        if (auto *ok = findControl<QPushButton>(*about, "btnOK"))
             QTest::mouseClick(ok, Qt::LeftButton);
     });
     action(&w, "mnuHelpAbout")->trigger();
