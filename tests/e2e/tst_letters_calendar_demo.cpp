@@ -3,14 +3,13 @@
 // composed on the "Exit" page and saved as a PDF with its calendar, or the calendar alone, and
 // each day of the calendar read back from the file.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "LetterFields.h"
 #include "MessageBoxResponder.h"
 #include "ModalAnswer.h"
-#include "PageControlsLookup.h"
 #include "PdfText.h"
 #include "Screenshot.h"
-#include "WindowControls.h"
 #include "WorkstationFormats.h"
 #include "fAnticoagulator.h"
 
@@ -111,32 +110,32 @@ class TestLettersCalendarDemo : public QObject {
     // boxes then show it.
     static ShownWeek changeMondayTo(TfrmAnticoagulate &w, const char *tablets) {
         ShownWeek week;
-        auto *entry = CONTROL(QWidget, &w, "tsNewFSEntry");
-        auto *change = CONTROL_IN(QPushButton, &w, "tsNewFSEntry", "btnDD");
-        auto *monday = CONTROL_IN(QLineEdit, &w, "tsNewFSEntry", "edtCTMon");
+        auto *entry = control<QWidget>(w, "tsNewFSEntry");
+        auto *change = control<QPushButton>(w, "tsNewFSEntry/btnDD");
+        auto *monday = control<QLineEdit>(w, "tsNewFSEntry/edtCTMon");
         if (!entry || !change || !monday)
             return week;
-        CONTROL(QAction, &w, "mnuViewNewFS")->trigger();
+        control<QAction>(w, "mnuViewNewFS")->trigger();
         change->click();
         monday->setFocus(Qt::TabFocusReason);
         monday->selectAll();
         QTest::keyClicks(monday, tablets);
         change->click();
         for (const QString &day : Weekdays) {
-            week.tablets << LetterTabletText(CONTROL(QLineEdit, entry, "edtCT" + day)->text());
-            week.milligrams << CONTROL(QLineEdit, entry, "edtCM" + day)->text();
+            week.tablets << LetterTabletText(control<QLineEdit>(*entry, "edtCT" + day)->text());
+            week.milligrams << control<QLineEdit>(*entry, "edtCM" + day)->text();
         }
         return week;
     }
     // The "Exit" page as the visit is finished: a comment, the next draw, no encounter data, and
     // the completed-visit letter with a medication change open.
     static void openTheLetter(TfrmAnticoagulate &w, QDate nextDraw) {
-        CONTROL(QPlainTextEdit, &w, "memNewComments")->setPlainText(QStringLiteral("Dose changed"));
+        control<QPlainTextEdit>(w, "memNewComments")->setPlainText(QStringLiteral("Dose changed"));
         showPage(w, QStringLiteral("tsExit"));
-        CONTROL(QDateEdit, &w, "dtpNextDraw")->setDate(nextDraw);
-        CONTROL(QCheckBox, &w, "ckbNoGVX")->setChecked(true);
-        CONTROL(QPushButton, &w, "btnCV")->click();
-        CONTROL(QRadioButton, &w, "rbMC")->click();
+        control<QDateEdit>(w, "dtpNextDraw")->setDate(nextDraw);
+        control<QCheckBox>(w, "ckbNoGVX")->setChecked(true);
+        control<QPushButton>(w, "btnCV")->click();
+        control<QRadioButton>(w, "rbMC")->click();
     }
 
 private slots:
@@ -181,16 +180,16 @@ void TestLettersCalendarDemo::letterWithItsCalendar() {
     {
         TfrmAnticoagulate w;
         QVERIFY(open(w));
-        REQUIRE_CONTROL(calendarWithLetter, QCheckBox, &w, "ckbCalendar");
-        REQUIRE_CONTROL(calendar, QPushButton, &w, "btnCalendar");
-        REQUIRE_CONTROL(letter, QPushButton, &w, "btnCVL");
+        REQUIRE_CONTROL(calendarWithLetter, QCheckBox, w, "ckbCalendar");
+        REQUIRE_CONTROL(calendar, QPushButton, w, "btnCalendar");
+        REQUIRE_CONTROL(letter, QPushButton, w, "btnCVL");
         QVERIFY(!calendarWithLetter->isChecked());
         week = changeMondayTo(w, "2.5");
         QCOMPARE(week.tablets.value(1), QStringLiteral("2½"));
         QCOMPARE(week.milligrams.value(1), QStringLiteral("5"));
         openTheLetter(w, nextDraw);
-        CONTROL(QCheckBox, &w, "ckbHold")->click();
-        QTest::keyClicks(CONTROL(QLineEdit, &w, "edtHold"), "1");
+        control<QCheckBox>(w, "ckbHold")->click();
+        QTest::keyClicks(control<QLineEdit>(w, "edtHold"), "1");
         // Until the letter says what the first days are, there is no calendar of them.
         QVERIFY(!calendar->isEnabled());
         letter->click();
@@ -205,7 +204,7 @@ void TestLettersCalendarDemo::letterWithItsCalendar() {
         QCOMPARE(QFileInfo(pdf).fileName(),
                  "Visit letter - HOLLOWAY,RAYMOND - " + today.toString(Qt::ISODate) + ".pdf");
 
-        QTest::mouseClick(CONTROL(QPushButton, &w, "btnComplete"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(w, "btnComplete"), Qt::LeftButton);
         QVERIFY(!w.isVisible());
     }
     QStringList pages = PdfPages(pdf);
@@ -234,7 +233,7 @@ void TestLettersCalendarDemo::letterWithItsCalendar() {
              QStringLiteral("5"));
     TfrmAnticoagulate again;
     QVERIFY(open(again));
-    QVERIFY(CONTROL(QCheckBox, &again, "ckbCalendar")->isChecked());
+    QVERIFY(control<QCheckBox>(again, "ckbCalendar")->isChecked());
 }
 
 // "Dosing calendar" prints the calendar alone, with the visit's day as the letter's "Take" sets it.
@@ -246,12 +245,12 @@ void TestLettersCalendarDemo::calendarAlone() {
     QVERIFY(open(w));
     const ShownWeek week = changeMondayTo(w, "1.5");
     openTheLetter(w, nextDraw);
-    CONTROL(QCheckBox, &w, "ckbTake")->click();
-    QTest::keyClicks(CONTROL(QLineEdit, &w, "edtTake"), "3");
-    CONTROL(QPushButton, &w, "btnCVL")->click();
+    control<QCheckBox>(w, "ckbTake")->click();
+    QTest::keyClicks(control<QLineEdit>(w, "edtTake"), "3");
+    control<QPushButton>(w, "btnCVL")->click();
     QString pdf;
     SaveNextReportAsPdf(pdf);
-    CONTROL(QPushButton, &w, "btnCalendar")->click();
+    control<QPushButton>(w, "btnCalendar")->click();
     QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
     QCOMPARE(QFileInfo(pdf).fileName(),
              "Dosing calendar - HOLLOWAY,RAYMOND - " + today.toString(Qt::ISODate) + ".pdf");
@@ -264,7 +263,7 @@ void TestLettersCalendarDemo::calendarAlone() {
                              : ExpectedCell(week, date, today.addDays(-1), nextDraw);
     });
     // The letter is still there to be printed.
-    QVERIFY(CONTROL(QWidget, &w, "gbxCA")->isVisible());
+    QVERIFY(control<QWidget>(w, "gbxCA")->isVisible());
 }
 
 QTEST_MAIN(TestLettersCalendarDemo)

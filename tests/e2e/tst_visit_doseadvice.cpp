@@ -4,10 +4,10 @@
 // visit, the advice following the INR and the strength in force, no advice for a new patient, the
 // built-in protocol where the clinic keeps none, and the note's line on what became of the advice.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "MessageBox.h"
 #include "MessageBoxResponder.h"
-#include "PageControlsLookup.h"
 #include "QXCtrls.h"
 #include "Screenshot.h"
 #include "WorkstationFormats.h"

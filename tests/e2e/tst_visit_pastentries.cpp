@@ -311,8 +311,8 @@ private slots:
         const QString inr = cell(w, row, 1);
         QWidget *panel = openRow(w, boxes, row);
         QVERIFY(panel);
-        REQUIRE_CONTROL(inrBox, QLineEdit, panel, "edtEditINR");
-        REQUIRE_CONTROL(ok, QPushButton, panel, "btnEditOK");
+        REQUIRE_CONTROL(inrBox, QLineEdit, *panel, "edtEditINR");
+        REQUIRE_CONTROL(ok, QPushButton, *panel, "btnEditOK");
         inrBox->setText("3.9");
 
         ::kill(pid_t(server.processId()), SIGKILL);
