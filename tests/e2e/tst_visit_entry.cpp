@@ -502,13 +502,20 @@ void TestMainWindowVisitEntry::dayBoxTabOrder() {
         expected.append({std::begin(p.edtCT), std::end(p.edtCT)});
         expected.append({std::begin(p.edtCM), std::end(p.edtCM)});
     }
+    // The strength row under the buttons comes after them.
     expected << control<QLineEdit>(p, QStringLiteral("edtTotT"))
              << control<QLineEdit>(p, QStringLiteral("edtTotM"))
-             << control<QPushButton>(p, QStringLiteral("btnDD"));
-    QList<QWidget *> order{control<TQXComboBox>(p, QStringLiteral("cboPS"))->EditBox()};
-    while (order.size() < expected.size() + 1)
-        order << order.last()->nextInFocusChain();
-    QCOMPARE(order.mid(1), expected);
+             << control<QPushButton>(p, QStringLiteral("btnDD"))
+             << control<QPushButton>(p, QStringLiteral("btnCanDose"))
+             << control<TQXComboBox>(p, QStringLiteral("cboPS"))->EditBox()
+             << control<QCheckBox>(p, QStringLiteral("ckbTWD"));
+    // What Tab reaches: the chain's widgets that take the focus by Tab.
+    QList<QWidget *> order{expected.first()};
+    for (QWidget *next = expected.first()->nextInFocusChain(); order.size() < expected.size();
+         next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus)
+            order << next;
+    QCOMPARE(order, expected);
 }
 
 // Henrik Lindqvist (1003) is new to the clinic: leaving the strength box empty is refused and the

@@ -83,14 +83,11 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     notes->addWidget(btnDCstart);
     pnlNotes->setFixedWidth(220);
     grid->addWidget(pnlNotes, 3, 0, Qt::AlignTop);
-    Letters = new TLetterBoxes(dtpNextDraw, this);
-    grid->addWidget(Letters, 4, 0, 1, 2);
 
     gbxGVX = box(QStringLiteral("GVX Data"), "gbxGVX", this);
     auto *gvx = new QVBoxLayout(gbxGVX);
     ckbNoGVX = named(new QCheckBox(QStringLiteral("Do not file data for this visit"), gbxGVX), "ckbNoGVX");
     FDiagnosisCaption = QStringLiteral("Primary ICD-9:");
-    lblGVXDiag = label(DiagnosisText(FDiagnosisCaption, FDiagnosisCode), "lblGVXDiag", gbxGVX);
     auto visitType = [this](const char *caption, const char *name) {
         return named(new QRadioButton(QString::fromLatin1(caption), gbxGVX), name);
     };
@@ -109,9 +106,13 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     gvx->addWidget(label(QStringLiteral("Visit:"), "lblGVXVisit", gbxGVX));
     for (QRadioButton *button : {rbInitialOffice, rbSubsequentOffice, rbOrientationClass, rbLetterSent})
         gvx->addWidget(button);
+    lblGVXDiag = label(DiagnosisText(FDiagnosisCaption, FDiagnosisCode), "lblGVXDiag", gbxGVX);
     gvx->addWidget(lblGVXDiag);
     gvx->addStretch();
     grid->addWidget(gbxGVX, 0, 1, 4, 1);
+    // Made after the visit type, so that Tab reaches the letters under it after it.
+    Letters = new TLetterBoxes(dtpNextDraw, this);
+    grid->addWidget(Letters, 4, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
     btnTempSave = named(new QPushButton(QStringLiteral("&Temp Save"), this), "btnTempSave");

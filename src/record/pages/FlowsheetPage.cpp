@@ -46,7 +46,7 @@ TFlowsheetPage::TFlowsheetPage(QWidget *parent) : QWidget(parent) {
     columns->addLayout(layout, 1);
     auto *heading = new QHBoxLayout;
     lblACAct = label(QStringLiteral("Anticoagulation Activity (in order of INR entry)"), "lblACAct", this);
-    btnEdit = named(new QPushButton(QStringLiteral("&Edit"), this), "btnEdit");
+    btnEdit = named(new QPushButton(QStringLiteral("Ed&it"), this), "btnEdit");
     btnEdit->setAccessibleName(QStringLiteral("Edit flowsheet entries"));
     heading->addWidget(lblACAct, 1);
     heading->addWidget(btnEdit);

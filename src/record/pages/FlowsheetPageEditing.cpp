@@ -71,7 +71,7 @@ void TFlowsheetPage::SetEditMode(bool editing) {
     if (editing)
         grid.setColor(QPalette::Base, Qt::yellow);
     stgAC->setPalette(grid);
-    btnEdit->setText(editing ? QStringLiteral("Edit &Complete") : QStringLiteral("&Edit"));
+    btnEdit->setText(editing ? QStringLiteral("Edit &Complete") : QStringLiteral("Ed&it"));
     btnEdit->setToolTip(editing ? QStringLiteral("Edit Complete") : QString());
     btnEdit->setAccessibleName(editing ? QStringLiteral("Edit complete: leave edit mode")
                                        : QStringLiteral("Edit flowsheet entries"));
