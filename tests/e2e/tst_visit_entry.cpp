@@ -1212,11 +1212,21 @@ void TestMainWindowVisitEntry::lastInrColourFollowsTheValue() {
              QStringLiteral("2.0"));
     QCOMPARE(RecordNumbers::fromWorkstation(control<TQXComboBox>(*w, QStringLiteral("cbxINRGoal"))->Text()),
              QStringLiteral("2.0-3.0"));
+    // The screen reader hears the colour's verdict with the value.
+    const auto spoken = [this] {
+        return control<QLabel>(*w, QStringLiteral("lblINRval"))->accessibleDescription();
+    };
     QCOMPARE(lastInrColour(), TBannerColour::InGoal);
+    QCOMPARE(spoken(), QStringLiteral("in goal"));
     control<QPushButton>(*w, QStringLiteral("btnClearINR"))->click();
     QCOMPARE(lastInrColour(), TBannerColour::Plain);
+    QCOMPARE(spoken(), QString());
     control<QPushButton>(*w, QStringLiteral("btnClearINR"))->click();
     QCOMPARE(lastInrColour(), TBannerColour::InGoal);
+    QCOMPARE(spoken(), QStringLiteral("in goal"));
+    offerOutsideInr("3.4", Clock::today());
+    QCOMPARE(lastInrColour(), TBannerColour::OutOfGoal);
+    QCOMPARE(spoken(), QStringLiteral("out of goal"));
 }
 
 void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {

@@ -174,6 +174,10 @@ void TPatientBanner::ColourLastInr(const QString &goal) {
     pnlLastINR->setPalette(palette);
     for (QLabel *l : {lblLastINR, lblINRval, lblINRdate})
         l->setPalette(palette);
+    // The colour in words, for whoever cannot see it.
+    lblINRval->setAccessibleDescription(standing == TInrStanding::NoInr ? QString()
+                                        : inGoal                        ? QStringLiteral("in goal")
+                                                                        : QStringLiteral("out of goal"));
 }
 
 void TPatientBanner::ShowIncompleteEntry() {
