@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QChartView>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -130,6 +131,13 @@ QStringList faultsOf(QWidget &window) {
         if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->focusProxy() &&
             accessibleText(widget, QAccessible::Name).trimmed().isEmpty())
             faults << QStringLiteral("no accessible name: ") + describe(widget);
+        if (auto *label = qobject_cast<QLabel *>(widget);
+            label && label->pixmap().isNull() && !label->movie() && plain(label->text()).isEmpty() &&
+            plain(accessibleText(widget, QAccessible::Name)).isEmpty())
+            faults << QStringLiteral("blank text shown to a screen reader: ") + describe(widget);
+        if (qobject_cast<QChartView *>(widget) &&
+            QAccessible::queryAccessibleInterface(widget)->role() != QAccessible::Chart)
+            faults << QStringLiteral("a chart not exposed as one: ") + describe(widget);
         // What a label shows, the screen reader says: an accessible name that replaces the text
         // must carry it, or the description must.
         if (auto *label = qobject_cast<QLabel *>(widget)) {

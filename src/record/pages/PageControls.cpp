@@ -3,6 +3,8 @@
 #include "Clock.h"
 #include "QXCtrls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +13,28 @@
 
 QLabel *label(const QString &text, const char *name, QWidget *parent) {
     return named(new QLabel(text, parent), name);
+}
+
+namespace {
+
+const char *const ChartRole = "anticoagChart";
+
+QAccessibleInterface *chartInterface(const QString &, QObject *object) {
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property(ChartRole).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Chart);
+    return nullptr;
+}
+
+} // namespace
+
+void exposeAsChart(QWidget *view) {
+    static const bool installed = [] {
+        QAccessible::installFactory(chartInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    view->setProperty(ChartRole, true);
 }
 
 QGroupBox *box(const QString &title, const char *name, QWidget *parent) {

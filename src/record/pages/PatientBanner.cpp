@@ -99,6 +99,9 @@ void TPatientBanner::ShowContact(const TPatientAddress &address, const TPatientP
     lblSadr2->setText(lines.line2);
     lblSadr3->setText(lines.line3);
     lblCSZ->setText(lines.cityLine);
+    // A blank line would be read out as an empty text.
+    for (QLabel *line : {lblSadr1, lblSadr2, lblSadr3, lblCSZ})
+        line->setVisible(!line->text().trimmed().isEmpty());
     gbxContact->setTitle(address.temporary ? QStringLiteral("TEMPORARY address:")
                                            : QStringLiteral("Official Contact Information"));
     lblHomePhone->setText(HomePhoneText(phones));
