@@ -98,8 +98,13 @@ void TFlowsheetPage::ShowFlowsheet(const TFlowsheetRecord &flowsheet) {
         const QSignalBlocker quiet(cellsModel);
         for (int row = 0; row < FEntries.size(); ++row) {
             const QStringList cells = FEntries[row].gridCells();
-            for (int column = 0; column < cells.size(); ++column)
-                stgAC->setItem(row, column, new QTableWidgetItem(ShownCell(column, cells[column])));
+            for (int column = 0; column < cells.size(); ++column) {
+                auto *item = new QTableWidgetItem(ShownCell(column, cells[column]));
+                // The mark is read out as what it means, not as a star.
+                if (column == CompColumn && !item->text().trimmed().isEmpty())
+                    item->setData(Qt::AccessibleTextRole, QStringLiteral("Complications noted"));
+                stgAC->setItem(row, column, item);
+            }
         }
     }
     if (!FEntries.isEmpty())

@@ -27,9 +27,12 @@ QString cellText(const QTableWidget *grid, int row, int column) {
 }
 
 void setCellText(QTableWidget *grid, int row, int column, const QString &text) {
-    if (QTableWidgetItem *item = grid->item(row, column))
+    if (QTableWidgetItem *item = grid->item(row, column)) {
         item->setText(text);
-    else
+        // A cell that loses its mark loses what the mark was read out as.
+        if (text.trimmed().isEmpty())
+            item->setData(Qt::AccessibleTextRole, QVariant());
+    } else
         grid->setItem(row, column, new QTableWidgetItem(text));
 }
 
