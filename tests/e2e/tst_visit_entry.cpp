@@ -158,6 +158,10 @@ private slots:
     void weekendDrawDates_data();
     void weekendDrawDates();
     void noDrawDayReportedWhenThePickerIsLeft();
+    void theWeekendQuestionIsAskedOncePerDate();
+    void theClickThatLeavesThePickerStillClicks();
+    void aDrawMoreThanAYearAwayIsConfirmed_data();
+    void aDrawMoreThanAYearAwayIsConfirmed();
     void noDrawDaysAsTickedOnThePreferencesPage();
     void fixedIntervals_data();
     void fixedIntervals();
@@ -640,6 +644,73 @@ void TestMainWindowVisitEntry::noDrawDayReportedWhenThePickerIsLeft() {
     // Back to the draw booked at the last visit, and the picker keeps the focus.
     QCOMPARE(picker->date(), booked);
     QTRY_COMPARE(QApplication::focusWidget(), picker);
+}
+
+void TestMainWindowVisitEntry::theWeekendQuestionIsAskedOncePerDate() {
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QDateEdit *picker = control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"));
+    const QDate saturday = nextWeekday(Qt::Saturday);
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(saturday);
+    boxes->answer(MessageButton::Yes);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    picker->setFocus(Qt::TabFocusReason);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes), QStringList{"Saturday Draw Date"});
+    QCOMPARE(picker->date(), saturday);
+    // Another weekend date is another question.
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(saturday.addDays(8));
+    boxes->answer(MessageButton::Yes);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes), (QStringList{"Saturday Draw Date", "Sunday Draw Date"}));
+}
+
+// Clicking a box while the picker holds a Saturday asks the question and ticks the box as well.
+void TestMainWindowVisitEntry::theClickThatLeavesThePickerStillClicks() {
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QDateEdit *picker = control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"));
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(nextWeekday(Qt::Saturday));
+    QCheckBox *callback = control<QCheckBox>(*w, QStringLiteral("ckbCallback"));
+    const bool was = callback->isChecked();
+    boxes->answer(MessageButton::Yes);
+    QTest::mouseClick(callback, Qt::LeftButton, {}, QPoint(8, callback->height() / 2));
+    QTRY_COMPARE(captions(*boxes), QStringList{"Saturday Draw Date"});
+    QCOMPARE(callback->isChecked(), !was);
+}
+
+void TestMainWindowVisitEntry::aDrawMoreThanAYearAwayIsConfirmed_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("kept") << int(MessageButton::Yes);
+    QTest::newRow("turned down") << int(MessageButton::No);
+}
+
+void TestMainWindowVisitEntry::aDrawMoreThanAYearAwayIsConfirmed() {
+    QFETCH(int, answer);
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QDateEdit *picker = control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"));
+    const QDate booked = picker->date();
+    QDate far = Clock::today().addYears(1).addDays(1);
+    while (far.dayOfWeek() > Qt::Friday)
+        far = far.addDays(1);
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(far);
+    boxes->answer(answer);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes), QStringList{"Draw Date Far Ahead"});
+    QCOMPARE(picker->date(), answer == int(MessageButton::Yes) ? far : booked);
+    // A year to the day is not asked about.
+    QDate year = Clock::today().addYears(1);
+    while (year.dayOfWeek() > Qt::Friday)
+        year = year.addDays(-1);
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(year);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes).size(), 1);
 }
 
 // The days ticked on the profile's restriction panel are the ones a draw date is checked against,
