@@ -167,6 +167,9 @@ private slots:
     void fixedIntervals();
     void appointmentTimes();
     void aRefusedTimeWithoutABookedOne();
+    void anAppointmentTimeTyped_data();
+    void anAppointmentTimeTyped();
+    void aDrawDateTypedOverTheShownOne();
 
     void complicationTextAndCode();
     void commentOnlyWithAComplication();
@@ -799,6 +802,42 @@ void TestMainWindowVisitEntry::appointmentTimes() {
     time->setTime(QTime(7, 0));
     QCOMPARE(w->VisitSession.Visit.AppointmentTimeText, QStringLiteral("07:00"));
     QVERIFY(boxes->boxes().isEmpty());
+}
+
+// Hours and minutes typed into the box are judged once the box is left.
+void TestMainWindowVisitEntry::anAppointmentTimeTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QTime>("kept");
+    QTest::newRow("in the clinic's hours") << "0830" << QTime(8, 30);
+    QTest::newRow("after them") << "1830" << QTime(10, 15);
+}
+
+void TestMainWindowVisitEntry::anAppointmentTimeTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QTime, kept);
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QTimeEdit *time = control<QTimeEdit>(*w, QStringLiteral("dtpNextTime"));
+    time->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(time->hasFocus());
+    time->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(time, typed);
+    QTest::keyClick(time, Qt::Key_Tab);
+    QCOMPARE(time->time(), kept);
+    QCOMPARE(w->VisitSession.Visit.AppointmentTimeText, kept.toString(QStringLiteral("HH:mm")));
+}
+
+// Typing a whole date over the one the picker shows gives that date.
+void TestMainWindowVisitEntry::aDrawDateTypedOverTheShownOne() {
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QDateEdit *picker = control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"));
+    picker->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(picker->hasFocus());
+    // Two-digit months and days, as "12/30/2026" was once taken for 12/02/3020.
+    const QDate typed(Clock::today().year(), 12, 30);
+    QTest::keyClicks(picker, typed.toString(QStringLiteral("MM/dd/yyyy")));
+    QCOMPARE(picker->date(), typed);
 }
 
 // A draw booked without a time: a refused time does not stay in the picker to be filed.

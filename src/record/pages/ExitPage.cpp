@@ -28,7 +28,17 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     dtpNextDraw->setAccessibleName(QStringLiteral("Next INR draw date"));
     dtpNextTime->setAccessibleName(QStringLiteral("Next INR draw time"));
     dtpNextDraw->installEventFilter(this);
-    connect(dtpNextTime, &QTimeEdit::timeChanged, this, [this](QTime time) { dtpNextTimeChange(time); });
+    // While the user types, each keystroke's half-made time is no answer: the time is judged when
+    // the box is left.
+    connect(dtpNextTime, &QTimeEdit::timeChanged, this, [this](QTime time) {
+        if (!dtpNextTime->hasFocus())
+            dtpNextTimeChange(time);
+    });
+    // The box also finishes editing as the window goes away, with nothing left to tell.
+    connect(dtpNextTime, &QTimeEdit::editingFinished, this, [this] {
+        if (dtpNextTime->isVisible())
+            dtpNextTimeChange(dtpNextTime->time());
+    });
     btn14 = named(new QPushButton(QStringLiteral("+ &14 days"), gbxReturn), "btn14");
     btn28 = named(new QPushButton(QStringLiteral("+ &28 days"), gbxReturn), "btn28");
     btn14->setAccessibleName(QStringLiteral("Next draw 14 days after the last INR"));
@@ -134,6 +144,11 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     connect(btnIntakeNote, &QPushButton::clicked, this, [this] { emit noteWanted(ENoteKind::Intake); });
     connect(btnInterimNote, &QPushButton::clicked, this, [this] { emit noteWanted(ENoteKind::Interim); });
     connect(btnDCstart, &QPushButton::clicked, this, [this] { emit noteWanted(ENoteKind::Discharge); });
+}
+
+TExitPage::~TExitPage() {
+    // Its controls outlive it for a moment and lose the focus as they go.
+    disconnect(dtpNextTime, nullptr, this, nullptr);
 }
 
 void TExitPage::ShowClinicParameters(const TClinicParameters &parameters, bool useAppointmentTime) {

@@ -28,6 +28,7 @@ class TExitPage : public QWidget {
     Q_OBJECT
 public:
     explicit TExitPage(QWidget *parent = nullptr);
+    ~TExitPage() override;
 
     void ShowClinicParameters(const TClinicParameters &parameters, bool useAppointmentTime);
     // The indication code the encounter data files, shown under the visit type.
