@@ -187,6 +187,7 @@ private slots:
     void cancellingAnOutsideInrPutsTheLastOneBack();
     void olderOutsideInrFinishingATemporarySave();
     void outsideLabKeys();
+    void aMessageBoxLeavesTheUserWhereTheyWere();
     void outsideHct_data();
     void outsideHct();
 
@@ -838,6 +839,21 @@ void TestMainWindowVisitEntry::aDrawDateTypedOverTheShownOne() {
     const QDate typed(Clock::today().year(), 12, 30);
     QTest::keyClicks(picker, typed.toString(QStringLiteral("MM/dd/yyyy")));
     QCOMPARE(picker->date(), typed);
+}
+
+// The window is activated again as a message box closes; the user stays on the page and the
+// control the box was about.
+void TestMainWindowVisitEntry::aMessageBoxLeavesTheUserWhereTheyWere() {
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsOLD"));
+    control<QLineEdit>(*w, QStringLiteral("edtOLDINR"))->setText(QStringLiteral("2.4"));
+    boxes->answer(MessageButton::Ok, "A lab draw location MUST be entered.");
+    control<QPushButton>(*w, QStringLiteral("btnOLDOK"))->click();
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(&*w, &activated);
+    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
+             QStringLiteral("tsOLD"));
+    QTRY_COMPARE(QApplication::focusWidget(), control<QLineEdit>(*w, QStringLiteral("edtOLDLoc")));
 }
 
 // A draw booked without a time: a refused time does not stay in the picker to be filed.
