@@ -10,7 +10,7 @@ TReportStatusWindow::TReportStatusWindow(const QString &format, QWidget *owner)
     setWindowTitle(QStringLiteral("Report Status"));
     lblReportStatus = new QLabel(this);
     lblReportStatus->setObjectName(QStringLiteral("lblReportStatus"));
-    lblReportStatus->setAccessibleName(QStringLiteral("Report status"));
+    lblReportStatus->setAccessibleDescription(QStringLiteral("Report status"));
     lblReportStatus->setMinimumWidth(220);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblReportStatus);

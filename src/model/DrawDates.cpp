@@ -36,3 +36,7 @@ QDate DrawDateAfter(std::optional<QDate> lastInrDate, QDate today, int days) {
 bool IsAppointmentTimeAccepted(QTime time) {
     return time.isValid() && time.hour() >= 7 && time.hour() <= 17;
 }
+
+bool IsFarDrawDate(QDate drawDate, QDate today) {
+    return drawDate > today.addYears(1);
+}

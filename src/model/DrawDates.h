@@ -15,6 +15,8 @@ struct TWeekendQuestion {
     int daysToMonday = 0;
 };
 std::optional<TWeekendQuestion> WeekendQuestion(QDate drawDate);
+// A draw more than a year after today is more likely a slip of the keys than a plan.
+bool IsFarDrawDate(QDate drawDate, QDate today);
 
 // The digits "1".."5" (Monday..Friday) of the day boxes that are checked.
 QString NoDrawDays(bool monday, bool tuesday, bool wednesday, bool thursday, bool friday);

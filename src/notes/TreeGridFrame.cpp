@@ -201,6 +201,9 @@ void TTreeGridFrame::ShowSelectedHints() {
     CodeTitle->setText(node && !node->CodeSys.isEmpty() ? node->CodeSys + QStringLiteral(":  ") : QString());
     CodeText->setText(node ? node->Code : QString());
     TargetText->setText(node ? node->TargetCode : QString());
+    // Their names say what they are; what they show is said after it.
+    for (QLabel *hint : {DescText, CodeText, TargetText})
+        hint->setAccessibleDescription(hint->text());
     LayoutRows();
 }
 

@@ -75,7 +75,7 @@ TfrmGVXLex::TfrmGVXLex(QWidget *owner, int lexApp, bool extend, bool i10Active, 
     lblSelect->setBuddy(tgfLex->tv);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setAccessibleName(QStringLiteral("Search status"));
+    lblStatus->setAccessibleDescription(QStringLiteral("Search status"));
     lblStatus->setWordWrap(true);
     cmdExtendedSearch = button(this, QStringLiteral("&Extend Search"), "cmdExtendedSearch");
     cmdExtendedSearch->setToolTip(QStringLiteral("Search ") + VersionName() +

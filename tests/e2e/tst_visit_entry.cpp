@@ -198,11 +198,18 @@ private slots:
     void weekendDrawDates_data();
     void weekendDrawDates();
     void noDrawDayReportedWhenThePickerIsLeft();
+    void theWeekendQuestionIsAskedOncePerDate();
+    void theClickThatLeavesThePickerStillClicks();
+    void aDrawMoreThanAYearAwayIsConfirmed_data();
+    void aDrawMoreThanAYearAwayIsConfirmed();
     void noDrawDaysAsTickedOnThePreferencesPage();
     void fixedIntervals_data();
     void fixedIntervals();
     void appointmentTimes();
     void aRefusedTimeWithoutABookedOne();
+    void anAppointmentTimeTyped_data();
+    void anAppointmentTimeTyped();
+    void aDrawDateTypedOverTheShownOne();
 
     void complicationTextAndCode();
     void commentOnlyWithAComplication();
@@ -220,6 +227,7 @@ private slots:
     void cancellingAnOutsideInrPutsTheLastOneBack();
     void olderOutsideInrFinishingATemporarySave();
     void outsideLabKeys();
+    void aMessageBoxLeavesTheUserWhereTheyWere();
     void outsideHct_data();
     void outsideHct();
 
@@ -543,13 +551,20 @@ void TestMainWindowVisitEntry::dayBoxTabOrder() {
         expected.append({std::begin(p.edtCT), std::end(p.edtCT)});
         expected.append({std::begin(p.edtCM), std::end(p.edtCM)});
     }
+    // The strength row under the buttons comes after them.
     expected << control<QLineEdit>(p, QStringLiteral("edtTotT"))
              << control<QLineEdit>(p, QStringLiteral("edtTotM"))
-             << control<QPushButton>(p, QStringLiteral("btnDD"));
-    QList<QWidget *> order{control<TQXComboBox>(p, QStringLiteral("cboPS"))->EditBox()};
-    while (order.size() < expected.size() + 1)
-        order << order.last()->nextInFocusChain();
-    QCOMPARE(order.mid(1), expected);
+             << control<QPushButton>(p, QStringLiteral("btnDD"))
+             << control<QPushButton>(p, QStringLiteral("btnCanDose"))
+             << control<TQXComboBox>(p, QStringLiteral("cboPS"))->EditBox()
+             << control<QCheckBox>(p, QStringLiteral("ckbTWD"));
+    // What Tab reaches: the chain's widgets that take the focus by Tab.
+    QList<QWidget *> order{expected.first()};
+    for (QWidget *next = expected.first()->nextInFocusChain(); order.size() < expected.size();
+         next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus)
+            order << next;
+    QCOMPARE(order, expected);
 }
 
 // Henrik Lindqvist (1003) is new to the clinic: leaving the strength box empty is refused and the
@@ -676,6 +691,73 @@ void TestMainWindowVisitEntry::noDrawDayReportedWhenThePickerIsLeft() {
     QTRY_COMPARE(QApplication::focusWidget(), picker);
 }
 
+void TestMainWindowVisitEntry::theWeekendQuestionIsAskedOncePerDate() {
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QDateEdit *picker = control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"));
+    const QDate saturday = nextWeekday(Qt::Saturday);
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(saturday);
+    boxes->answer(MessageButton::Yes);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    picker->setFocus(Qt::TabFocusReason);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes), QStringList{"Saturday Draw Date"});
+    QCOMPARE(picker->date(), saturday);
+    // Another weekend date is another question.
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(saturday.addDays(8));
+    boxes->answer(MessageButton::Yes);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes), (QStringList{"Saturday Draw Date", "Sunday Draw Date"}));
+}
+
+// Clicking a box while the picker holds a Saturday asks the question and ticks the box as well.
+void TestMainWindowVisitEntry::theClickThatLeavesThePickerStillClicks() {
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QDateEdit *picker = control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"));
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(nextWeekday(Qt::Saturday));
+    QCheckBox *callback = control<QCheckBox>(*w, QStringLiteral("ckbCallback"));
+    const bool was = callback->isChecked();
+    boxes->answer(MessageButton::Yes);
+    QTest::mouseClick(callback, Qt::LeftButton, {}, QPoint(8, callback->height() / 2));
+    QTRY_COMPARE(captions(*boxes), QStringList{"Saturday Draw Date"});
+    QCOMPARE(callback->isChecked(), !was);
+}
+
+void TestMainWindowVisitEntry::aDrawMoreThanAYearAwayIsConfirmed_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("kept") << int(MessageButton::Yes);
+    QTest::newRow("turned down") << int(MessageButton::No);
+}
+
+void TestMainWindowVisitEntry::aDrawMoreThanAYearAwayIsConfirmed() {
+    QFETCH(int, answer);
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QDateEdit *picker = control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"));
+    const QDate booked = picker->date();
+    QDate far = Clock::today().addYears(1).addDays(1);
+    while (far.dayOfWeek() > Qt::Friday)
+        far = far.addDays(1);
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(far);
+    boxes->answer(answer);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes), QStringList{"Draw Date Far Ahead"});
+    QCOMPARE(picker->date(), answer == int(MessageButton::Yes) ? far : booked);
+    // A year to the day is not asked about.
+    QDate year = Clock::today().addYears(1);
+    while (year.dayOfWeek() > Qt::Friday)
+        year = year.addDays(-1);
+    picker->setFocus(Qt::TabFocusReason);
+    picker->setDate(year);
+    control<QPushButton>(*w, QStringLiteral("btn14"))->setFocus(Qt::TabFocusReason);
+    QCOMPARE(captions(*boxes).size(), 1);
+}
+
 // The days ticked on the profile's restriction panel are the ones a draw date is checked against,
 // while the restriction is in force.
 void TestMainWindowVisitEntry::noDrawDaysAsTickedOnThePreferencesPage() {
@@ -772,6 +854,57 @@ void TestMainWindowVisitEntry::appointmentTimes() {
     control<QTimeEdit>(*w, QStringLiteral("dtpNextTime"))->setTime(QTime(7, 0));
     saveAndExit();
     QCOMPARE(storedTime(), QTime(7, 0));
+}
+
+// Hours and minutes typed into the box are judged once the box is left.
+void TestMainWindowVisitEntry::anAppointmentTimeTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QTime>("kept");
+    QTest::newRow("in the clinic's hours") << "0830" << QTime(8, 30);
+    QTest::newRow("after them") << "1830" << QTime(10, 15);
+}
+
+void TestMainWindowVisitEntry::anAppointmentTimeTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QTime, kept);
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QTimeEdit *time = control<QTimeEdit>(*w, QStringLiteral("dtpNextTime"));
+    time->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(time->hasFocus());
+    time->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(time, typed);
+    QTest::keyClick(time, Qt::Key_Tab);
+    QCOMPARE(time->time(), kept);
+    QCOMPARE(w->VisitSession.Visit.AppointmentTimeText, kept.toString(QStringLiteral("HH:mm")));
+}
+
+// Typing a whole date over the one the picker shows gives that date.
+void TestMainWindowVisitEntry::aDrawDateTypedOverTheShownOne() {
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsExit"));
+    QDateEdit *picker = control<QDateEdit>(*w, QStringLiteral("dtpNextDraw"));
+    picker->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(picker->hasFocus());
+    // Two-digit months and days, as "12/30/2026" was once taken for 12/02/3020.
+    const QDate typed(Clock::today().year(), 12, 30);
+    QTest::keyClicks(picker, typed.toString(QStringLiteral("MM/dd/yyyy")));
+    QCOMPARE(picker->date(), typed);
+}
+
+// The window is activated again as a message box closes; the user stays on the page and the
+// control the box was about.
+void TestMainWindowVisitEntry::aMessageBoxLeavesTheUserWhereTheyWere() {
+    QVERIFY(open());
+    showPage(*w, QStringLiteral("tsOLD"));
+    control<QLineEdit>(*w, QStringLiteral("edtOLDINR"))->setText(QStringLiteral("2.4"));
+    boxes->answer(MessageButton::Ok, "A lab draw location MUST be entered.");
+    control<QPushButton>(*w, QStringLiteral("btnOLDOK"))->click();
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(&*w, &activated);
+    QCOMPARE(control<QTabWidget>(*w, QStringLiteral("pcInfo"))->currentWidget()->objectName(),
+             QStringLiteral("tsOLD"));
+    QTRY_COMPARE(QApplication::focusWidget(), control<QLineEdit>(*w, QStringLiteral("edtOLDLoc")));
 }
 
 // A draw booked without a time: a refused time does not stay in the picker to be filed.
@@ -1246,11 +1379,21 @@ void TestMainWindowVisitEntry::lastInrColourFollowsTheValue() {
              QStringLiteral("2.0"));
     QCOMPARE(RecordNumbers::fromWorkstation(control<TQXComboBox>(*w, QStringLiteral("cbxINRGoal"))->Text()),
              QStringLiteral("2.0-3.0"));
+    // The screen reader hears the colour's verdict with the value.
+    const auto spoken = [this] {
+        return control<QLabel>(*w, QStringLiteral("lblINRval"))->accessibleDescription();
+    };
     QCOMPARE(lastInrColour(), TBannerColour::InGoal);
+    QCOMPARE(spoken(), QStringLiteral("in goal"));
     control<QPushButton>(*w, QStringLiteral("btnClearINR"))->click();
     QCOMPARE(lastInrColour(), TBannerColour::Plain);
+    QCOMPARE(spoken(), QString());
     control<QPushButton>(*w, QStringLiteral("btnClearINR"))->click();
     QCOMPARE(lastInrColour(), TBannerColour::InGoal);
+    QCOMPARE(spoken(), QStringLiteral("in goal"));
+    offerOutsideInr("3.4", Clock::today());
+    QCOMPARE(lastInrColour(), TBannerColour::OutOfGoal);
+    QCOMPARE(spoken(), QStringLiteral("out of goal"));
 }
 
 void TestMainWindowVisitEntry::missedAppointmentClearsTheInr() {

@@ -6,6 +6,7 @@
 #include "MessageBoxResponder.h"
 #include "Screenshot.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,6 +62,11 @@ void TestFlowsheetPage::gridShowsTheEntries() {
     QCOMPARE(grid->item(0, 3)->text(), QStringLiteral("35"));
     QCOMPARE(grid->item(0, 4)->text(), QString());
     QCOMPARE(grid->item(4, 4)->text(), QStringLiteral(" *"));
+    // A screen reader hears what the mark means.
+    QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(grid)->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->cellAt(4, 4)->text(QAccessible::Name), QStringLiteral("Complications noted"));
+    QCOMPARE(cells->cellAt(0, 4)->text(QAccessible::Name), QString());
     QCOMPARE(grid->item(5, 0), nullptr);
 }
 

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(lblACAct->palette().color(QPalette::WindowText),
                  page->palette().color(QPalette::WindowText));
         QCOMPARE(stgAC->palette().color(QPalette::Base), normalBase);
-        QCOMPARE(btnEdit->text(), QStringLiteral("&Edit"));
+        QCOMPARE(btnEdit->text(), QStringLiteral("Ed&it"));
         // Outside edit mode a click only shows the entry's comments.
         click(1);
         QVERIFY(gbxEdit->isHidden());
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(memEDIT->toPlainText(), QString());
         QVERIFY(stgAC->isEnabled());
         QVERIFY(!page->InEditMode());
-        QCOMPARE(btnEdit->text(), QStringLiteral("&Edit"));
+        QCOMPARE(btnEdit->text(), QStringLiteral("Ed&it"));
         // The row's comments are the filed ones, and a second edit splits the kept line off again.
         click(0, 1);
         QCOMPARE(memFlowComments->toPlainText(), EditedComments(edit).join(u'\n'));

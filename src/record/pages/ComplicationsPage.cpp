@@ -59,10 +59,10 @@ TComplicationsPage::TComplicationsPage(QWidget *parent) : QWidget(parent) {
     page->addWidget(ckbCC);
     page->addWidget(memMCother, 1);
 
-    btnCompFile = named(new QPushButton(QStringLiteral("&File on completion"), this), "btnCompFile");
+    btnCompFile = named(new QPushButton(QStringLiteral("File &on completion"), this), "btnCompFile");
     btnCompCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCompCancel");
     btnCompCancel->setAccessibleName(QStringLiteral("Cancel the complication"));
-    btnCompExit = named(new QPushButton(QStringLiteral("File complication and &EXIT"), this), "btnCompExit");
+    btnCompExit = named(new QPushButton(QStringLiteral("File complication and E&XIT"), this), "btnCompExit");
     connect(btnCompFile, &QPushButton::clicked, this, [this] { btnCompFileClick(); });
     connect(btnCompExit, &QPushButton::clicked, this, &TComplicationsPage::fileAloneClicked);
     connect(btnCompCancel, &QPushButton::clicked, this, [this] { btnCompCancelClick(); });

@@ -25,7 +25,7 @@ public:
     TComplicationBoxes Boxes() const;
 
 signals:
-    // "File complication and &EXIT".
+    // "File complication and E&XIT".
     void fileAloneClicked();
     // The complication is settled: the entry-complete notice is shown.
     void complicationSettled();

@@ -69,6 +69,8 @@ TDemographicsPage::TDemographicsPage(QWidget *parent) : QWidget(parent) {
     chrtINREnter->setMinimumSize(420, 260);
     chrtINREnter->setRenderHint(QPainter::Antialiasing);
     chrtINREnter->setFocusPolicy(Qt::StrongFocus);
+    // Before anything asks for its accessible interface, which is made once.
+    exposeAsChart(chrtINREnter);
     chrtINREnter->setAccessibleName(QStringLiteral("INR chart"));
     chrtINREnter->installEventFilter(this);
     grid->addWidget(chrtINREnter, 0, 1);

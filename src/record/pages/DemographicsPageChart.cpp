@@ -145,6 +145,7 @@ void TDemographicsPage::RefreshChart() {
     for (const TInrPoint &p : SeriesPoints.Points())
         points << QPointF(double(moments.MSecsOf(p.day)), p.inr);
     serINR->replace(points);
+    chrtINREnter->setAccessibleDescription(ChartSpeech(SeriesPoints.Points()));
     // A mark joins the chart's scene only once it has a place: thousands of crowded-out marks in
     // the scene would be sorted and visited on every paint and every activation of the window.
     while (FMarks.size() < points.size()) {

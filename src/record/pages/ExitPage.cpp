@@ -28,7 +28,17 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     dtpNextDraw->setAccessibleName(QStringLiteral("Next INR draw date"));
     dtpNextTime->setAccessibleName(QStringLiteral("Next INR draw time"));
     dtpNextDraw->installEventFilter(this);
-    connect(dtpNextTime, &QTimeEdit::timeChanged, this, [this](QTime time) { dtpNextTimeChange(time); });
+    // While the user types, each keystroke's half-made time is no answer: the time is judged when
+    // the box is left.
+    connect(dtpNextTime, &QTimeEdit::timeChanged, this, [this](QTime time) {
+        if (!dtpNextTime->hasFocus())
+            dtpNextTimeChange(time);
+    });
+    // The box also finishes editing as the window goes away, with nothing left to tell.
+    connect(dtpNextTime, &QTimeEdit::editingFinished, this, [this] {
+        if (dtpNextTime->isVisible())
+            dtpNextTimeChange(dtpNextTime->time());
+    });
     btn14 = named(new QPushButton(QStringLiteral("+ &14 days"), gbxReturn), "btn14");
     btn28 = named(new QPushButton(QStringLiteral("+ &28 days"), gbxReturn), "btn28");
     btn14->setAccessibleName(QStringLiteral("Next draw 14 days after the last INR"));
@@ -83,14 +93,11 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     notes->addWidget(btnDCstart);
     pnlNotes->setFixedWidth(220);
     grid->addWidget(pnlNotes, 3, 0, Qt::AlignTop);
-    Letters = new TLetterBoxes(dtpNextDraw, this);
-    grid->addWidget(Letters, 4, 0, 1, 2);
 
     gbxGVX = box(QStringLiteral("GVX Data"), "gbxGVX", this);
     auto *gvx = new QVBoxLayout(gbxGVX);
     ckbNoGVX = named(new QCheckBox(QStringLiteral("Do not file data for this visit"), gbxGVX), "ckbNoGVX");
     FDiagnosisCaption = QStringLiteral("Primary ICD-9:");
-    lblGVXDiag = label(DiagnosisText(FDiagnosisCaption, FDiagnosisCode), "lblGVXDiag", gbxGVX);
     auto visitType = [this](const char *caption, const char *name) {
         return named(new QRadioButton(QString::fromLatin1(caption), gbxGVX), name);
     };
@@ -109,9 +116,13 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     gvx->addWidget(label(QStringLiteral("Visit:"), "lblGVXVisit", gbxGVX));
     for (QRadioButton *button : {rbInitialOffice, rbSubsequentOffice, rbOrientationClass, rbLetterSent})
         gvx->addWidget(button);
+    lblGVXDiag = label(DiagnosisText(FDiagnosisCaption, FDiagnosisCode), "lblGVXDiag", gbxGVX);
     gvx->addWidget(lblGVXDiag);
     gvx->addStretch();
     grid->addWidget(gbxGVX, 0, 1, 4, 1);
+    // Made after the visit type, so that Tab reaches the letters under it after it.
+    Letters = new TLetterBoxes(dtpNextDraw, this);
+    grid->addWidget(Letters, 4, 0, 1, 2);
 
     auto *buttons = new QHBoxLayout;
     btnTempSave = named(new QPushButton(QStringLiteral("&Temp Save"), this), "btnTempSave");
@@ -133,6 +144,11 @@ TExitPage::TExitPage(QWidget *parent) : QWidget(parent) {
     connect(btnIntakeNote, &QPushButton::clicked, this, [this] { emit noteWanted(ENoteKind::Intake); });
     connect(btnInterimNote, &QPushButton::clicked, this, [this] { emit noteWanted(ENoteKind::Interim); });
     connect(btnDCstart, &QPushButton::clicked, this, [this] { emit noteWanted(ENoteKind::Discharge); });
+}
+
+TExitPage::~TExitPage() {
+    // Its controls outlive it for a moment and lose the focus as they go.
+    disconnect(dtpNextTime, nullptr, this, nullptr);
 }
 
 void TExitPage::ShowClinicParameters(const TClinicParameters &parameters, bool useAppointmentTime) {

@@ -28,6 +28,7 @@ class TExitPage : public QWidget {
     Q_OBJECT
 public:
     explicit TExitPage(QWidget *parent = nullptr);
+    ~TExitPage() override;
 
     void ShowClinicParameters(const TClinicParameters &parameters, bool useAppointmentTime);
     // The indication code the encounter data files, shown under the visit type.
@@ -102,10 +103,14 @@ private:
     // The weekend questions and the no-draw days (ExitPageDrawDate.cpp); false when the date is
     // on a no-draw day.
     bool CheckDrawDate();
+    void AskWhenTheClickIsDone();
     void dtpNextDrawExit();
     void dtpNextTimeChange(QTime time);
 
     std::optional<QDate> FStoredNextDraw;
+    // The date the weekend and far-away questions were last answered for: each is asked once per
+    // date chosen, however often the picker is left.
+    QDate FAskedDrawDate;
     // Until a time is accepted the picker shows none, which is midnight; a refused time goes back
     // to it rather than staying to be filed.
     QTime FAcceptedTime{0, 0};

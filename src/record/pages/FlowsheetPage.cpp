@@ -46,7 +46,7 @@ TFlowsheetPage::TFlowsheetPage(QWidget *parent) : QWidget(parent) {
     columns->addLayout(layout, 1);
     auto *heading = new QHBoxLayout;
     lblACAct = label(QStringLiteral("Anticoagulation Activity (in order of INR entry)"), "lblACAct", this);
-    btnEdit = named(new QPushButton(QStringLiteral("&Edit"), this), "btnEdit");
+    btnEdit = named(new QPushButton(QStringLiteral("Ed&it"), this), "btnEdit");
     btnEdit->setAccessibleName(QStringLiteral("Edit flowsheet entries"));
     heading->addWidget(lblACAct, 1);
     heading->addWidget(btnEdit);
@@ -98,8 +98,13 @@ void TFlowsheetPage::ShowFlowsheet(const TFlowsheetRecord &flowsheet) {
         const QSignalBlocker quiet(cellsModel);
         for (int row = 0; row < FEntries.size(); ++row) {
             const QStringList cells = FEntries[row].gridCells();
-            for (int column = 0; column < cells.size(); ++column)
-                stgAC->setItem(row, column, new QTableWidgetItem(ShownCell(column, cells[column])));
+            for (int column = 0; column < cells.size(); ++column) {
+                auto *item = new QTableWidgetItem(ShownCell(column, cells[column]));
+                // The mark is read out as what it means, not as a star.
+                if (column == CompColumn && !item->text().trimmed().isEmpty())
+                    item->setData(Qt::AccessibleTextRole, QStringLiteral("Complications noted"));
+                stgAC->setItem(row, column, item);
+            }
         }
     }
     if (!FEntries.isEmpty())

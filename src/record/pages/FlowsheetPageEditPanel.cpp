@@ -50,7 +50,7 @@ TPastEntryPanel::TPastEntryPanel(QWidget *parent) : QGroupBox(QStringLiteral("ED
     layout->addWidget(buddyLabel(QStringLiteral("Comments:"), "lblEditComments", memEDIT, this));
     layout->addWidget(memEDIT, 1);
     lblEditDuz = label(QString(), "lblEditDuz", this);
-    lblEditDuz->setAccessibleName(QStringLiteral("Who entered the entry"));
+    lblEditDuz->setAccessibleDescription(QStringLiteral("Who entered the entry"));
     layout->addWidget(lblEditDuz);
 
     ckbEditDel = named(new QCheckBox(QStringLiteral("&Delete Entire Entry"), this), "ckbEditDel");

@@ -27,9 +27,12 @@ QString cellText(const QTableWidget *grid, int row, int column) {
 }
 
 void setCellText(QTableWidget *grid, int row, int column, const QString &text) {
-    if (QTableWidgetItem *item = grid->item(row, column))
+    if (QTableWidgetItem *item = grid->item(row, column)) {
         item->setText(text);
-    else
+        // A cell that loses its mark loses what the mark was read out as.
+        if (text.trimmed().isEmpty())
+            item->setData(Qt::AccessibleTextRole, QVariant());
+    } else
         grid->setItem(row, column, new QTableWidgetItem(text));
 }
 
@@ -71,7 +74,7 @@ void TFlowsheetPage::SetEditMode(bool editing) {
     if (editing)
         grid.setColor(QPalette::Base, Qt::yellow);
     stgAC->setPalette(grid);
-    btnEdit->setText(editing ? QStringLiteral("Edit &Complete") : QStringLiteral("&Edit"));
+    btnEdit->setText(editing ? QStringLiteral("Edit &Complete") : QStringLiteral("Ed&it"));
     btnEdit->setToolTip(editing ? QStringLiteral("Edit Complete") : QString());
     btnEdit->setAccessibleName(editing ? QStringLiteral("Edit complete: leave edit mode")
                                        : QStringLiteral("Edit flowsheet entries"));

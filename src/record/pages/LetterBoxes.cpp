@@ -74,7 +74,7 @@ TLetterBoxes::TLetterBoxes(QDateEdit *dtpNextDraw, QWidget *parent)
 QWidget *TLetterBoxes::MakeLetterButtons() {
     auto *panel = box(QStringLiteral("Letters"), "pnlLetters", this);
     auto *row = new QHBoxLayout(panel);
-    btnCV = named(new QPushButton(QStringLiteral("Completed &Visit"), panel), "btnCV");
+    btnCV = named(new QPushButton(QStringLiteral("Complete&d Visit"), panel), "btnCV");
     btnMA = named(new QPushButton(QStringLiteral("Missed &Appointment "), panel), "btnMA");
     btnCV->setAccessibleName(QStringLiteral("Completed visit letter"));
     btnMA->setAccessibleName(QStringLiteral("Missed appointment letter"));
@@ -190,7 +190,7 @@ QGroupBox *TLetterBoxes::MakeMissedAppointmentBox() {
     grid->addWidget(dtpMA, 0, 1);
     grid->addWidget(btnMAClose, 0, 3, Qt::AlignRight);
     lblNewApptDate = label(QString(), "lblNewApptDate", group);
-    lblNewApptDate->setAccessibleName(QStringLiteral("New appointment"));
+    lblNewApptDate->setAccessibleDescription(QStringLiteral("New appointment"));
     grid->addWidget(label(QStringLiteral("New Appointment:"), "lblNewAppt", group), 1, 0);
     grid->addWidget(lblNewApptDate, 1, 1);
     memMA = memo("memMA", group);

@@ -175,7 +175,8 @@ void TNewEntryPage::CreateDosingBox() {
 }
 
 void TNewEntryPage::SetDosingTabOrder() {
-    QList<QWidget *> order{cboPS->EditBox()};
+    // The strength row sits under the days and their buttons, and Tab reads it last.
+    QList<QWidget *> order;
     // A screen reader user hears a day's tablets and then its milligrams; others move along a row.
     if (ScreenReader::isRunning()) {
         for (int d = 0; d < 7; ++d)
@@ -184,7 +185,7 @@ void TNewEntryPage::SetDosingTabOrder() {
         order.append({std::begin(edtCT), std::end(edtCT)});
         order.append({std::begin(edtCM), std::end(edtCM)});
     }
-    order << edtTotT << edtTotM << btnDD << btnCanDose << ckbTWD;
+    order << edtTotT << edtTotM << btnDD << btnCanDose << cboPS->EditBox() << ckbTWD;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -28,6 +28,9 @@ QPlainTextEdit *memo(const char *name, QWidget *parent, bool readOnly = false);
 // The combo box's edit box is what takes the focus, so it carries the name too.
 void nameCombo(TQXComboBox *combo, const QString &name);
 
+// A chart view is a plain graphics view to the accessibility layer; this one says it is a chart.
+void exposeAsChart(QWidget *view);
+
 // Marks a field the user must fill for a new patient.
 void markRequired(QWidget *field);
 QString requiredCaption(const QString &caption);

@@ -99,6 +99,9 @@ void TPatientBanner::ShowContact(const TPatientAddress &address, const TPatientP
     lblSadr2->setText(lines.line2);
     lblSadr3->setText(lines.line3);
     lblCSZ->setText(lines.cityLine);
+    // A blank line would be read out as an empty text.
+    for (QLabel *line : {lblSadr1, lblSadr2, lblSadr3, lblCSZ})
+        line->setVisible(!line->text().trimmed().isEmpty());
     gbxContact->setTitle(address.temporary ? QStringLiteral("TEMPORARY address:")
                                            : QStringLiteral("Official Contact Information"));
     lblHomePhone->setText(HomePhoneText(phones));
@@ -174,6 +177,10 @@ void TPatientBanner::ColourLastInr(const QString &goal) {
     pnlLastINR->setPalette(palette);
     for (QLabel *l : {lblLastINR, lblINRval, lblINRdate})
         l->setPalette(palette);
+    // The colour in words, for whoever cannot see it.
+    lblINRval->setAccessibleDescription(standing == TInrStanding::NoInr ? QString()
+                                        : inGoal                        ? QStringLiteral("in goal")
+                                                                        : QStringLiteral("out of goal"));
 }
 
 void TPatientBanner::ShowIncompleteEntry() {

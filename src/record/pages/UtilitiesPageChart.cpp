@@ -3,6 +3,7 @@
 #include "UtilitiesPage.h"
 
 #include "ClinicWorkload.h"
+#include "PageControls.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -41,6 +42,7 @@ QChartView *TUtilitiesPage::CreateLoadChart(QWidget *parent) {
     view->setObjectName(QStringLiteral("chtLoad"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(320, 260);
+    exposeAsChart(view);
     view->setAccessibleName(QStringLiteral("Chart of the 45 day clinic load"));
     return view;
 }

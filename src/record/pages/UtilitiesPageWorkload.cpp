@@ -102,7 +102,7 @@ QWidget *TUtilitiesPage::CreateWorkloadQueries(QWidget *parent) {
     btnPercent = named(new QPushButton(QStringLiteral("&%"), queries), "btnPercent");
     btnPercent->setAccessibleName(QStringLiteral("Percent in goal"));
     lblLoad = label(QStringLiteral("45 day clinic load: "), "lblLoad", queries);
-    btnLoad = named(new QPushButton(QStringLiteral("&Find"), queries), "btnLoad");
+    btnLoad = named(new QPushButton(QStringLiteral("F&ind"), queries), "btnLoad");
     btnLoad->setAccessibleName(QStringLiteral("Find the 45 day clinic load"));
     lblLost = label(QStringLiteral("Pts lost to follow up"), "lblLost", queries);
     edtLostDays = daysField(

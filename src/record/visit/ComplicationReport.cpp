@@ -1,4 +1,4 @@
-// "File complication and &EXIT": the visit's complications filed on their own, nothing else of
+// "File complication and E&XIT": the visit's complications filed on their own, nothing else of
 // the visit, and the window closed (which gives the record lock back).
 #include "ComplicationReport.h"
 

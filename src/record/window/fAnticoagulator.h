@@ -76,6 +76,9 @@ protected:
 private:
     // Start-up stage: 10, 30, 40, 50, 60, 70, 99.
     int FCreateProgress = 0;
+    // The start-up's page and reminder come with the first activation only: a message box closing
+    // activates the window again, and must leave the user where they were.
+    bool FFormActivated = false;
     // Hooks of the inactivity timer.
     bool TimeoutCondition() const;
     void TimeOutAction();

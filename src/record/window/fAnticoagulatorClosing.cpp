@@ -19,6 +19,7 @@
 
 #include <QTabWidget>
 #include <cstdlib>
+#include <utility>
 
 bool TfrmAnticoagulate::TimeoutCondition() const {
     return FCreateProgress < 70;
@@ -84,7 +85,11 @@ void TfrmAnticoagulate::EndSession() {
 
 void TfrmAnticoagulate::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FCreateProgress == 99)
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || FCreateProgress != 99)
+        return;
+    if (std::exchange(FFormActivated, true))
+        SetNormalWindow();
+    else
         ActivateForm();
 }
 
