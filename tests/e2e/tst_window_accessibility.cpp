@@ -2,9 +2,9 @@
 // demo server: what Alt+letter presses, what the screen reader names each control, what a label
 // showing a value says, and whether Tab reads a group the way the eye does.
 #include "Clock.h"
+#include "Controls.h"
 #include "DemoChartServer.h"
 #include "MessageBoxResponder.h"
-#include "PageControlsLookup.h"
 #include "fAnticoagulator.h"
 
 #include <QAbstractButton>
