@@ -29,14 +29,6 @@ std::variant<qint64, RpcAnswer> clinic(RpcCall &call, int parameter) {
     return ien;
 }
 
-// The clinic's active patients, or the error answer for a clinic number that names none.
-std::variant<QList<RosterPatient>, RpcAnswer> roster(RpcCall &call, int parameter) {
-    const auto ien = clinic(call, parameter);
-    if (const auto *error = std::get_if<RpcAnswer>(&ien))
-        return *error;
-    return ClinicRoster(call.store()).activePatients(std::get<qint64>(ien));
-}
-
 // The day `days` days before today, from which on an entry counts as within the days asked; nothing
 // for a count of days that is not a whole number the tool can send.
 std::optional<QDate> periodStart(RpcCall &call, int parameter) {
@@ -60,10 +52,11 @@ RpcAnswer percentInGoal(RpcCall &call) {
     const auto since = periodStart(call, 0);
     if (!since)
         return badDays(call);
-    auto patients = roster(call, 1);
-    if (auto *error = std::get_if<RpcAnswer>(&patients))
+    const auto ien = clinic(call, 1);
+    if (const auto *error = std::get_if<RpcAnswer>(&ien))
         return *error;
-    return RpcAnswer::lines(ClinicWorkload::percentInGoal(std::get<QList<RosterPatient>>(patients), *since));
+    return RpcAnswer::lines(ClinicWorkload::percentInGoal(
+        ClinicRoster(call.store()).lastVisitedSince(std::get<qint64>(ien), *since), *since));
 }
 
 // (clinic number): the next draws of each of the coming days, read for those days alone.

@@ -30,8 +30,10 @@ class ClinicRoster {
 public:
     explicit ClinicRoster(Store &store) : store(store) {}
 
-    // By name. A discharged patient (complexity 2, or a stop date of "Inactive") is left out.
-    QList<RosterPatient> activePatients(qint64 clinicIen);
+    // By name, the active patients whose last completed visit was on `since` or later, with their
+    // name, SSN, current goal and that visit only. A discharged patient (complexity 2, or a stop
+    // date of "Inactive") is left out.
+    QList<RosterPatient> lastVisitedSince(qint64 clinicIen, QDate since);
     // The active patients whose next draw falls from `from` to `to`, both included, with their number
     // and next draw only: found by clinic and day, without reading the rest of the roster.
     QList<RosterPatient> bookedBetween(qint64 clinicIen, QDate from, QDate to);

@@ -592,6 +592,13 @@ CREATE TABLE sign_on_failures (
 );
 CREATE INDEX sign_on_failures_by_key ON sign_on_failures (key, at_ms);
 )sql"},
+    // A clinic's percent in goal finds each patient's newest completed visit at the end of his
+    // part of an index of the completed entries alone, without reading the entries to skip one
+    // still in progress.
+    {17, R"sql(
+CREATE INDEX flowsheet_completed_visits ON flowsheet_entries (patient_ien, inr_date, entry_number)
+    WHERE in_progress = 0;
+)sql"},
 };
 
 } // namespace

@@ -243,6 +243,19 @@ INSERT INTO users (duz, name, access_lookup, verify_hash) VALUES (101, 'OLD,USER
       "INSERT INTO record_locks (name, server_id, session_id, duz, taken_at) "
       "VALUES ('chart 1', 1, 1, 101, '2027-01-03T04:00:00') RETURNING 1",
       "INSERT INTO sign_on_failures (key, at_ms) VALUES ('address 127.0.0.1', 1) RETURNING 1"}},
+    {17,
+     R"sql(
+INSERT INTO patients (ien, name, sex, birth_date, ssn) VALUES (1, 'OLD,PATIENT', 'M', '1940-02-03', '');
+INSERT INTO profiles (patient_ien, inr_goal) VALUES (1, '2.0-3.0');
+INSERT INTO flowsheet_entries (patient_ien, inr_date, inr, in_progress)
+    VALUES (1, '2026-11-01', '2.4', 0), (1, '2026-12-01', '', 1);
+)sql",
+     // The older server's completed visits are found through the new index, the one in progress not.
+     {"SELECT inr = '2.4' FROM flowsheet_entries INDEXED BY flowsheet_completed_visits WHERE patient_ien = 1 "
+      "AND in_progress = 0"},
+     nullptr,
+     {"SELECT inr = '2.4' FROM flowsheet_entries WHERE patient_ien = 1 AND in_progress = 0",
+      "SELECT count(*) = 1 FROM pg_indexes WHERE indexname = 'flowsheet_completed_visits'"}},
 };
 
 QStringList tables(Database &db) {
