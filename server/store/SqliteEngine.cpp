@@ -111,7 +111,9 @@ void throwSqliteError(sqlite3 *handle, const QString &what) {
         causeOf(code), QString::fromUtf8(sqlite3_errstr(code)));
 }
 
-void SqliteConnection::fail(const QString &what) const { throwSqliteError(handle, what); }
+void SqliteConnection::fail(const QString &what) const {
+    throwSqliteError(handle, what);
+}
 
 StoreStatement *SqliteConnection::prepare(const QByteArray &sql) {
     sqlite3_stmt *statement = nullptr;

@@ -60,7 +60,8 @@ enum class TDoseAdviceUse { AsSuggested, Changed, NotUsed };
 TDoseAdviceUse DoseAdviceUseOf(const TDoseAdvice &advice, const QStringList &dayTablets,
                                const QStringList &dayMilligrams, const QStringList &milligramsInForce);
 // The note's line on the advice: whose protocol, the INR against the goal with the band's change
-// and doses to omit, the suggested weekly dose and what became of it. Empty when no advice was offered, so the note says nothing of it.
+// and doses to omit, the suggested weekly dose and what became of it. Empty when no advice was offered, so
+// the note says nothing of it.
 QString DoseAdviceNoteLine(const TDoseAdvice &advice, TDoseAdviceUse use);
 
 // The parts both notes share.

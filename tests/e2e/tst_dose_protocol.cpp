@@ -8,8 +8,8 @@
 #include "ProtocolCalls.h"
 #include "QXNet.h"
 #include "ServerProcess.h"
-#include "TemporarySettings.h"
 #include "SessionOpening.h"
+#include "TemporarySettings.h"
 #include "Trpcb.h"
 #include "WorkstationFormats.h"
 

@@ -15,11 +15,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <csignal>
-#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -317,7 +317,8 @@ private slots:
 
         ::kill(pid_t(server.processId()), SIGKILL);
         boxes.answer(MessageButton::Yes, applyQuestion);
-        boxes.answer(MessageButton::Ok, QStringLiteral("Application must shutdown due to lost Tarsa Connection."));
+        boxes.answer(MessageButton::Ok,
+                     QStringLiteral("Application must shutdown due to lost Tarsa Connection."));
         boxes.answer(MessageButton::No);
         boxes.answer(MessageButton::Ok);
         ok->click();
