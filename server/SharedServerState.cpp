@@ -89,11 +89,16 @@ LockTable::Holder SharedServerState::lock(const QString &name, int sessionId, qi
 }
 
 bool SharedServerState::unlock(const QString &name, int sessionId) {
+    return deleteSessionRow(
+        "DELETE FROM record_locks WHERE name = ?1 AND server_id = ?2 AND session_id = ?3 RETURNING 1", name,
+        sessionId);
+}
+
+bool SharedServerState::deleteSessionRow(const char *sql, const QString &name, int sessionId) {
     const QMutexLocker locked(&mutex);
     keepLive();
     Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
-    Query q = db.query(
-        "DELETE FROM record_locks WHERE name = ?1 AND server_id = ?2 AND session_id = ?3 RETURNING 1");
+    Query q = db.query(sql);
     const bool was = q.bind(1, name).bind(2, serverId).bind(3, sessionId).next();
     transaction.commit();
     return was;
@@ -121,14 +126,9 @@ std::optional<LockTable::Holder> SharedServerState::release(const QString &name)
 }
 
 bool SharedServerState::takenOver(const QString &name, int sessionId) {
-    const QMutexLocker locked(&mutex);
-    keepLive();
-    Transaction transaction(db, Transaction::BusyWait::Limited, Transaction::Writers::RowByRow);
-    Query q = db.query(
-        "DELETE FROM lost_record_locks WHERE name = ?1 AND server_id = ?2 AND session_id = ?3 RETURNING 1");
-    const bool lost = q.bind(1, name).bind(2, serverId).bind(3, sessionId).next();
-    transaction.commit();
-    return lost;
+    return deleteSessionRow(
+        "DELETE FROM lost_record_locks WHERE name = ?1 AND server_id = ?2 AND session_id = ?3 RETURNING 1",
+        name, sessionId);
 }
 
 void SharedServerState::releaseAll(int sessionId) {

@@ -38,6 +38,8 @@ private:
     void holdProcessLock();
     // After a lost connection: connected again, and the process's advisory lock held again.
     void keepLive();
+    // Deletes this process's row of the session named by the statement; whether there was one.
+    bool deleteSessionRow(const char *sql, const QString &name, int sessionId);
     LockTable::Holder holderFrom(const Query &q, int column) const;
     qint64 waitFor(const QString &key, int limit, const SignOnThrottle::Rules &rules, qint64 now);
     void addFailure(const QString &key, int limit);

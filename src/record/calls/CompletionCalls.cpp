@@ -1,7 +1,6 @@
 #include "CompletionCalls.h"
 
 #include "FilingCall.h"
-#include "QXNet.h"
 
 std::optional<QString> FileVisitEntry(const TVisitFiling &visit) {
     return CallFiling(QStringLiteral("QXAM1 COMPTEST"), {CompletionSubscripts(visit)});
